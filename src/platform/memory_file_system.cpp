@@ -1,0 +1,151 @@
+#include "platform/memory_file_system.h"
+
+#include <cstring>
+#include <vector>
+
+#include "run/run_error.h"
+
+namespace mervo {
+
+namespace {
+
+// Folds "a/./b", "a//b" and "a/x/../b" to "a/b".
+std::string normalize(const std::string& absolute) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= absolute.size()) {
+    std::size_t end = absolute.find('/', start);
+    if (end == std::string::npos) end = absolute.size();
+    std::string part = absolute.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string out;
+  for (const auto& part : parts) out += "/" + part;
+  return out.empty() ? "/" : out;
+}
+
+class MemoryInputFile : public InputFile {
+ public:
+  explicit MemoryInputFile(std::string bytes) : bytes_(std::move(bytes)) {}
+  std::size_t read(char* buffer, std::size_t size) override {
+    std::size_t n = std::min(size, bytes_.size() - pos_);
+    std::memcpy(buffer, bytes_.data() + pos_, n);
+    pos_ += n;
+    return n;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+class MemoryOutputFile : public OutputFile {
+ public:
+  MemoryOutputFile(MemoryFileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {
+    ++fs_.openOutputs_;
+  }
+  ~MemoryOutputFile() override {
+    if (!done_) --fs_.openOutputs_;
+  }
+  void write(std::string_view bytes) override {
+    if (fs_.spaceLeft_) {
+      if (*fs_.spaceLeft_ < bytes.size()) {
+        *fs_.spaceLeft_ = 0;
+        throw RunError(kDiskFull, path_);
+      }
+      *fs_.spaceLeft_ -= bytes.size();
+    }
+    pending_.append(bytes);
+  }
+  void commit() override {
+    if (done_) return;
+    fs_.files_[path_] = pending_;
+    done_ = true;
+    --fs_.openOutputs_;
+  }
+
+ private:
+  MemoryFileSystem& fs_;
+  std::string path_;
+  std::string pending_;
+  bool done_ = false;
+};
+
+MemoryFileSystem::MemoryFileSystem() { directories_.insert("/"); }
+
+std::string MemoryFileSystem::resolve(const std::string& path) const {
+  if (!path.empty() && path[0] == '/') return normalize(path);
+  return normalize(cwd_ + "/" + path);
+}
+
+std::string MemoryFileSystem::parentOf(const std::string& absolute) const {
+  auto slash = absolute.rfind('/');
+  return slash == 0 ? "/" : absolute.substr(0, slash);
+}
+
+void MemoryFileSystem::addDirectory(const std::string& path) {
+  std::string dir = resolve(path);
+  while (directories_.insert(dir).second && dir != "/") dir = parentOf(dir);
+}
+
+void MemoryFileSystem::addFile(const std::string& path, std::string bytes) {
+  std::string absolute = resolve(path);
+  addDirectory(parentOf(absolute));
+  files_[absolute] = std::move(bytes);
+}
+
+bool MemoryFileSystem::exists(const std::string& path) const { return files_.count(resolve(path)) > 0; }
+
+std::string MemoryFileSystem::contents(const std::string& path) const {
+  auto it = files_.find(resolve(path));
+  return it == files_.end() ? std::string() : it->second;
+}
+
+void MemoryFileSystem::failCreate(const std::string& path, int error) { createFailures_[resolve(path)] = error; }
+
+void MemoryFileSystem::failReads(const std::string& path, int error) { readFailures_[resolve(path)] = error; }
+
+const std::string& MemoryFileSystem::openForReading(const std::string& path) {
+  std::string absolute = resolve(path);
+  if (auto failure = readFailures_.find(absolute); failure != readFailures_.end()) {
+    throw RunError(failure->second, path);
+  }
+  if (!directories_.count(parentOf(absolute))) throw RunError(kPathNotFound, path);
+  auto it = files_.find(absolute);
+  if (it == files_.end()) throw RunError(kFileNotFound, path);
+  return it->second;
+}
+
+std::uint64_t MemoryFileSystem::fileLength(const std::string& path) { return openForReading(path).size(); }
+
+std::string MemoryFileSystem::readFile(const std::string& path) { return openForReading(path); }
+
+std::unique_ptr<InputFile> MemoryFileSystem::openRead(const std::string& path) {
+  return std::make_unique<MemoryInputFile>(openForReading(path));
+}
+
+std::unique_ptr<OutputFile> MemoryFileSystem::create(const std::string& path) {
+  std::string absolute = resolve(path);
+  if (auto failure = createFailures_.find(absolute); failure != createFailures_.end()) {
+    throw RunError(failure->second, path);
+  }
+  if (!directories_.count(parentOf(absolute))) throw RunError(kPathNotFound, path);
+  if (directories_.count(absolute)) throw RunError(kPathFileAccessError, path);
+  return std::make_unique<MemoryOutputFile>(*this, absolute);
+}
+
+void MemoryFileSystem::changeDirectory(const std::string& path) {
+  if (path.empty()) throw RunError(kPathNotFound, path);
+  std::string absolute = resolve(path);
+  if (!directories_.count(absolute)) throw RunError(kPathNotFound, path);
+  cwd_ = absolute;
+}
+
+}  // namespace mervo

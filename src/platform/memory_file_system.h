@@ -1,0 +1,55 @@
+#pragma once
+// A FileSystem held in memory, for tests: files by path, a set of
+// directories, a current directory, and failures to inject.
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace mervo {
+
+class MemoryFileSystem : public FileSystem {
+ public:
+  MemoryFileSystem();
+
+  // Set-up and inspection. Paths are relative to the current directory
+  // unless they start with '/'.
+  void addDirectory(const std::string& path);
+  void addFile(const std::string& path, std::string bytes);
+  bool exists(const std::string& path) const;
+  std::string contents(const std::string& path) const;  // "" when missing
+  std::string currentDirectory() const { return cwd_; }
+  // Number of uncommitted output files still open (temporary files).
+  int openOutputs() const { return openOutputs_; }
+
+  // Failures to inject: creating `path` fails with `error`; after
+  // `bytes` more bytes have been written to any file, writes fail with 61.
+  void failCreate(const std::string& path, int error);
+  void failReads(const std::string& path, int error);
+  void diskFullAfter(std::uint64_t bytes) { spaceLeft_ = bytes; }
+
+  std::uint64_t fileLength(const std::string& path) override;
+  std::string readFile(const std::string& path) override;
+  std::unique_ptr<InputFile> openRead(const std::string& path) override;
+  std::unique_ptr<OutputFile> create(const std::string& path) override;
+  void changeDirectory(const std::string& path) override;
+
+ private:
+  friend class MemoryOutputFile;
+  std::string resolve(const std::string& path) const;
+  std::string parentOf(const std::string& absolute) const;
+  const std::string& openForReading(const std::string& path);
+
+  std::map<std::string, std::string> files_;
+  std::set<std::string> directories_;
+  std::map<std::string, int> createFailures_;
+  std::map<std::string, int> readFailures_;
+  std::optional<std::uint64_t> spaceLeft_;
+  std::string cwd_ = "/";
+  int openOutputs_ = 0;
+};
+
+}  // namespace mervo

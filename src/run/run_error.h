@@ -1,0 +1,74 @@
+#pragma once
+// The one exception type by which every failure travels to the driver.
+
+#include <stdexcept>
+#include <string>
+
+namespace mervo {
+
+// Error numbers of the failures the program can meet.
+enum ErrorNumber : int {
+  kIllegalCall = 5,
+  kOverflow = 6,
+  kOutOfMemory = 7,
+  kSubscriptOutOfRange = 9,
+  kDivisionByZero = 11,
+  kOutOfStringSpace = 14,
+  kFileNotFound = 53,
+  kDeviceIoError = 57,
+  kDiskFull = 61,
+  kInputPastEnd = 62,
+  kBadFileName = 64,
+  kTooManyFiles = 67,
+  kPermissionDenied = 70,
+  kDiskNotReady = 71,
+  kDiskMediaError = 72,
+  kPathFileAccessError = 75,
+  kPathNotFound = 76,
+};
+
+// Location numbers the error trap reports; the driver says which is current.
+enum ErrorLocationNumber : int {
+  kLocationStart = 0,
+  kLocationSetup = 222,
+  kLocationScan = 333,
+  kLocationOutput = 137,
+};
+
+// A failure: abandons what is under way. Only the driver catches it.
+class RunError : public std::runtime_error {
+ public:
+  explicit RunError(int number, const std::string& detail = {})
+      : std::runtime_error("error " + std::to_string(number) +
+                           (detail.empty() ? "" : ": " + detail)),
+        number_(number) {}
+  int number() const { return number_; }
+
+ private:
+  int number_;
+};
+
+// The location number the error trap reports for a failure that happens now.
+// The driver owns it; the card writer moves it on mid-card.
+class ErrorLocation {
+ public:
+  int current() const { return value_; }
+  void set(int value) { value_ = value; }
+
+ private:
+  int value_ = kLocationStart;
+};
+
+// Not a failure: the user pressed Ctrl+C, or a signal asked the program to
+// end. The driver restores the terminal and exits with 128 + signal.
+class ProgramInterrupted : public std::exception {
+ public:
+  explicit ProgramInterrupted(int signal) : signal_(signal) {}
+  int signal() const { return signal_; }
+  const char* what() const noexcept override { return "interrupted"; }
+
+ private:
+  int signal_;
+};
+
+}  // namespace mervo

@@ -1,0 +1,101 @@
+#pragma once
+// The 80x25 text screen as a model in memory: cells of one code page 437
+// byte and a colour pair, the current colours, a cursor (with the pending
+// column 81), scrolling of rows 1 to 24, and the keyboard. A ScreenBackend
+// shows the model on a real terminal and supplies keys; without one the
+// screen is only a model (list runs without a terminal, tests).
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace mervo {
+
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t fg = 7;
+  std::uint8_t bg = 0;
+  bool operator==(const Cell&) const = default;
+};
+
+class TextScreen;
+
+class ScreenBackend {
+ public:
+  virtual ~ScreenBackend() = default;
+  // Makes the terminal show the model: cells, cursor and its shape.
+  virtual void show(const TextScreen& screen) = 0;
+  // Waits for the next key and returns it as a pollKey text: one character,
+  // or NUL and the PC scan code. Throws ProgramInterrupted on a signal.
+  virtual std::string waitKey(const TextScreen& screen) = 0;
+  virtual void beep() = 0;
+};
+
+class TextScreen {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kColumns = 80;
+
+  explicit TextScreen(ScreenBackend* backend = nullptr) : backend_(backend) { clearCells(); }
+  void setBackend(ScreenBackend* backend) { backend_ = backend; }
+  ScreenBackend* backend() const { return backend_; }
+
+  // Every cell a blank in the current colours; cursor to row 1, column 1.
+  void clearScreen();
+  void setColors(int foreground);
+  void setColors(int foreground, int background);
+  // Throws RunError 5 outside 1..25 / 1..80.
+  void moveCursor(int row, int column);
+  void writeText(std::string_view text);
+  void writeLine(std::string_view text = {});
+  // The character code shown at a cell; RunError 5 outside the screen.
+  std::uint8_t readCell(int row, int column) const;
+  // Next key: "" when none is waiting (only without a backend: the backend
+  // waits), else one character or NUL + scan code.
+  std::string pollKey();
+  // Next key, waiting for it (what the editors' key loops use). Ctrl+C
+  // (code 3) outside readEntry throws ProgramInterrupted(SIGINT). Without a
+  // backend and with no queued key it throws std::logic_error: a test's
+  // script of keys ran out.
+  std::string waitKey();
+  static int keyCode(std::string_view key);
+  // One entry typed at the cursor, with the editing keys; ends with a line
+  // end. Ctrl+C writes "*Break*" and throws ProgramInterrupted(SIGINT).
+  std::string readEntry();
+  void beep();
+  // Shows the model on the backend now (before leaving, for instance).
+  void present();
+
+  // Read-back for the backend and for tests.
+  const Cell& cell(int row, int column) const { return cells_[(row - 1) * kColumns + (column - 1)]; }
+  std::string rowText(int row) const;  // the 80 bytes of a row
+  int cursorRow() const { return row_; }
+  int cursorColumn() const { return column_; }  // 81 while a line end is pending
+  int foreground() const { return fg_; }
+  int background() const { return bg_; }
+  bool cursorVisible() const { return cursorVisible_; }
+  bool insertMode() const { return insertMode_; }
+
+  // Keys for a screen without a backend (tests): pollKey and waitKey take
+  // them in order; a NUL starts a two-character key.
+  void queueKeys(std::string_view keys) { pending_ += keys; }
+
+ private:
+  void clearCells();
+  void putChar(std::uint8_t ch);
+  void lineEnd();
+  void scroll();
+
+  std::array<Cell, kRows * kColumns> cells_{};
+  int row_ = 1, column_ = 1;
+  int fg_ = 7, bg_ = 0;
+  bool cursorVisible_ = false;
+  bool insertMode_ = false;
+  ScreenBackend* backend_ = nullptr;
+  std::string pending_;
+
+  friend class EntryReader;
+};
+
+}  // namespace mervo
