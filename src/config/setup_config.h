@@ -1,0 +1,55 @@
+#pragma once
+// setup.dat: the 19 texts of the program's settings file, what the list run
+// derives from them, and the inclusion rule for the SysOp's and CoSysOp's
+// own data.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace mervo {
+
+inline constexpr const char* kSetupFileName = "setup.dat";
+inline constexpr int kSetupLineCount = 19;
+
+// The eight flag pairs, in file order.
+enum class PairKey { allbbs, topcall, topdlf, topdlkb, topulf, topulkb, toppost, topcps };
+inline constexpr int kPairCount = 8;
+
+// The file as 19 texts in file order: path, two access levels, then the
+// sysop and coSysop flag of each pair.
+struct SetupConfig {
+  std::array<std::string, kSetupLineCount> lines;
+
+  std::string& tornadoPath() { return lines[0]; }
+  std::string& sysopLevel() { return lines[1]; }
+  std::string& coSysopLevel() { return lines[2]; }
+  // Flag of pair `pair` (0-based PairKey order): the sysop flag or the
+  // coSysop flag.
+  std::string& flag(int pair, bool coSysop) { return lines[3 + 2 * pair + (coSysop ? 1 : 0)]; }
+};
+
+struct ListRunSetup {
+  std::string tornadoPath;
+  std::int32_t sysopAccess = 0;
+  std::int32_t coSysopAccess = 0;
+  // First character of each flag line (a blank for an empty line), in file
+  // order: sysop then coSysop of each pair.
+  std::array<char, 2 * kPairCount> flagChar{};
+};
+
+// Throws RunError 53 (and the other open failures) or 62 (fewer than 19 lines).
+SetupConfig loadSetupConfig(FileSystem& fs);
+// Writes exactly 19 lines ended by CR LF, atomically.
+void saveSetupConfig(FileSystem& fs, const SetupConfig& config);
+// Reads setup.dat and derives the list run's values; RunError 6 for an
+// access level outside 32 bits.
+ListRunSetup loadListRunSetup(FileSystem& fs);
+
+// True when the data of a user with `accessLevel` count for the output of
+// pair `key`.
+bool isCounted(const ListRunSetup& setup, PairKey key, std::int32_t accessLevel);
+
+}  // namespace mervo

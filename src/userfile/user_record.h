@@ -1,0 +1,50 @@
+#pragma once
+// One user of users.tor: the first 559 bytes of a 624-byte record, with its
+// fields decoded from the bytes where they are used.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace mervo {
+
+inline constexpr std::size_t kRecordSize = 624;
+inline constexpr std::size_t kRecordBytesRead = 559;
+
+// Text of a length-prefixed field of `field.size()` bytes: the first L bytes
+// after the length byte, or the whole field (length byte first) when L does
+// not fit.
+std::string_view decodeCountedString(std::span<const std::uint8_t> field);
+
+struct UserRecord {
+  std::array<std::uint8_t, kRecordBytesRead> bytes{};
+
+  std::string_view name() const;
+  std::string_view location() const;
+  std::string_view organization() const;
+  std::string_view address1() const;
+  std::string_view address2() const;
+  std::string_view address3() const;
+  std::string_view comment() const;  // always the 40 raw bytes
+  std::string_view password() const;
+  std::uint8_t passwordLength() const;  // the raw length byte
+  std::string_view homePhone() const;
+  std::string_view dataPhone() const;
+  std::string_view language() const;
+  std::int32_t calls() const;
+  std::int32_t ulFiles() const;
+  std::int32_t dlFiles() const;
+  std::int32_t ulKBytes() const;
+  std::int32_t dlKBytes() const;
+  std::int32_t messages() const;
+  std::uint8_t protocol() const;
+  std::int16_t lines() const;
+  std::int32_t accessLevel() const;  // unsigned 16-bit, 0 to 65535
+  std::string_view flags() const;
+  std::string_view aka() const;
+  std::int32_t cps() const;
+};
+
+}  // namespace mervo
