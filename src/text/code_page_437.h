@@ -1,0 +1,20 @@
+#pragma once
+// The IBM PC code page 437: every one of the 256 byte values as the Unicode
+// glyph a PC screen shows for it, control codes included.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mervo {
+
+char32_t cp437ToUnicode(std::uint8_t byte);
+// The byte whose glyph is `code`; none for a character the code page lacks.
+// Plain ASCII comes back as itself.
+std::optional<std::uint8_t> unicodeToCp437(char32_t code);
+// UTF-8 of a code page 437 text, each byte as its glyph (NUL as a blank).
+std::string cp437ToUtf8(std::string_view text);
+void appendUtf8(std::string& out, char32_t code);
+
+}  // namespace mervo
