@@ -1,0 +1,30 @@
+#pragma once
+// The program from the command text to its exit status, on a screen model
+// and a file system; main() supplies the real ones.
+
+#include <functional>
+#include <ostream>
+#include <string_view>
+
+#include "platform/file_system.h"
+#include "text/text_screen.h"
+
+namespace mervo {
+
+struct ProgramIo {
+  FileSystem& fs;
+  // Whether the screen has a terminal behind it. Without one the usage
+  // text goes to `out`, a failure's message to `err`, and the editors refuse.
+  bool terminal;
+  std::ostream& out;
+  std::ostream& err;
+  std::function<int()> pendingSignal;
+};
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitTrapped = 1;
+
+// Runs one mode to its end and returns the exit status.
+int runProgram(std::string_view commandText, TextScreen& screen, ProgramIo& io);
+
+}  // namespace mervo

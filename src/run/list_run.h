@@ -1,0 +1,20 @@
+#pragma once
+// The list run: setup.dat, the Tornado directory, one pass over users.tor,
+// then the nine list files.
+
+#include <functional>
+
+#include "platform/file_system.h"
+#include "run/run_error.h"
+
+namespace mervo {
+
+inline constexpr const char* kUserListPath = "mervo/users.lst";
+inline constexpr const char* kStatFilePath = "mervo/stat.lst";
+
+// Runs the list run up to (not including) the closing screen. Moves
+// `location` on as the steps go. `pendingSignal` is asked between records;
+// a signal abandons the run (ProgramInterrupted) and writes nothing.
+void runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal);
+
+}  // namespace mervo
