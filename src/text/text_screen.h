@@ -86,6 +86,10 @@ class TextScreen {
   void putChar(std::uint8_t ch);
   void lineEnd();
   void scroll();
+  // The next key, shown the model first; no Ctrl+C handling (readEntry
+  // treats Ctrl+C itself).
+  std::string nextKey();
+  std::string takeQueuedKey();
 
   std::array<Cell, kRows * kColumns> cells_{};
   int row_ = 1, column_ = 1;
