@@ -1,0 +1,70 @@
+#include "config/setup_config.h"
+
+#include "text/text_format.h"
+#include "text/text_lines.h"
+
+namespace mervo {
+
+namespace {
+
+// The lines after the two access levels are the flags, sysop then coSysop
+// of each pair.
+constexpr int kFirstFlagLine = 3;
+
+char firstCharacter(const std::string& line) {
+  return line.empty() ? ' ' : line.front();
+}
+
+// An access level line as the list run holds it. Converted as soon as its
+// line is read, so an out-of-range level fails before a short file does.
+std::int32_t accessLevelOf(TextLines& lines) {
+  return roundToInt32(numericValue(lines.next()));
+}
+
+// The statistics pair has always compared the flag as text; the list pairs
+// take its numeric value, so that only "1" to "9" leave the data in.
+bool isOff(PairKey key, char flag) {
+  if (key == PairKey::allbbs) return flag == '0';
+  return numericValue(std::string_view(&flag, 1)) == 0;
+}
+
+}  // namespace
+
+SetupConfig loadSetupConfig(FileSystem& fs) {
+  const std::string bytes = fs.readFile(kSetupFileName);
+  TextLines lines(bytes);
+  SetupConfig config;
+  for (auto& line : config.lines) line = lines.next();
+  return config;
+}
+
+void saveSetupConfig(FileSystem& fs, const SetupConfig& config) {
+  std::string bytes;
+  for (const auto& line : config.lines) {
+    bytes += line;
+    bytes += kLineEnd;
+  }
+  replaceFile(fs, kSetupFileName, bytes);
+}
+
+ListRunSetup loadListRunSetup(FileSystem& fs) {
+  const std::string bytes = fs.readFile(kSetupFileName);
+  TextLines lines(bytes);
+  ListRunSetup setup;
+  setup.tornadoPath = lines.next();
+  setup.sysopAccess = accessLevelOf(lines);
+  setup.coSysopAccess = accessLevelOf(lines);
+  for (int i = kFirstFlagLine; i < kSetupLineCount; ++i) {
+    setup.flagChar[i - kFirstFlagLine] = firstCharacter(lines.next());
+  }
+  return setup;
+}
+
+bool isCounted(const ListRunSetup& setup, PairKey key, std::int32_t accessLevel) {
+  const int pair = static_cast<int>(key);
+  if (accessLevel == setup.sysopAccess && isOff(key, setup.flagChar[2 * pair])) return false;
+  if (accessLevel == setup.coSysopAccess && isOff(key, setup.flagChar[2 * pair + 1])) return false;
+  return true;
+}
+
+}  // namespace mervo
