@@ -1,0 +1,222 @@
+// Writes a demo Tornado directory: a users.tor of invented users, a matching
+// setup.dat and the seven script settings files. With --generate it writes
+// only a large users.tor of pseudo-random users, for benchmarks.
+//
+//   make_demo DIR                 DIR/setup.dat, DIR/top*.dat, DIR/tornado/users.tor
+//   make_demo --generate N FILE   FILE with N records
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kRecordSize = 624;
+
+struct User {
+  std::string name, location, organization, address1, address2, address3, comment, password;
+  std::string homePhone, dataPhone, language = "English", flags, aka;
+  std::int32_t calls = 0, ulFiles = 0, dlFiles = 0, ulKBytes = 0, dlKBytes = 0, messages = 0, cps = 0;
+  char protocol = 'Z';
+  std::int16_t lines = 25;
+  std::uint16_t access = 10;
+};
+
+void putCounted(std::uint8_t* record, std::size_t offset, std::size_t width, const std::string& text) {
+  std::size_t n = std::min(text.size(), width - 1);
+  record[offset] = static_cast<std::uint8_t>(n);
+  std::memcpy(record + offset + 1, text.data(), n);
+}
+
+void put32(std::uint8_t* record, std::size_t offset, std::int32_t value) {
+  auto u = static_cast<std::uint32_t>(value);
+  for (int i = 0; i < 4; ++i) record[offset + i] = static_cast<std::uint8_t>(u >> (8 * i));
+}
+
+void put16(std::uint8_t* record, std::size_t offset, std::uint16_t value) {
+  record[offset] = static_cast<std::uint8_t>(value);
+  record[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void encode(const User& u, std::uint8_t* r) {
+  std::memset(r, 0, kRecordSize);
+  putCounted(r, 0, 37, u.name);
+  putCounted(r, 37, 51, u.location);
+  putCounted(r, 88, 51, u.organization);
+  putCounted(r, 139, 51, u.address1);
+  putCounted(r, 190, 51, u.address2);
+  putCounted(r, 241, 51, u.address3);
+  putCounted(r, 292, 81, u.comment);
+  putCounted(r, 373, 16, u.password);
+  putCounted(r, 389, 16, u.homePhone);
+  putCounted(r, 405, 16, u.dataPhone);
+  putCounted(r, 421, 9, u.language);
+  put32(r, 434, u.calls);
+  put32(r, 438, u.ulFiles);
+  put32(r, 442, u.dlFiles);
+  put32(r, 446, u.ulKBytes);
+  put32(r, 450, u.dlKBytes);
+  put32(r, 458, u.messages);
+  r[489] = static_cast<std::uint8_t>(u.protocol);
+  put16(r, 490, static_cast<std::uint16_t>(u.lines));
+  put16(r, 493, u.access);
+  putCounted(r, 498, 27, u.flags);
+  putCounted(r, 534, 16, u.aka);
+  put32(r, 555, u.cps);
+}
+
+User demoUser(const char* name, const char* location, std::int32_t calls, std::int32_t ulFiles, std::int32_t dlFiles,
+              std::int32_t messages, std::int32_t cps, std::uint16_t access = 10) {
+  User u;
+  u.name = name;
+  u.location = location;
+  u.calls = calls;
+  u.ulFiles = ulFiles;
+  u.ulKBytes = ulFiles * 347;
+  u.dlFiles = dlFiles;
+  u.dlKBytes = dlFiles * 512;
+  u.messages = messages;
+  u.cps = cps;
+  u.access = access;
+  u.password = "secret";
+  u.homePhone = "+370-5-2123456";
+  u.dataPhone = "+370-5-2654321";
+  u.flags = "ABCDEFGH--------";
+  return u;
+}
+
+std::vector<User> demoUsers() {
+  std::vector<User> users;
+  User sysop = demoUser("Jonas Petraitis", "Vilnius, Lithuania", 1543, 412, 97, 2210, 3400, 255);
+  sysop.aka = "The SysOp";
+  sysop.organization = "Pelvane BBS";
+  sysop.comment = "Runs the board. Do not disturb at night";
+  users.push_back(sysop);
+  User cosysop = demoUser("Ruta Kazlauskiene", "Kaunas, Lithuania", 877, 150, 260, 940, 2900, 200);
+  cosysop.aka = "Co";
+  users.push_back(cosysop);
+  users.push_back(demoUser("Mark Ellison", "Leeds, UK", 320, 12, 140, 77, 1650));
+  users.push_back(demoUser("Tomas Jankauskas", "Klaipeda, Lithuania", 320, 0, 55, 12, 1420));
+  users.push_back(demoUser("Anna Berg", "Oslo, Norway", 211, 33, 140, 301, 0));
+  users.push_back(demoUser("Piotr Nowak", "Gdansk, Poland", 198, 5, 31, 0, 1900));
+  users.push_back(demoUser("Laura Vaitkute", "Siauliai, Lithuania", 12, 0, 0, 3, 0));
+  User fresh = demoUser("New User", "", 1, 0, 0, 0, 0);
+  fresh.password.clear();
+  fresh.protocol = ' ';
+  users.push_back(fresh);
+  users.push_back(User{});  // an unused slot: all zero but for the defaults below
+  users.back() = User{};
+  users.back().language.clear();
+  users.back().protocol = 0;
+  users.back().lines = 0;
+  users.back().access = 0;
+  for (int i = 0; i < 8; ++i) {
+    static const char* names[] = {"Erik Solberg", "Darius Urbonas", "Katya Ivanova", "Hans Meier",
+                                  "Inga Lapinskaite", "Paul Dubois", "Mindaugas Stankus", "Sofia Rossi"};
+    users.push_back(demoUser(names[i], "Somewhere, Europe", 40 + 17 * i, i % 3, 9 + i, 5 * i, 1200 + 50 * i));
+  }
+  User odd = demoUser("Broken\x01Record", "Line\tfeed", -5, 7, 7, -3, -100, 0xFFFF);
+  odd.lines = -1;
+  odd.comment = std::string("short\0junk", 10);
+  users.push_back(odd);
+  return users;
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) {
+    std::cerr << "make_demo: cannot write " << path << "\n";
+    std::exit(1);
+  }
+}
+
+std::string crlfLines(std::initializer_list<const char*> lines) {
+  std::string out;
+  for (const char* line : lines) out += std::string(line) + "\r\n";
+  return out;
+}
+
+int makeDemo(const std::filesystem::path& dir) {
+  std::filesystem::create_directories(dir / "tornado" / "mervo");
+  std::string bytes;
+  std::vector<std::uint8_t> record(kRecordSize);
+  for (const User& user : demoUsers()) {
+    encode(user, record.data());
+    bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
+  }
+  writeFile(dir / "tornado" / "users.tor", bytes);
+  writeFile(dir / "setup.dat", crlfLines({"tornado", "255", "200", "0", "1", "0", "1", "1", "1", "1", "1", "1", "1",
+                                          "1", "1", "0", "0", "1", "1"}));
+  const char* shortLists[] = {"topcall", "topcps", "toppost"};
+  for (const char* list : shortLists) {
+    writeFile(dir / (std::string(list) + ".dat"), crlfLines({"1", list, "6", "10", "6", "50", "14", "1", "7", "0"}));
+  }
+  const char* longLists[] = {"topdlf", "topulf", "topdlkb", "topulkb"};
+  for (const char* list : longLists) {
+    writeFile(dir / (std::string(list) + ".dat"),
+              crlfLines({"1", list, "6", "10", "6", "45", "6", "60", "14", "1", "7", "0"}));
+  }
+  return 0;
+}
+
+// Pseudo-random users in bulk, written a block at a time.
+int generate(std::uint64_t count, const char* path) {
+  std::FILE* out = std::fopen(path, "wb");
+  if (!out) {
+    std::perror(path);
+    return 1;
+  }
+  std::uint64_t state = 0x9E3779B97F4A7C15ull;
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  constexpr std::size_t kBlock = 4096;
+  std::vector<std::uint8_t> block(kBlock * kRecordSize);
+  User u;
+  u.location = "Vilnius, Lithuania";
+  u.organization = "Pelvane BBS";
+  u.address1 = "Gedimino pr. 1";
+  u.comment = "Generated user";
+  u.homePhone = "+370-5-2123456";
+  u.password = "password";
+  for (std::uint64_t done = 0; done < count;) {
+    std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, count - done));
+    for (std::size_t i = 0; i < n; ++i) {
+      u.name = "User " + std::to_string(done + i + 1);
+      u.calls = static_cast<std::int32_t>(next() % 5000);
+      u.ulFiles = static_cast<std::int32_t>(next() % 300);
+      u.dlFiles = static_cast<std::int32_t>(next() % 900);
+      u.ulKBytes = static_cast<std::int32_t>(next() % 200000);
+      u.dlKBytes = static_cast<std::int32_t>(next() % 900000);
+      u.messages = static_cast<std::int32_t>(next() % 2000);
+      u.cps = static_cast<std::int32_t>(next() % 4000);
+      u.access = static_cast<std::uint16_t>(next() % 4 == 0 ? 255 : 10);
+      encode(u, block.data() + i * kRecordSize);
+    }
+    if (std::fwrite(block.data(), kRecordSize, n, out) != n) {
+      std::perror(path);
+      return 1;
+    }
+    done += n;
+  }
+  return std::fclose(out) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--generate") == 0) return generate(std::strtoull(argv[2], nullptr, 10), argv[3]);
+  if (argc == 2) return makeDemo(argv[1]);
+  std::cerr << "usage: make_demo DIR | make_demo --generate N FILE\n";
+  return 2;
+}
