@@ -18,16 +18,27 @@ std::int64_t recordCount(std::uint64_t length);
 
 class UserFile {
  public:
-  explicit UserFile(std::unique_ptr<InputFile> file);
+  // `blockRecords` is how many whole records one read asks for.
+  explicit UserFile(std::unique_ptr<InputFile> file, std::size_t blockRecords = kDefaultBlockRecords);
   // Fills `record` with record `recordNumber` (from 1). Records are read in
-  // order, each once: `recordNumber` is always the one after the last.
-  // Bytes beyond the end of the file read as 0.
+  // order, each once: `recordNumber` is always the one after the last (a
+  // number further on skips the records between; an earlier one is
+  // RunError 5). Bytes beyond the end of the file read as 0.
   void readRecord(std::int64_t recordNumber, UserRecord& record);
 
+  // About 1 MiB of whole records per read.
+  static constexpr std::size_t kDefaultBlockRecords = (std::size_t{1} << 20) / kRecordSize;
+
  private:
+  // Reads the next block; returns false when the file has no more bytes.
+  bool fillBlock();
+
   std::unique_ptr<InputFile> file_;
   std::vector<char> buffer_;
-  // ... implementation state
+  std::size_t filled_ = 0;    // bytes of the file held in buffer_
+  std::size_t position_ = 0;  // offset in buffer_ of the next record
+  std::int64_t nextRecord_ = 1;
+  bool atEnd_ = false;
 };
 
 }  // namespace mervo

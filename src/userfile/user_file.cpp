@@ -1,0 +1,53 @@
+#include "userfile/user_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "run/run_error.h"
+
+namespace mervo {
+
+std::int64_t recordCount(std::uint64_t length) {
+  std::uint64_t quotient = length / kRecordSize;
+  std::uint64_t remainder = length % kRecordSize;
+  constexpr std::uint64_t half = kRecordSize / 2;
+  bool up = remainder > half || (remainder == half && quotient % 2 == 1);
+  return static_cast<std::int64_t>(quotient + (up ? 1 : 0));
+}
+
+UserFile::UserFile(std::unique_ptr<InputFile> file, std::size_t blockRecords)
+    : file_(std::move(file)), buffer_(std::max<std::size_t>(blockRecords, 1) * kRecordSize) {}
+
+bool UserFile::fillBlock() {
+  filled_ = 0;
+  position_ = 0;
+  // A read may return less than asked for before the end of the file.
+  while (!atEnd_ && filled_ < buffer_.size()) {
+    std::size_t got = file_->read(buffer_.data() + filled_, buffer_.size() - filled_);
+    if (got == 0) atEnd_ = true;
+    filled_ += got;
+  }
+  return filled_ > 0;
+}
+
+void UserFile::readRecord(std::int64_t recordNumber, UserRecord& record) {
+  if (recordNumber < nextRecord_) throw RunError(kIllegalCall, "records are read in order");
+  for (; nextRecord_ <= recordNumber; ++nextRecord_) {
+    if (position_ >= filled_ && !fillBlock()) {
+      // Past the end of the file every record is zeros; nothing is left to skip.
+      record.bytes.fill(0);
+      nextRecord_ = recordNumber + 1;
+      return;
+    }
+    if (nextRecord_ < recordNumber) {
+      position_ += kRecordSize;
+      continue;
+    }
+    std::size_t available = std::min(kRecordBytesRead, filled_ - position_);
+    std::memcpy(record.bytes.data(), buffer_.data() + position_, available);
+    std::fill(record.bytes.begin() + static_cast<std::ptrdiff_t>(available), record.bytes.end(), 0);
+    position_ += kRecordSize;
+  }
+}
+
+}  // namespace mervo
