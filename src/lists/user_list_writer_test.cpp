@@ -1,0 +1,219 @@
+#include "lists/user_list_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "platform/memory_file_system.h"
+
+namespace mervo {
+namespace {
+
+using namespace std::string_literals;
+
+void putBytes(UserRecord& record, std::size_t offset, std::string_view bytes) {
+  std::memcpy(record.bytes.data() + offset, bytes.data(), bytes.size());
+}
+
+const std::string kOldComment = "Hello\0\0older comment tail\x01\x07\xB0\xDB\0\0\0\0\0\0\0\0\0\0\0"s;
+
+// A user with an alias, empty texts, a short comment over older bytes,
+// access and lines stored as 0xFFFF and the extreme 32-bit counts.
+UserRecord fullRecord() {
+  UserRecord record;
+  putBytes(record, 0, "\x08John Doe");
+  putBytes(record, 139, "\x00JUNK"s);  // an empty address with bytes after it
+  putBytes(record, 292, "\x05"s + kOldComment);
+  putBytes(record, 373, "\x06secret");
+  putBytes(record, 421,
+           "\x07"
+           "English");
+  putBytes(record, 434, "\x0C\x00\x00\x00"s);  // calls 12
+  putBytes(record, 438, "\x03\x00\x00\x00"s);  // ulFiles 3
+  putBytes(record, 442, "\x19\x00\x00\x00"s);  // dlFiles 25
+  putBytes(record, 446, "\xFB\xFF\xFF\xFF");   // ulKBytes -5
+  putBytes(record, 450, "\xFF\xFF\xFF\x7F");   // dlKBytes 2147483647
+  putBytes(record, 489, "Z");
+  putBytes(record, 490, "\xFF\xFF");  // lines
+  putBytes(record, 493, "\xFF\xFF");  // access
+  putBytes(record, 498,
+           "\x03"
+           "ABC");
+  putBytes(record, 534, "\x01J");
+  putBytes(record, 555, "\x00\x00\x00\x80"s);  // cps -2147483648
+  return record;
+}
+
+const std::vector<std::string> kFullCard = {
+    "\r\n",
+    "------------------------- 1 -------------------------\r\n",
+    "\r\n",
+    "Name          : John Doe AkA J\r\n",
+    "BirthDate     : \r\n",
+    "Location      : \r\n",
+    "Organization  : \r\n",
+    "Home Phone    : \r\n",
+    "Data Phone    : \r\n",
+    "Address1      : \r\n",
+    "Address2      : \r\n",
+    "Address3      : \r\n",
+    "\r\n",
+    "Comment       : Hello\0\0older comment tail\x01\x07\xB0\xDB\0\0\0\0\0\0\0\0\0\0\0\r\n"s,
+    "Access        : 65535\r\n",
+    "Password      : ******\r\n",
+    "Flags         : ABC\r\n",
+    "Language      : English     UL Files      : 3\r\n",
+    "Lines         : -1          DL Files      : 25\r\n",
+    "Protocol      : Z           UL KBytes     : -5\r\n",
+    "Calls         : 12          DL KBytes     : 2147483647\r\n",
+    "Messages      : 0           Cps           : -2147483648\r\n",
+};
+
+// No name or alias, a control byte in two texts, a blank protocol and a
+// password length byte far beyond the field.
+UserRecord oddRecord() {
+  UserRecord record;
+  putBytes(record, 37,
+           "\x03"
+           "A\x01"
+           "B");
+  putBytes(record, 373,
+           "\xC8"
+           "0123456789abcde");
+  putBytes(record, 421,
+           "\x04"
+           "En\x07g");
+  putBytes(record, 442, "\x03\x00\x00\x00"s);  // dlFiles 3
+  putBytes(record, 489, " ");
+  putBytes(record, 490, "\x19\x00"s);  // lines 25
+  return record;
+}
+
+const std::vector<std::string> kOddCard = {
+    "\r\n",
+    "------------------------- 7 -------------------------\r\n",
+    "\r\n",
+    "Name          : \r\n",
+    "BirthDate     : \r\n",
+    "Location      : A\x01"
+    "B\r\n",
+    "Organization  : \r\n",
+    "Home Phone    : \r\n",
+    "Data Phone    : \r\n",
+    "Address1      : \r\n",
+    "Address2      : \r\n",
+    "Address3      : \r\n",
+    "\r\n",
+    "Comment       : "s + std::string(40, '\0') + "\r\n",
+    "Access        : 0\r\n",
+    "Password      : ****************\r\n",
+    "Flags         : \r\n",
+    // The control byte takes no column, so the padding is one longer.
+    "Language      : En\x07g         UL Files      : 0\r\n",
+    "Lines         : 25          DL Files      : 3\r\n",
+    "Protocol      :             UL KBytes     : 0\r\n",
+    "Calls         : 0           DL KBytes     : 0\r\n",
+    "Messages      : 0           Cps           : 0\r\n",
+};
+
+std::string joined(const std::vector<std::string>& lines) {
+  return std::accumulate(lines.begin(), lines.end(), std::string());
+}
+
+// Keeps every piece handed to write(), to show when the writer flushes.
+class RecordingOutput : public OutputFile {
+ public:
+  explicit RecordingOutput(std::vector<std::string>& writes, bool& committed)
+      : writes_(writes), committed_(committed) {}
+  void write(std::string_view bytes) override { writes_.emplace_back(bytes); }
+  void commit() override { committed_ = true; }
+
+ private:
+  std::vector<std::string>& writes_;
+  bool& committed_;
+};
+
+TEST(UserListWriter, WritesCardsByteForByte) {
+  MemoryFileSystem fs;
+  fs.addDirectory("mervo");
+  ErrorLocation location;
+  UserListWriter writer(fs.create(kUserListFileName), location);
+  writer.writeCard(1, fullRecord());
+  writer.writeCard(7, oddRecord());
+  EXPECT_FALSE(fs.exists(kUserListFileName));  // nothing replaces the old list before close
+  writer.close();
+  std::string expected = joined(kFullCard) + joined(kOddCard);
+  EXPECT_EQ(fs.contents(kUserListFileName), expected);
+}
+
+TEST(UserListWriter, NoCardsGiveAnEmptyFile) {
+  MemoryFileSystem fs;
+  fs.addDirectory("mervo");
+  ErrorLocation location;
+  UserListWriter writer(fs.create(kUserListFileName), location);
+  writer.close();
+  EXPECT_TRUE(fs.exists(kUserListFileName));
+  EXPECT_EQ(fs.contents(kUserListFileName), "");
+}
+
+TEST(UserListWriter, HandsOverWholeLinesOnceTheThresholdIsReached) {
+  std::vector<std::string> writes;
+  bool committed = false;
+  ErrorLocation location;
+  // The first four lines come to 2 + 56 + 2 + 32 = 92 bytes.
+  UserListWriter writer(std::make_unique<RecordingOutput>(writes, committed), location, 90);
+  writer.writeCard(1, fullRecord());
+  ASSERT_FALSE(writes.empty());
+  EXPECT_EQ(writes[0], kFullCard[0] + kFullCard[1] + kFullCard[2] + kFullCard[3]);
+  for (const std::string& piece : writes) {
+    EXPECT_GE(piece.size(), 90u);
+    EXPECT_EQ(piece.substr(piece.size() - 2), "\r\n");
+  }
+  EXPECT_FALSE(committed);
+  writer.close();
+  EXPECT_TRUE(committed);
+  EXPECT_EQ(joined(writes), joined(kFullCard));
+}
+
+TEST(UserListWriter, ThresholdZeroWritesEveryLineAlone) {
+  std::vector<std::string> writes;
+  bool committed = false;
+  ErrorLocation location;
+  UserListWriter writer(std::make_unique<RecordingOutput>(writes, committed), location, 0);
+  writer.writeCard(1, fullRecord());
+  EXPECT_EQ(writes, kFullCard);
+}
+
+TEST(UserListWriter, DiskFullReportsTheLocationOfTheLineBeingWritten) {
+  // Up to and including the Address2 line the scan location stands; from
+  // the Address3 line on the output location does.
+  for (std::size_t failing = 0; failing < kFullCard.size(); ++failing) {
+    SCOPED_TRACE("failing line " + std::to_string(failing + 1));
+    std::size_t room = 0;
+    for (std::size_t i = 0; i < failing; ++i) room += kFullCard[i].size();
+    MemoryFileSystem fs;
+    fs.addDirectory("mervo");
+    fs.addFile(kUserListFileName, "old list");
+    ErrorLocation location;
+    location.set(kLocationScan);
+    {
+      UserListWriter writer(fs.create(kUserListFileName), location, 0);
+      fs.diskFullAfter(room);
+      try {
+        writer.writeCard(1, fullRecord());
+        ADD_FAILURE() << "the full disk went unnoticed";
+      } catch (const RunError& error) {
+        EXPECT_EQ(error.number(), kDiskFull);
+      }
+    }
+    EXPECT_EQ(location.current(), failing < 11 ? kLocationScan : kLocationOutput);
+    EXPECT_EQ(fs.contents(kUserListFileName), "old list");
+    EXPECT_EQ(fs.openOutputs(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace mervo
