@@ -1,0 +1,53 @@
+#include "scripts/script_settings.h"
+
+#include "run/run_error.h"
+#include "text/text_format.h"
+#include "text/text_lines.h"
+
+namespace mervo {
+
+namespace {
+
+ScriptSettings loadList(FileSystem& fs, const ScriptListInfo& info) {
+  const std::string bytes = fs.readFile(std::string(info.fileName));
+  TextLines lines(bytes);
+  ScriptSettings settings;
+  for (int number = 1; number <= kScriptSettingCount; ++number) {
+    if (!isStoredSetting(info.list, number)) {
+      settings.setting(number) = kNoData2Value;
+      continue;
+    }
+    try {
+      settings.setting(number) = lines.next();
+    } catch (const RunError& error) {
+      throw RunError(error.number(), std::string(info.fileName) + ": too few lines");
+    }
+  }
+  return settings;
+}
+
+}  // namespace
+
+ScriptSettingsTable loadScriptSettings(FileSystem& fs) {
+  ScriptSettingsTable table;
+  for (const auto& info : kScriptLists) table[info.list] = loadList(fs, info);
+  return table;
+}
+
+std::string scriptSettingsFileBytes(ScriptList list, const ScriptSettings& settings) {
+  std::string bytes;
+  for (int number = 1; number <= kScriptSettingCount; ++number) {
+    if (!isStoredSetting(list, number)) continue;
+    bytes += settings.setting(number);
+    bytes += kLineEnd;
+  }
+  return bytes;
+}
+
+void saveScriptSettings(FileSystem& fs, const ScriptSettingsTable& table) {
+  for (const auto& info : kScriptLists) {
+    replaceFile(fs, std::string(info.fileName), scriptSettingsFileBytes(info.list, table[info.list]));
+  }
+}
+
+}  // namespace mervo
