@@ -1,16 +1,290 @@
-#include <string>
+// The one-line entry: the editing keys, the echo on the screen and the
+// reading of the typed text as one item.
 
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "run/run_error.h"
 #include "text/text_screen.h"
 
 namespace mervo {
 
+namespace {
+
+constexpr std::size_t kMaxEntryLength = 255;
+constexpr std::size_t kTabWidth = 8;
+constexpr int kScrollBottom = 24;
+constexpr std::string_view kItemBlanks = " \t\n";
+
+enum ScanCode : int {
+  kHome = 71,
+  kLeft = 75,
+  kRight = 77,
+  kEnd = 79,
+  kIns = 82,
+  kDel = 83,
+  kCtrlLeft = 115,
+  kCtrlRight = 116,
+  kCtrlEnd = 117,
+};
+
+bool isWordCharacter(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The typed text read as one item, or nothing when more than blanks follow it.
+std::optional<std::string> takeItem(std::string_view entry) {
+  const std::size_t start = entry.find_first_not_of(kItemBlanks);
+  if (start == std::string_view::npos) return std::string();
+  std::string_view item, rest;
+  if (entry[start] == '"') {
+    const std::size_t close = entry.find('"', start + 1);
+    item = entry.substr(start + 1, close == std::string_view::npos ? close : close - start - 1);
+    if (close != std::string_view::npos) rest = entry.substr(close + 1);
+  } else {
+    const std::size_t comma = entry.find(',', start);
+    item = entry.substr(start, comma == std::string_view::npos ? comma : comma - start);
+    const std::size_t last = item.find_last_not_of(' ');
+    item = item.substr(0, last + 1);
+    if (comma != std::string_view::npos) rest = entry.substr(comma);
+  }
+  if (rest.find_first_not_of(kItemBlanks) != std::string_view::npos) return std::nullopt;
+  return std::string(item);
+}
+
+}  // namespace
+
+// Edits one entry on the screen. The entry is laid out from its start cell
+// by the writing rule; rows_ keeps the screen row of each of its pieces of
+// up to 80 characters, since scrolling moves the earlier pieces up.
 class EntryReader {
  public:
   explicit EntryReader(TextScreen& screen) : screen_(screen) {}
-  std::string read() { return {}; }
+
+  std::string read() {
+    struct Restore {
+      TextScreen& screen;
+      ~Restore() {
+        screen.cursorVisible_ = false;
+        screen.insertMode_ = false;
+      }
+    } restore{screen_};
+    for (;;) {
+      begin();
+      while (!handle(waitKey())) redraw();
+      moveBehindEntry();
+      screen_.lineEnd();
+      if (std::optional<std::string> item = takeItem(text_)) return *item;
+      screen_.lineEnd();
+      screen_.writeText("Redo from start");
+      screen_.lineEnd();
+    }
+  }
 
  private:
+  void begin() {
+    if (screen_.column_ > TextScreen::kColumns) screen_.lineEnd();
+    startColumn_ = screen_.column_;
+    rows_.assign(1, screen_.row_);
+    text_.clear();
+    position_ = 0;
+    drawn_ = 0;
+    screen_.insertMode_ = false;
+  }
+
+  std::string waitKey() {
+    placeCursor();
+    screen_.cursorVisible_ = true;
+    return screen_.nextKey();
+  }
+
+  // Returns true for Enter.
+  bool handle(const std::string& key) {
+    if (key.size() == 2 && key[0] == '\0') {
+      handleExtended(static_cast<std::uint8_t>(key[1]));
+      return false;
+    }
+    const auto code = static_cast<std::uint8_t>(key[0]);
+    switch (code) {
+      case '\r':
+        return true;
+      case '\x1b':
+        screen_.insertMode_ = false;
+        text_.clear();
+        position_ = 0;
+        break;
+      case '\b':
+        backspace();
+        break;
+      case '\t':
+        tab();
+        break;
+      case '\x03':
+        interrupt();
+        break;
+      default:
+        // Other control characters have no meaning in an entry.
+        if (code >= 32) type(static_cast<char>(code));
+        break;
+    }
+    return false;
+  }
+
+  void handleExtended(int scanCode) {
+    const bool wasInsert = screen_.insertMode_;
+    screen_.insertMode_ = false;
+    switch (scanCode) {
+      case kIns:
+        screen_.insertMode_ = !wasInsert;
+        break;
+      case kDel:
+        screen_.insertMode_ = wasInsert;
+        if (position_ < text_.size()) text_.erase(position_, 1);
+        break;
+      case kLeft:
+        if (position_ > 0) --position_;
+        break;
+      case kRight:
+        if (position_ < text_.size()) {
+          ++position_;
+        } else {
+          type(' ');
+        }
+        break;
+      case kHome:
+        position_ = 0;
+        break;
+      case kEnd:
+        position_ = text_.size();
+        break;
+      case kCtrlEnd:
+        text_.erase(position_);
+        break;
+      case kCtrlLeft:
+        while (position_ > 0 && !isWordCharacter(text_[position_ - 1])) --position_;
+        while (position_ > 0 && isWordCharacter(text_[position_ - 1])) --position_;
+        break;
+      case kCtrlRight:
+        while (position_ < text_.size() && isWordCharacter(text_[position_])) ++position_;
+        while (position_ < text_.size() && !isWordCharacter(text_[position_])) ++position_;
+        break;
+      default:
+        screen_.insertMode_ = wasInsert;
+        screen_.beep();
+        break;
+    }
+  }
+
+  // Places one character at the position; false (and a beep) when the
+  // entry is full.
+  bool type(char c) {
+    const bool grows = screen_.insertMode_ || position_ == text_.size();
+    if (grows && text_.size() >= kMaxEntryLength) {
+      screen_.beep();
+      return false;
+    }
+    if (grows) {
+      text_.insert(position_, 1, c);
+    } else {
+      text_[position_] = c;
+    }
+    ++position_;
+    return true;
+  }
+
+  void backspace() {
+    if (position_ > 0) {
+      --position_;
+      text_.erase(position_, 1);
+    } else if (!text_.empty()) {
+      text_.erase(0, 1);
+    }
+  }
+
+  void tab() {
+    const std::size_t target = (position_ / kTabWidth + 1) * kTabWidth;
+    while (position_ < target && type(' ')) {
+    }
+  }
+
+  [[noreturn]] void interrupt() {
+    placeCursor();
+    screen_.cursorVisible_ = false;
+    screen_.writeText("*Break*");
+    screen_.present();
+    throw ProgramInterrupted(SIGINT);
+  }
+
+  // Redraws the entry from its start; cells of characters gone are blanked.
+  void redraw() {
+    const std::size_t extent = std::max(text_.size(), drawn_);
+    for (std::size_t index = 0; index < extent; ++index) {
+      const auto [piece, column] = layout(index);
+      while (rows_.size() <= piece) addRow();
+      screen_.row_ = rows_[piece];
+      screen_.column_ = column;
+      screen_.putChar(static_cast<std::uint8_t>(index < text_.size() ? text_[index] : ' '));
+    }
+    drawn_ = text_.size();
+  }
+
+  // The next row for the entry, by the line end rule; a scroll moves the
+  // pieces already in the scroll region up by one row (row 25 stays).
+  void addRow() {
+    const int last = rows_.back();
+    screen_.row_ = last;
+    screen_.lineEnd();
+    if (last >= kScrollBottom) {
+      for (int& row : rows_) {
+        if (row <= kScrollBottom) --row;
+      }
+    }
+    rows_.push_back(screen_.row_);
+  }
+
+  // Piece index and column of an entry position.
+  std::pair<std::size_t, int> layout(std::size_t index) const {
+    const std::size_t offset = static_cast<std::size_t>(startColumn_ - 1) + index;
+    return {offset / TextScreen::kColumns, static_cast<int>(offset % TextScreen::kColumns) + 1};
+  }
+
+  // The cursor at the entry position; behind a last character in column 80
+  // it is pending at column 81, like after writing.
+  void placeCursor() {
+    const auto [piece, column] = layout(position_);
+    if (piece < rows_.size()) {
+      screen_.row_ = rows_[piece];
+      screen_.column_ = column;
+    } else {
+      screen_.row_ = rows_.back();
+      screen_.column_ = TextScreen::kColumns + 1;
+    }
+  }
+
+  // Where writing the entry would have left the cursor.
+  void moveBehindEntry() {
+    if (text_.empty()) {
+      screen_.row_ = rows_.front();
+      screen_.column_ = startColumn_;
+      return;
+    }
+    const auto [piece, column] = layout(text_.size() - 1);
+    screen_.row_ = rows_[piece];
+    screen_.column_ = column + 1;
+  }
+
   TextScreen& screen_;
+  std::string text_;
+  std::size_t position_ = 0;
+  std::size_t drawn_ = 0;
+  int startColumn_ = 1;
+  std::vector<int> rows_;
 };
 
 std::string TextScreen::readEntry() {

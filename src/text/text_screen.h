@@ -43,6 +43,8 @@ class TextScreen {
 
   // Every cell a blank in the current colours; cursor to row 1, column 1.
   void clearScreen();
+  // Throws RunError 5 for a foreground outside 0..15 or a background
+  // outside 0..7.
   void setColors(int foreground);
   void setColors(int foreground, int background);
   // Throws RunError 5 outside 1..25 / 1..80.

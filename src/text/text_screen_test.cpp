@@ -14,7 +14,7 @@ namespace mervo {
 namespace {
 
 // Every row filled with its own letter: row 1 "AAA...", row 25 "YYY...".
-class MarkedScreen : public ::testing::Test {
+class MarkedScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (int row = 1; row <= TextScreen::kRows; ++row) {
@@ -101,7 +101,7 @@ TEST(TextScreenTest, SeventySixCharactersAtColumn3EndAtColumn78) {
   EXPECT_EQ(screen.cursorColumn(), 1);
 }
 
-TEST_F(MarkedScreen, FullRow25DoesNotScroll) {
+TEST_F(MarkedScreenTest, FullRow25DoesNotScroll) {
   screen.moveCursor(25, 1);
   screen.writeText(std::string(80, 'z'));
   EXPECT_EQ(screen.cursorRow(), 25);
@@ -110,7 +110,7 @@ TEST_F(MarkedScreen, FullRow25DoesNotScroll) {
   EXPECT_EQ(screen.rowText(25), std::string(80, 'z'));
 }
 
-TEST_F(MarkedScreen, LineEndOnRow24ScrollsRows1To24Only) {
+TEST_F(MarkedScreenTest, LineEndOnRow24ScrollsRows1To24Only) {
   screen.setColors(2, 5);
   screen.moveCursor(24, 1);
   screen.writeLine("new");
@@ -124,7 +124,7 @@ TEST_F(MarkedScreen, LineEndOnRow24ScrollsRows1To24Only) {
   EXPECT_EQ(screen.rowText(25), marked(25));
 }
 
-TEST_F(MarkedScreen, LineEndOnRow25GoesToRow24AndScrolls) {
+TEST_F(MarkedScreenTest, LineEndOnRow25GoesToRow24AndScrolls) {
   screen.moveCursor(25, 1);
   screen.writeLine("end");
   EXPECT_EQ(screen.cursorRow(), 24);
@@ -134,7 +134,7 @@ TEST_F(MarkedScreen, LineEndOnRow25GoesToRow24AndScrolls) {
   EXPECT_EQ(screen.rowText(25), "end" + marked(25).substr(3));
 }
 
-TEST_F(MarkedScreen, TextRunningOffRow25ContinuesOnRow24) {
+TEST_F(MarkedScreenTest, TextRunningOffRow25ContinuesOnRow24) {
   screen.moveCursor(25, 80);
   screen.writeText("12");
   EXPECT_EQ(screen.rowText(25), marked(25).substr(0, 79) + "1");
