@@ -1,0 +1,45 @@
+#pragma once
+// Totals and per-user averages of one list run, published at the end of
+// mervo/users.lst and as mervo/stat.lst, the input of AllBBS.
+
+#include <cstdint>
+#include <string>
+
+#include "config/setup_config.h"
+#include "lists/user_list_writer.h"
+#include "userfile/user_record.h"
+
+namespace mervo {
+
+inline constexpr const char* kStatFileName = "mervo/stat.lst";
+
+class Statistics {
+ public:
+  // Adds `record` to the totals when the allbbs pair counts its user.
+  void accumulate(const UserRecord& record, const ListRunSetup& setup);
+  // Appends the statistics section and the footer box, then closes the
+  // list. `users` is the number of records of users.tor, counted or not.
+  void writeUserListSection(UserListWriter& writer, std::int64_t users) const;
+  // The 15 lines of stat.lst, CR LF each.
+  std::string statFileText(std::int64_t users) const;
+
+ private:
+  struct Averages {
+    std::int64_t calls, ulFiles, dlFiles, ulKBytes, dlKBytes, access, passwordLength, messages, cps;
+  };
+  Averages averages(std::int64_t users) const;
+
+  // Exact sums: no 32-bit wrap-around, no rounding of the access sum.
+  std::int64_t callsTotal_ = 0;
+  std::int64_t ulFilesTotal_ = 0;
+  std::int64_t dlFilesTotal_ = 0;
+  std::int64_t ulKBytesTotal_ = 0;
+  std::int64_t dlKBytesTotal_ = 0;
+  std::int64_t accessSum_ = 0;
+  std::int64_t passwordLengthSum_ = 0;
+  std::int64_t messagesTotal_ = 0;
+  std::int64_t cpsTotal_ = 0;
+  std::int64_t cpsUsers_ = 0;
+};
+
+}  // namespace mervo
