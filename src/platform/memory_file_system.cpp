@@ -55,30 +55,44 @@ class MemoryOutputFile : public OutputFile {
     if (!done_) --fs_.openOutputs_;
   }
   void write(std::string_view bytes) override {
+    if (failed_) throw RunError(*failed_, path_);
     if (fs_.spaceLeft_) {
       if (*fs_.spaceLeft_ < bytes.size()) {
         *fs_.spaceLeft_ = 0;
-        throw RunError(kDiskFull, path_);
+        fail(kDiskFull);
       }
       *fs_.spaceLeft_ -= bytes.size();
     }
     pending_.append(bytes);
   }
+  // Like the real file system: a file that failed once is never committed.
   void commit() override {
     if (done_) return;
+    if (failed_) throw RunError(*failed_, path_);
+    if (auto failure = fs_.commitFailures_.find(path_); failure != fs_.commitFailures_.end()) {
+      fail(failure->second);
+    }
     fs_.files_[path_] = pending_;
     done_ = true;
     --fs_.openOutputs_;
   }
 
  private:
+  [[noreturn]] void fail(int error) {
+    failed_ = error;
+    throw RunError(error, path_);
+  }
+
   MemoryFileSystem& fs_;
   std::string path_;
   std::string pending_;
   bool done_ = false;
+  std::optional<int> failed_;
 };
 
-MemoryFileSystem::MemoryFileSystem() { directories_.insert("/"); }
+MemoryFileSystem::MemoryFileSystem() {
+  directories_.insert("/");
+}
 
 std::string MemoryFileSystem::resolve(const std::string& path) const {
   if (!path.empty() && path[0] == '/') return normalize(path);
@@ -101,16 +115,26 @@ void MemoryFileSystem::addFile(const std::string& path, std::string bytes) {
   files_[absolute] = std::move(bytes);
 }
 
-bool MemoryFileSystem::exists(const std::string& path) const { return files_.count(resolve(path)) > 0; }
+bool MemoryFileSystem::exists(const std::string& path) const {
+  return files_.count(resolve(path)) > 0;
+}
 
 std::string MemoryFileSystem::contents(const std::string& path) const {
   auto it = files_.find(resolve(path));
   return it == files_.end() ? std::string() : it->second;
 }
 
-void MemoryFileSystem::failCreate(const std::string& path, int error) { createFailures_[resolve(path)] = error; }
+void MemoryFileSystem::failCreate(const std::string& path, int error) {
+  createFailures_[resolve(path)] = error;
+}
 
-void MemoryFileSystem::failReads(const std::string& path, int error) { readFailures_[resolve(path)] = error; }
+void MemoryFileSystem::failCommit(const std::string& path, int error) {
+  commitFailures_[resolve(path)] = error;
+}
+
+void MemoryFileSystem::failReads(const std::string& path, int error) {
+  readFailures_[resolve(path)] = error;
+}
 
 const std::string& MemoryFileSystem::openForReading(const std::string& path) {
   std::string absolute = resolve(path);
@@ -123,9 +147,13 @@ const std::string& MemoryFileSystem::openForReading(const std::string& path) {
   return it->second;
 }
 
-std::uint64_t MemoryFileSystem::fileLength(const std::string& path) { return openForReading(path).size(); }
+std::uint64_t MemoryFileSystem::fileLength(const std::string& path) {
+  return openForReading(path).size();
+}
 
-std::string MemoryFileSystem::readFile(const std::string& path) { return openForReading(path); }
+std::string MemoryFileSystem::readFile(const std::string& path) {
+  return openForReading(path);
+}
 
 std::unique_ptr<InputFile> MemoryFileSystem::openRead(const std::string& path) {
   return std::make_unique<MemoryInputFile>(openForReading(path));

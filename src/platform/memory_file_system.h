@@ -25,9 +25,12 @@ class MemoryFileSystem : public FileSystem {
   // Number of uncommitted output files still open (temporary files).
   int openOutputs() const { return openOutputs_; }
 
-  // Failures to inject: creating `path` fails with `error`; after
-  // `bytes` more bytes have been written to any file, writes fail with 61.
+  // Failures to inject: creating `path` fails with `error`; committing
+  // `path` fails with `error` (the old contents stay); after `bytes` more
+  // bytes have been written to any file, writes fail with 61. A file whose
+  // write or commit failed cannot be committed any more.
   void failCreate(const std::string& path, int error);
+  void failCommit(const std::string& path, int error);
   void failReads(const std::string& path, int error);
   void diskFullAfter(std::uint64_t bytes) { spaceLeft_ = bytes; }
 
@@ -47,6 +50,7 @@ class MemoryFileSystem : public FileSystem {
   std::set<std::string> directories_;
   std::map<std::string, int> createFailures_;
   std::map<std::string, int> readFailures_;
+  std::map<std::string, int> commitFailures_;
   std::optional<std::uint64_t> spaceLeft_;
   std::string cwd_ = "/";
   int openOutputs_ = 0;

@@ -1,0 +1,50 @@
+#include "platform/file_paths.h"
+
+#include <gtest/gtest.h>
+
+namespace mervo {
+namespace {
+
+TEST(FilePaths, ParentAndBaseName) {
+  struct Case {
+    const char* path;
+    const char* parent;
+    const char* base;
+  };
+  const Case cases[] = {
+      {"users.lst", ".", "users.lst"},
+      {"mervo/users.lst", "mervo", "users.lst"},
+      {"/users.lst", "/", "users.lst"},
+      {"/bbs/tornado/mervo/topcall.lst", "/bbs/tornado/mervo", "topcall.lst"},
+      {"a//b", "a", "b"},
+      {"a/b/", "a", "b"},
+      {"//x", "/", "x"},
+      {"/", "/", "/"},
+      {"./x", ".", "x"},
+      {"../x", "..", "x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(parentDirectory(c.path), c.parent);
+    EXPECT_EQ(baseName(c.path), c.base);
+  }
+}
+
+TEST(FilePaths, LinkTargets) {
+  EXPECT_EQ(linkTargetPath("mervo/users.lst", "/srv/users.lst"), "/srv/users.lst");
+  EXPECT_EQ(linkTargetPath("mervo/users.lst", "../out/users.lst"), "mervo/../out/users.lst");
+  EXPECT_EQ(linkTargetPath("users.lst", "real.lst"), "./real.lst");
+  EXPECT_EQ(linkTargetPath("/users.lst", "real.lst"), "//real.lst");
+}
+
+TEST(FilePaths, TemporaryTemplatesAreHiddenBesideTheTarget) {
+  EXPECT_EQ(temporaryTemplate("users.lst"), "./.users.lst.XXXXXX");
+  EXPECT_EQ(temporaryTemplate("mervo/users.lst"), "mervo/.users.lst.XXXXXX");
+  EXPECT_EQ(temporaryTemplate("/setup.dat"), "/.setup.dat.XXXXXX");
+  // A name near the 255-byte limit still leaves a legal temporary name.
+  std::string longName(250, 'n');
+  EXPECT_EQ(temporaryTemplate("d/" + longName), "d/." + std::string(200, 'n') + ".XXXXXX");
+}
+
+}  // namespace
+}  // namespace mervo

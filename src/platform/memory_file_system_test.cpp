@@ -1,0 +1,50 @@
+#include "platform/memory_file_system.h"
+
+#include <gtest/gtest.h>
+
+#include "run/run_error.h"
+
+namespace mervo {
+namespace {
+
+template <typename Action>
+int errorOf(Action&& action) {
+  try {
+    action();
+  } catch (const RunError& error) {
+    return error.number();
+  }
+  return -1;
+}
+
+TEST(MemoryFileSystem, FailedWriteIsNeverCommitted) {
+  MemoryFileSystem fs;
+  fs.addFile("/bbs/users.lst", "old");
+  fs.diskFullAfter(4);
+  auto file = fs.create("/bbs/users.lst");
+  file->write("card");
+  EXPECT_EQ(errorOf([&] { file->write("more"); }), kDiskFull);
+  EXPECT_EQ(errorOf([&] { file->commit(); }), kDiskFull);
+  EXPECT_EQ(fs.contents("/bbs/users.lst"), "old");
+  EXPECT_EQ(fs.openOutputs(), 1);
+  file.reset();
+  EXPECT_EQ(fs.openOutputs(), 0);
+}
+
+TEST(MemoryFileSystem, InjectedCommitFailureKeepsTheOldContents) {
+  MemoryFileSystem fs;
+  fs.addFile("/bbs/stat.lst", "old");
+  fs.changeDirectory("/bbs");
+  fs.failCommit("stat.lst", kPermissionDenied);
+  auto file = fs.create("stat.lst");
+  file->write("new");
+  EXPECT_EQ(errorOf([&] { file->commit(); }), kPermissionDenied);
+  EXPECT_EQ(errorOf([&] { file->commit(); }), kPermissionDenied);
+  EXPECT_EQ(fs.contents("/bbs/stat.lst"), "old");
+  // Other files commit as usual.
+  replaceFile(fs, "users.lst", "cards");
+  EXPECT_EQ(fs.contents("/bbs/users.lst"), "cards");
+}
+
+}  // namespace
+}  // namespace mervo

@@ -1,0 +1,168 @@
+#include "platform/posix_file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/scratch_directory_for_tests.h"
+#include "run/run_error.h"
+
+namespace mervo {
+namespace {
+
+class PosixFileSystemTest : public ScratchDirectory {
+ protected:
+  PosixFileSystem fs_;
+};
+
+// A users.tor-like file: 2.5 records of 624 bytes, every byte telling its
+// offset, so a lost or repeated block shows.
+std::string patterned(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+  return bytes;
+}
+
+TEST_F(PosixFileSystemTest, ReadsWholeFilesAndTheirLength) {
+  put("setup.dat", "C:\\TORNADO\r\n\x1a");
+  EXPECT_EQ(fs_.readFile(path("setup.dat")), "C:\\TORNADO\r\n\x1a");
+  EXPECT_EQ(fs_.fileLength(path("setup.dat")), 13u);
+
+  put("empty", "");
+  EXPECT_EQ(fs_.readFile(path("empty")), "");
+  EXPECT_EQ(fs_.fileLength(path("empty")), 0u);
+
+  // Larger than one read chunk, and a chunk size exactly.
+  for (std::size_t size : {std::size_t{65536}, std::size_t{200003}}) {
+    SCOPED_TRACE(size);
+    put("big", patterned(size));
+    EXPECT_EQ(fs_.readFile(path("big")), patterned(size));
+    EXPECT_EQ(fs_.fileLength(path("big")), size);
+  }
+}
+
+TEST_F(PosixFileSystemTest, OpenReadDeliversFullBlocksUntilTheEnd) {
+  put("users.tor", patterned(624 * 2 + 312));
+  auto file = fs_.openRead(path("users.tor"));
+  std::string block(624, '\0');
+  std::string seen;
+  for (std::size_t expected : {624u, 624u, 312u, 0u, 0u}) {
+    std::size_t got = file->read(block.data(), block.size());
+    ASSERT_EQ(got, expected);
+    seen.append(block, 0, got);
+  }
+  EXPECT_EQ(seen, patterned(624 * 2 + 312));
+}
+
+TEST_F(PosixFileSystemTest, FailuresOfOpeningForReading) {
+  put("file", "x");
+  makeDirectory("sub");
+  struct Case {
+    std::string name;
+    int expected;
+  };
+  const Case cases[] = {
+      {"missing", kFileNotFound},           {"sub/missing", kFileNotFound}, {"nodir/file", kPathNotFound},
+      {"nodir/deeper/file", kPathNotFound}, {"file/inside", kPathNotFound},  // a file where a directory
+                                                                             // should be
+      {"sub", kPathFileAccessError},  // a directory where the file should be
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(errorOf([&] { fs_.readFile(path(c.name)); }), c.expected);
+    EXPECT_EQ(errorOf([&] { fs_.fileLength(path(c.name)); }), c.expected);
+    EXPECT_EQ(errorOf([&] { fs_.openRead(path(c.name)); }), c.expected);
+  }
+}
+
+TEST_F(PosixFileSystemTest, MissingFileRelativeToCurrentDirectoryIs53) {
+  fs_.changeDirectory(dir_);
+  EXPECT_EQ(errorOf([&] { fs_.readFile("users.tor"); }), kFileNotFound);
+  EXPECT_EQ(errorOf([&] { fs_.readFile("mervo/users.tor"); }), kPathNotFound);
+}
+
+TEST_F(PosixFileSystemTest, UnreadableFileIsRefused) {
+  if (runningAsRoot()) GTEST_SKIP() << "root reads any file";
+  put("secret", "x");
+  std::filesystem::permissions(path("secret"), std::filesystem::perms::none);
+  EXPECT_EQ(errorOf([&] { fs_.readFile(path("secret")); }), kPathFileAccessError);
+}
+
+TEST_F(PosixFileSystemTest, FailuresOfCreating) {
+  put("file", "old");
+  makeDirectory("sub");
+  struct Case {
+    std::string name;
+    int expected;
+  };
+  const Case cases[] = {
+      {"nodir/users.lst", kPathNotFound},
+      {"file/users.lst", kPathNotFound},
+      {"sub", kPathFileAccessError},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(errorOf([&] { fs_.create(path(c.name)); }), c.expected);
+  }
+  EXPECT_EQ(get("file"), "old");
+  EXPECT_EQ(entries(), (std::set<std::string>{"file", "sub"}));
+  EXPECT_TRUE(entries("sub").empty());
+}
+
+TEST_F(PosixFileSystemTest, ReadOnlyFileOrDirectoryRefusesCreating) {
+  if (runningAsRoot()) GTEST_SKIP() << "root writes over any permission bits";
+  put("users.lst", "old");
+  ::chmod(path("users.lst").c_str(), 0444);
+  EXPECT_EQ(errorOf([&] { fs_.create(path("users.lst")); }), kPathFileAccessError);
+  EXPECT_EQ(get("users.lst"), "old");
+
+  makeDirectory("locked");
+  ::chmod(path("locked").c_str(), 0555);
+  EXPECT_EQ(errorOf([&] { fs_.create(path("locked/users.lst")); }), kPathFileAccessError);
+  ::chmod(path("locked").c_str(), 0755);
+  EXPECT_EQ(entries(), (std::set<std::string>{"users.lst", "locked"}));
+}
+
+TEST_F(PosixFileSystemTest, ChangesDirectory) {
+  makeDirectory("tornado/mervo");
+  put("tornado/users.tor", "records");
+  fs_.changeDirectory(path("tornado"));
+  EXPECT_EQ(fs_.readFile("users.tor"), "records");
+  replaceFile(fs_, "mervo/stat.lst", "0\r\n");
+  EXPECT_EQ(get("tornado/mervo/stat.lst"), "0\r\n");
+  fs_.changeDirectory("mervo");
+  EXPECT_EQ(fs_.readFile("stat.lst"), "0\r\n");
+}
+
+TEST_F(PosixFileSystemTest, FailuresOfChangingDirectory) {
+  put("file", "x");
+  struct Case {
+    std::string path;
+    int expected;
+  };
+  const Case cases[] = {
+      {"", kPathNotFound},
+      {path("missing"), kPathNotFound},
+      {path("missing/deeper"), kPathNotFound},
+      {path("file"), kPathNotFound},
+  };
+  fs_.changeDirectory(dir_);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(errorOf([&] { fs_.changeDirectory(c.path); }), c.expected);
+    // A failed change leaves the current directory where it was.
+    EXPECT_EQ(std::filesystem::current_path(), dir_);
+  }
+}
+
+TEST_F(PosixFileSystemTest, DirectoryWithoutSearchPermissionIsRefused) {
+  if (runningAsRoot()) GTEST_SKIP() << "root enters any directory";
+  makeDirectory("closed");
+  ::chmod(path("closed").c_str(), 0);
+  EXPECT_EQ(errorOf([&] { fs_.changeDirectory(path("closed")); }), kPathFileAccessError);
+  ::chmod(path("closed").c_str(), 0755);
+}
+
+}  // namespace
+}  // namespace mervo

@@ -1,0 +1,220 @@
+#include "platform/posix_output_file.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "platform/file_errors.h"
+#include "platform/file_paths.h"
+#include "platform/posix_fd.h"
+#include "run/run_error.h"
+
+namespace mervo {
+
+namespace {
+
+constexpr int kMaxLinkHops = 40;
+// Larger writes are split; some kernels refuse a single write over 2 GiB.
+constexpr std::size_t kMaxWrite = std::size_t{1} << 30;
+
+std::string describe(const std::string& path, int err) {
+  return err == 0 ? path : path + ": " + std::strerror(err);
+}
+
+[[noreturn]] void throwCreateError(const std::string& path, int err) {
+  throw RunError(createErrorNumber(err), describe(path, err));
+}
+
+// The file a write to `path` ends up in: symbolic links followed to their
+// final target, which need not exist yet.
+std::string followLinks(const std::string& path) {
+  std::string current = path;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat info;
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    std::vector<char> target(PATH_MAX);
+    ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+    if (length < 0) throwCreateError(current, errno);
+    if (static_cast<std::size_t>(length) == target.size()) throwCreateError(current, ENAMETOOLONG);
+    current = linkTargetPath(current, std::string(target.data(), static_cast<std::size_t>(length)));
+  }
+  throwCreateError(path, ELOOP);
+}
+
+mode_t currentUmask() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+// Makes the rename itself survive a crash. The new file is already in
+// place when this runs, so a failure here is not reported as a failure to
+// write it.
+void syncDirectory(const std::string& directory) {
+  UniqueFd fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.valid()) ::fsync(fd.get());
+}
+
+class PosixOutputFile : public OutputFile {
+ public:
+  // A temporary file to be renamed over `target`, or with an empty
+  // `temporary` the target itself (a device) written directly.
+  PosixOutputFile(OutputCalls calls, std::string target, std::string temporary, UniqueFd fd,
+                  std::optional<struct stat> old)
+      : calls_(std::move(calls)),
+        target_(std::move(target)),
+        temporary_(std::move(temporary)),
+        fd_(std::move(fd)),
+        old_(old),
+        direct_(temporary_.empty()) {}
+
+  ~PosixOutputFile() override {
+    if (!committed_) discard();
+  }
+
+  void write(std::string_view bytes) override {
+    checkOpen();
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+      ssize_t written = calls_.write(fd_.get(), data, std::min(left, kMaxWrite));
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) {
+        int err = written < 0 ? errno : 0;
+        fail(writeErrorNumber(err, direct_), err);
+      }
+      data += written;
+      left -= static_cast<std::size_t>(written);
+    }
+  }
+
+  void commit() override {
+    if (committed_) return;
+    checkOpen();
+    if (!direct_) {
+      setPermissions();
+      flush();
+    }
+    int fd = fd_.release();
+    if (::close(fd) != 0 && errno != EINTR) {
+      int err = errno;
+      fail(writeErrorNumber(err, direct_), err);
+    }
+    if (!direct_) {
+      if (calls_.rename(temporary_.c_str(), target_.c_str()) != 0) {
+        int err = errno;
+        fail(createErrorNumber(err), err);
+      }
+      temporary_.clear();
+      syncDirectory(parentDirectory(target_));
+    }
+    committed_ = true;
+  }
+
+ private:
+  void checkOpen() {
+    if (failure_) throw *failure_;
+    if (committed_) throw RunError(kIllegalCall, target_ + ": already committed");
+  }
+
+  // Keeps the old file's permission bits (and, where allowed, its owner);
+  // a new file gets what a plain creat would have given it.
+  void setPermissions() {
+    mode_t mode = 0666 & ~currentUmask();
+    if (old_) {
+      mode = old_->st_mode & 07777;
+      // Failure is fine: only root may give a file away.
+      if (::fchown(fd_.get(), old_->st_uid, old_->st_gid) != 0) {
+        [[maybe_unused]] int ignored = ::fchown(fd_.get(), static_cast<uid_t>(-1), old_->st_gid);
+      }
+    }
+    if (::fchmod(fd_.get(), mode) != 0) {
+      int err = errno;
+      fail(createErrorNumber(err), err);
+    }
+  }
+
+  void flush() {
+    int result;
+    do result = calls_.fsync(fd_.get());
+    while (result != 0 && errno == EINTR);
+    if (result != 0) {
+      int err = errno;
+      fail(writeErrorNumber(err, false), err);
+    }
+  }
+
+  // Leaves the old file as it was and nothing of ours behind.
+  void discard() {
+    fd_.reset();
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+  }
+
+  [[noreturn]] void fail(int number, int err) {
+    discard();
+    failure_ = RunError(number, describe(target_, err));
+    throw *failure_;
+  }
+
+  OutputCalls calls_;
+  std::string target_;
+  std::string temporary_;
+  UniqueFd fd_;
+  std::optional<struct stat> old_;
+  bool direct_;
+  bool committed_ = false;
+  std::optional<RunError> failure_;
+};
+
+std::unique_ptr<OutputFile> openDirect(const std::string& target, OutputCalls calls) {
+  int fd;
+  do fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) throwCreateError(target, errno);
+  return std::make_unique<PosixOutputFile>(std::move(calls), target, std::string(), UniqueFd(fd),
+                                           std::nullopt);
+}
+
+std::unique_ptr<OutputFile> openTemporary(const std::string& target, std::optional<struct stat> old,
+                                          OutputCalls calls) {
+  std::string name = temporaryTemplate(target);
+  int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) throwCreateError(target, errno);
+  return std::make_unique<PosixOutputFile>(std::move(calls), target, name, UniqueFd(fd), old);
+}
+
+}  // namespace
+
+OutputCalls withSystemCalls(OutputCalls calls) {
+  if (!calls.write)
+    calls.write = [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); };
+  if (!calls.fsync) calls.fsync = [](int fd) { return ::fsync(fd); };
+  if (!calls.rename) calls.rename = [](const char* from, const char* to) { return ::rename(from, to); };
+  return calls;
+}
+
+std::unique_ptr<OutputFile> createPosixOutputFile(const std::string& path, OutputCalls calls) {
+  std::string target = followLinks(path);
+  struct stat info;
+  if (::stat(target.c_str(), &info) != 0) {
+    // A missing file is simply new; a missing directory shows at mkostemp.
+    if (errno != ENOENT) throwCreateError(target, errno);
+    return openTemporary(target, std::nullopt, std::move(calls));
+  }
+  if (S_ISDIR(info.st_mode)) throwCreateError(target, EISDIR);
+  if (!S_ISREG(info.st_mode)) return openDirect(target, std::move(calls));
+  // The rename would replace a read-only file; refuse it as creat would.
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) throwCreateError(target, errno);
+  return openTemporary(target, info, std::move(calls));
+}
+
+}  // namespace mervo

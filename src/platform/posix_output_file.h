@@ -1,0 +1,35 @@
+#pragma once
+// Output files on a POSIX file system: written to a hidden temporary file
+// beside the target and renamed over it on commit.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace mervo {
+
+// The system calls by which output files reach the disk, each with its
+// system call's contract (-1 and errno on failure). An empty one stands
+// for the real call; tests put in their own to make the disk fill up, or a
+// flush or rename fail, at a chosen point.
+struct OutputCalls {
+  std::function<ssize_t(int fd, const void* data, std::size_t size)> write;
+  std::function<int(int fd)> fsync;
+  std::function<int(const char* from, const char* to)> rename;
+};
+
+// `calls` with every empty member replaced by the real system call.
+OutputCalls withSystemCalls(OutputCalls calls);
+
+// Creates the output file for `path`. A symbolic link is followed: its
+// final target is replaced and the link stays. A target that is a device
+// (or a pipe) is written directly, with nothing to rename. Throws RunError
+// with the create error number on failure. `calls` must be complete.
+std::unique_ptr<OutputFile> createPosixOutputFile(const std::string& path, OutputCalls calls);
+
+}  // namespace mervo

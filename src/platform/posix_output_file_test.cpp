@@ -1,0 +1,267 @@
+#include "platform/posix_output_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/posix_file_system.h"
+#include "platform/scratch_directory_for_tests.h"
+#include "run/run_error.h"
+
+namespace mervo {
+namespace {
+
+class PosixOutputFileTest : public ScratchDirectory {
+ protected:
+  // A disk with `room_` bytes free: writes beyond it come up short, then
+  // fail with ENOSPC, as a real full disk does.
+  PosixFileSystem fullDisk() {
+    OutputCalls calls;
+    calls.write = [this](int fd, const void* data, std::size_t size) -> ssize_t {
+      if (room_ == 0) {
+        errno = ENOSPC;
+        return -1;
+      }
+      ssize_t written = ::write(fd, data, std::min(size, room_));
+      if (written > 0) room_ -= static_cast<std::size_t>(written);
+      return written;
+    };
+    return PosixFileSystem(calls);
+  }
+
+  std::size_t room_ = 0;
+  PosixFileSystem fs_;
+};
+
+TEST_F(PosixOutputFileTest, ReplacesTheFileKeepingItsPermissionBits) {
+  for (mode_t mode : {0640, 0604, 0600, 0755}) {
+    SCOPED_TRACE(mode);
+    put("users.lst", "old contents");
+    ::chmod(path("users.lst").c_str(), mode);
+    auto file = fs_.create(path("users.lst"));
+    file->write("new\r\n");
+    file->write("");
+    file->write("lines\r\n");
+    // Until the commit the old file is what readers see.
+    EXPECT_EQ(get("users.lst"), "old contents");
+    file->commit();
+    EXPECT_EQ(get("users.lst"), "new\r\nlines\r\n");
+    EXPECT_EQ(modeOf("users.lst"), mode);
+    EXPECT_EQ(entries(), std::set<std::string>{"users.lst"});
+  }
+}
+
+TEST_F(PosixOutputFileTest, RootKeepsTheOwnerOfTheOldFile) {
+  if (!runningAsRoot()) GTEST_SKIP() << "only root may give a file away";
+  put("users.lst", "old");
+  ASSERT_EQ(::chown(path("users.lst").c_str(), 65534, 65534), 0);
+  replaceFile(fs_, path("users.lst"), "new");
+  struct stat info {};
+  ASSERT_EQ(::stat(path("users.lst").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_EQ(info.st_gid, 65534u);
+  EXPECT_EQ(get("users.lst"), "new");
+}
+
+TEST_F(PosixOutputFileTest, NewFileGetsTheModeOfAPlainCreat) {
+  const std::pair<mode_t, mode_t> cases[] = {{022, 0644}, {027, 0640}, {0, 0666}, {077, 0600}};
+  for (auto [mask, expected] : cases) {
+    SCOPED_TRACE(mask);
+    ::umask(mask);
+    std::filesystem::remove(path("stat.lst"));
+    replaceFile(fs_, path("stat.lst"), "15\r\n");
+    EXPECT_EQ(get("stat.lst"), "15\r\n");
+    EXPECT_EQ(modeOf("stat.lst"), expected);
+  }
+  replaceFile(fs_, path("empty.lst"), "");
+  EXPECT_EQ(get("empty.lst"), "");
+}
+
+TEST_F(PosixOutputFileTest, TemporaryFileIsHiddenBesideTheTargetAndGoneWhenAbandoned) {
+  makeDirectory("mervo");
+  put("mervo/topcall.lst", "old");
+  {
+    auto replacing = fs_.create(path("mervo/topcall.lst"));
+    auto creating = fs_.create(path("mervo/topcps.lst"));
+    replacing->write("half a list");
+    auto names = entries("mervo");
+    ASSERT_EQ(names.size(), 3u);
+    for (const auto& name : names) {
+      if (name == "topcall.lst") continue;
+      EXPECT_TRUE(name.starts_with(".topcall.lst.") || name.starts_with(".topcps.lst.")) << name;
+    }
+  }
+  EXPECT_EQ(get("mervo/topcall.lst"), "old");
+  EXPECT_EQ(entries("mervo"), std::set<std::string>{"topcall.lst"});
+}
+
+TEST_F(PosixOutputFileTest, ReplacesTheTargetOfASymbolicLinkAndKeepsTheLink) {
+  makeDirectory("mervo");
+  makeDirectory("store");
+  put("store/users.lst", "old");
+  ::chmod(path("store/users.lst").c_str(), 0640);
+  std::filesystem::create_symlink("../store/users.lst", path("mervo/users.lst"));
+  std::filesystem::create_symlink("users.lst", path("mervo/again.lst"));  // a link to the link
+  std::filesystem::create_symlink("../store/new.lst", path("mervo/dangling.lst"));
+
+  replaceFile(fs_, path("mervo/users.lst"), "new");
+  replaceFile(fs_, path("mervo/again.lst"), "newer");
+  replaceFile(fs_, path("mervo/dangling.lst"), "created");
+
+  EXPECT_EQ(std::filesystem::read_symlink(path("mervo/users.lst")), "../store/users.lst");
+  EXPECT_EQ(std::filesystem::read_symlink(path("mervo/again.lst")), "users.lst");
+  EXPECT_EQ(std::filesystem::read_symlink(path("mervo/dangling.lst")), "../store/new.lst");
+  EXPECT_EQ(get("store/users.lst"), "newer");
+  EXPECT_EQ(modeOf("store/users.lst"), 0640);
+  EXPECT_EQ(get("store/new.lst"), "created");
+  EXPECT_EQ(entries("mervo"), (std::set<std::string>{"users.lst", "again.lst", "dangling.lst"}));
+  EXPECT_EQ(entries("store"), (std::set<std::string>{"users.lst", "new.lst"}));
+}
+
+TEST_F(PosixOutputFileTest, LinksThatLeadNowhereUsable) {
+  std::filesystem::create_symlink("loop.lst", path("loop.lst"));
+  EXPECT_EQ(errorOf([&] { fs_.create(path("loop.lst")); }), kPathNotFound);
+  std::filesystem::create_symlink("nodir/x.lst", path("lost.lst"));
+  EXPECT_EQ(errorOf([&] { fs_.create(path("lost.lst")); }), kPathNotFound);
+  makeDirectory("sub");
+  std::filesystem::create_symlink("sub", path("todir.lst"));
+  EXPECT_EQ(errorOf([&] { fs_.create(path("todir.lst")); }), kPathFileAccessError);
+  EXPECT_EQ(entries(), (std::set<std::string>{"loop.lst", "lost.lst", "sub", "todir.lst"}));
+}
+
+TEST_F(PosixOutputFileTest, DiskFullLeavesTheOldFileAndNoTemporaryFile) {
+  struct Case {
+    const char* name;
+    std::size_t room;
+    std::vector<std::string> writes;  // the last one fails
+  };
+  const Case cases[] = {
+      {"first write, nothing fits", 0, {"card 1\r\n"}},
+      {"first write, part fits", 3, {"card 1\r\n"}},
+      {"a later write", 12, {"card 1\r\n", "card 2\r\n"}},
+      {"a later write, just after the room ran out", 8, {"card 1\r\n", "card 2\r\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    put("users.lst", "old cards");
+    room_ = c.room;
+    PosixFileSystem disk = fullDisk();
+    auto file = disk.create(path("users.lst"));
+    for (std::size_t i = 0; i + 1 < c.writes.size(); ++i) file->write(c.writes[i]);
+    EXPECT_EQ(errorOf([&] { file->write(c.writes.back()); }), kDiskFull);
+    EXPECT_EQ(entries(), std::set<std::string>{"users.lst"});
+    // The file stays failed: nothing more is written or committed.
+    EXPECT_EQ(errorOf([&] { file->write("x"); }), kDiskFull);
+    EXPECT_EQ(errorOf([&] { file->commit(); }), kDiskFull);
+    file.reset();
+    EXPECT_EQ(get("users.lst"), "old cards");
+    EXPECT_EQ(entries(), std::set<std::string>{"users.lst"});
+  }
+}
+
+TEST_F(PosixOutputFileTest, WriteThatTakesNothingIsDiskFull) {
+  OutputCalls calls;
+  calls.write = [](int, const void*, std::size_t) -> ssize_t { return 0; };
+  PosixFileSystem disk(calls);
+  auto file = disk.create(path("stat.lst"));
+  EXPECT_EQ(errorOf([&] { file->write("15\r\n"); }), kDiskFull);
+  EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(PosixOutputFileTest, PartialAndInterruptedWritesAreCarriedOn) {
+  OutputCalls calls;
+  int call = 0;
+  calls.write = [&call](int fd, const void* data, std::size_t size) -> ssize_t {
+    if (++call % 3 == 0) {
+      errno = EINTR;
+      return -1;
+    }
+    return ::write(fd, data, std::min<std::size_t>(size, 5));
+  };
+  PosixFileSystem slow(calls);
+  replaceFile(slow, path("topcall.lst"), "1. SysOp\r\n   1234 calls\r\n");
+  EXPECT_EQ(get("topcall.lst"), "1. SysOp\r\n   1234 calls\r\n");
+  EXPECT_GT(call, 6);
+}
+
+TEST_F(PosixOutputFileTest, CommitFailureLeavesTheOldFileAndNoTemporaryFile) {
+  struct Case {
+    const char* name;
+    bool atFlush;
+    int err;
+    int expected;
+  };
+  const Case cases[] = {
+      {"flush, disk full", true, ENOSPC, kDiskFull},
+      {"flush, quota", true, EDQUOT, kDiskFull},
+      {"flush, device fault", true, EIO, kDeviceIoError},
+      {"rename refused", false, EACCES, kPathFileAccessError},
+      {"rename, target busy", false, EBUSY, kPermissionDenied},
+      {"rename, directory gone", false, ENOENT, kPathNotFound},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    put("users.lst", "old");
+    OutputCalls calls;
+    auto failing = [err = c.err] {
+      errno = err;
+      return -1;
+    };
+    if (c.atFlush)
+      calls.fsync = [failing](int) { return failing(); };
+    else
+      calls.rename = [failing](const char*, const char*) { return failing(); };
+    PosixFileSystem disk(calls);
+    auto file = disk.create(path("users.lst"));
+    file->write("new");
+    EXPECT_EQ(errorOf([&] { file->commit(); }), c.expected);
+    EXPECT_EQ(get("users.lst"), "old");
+    EXPECT_EQ(entries(), std::set<std::string>{"users.lst"});
+    EXPECT_EQ(errorOf([&] { file->commit(); }), c.expected);
+  }
+}
+
+TEST_F(PosixOutputFileTest, CommitIsDoneOnce) {
+  auto file = fs_.create(path("stat.lst"));
+  file->write("0\r\n");
+  file->commit();
+  file->commit();
+  EXPECT_EQ(errorOf([&] { file->write("more"); }), kIllegalCall);
+  file.reset();
+  EXPECT_EQ(get("stat.lst"), "0\r\n");
+}
+
+TEST_F(PosixOutputFileTest, CharacterDeviceIsWrittenDirectly) {
+  if (::access("/dev/null", W_OK) != 0) GTEST_SKIP() << "no /dev/null";
+  auto devEntries = [] {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev")) {
+      if (entry.path().filename().string().starts_with(".null.")) names.insert(entry.path().string());
+    }
+    return names;
+  };
+  replaceFile(fs_, "/dev/null", "discarded\r\n");
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_TRUE(devEntries().empty());
+
+  std::filesystem::create_symlink("/dev/null", path("users.lst"));
+  replaceFile(fs_, path("users.lst"), "discarded\r\n");
+  EXPECT_EQ(std::filesystem::read_symlink(path("users.lst")), "/dev/null");
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_EQ(entries(), std::set<std::string>{"users.lst"});
+}
+
+TEST_F(PosixOutputFileTest, FullDeviceIsADeviceFault) {
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  auto file = fs_.create("/dev/full");
+  EXPECT_EQ(errorOf([&] { file->write("15\r\n"); }), kDeviceIoError);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+}  // namespace
+}  // namespace mervo
