@@ -1,0 +1,192 @@
+#include "config/setup_editor.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "config/setup_config.h"
+#include "config/setup_form.h"
+#include "text/text_format.h"
+
+namespace mervo {
+
+const std::array<std::string_view, 11> setupHelpTexts = {
+    "Full path to TORNADO user list, configuration (*.dat) files, etc.",
+    "Used in User's status checking (SysOp OR ordinary User)",
+    "Used in User's status checking (CoSysOp OR ordinary User)",
+    "Using [Co]SysOp's data in 'AllBBS Statistics' (calls, cps, access, etc.)",
+    "Using [Co]SysOp's calls in 'Top 10 Callers' on your BBS",
+    "Using files, downloaded by [Co]SysOp, in 'Top 10 File DownLoaders'",
+    "Using kbytes, downloaded by [Co]SysOp, in 'Top 10 Kb DownLoaders'",
+    "Using files, uploaded by [Co]SysOp, in 'Top 10 File UpLoaders'",
+    "Using kbytes, uploaded by [Co]SysOp, in 'Top 10 Kb UpLoaders'",
+    "Using messages, posted by [Co]SysOp, in 'Top 10 Posters'",
+    "Using [Co]SysOp's CPS in 'Top 10... er... CPS'ers' :)))",
+};
+
+namespace {
+
+enum KeyCode : int {
+  kEnter = 13,
+  kEsc = 27,
+  kF10 = 68,
+  kUp = 72,
+  kLeft = 75,
+  kRight = 77,
+  kDown = 80,
+};
+
+bool isTextRow(int row) {
+  return row <= kLastTextRow;
+}
+
+// Every cell of the screen, to put back what an entry wrote outside its field.
+std::vector<Cell> snapshot(const TextScreen& screen) {
+  std::vector<Cell> cells;
+  for (int row = 1; row <= TextScreen::kRows; ++row) {
+    for (int column = 1; column <= TextScreen::kColumns; ++column) cells.push_back(screen.cell(row, column));
+  }
+  return cells;
+}
+
+class SetupEditor {
+ public:
+  SetupEditor(TextScreen& screen, SetupConfig& config) : screen_(screen), config_(config) {}
+
+  // Runs the key loop; true when the user asked to save.
+  bool run() {
+    highlightField();
+    for (;;) {
+      switch (TextScreen::keyCode(screen_.waitKey())) {
+        case kEsc:
+          return false;
+        case kF10:
+          return true;
+        case kUp:
+          moveTo(row_ == kPathRow ? kLastFlagRow : row_ == kFirstFlagRow ? kLastTextRow : row_ - 1);
+          break;
+        case kDown:
+          moveTo(row_ == kLastFlagRow ? kPathRow : row_ == kLastTextRow ? kFirstFlagRow : row_ + 1);
+          break;
+        case kLeft:
+        case kRight:
+          switchColumn();
+          break;
+        case kEnter:
+          if (isTextRow(row_)) {
+            editText();
+          } else {
+            toggleFlag();
+          }
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+ private:
+  int width() const { return isTextRow(row_) ? kTextWidth : kFlagWidth; }
+
+  void write(int foreground, int background, std::string_view text) {
+    screen_.setColors(foreground, background);
+    screen_.moveCursor(row_, column_);
+    screen_.writeLine(text);
+  }
+
+  void highlightField() {
+    savedFieldText_.clear();
+    for (int i = 0; i < width(); ++i)
+      savedFieldText_ += static_cast<char>(screen_.readCell(row_, column_ + i));
+    write(kHighlightForeground, kHighlightBackground, savedFieldText_);
+  }
+
+  void restoreField() {
+    int color = kValueColor;
+    if (!isTextRow(row_)) color = savedFieldText_[1] == 'Y' ? kFlagOnColor : kFlagOffColor;
+    write(color, 0, savedFieldText_);
+  }
+
+  void showHelpLine() {
+    int number = isTextRow(row_) ? row_ - 1 : row_ - 5;
+    screen_.setColors(kHelpColor, 0);
+    screen_.moveCursor(kHelpRow, kHelpColumn);
+    screen_.writeLine(std::string(73, ' '));
+    screen_.moveCursor(kHelpRow, kHelpColumn);
+    screen_.writeLine(setupHelpTexts[static_cast<std::size_t>(number - 1)]);
+  }
+
+  // Up and Down: the flag rows are always entered in the SysOp column.
+  void moveTo(int row) {
+    restoreField();
+    if (isTextRow(row) || isTextRow(row_)) column_ = kTextColumn;
+    row_ = row;
+    highlightField();
+    showHelpLine();
+  }
+
+  void switchColumn() {
+    if (isTextRow(row_)) return;
+    restoreField();
+    column_ = column_ == kSysopColumn ? kCoSysopColumn : kSysopColumn;
+    highlightField();
+  }
+
+  std::string& textValue() { return config_.lines[static_cast<std::size_t>(row_ - kPathRow)]; }
+
+  void editText() {
+    const std::string remembered = textValue();
+    const std::vector<Cell> before = snapshot(screen_);
+    write(kValueColor, 0, std::string(kTextWidth, ' '));
+    screen_.moveCursor(row_, column_);
+    std::string typed(trim(screen_.readEntry()));
+    repairAround(before);
+    textValue() = typed.empty() ? remembered : typed;
+    // The field has room for 42 characters; a longer value is kept whole in
+    // setup.dat and shown by its start.
+    std::string shown = toLowerAscii(textValue()).substr(0, kTextWidth);
+    shown.resize(kTextWidth, ' ');
+    write(kHighlightForeground, kHighlightBackground, shown);
+    savedFieldText_ = shown;
+  }
+
+  // An entry that runs past its field, or is rejected and asked again on the
+  // rows below, leaves its echo over the frame; put back every cell outside
+  // the field as it was before the entry.
+  void repairAround(const std::vector<Cell>& before) {
+    for (int row = 1; row <= TextScreen::kRows; ++row) {
+      for (int column = 1; column <= TextScreen::kColumns; ++column) {
+        bool inField = row == row_ && column >= column_ && column < column_ + kTextWidth;
+        const Cell& was = before[static_cast<std::size_t>((row - 1) * TextScreen::kColumns + column - 1)];
+        if (inField || screen_.cell(row, column) == was) continue;
+        screen_.setColors(was.fg, was.bg);
+        screen_.moveCursor(row, column);
+        screen_.writeText(std::string(1, static_cast<char>(was.ch)));
+      }
+    }
+  }
+
+  void toggleFlag() {
+    std::string& flag = config_.flag(row_ - kFirstFlagRow, column_ == kCoSysopColumn);
+    bool wasOn = flagIsOn(flag);
+    flag = wasOn ? "0" : "1";
+    savedFieldText_ = wasOn ? " N " : " Y ";
+    write(kHighlightForeground, kHighlightBackground, savedFieldText_);
+  }
+
+  TextScreen& screen_;
+  SetupConfig& config_;
+  int row_ = kPathRow;
+  int column_ = kTextColumn;
+  // What the highlighted field showed before it was highlighted.
+  std::string savedFieldText_;
+};
+
+}  // namespace
+
+void runSetupEditor(TextScreen& screen, FileSystem& fs) {
+  SetupConfig config = loadSetupConfig(fs);
+  drawSetupForm(screen, config);
+  if (SetupEditor(screen, config).run()) saveSetupConfig(fs, config);
+}
+
+}  // namespace mervo

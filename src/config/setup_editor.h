@@ -1,0 +1,21 @@
+#pragma once
+// The full-screen editor of setup.dat behind the command word SETUP.
+
+#include <array>
+#include <string_view>
+
+#include "platform/file_system.h"
+#include "text/text_screen.h"
+
+namespace mervo {
+
+// The help line of each row: [0] for the path row, [1] and [2] for the
+// access levels, [3] to [10] for the flag rows 9 to 16.
+extern const std::array<std::string_view, 11> setupHelpTexts;
+
+// Loads setup.dat (its RunError propagates before anything is drawn), shows
+// the form and runs the key loop: F10 saves setup.dat whole and returns,
+// Esc returns without writing anything. The screen is left as it stands.
+void runSetupEditor(TextScreen& screen, FileSystem& fs);
+
+}  // namespace mervo

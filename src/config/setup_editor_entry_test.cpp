@@ -1,0 +1,159 @@
+// Editing the three text fields of the setup editor.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "config/setup_editor.h"
+#include "config/setup_editor_fixture.h"
+
+namespace mervo {
+namespace {
+
+std::string padded(const std::string& text) {
+  return text + std::string(42 - text.size(), ' ');
+}
+
+// The screen of the sample file as the editor starts (checked cell by cell
+// by the form's tests).
+TextScreen startScreen() {
+  MemoryFileSystem fs;
+  fs.addFile("setup.dat", crlfLines(kSampleLines));
+  TextScreen screen;
+  screen.queueKeys(kEscKey);
+  runSetupEditor(screen, fs);
+  return screen;
+}
+
+TEST_F(SetupEditorTest, AnEntryIsStoredTrimmedAsTypedAndShownInLowerCase) {
+  struct Case {
+    std::string name, keys;
+    int row;
+    std::string stored, shown;
+  } cases[] = {
+      {"path with blanks around it", kEnterKey + "  D:\\BBS\\Tornado  ", 2, "D:\\BBS\\Tornado",
+       "d:\\bbs\\tornado"},
+      {"nothing typed keeps the path", kEnterKey, 2, "C:\\TORNADO\\Files", "c:\\tornado\\files"},
+      {"blanks only keep the path", kEnterKey + "     ", 2, "C:\\TORNADO\\Files", "c:\\tornado\\files"},
+      {"quoted blanks are removed too", kEnterKey + "\"  Q,R  \"", 2, "Q,R", "q,r"},
+      {"a level with a blank inside", kDownKey + kEnterKey + "AbC X", 3, "AbC X", "abc x"},
+      {"a kept level is lowered too", kDownKey + kDownKey + kEnterKey, 4, "AbC", "abc"},
+      {"bytes above 127 stay", kDownKey + kEnterKey + "\x8E\xC4Z", 3, "\x8E\xC4Z", "\x8E\xC4z"},
+  };
+  const TextScreen start = startScreen();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    screen = TextScreen();
+    run(c.keys + kEnterKey + kF10Key);
+    std::vector<std::string> lines = kSampleLines;
+    lines[static_cast<std::size_t>(c.row - 2)] = c.stored;
+    EXPECT_EQ(fs.contents("setup.dat"), crlfLines(lines));
+    EXPECT_EQ(text(c.row, 35, 42), padded(c.shown));
+    EXPECT_EQ(highlight(), std::to_string(c.row) + ":35-76");
+    // Nothing else on the screen changed, apart from the path field that the
+    // highlight left and the help line.
+    for (int row = 3; row <= TextScreen::kRows; ++row) {
+      if (row == c.row || row == 20) continue;
+      EXPECT_EQ(screen.rowText(row), start.rowText(row)) << "row " << row;
+    }
+    fs.addFile("setup.dat", crlfLines(kSampleLines));
+  }
+}
+
+TEST_F(SetupEditorTest, AnEditedFieldShowsItsNewTextInMagentaWhenLeft) {
+  run(kEnterKey + "  New\\PATH " + kEnterKey + kDownKey + kEscKey);
+  EXPECT_EQ(text(2, 35, 42), padded("new\\path"));
+  EXPECT_EQ(colours(2, 35, 42), std::string(42, '5'));
+  EXPECT_EQ(highlight(), "3:35-76");
+  EXPECT_EQ(fs.contents("setup.dat"), crlfLines(kSampleLines));
+}
+
+// Entries that run past the field, over several rows, or that readEntry
+// rejects and asks again on the rows below: the value is kept whole, the
+// field shows its first 42 characters, and every other cell of the screen
+// is as it was before the entry.
+TEST_F(SetupEditorTest, AnEntryLongerThanTheFieldLeavesTheFormWhole) {
+  const std::string fifty = "C:\\" + std::string(47, 'X');
+  const std::string long200 = std::string(200, 'Y');
+  struct Case {
+    std::string name, typed, stored;
+  } cases[] = {
+      {"43 characters", std::string(43, 'A'), std::string(43, 'A')},
+      {"50 characters", fifty, fifty},
+      {"200 characters", long200, long200},
+      {"rejected, then taken", "a,b" + kEnterKey + "Short", "Short"},
+      {"rejected three times", times(3, "x,y" + kEnterKey) + fifty, fifty},
+  };
+  const TextScreen start = startScreen();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    screen = TextScreen();
+    fs.addFile("setup.dat", crlfLines(kSampleLines));
+    run(kEnterKey + c.typed + kEnterKey + kEscKey);
+    std::string shown;
+    for (char ch : c.stored.substr(0, 42)) shown += ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch + 32) : ch;
+    EXPECT_EQ(text(2, 35, 42), padded(shown));
+    EXPECT_EQ(highlight(), "2:35-76");
+    for (int row = 1; row <= TextScreen::kRows; ++row) {
+      for (int column = 1; column <= TextScreen::kColumns; ++column) {
+        if (row == 2 && column >= 35 && column <= 76) continue;
+        ASSERT_EQ(screen.cell(row, column), start.cell(row, column)) << row << "," << column;
+      }
+    }
+    // Moving away repaints exactly the 42 cells of the field, and a save
+    // writes the value whole.
+    screen = TextScreen();
+    run(kEnterKey + c.typed + kEnterKey + kDownKey + kF10Key);
+    EXPECT_EQ(colours(2, 34, 44), "3" + std::string(42, '5') + "3");
+    EXPECT_EQ(text(2, 77, 4), " \xB3  ");
+    std::vector<std::string> lines = kSampleLines;
+    lines[0] = c.stored;
+    EXPECT_EQ(fs.contents("setup.dat"), crlfLines(lines));
+  }
+}
+
+// Shows the screen as it stood before each key.
+class RecordingBackend : public ScreenBackend {
+ public:
+  explicit RecordingBackend(std::vector<std::string> keys) : keys_(std::move(keys)) {}
+  void show(const TextScreen& screen) override { shown.push_back(screen); }
+  std::string waitKey(const TextScreen&) override {
+    if (next_ == keys_.size()) throw std::logic_error("no keys left");
+    return keys_[next_++];
+  }
+  void beep() override {}
+
+  std::vector<TextScreen> shown;
+
+ private:
+  std::vector<std::string> keys_;
+  std::size_t next_ = 0;
+};
+
+TEST_F(SetupEditorTest, TheEntryIsTypedIntoTheBlankedFieldInMagenta) {
+  RecordingBackend backend({kEnterKey, "a", "B", kEnterKey, kEscKey});
+  screen.setBackend(&backend);
+  runSetupEditor(screen, fs);
+  ASSERT_EQ(backend.shown.size(), 5u);
+  const TextScreen& before = backend.shown[1];  // waiting for the first letter
+  const TextScreen& typing = backend.shown[3];  // "aB" typed
+  EXPECT_EQ(before.rowText(2).substr(34, 42), std::string(42, ' '));
+  EXPECT_EQ(typing.rowText(2).substr(34, 42), padded("aB"));
+  for (int column = 35; column <= 76; ++column) {
+    EXPECT_EQ(before.cell(2, column).fg, 5) << column;
+    EXPECT_EQ(before.cell(2, column).bg, 0) << column;
+  }
+  EXPECT_EQ(typing.cell(2, 36).fg, 5);
+  EXPECT_EQ(typing.cell(2, 36).bg, 0);
+  EXPECT_EQ(before.cursorRow(), 2);
+  EXPECT_EQ(before.cursorColumn(), 35);
+  EXPECT_TRUE(before.cursorVisible());
+  EXPECT_EQ(typing.cursorColumn(), 37);
+  // Back to browsing: the new value highlighted, the cursor hidden.
+  EXPECT_EQ(backend.shown[4].rowText(2).substr(34, 42), padded("ab"));
+  EXPECT_FALSE(backend.shown[4].cursorVisible());
+  EXPECT_EQ(fs.contents("setup.dat"), crlfLines(kSampleLines));
+}
+
+}  // namespace
+}  // namespace mervo
