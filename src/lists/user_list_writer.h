@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "run/run_error.h"
@@ -25,24 +27,34 @@ class UserListWriter {
   // before the Address3 line; the caller sets 333 before each record.
   void writeCard(std::int64_t recordNumber, const UserRecord& record);
 
-  // Where other sections build their lines; call endOfLine() after each.
+  // Where other sections build their lines; call endOfLine() after each,
+  // so that they stay in order with the cards.
   ZonedWriter& text() { return text_; }
-  // Hands the waiting bytes to the file when they reach the threshold, so
-  // that a failing write carries the location of the line just built.
+  // Takes the line just built and hands the waiting bytes to the file when
+  // they reach the threshold, so that a failing write carries the
+  // location of that line.
   void endOfLine();
   // Writes what is waiting, then commits the file. Throws on failure.
   void close();
 
  private:
-  void line(std::string_view text);
-  void labelled(std::string_view label, std::string_view value);
-  void twoColumns(std::string_view label, std::string_view value, std::string_view label2,
+  void reserveRoom(std::size_t size);
+  void append(std::string_view bytes);
+  void zoneFrom(int column, std::string_view value);
+  void endCardLine();
+  void labelled(std::string_view prefix, std::string_view value);
+  void twoColumns(std::string_view prefix, std::string_view value, std::string_view prefix2,
                   std::string_view value2);
   void flush();
 
   std::unique_ptr<OutputFile> file_;
   ErrorLocation& location_;
   std::size_t flushThreshold_;
+  // Cards are laid out straight into `pending_` (they run a million times,
+  // so without a capacity check per piece); other sections go through
+  // `text_` and join `pending_` line by line. Bytes [0, used_) wait.
+  std::vector<char> pending_;
+  std::size_t used_ = 0;
   ZonedWriter text_;
 };
 

@@ -149,6 +149,22 @@ TEST(UserListWriter, WritesCardsByteForByte) {
   EXPECT_EQ(fs.contents(kUserListFileName), expected);
 }
 
+TEST(UserListWriter, CarriageReturnInAValueRestartsTheColumn) {
+  // After "ab\rc" the column is 1, so the next zone starts in column 15,
+  // as any zoned line of the program would have it.
+  UserRecord record;
+  putBytes(record, 421,
+           "\x04"
+           "ab\rc");
+  std::vector<std::string> writes;
+  bool committed = false;
+  ErrorLocation location;
+  UserListWriter writer(std::make_unique<RecordingOutput>(writes, committed), location, 0);
+  writer.writeCard(1, record);
+  ASSERT_EQ(writes.size(), 22u);
+  EXPECT_EQ(writes[17], "Language      : ab\rc             UL Files      : 0\r\n");
+}
+
 TEST(UserListWriter, NoCardsGiveAnEmptyFile) {
   MemoryFileSystem fs;
   fs.addDirectory("mervo");
