@@ -1,0 +1,92 @@
+#include "lists/top_list.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "run/run_error.h"
+#include "text/text_format.h"
+
+namespace mervo {
+
+namespace {
+
+// True when a row with these values ranks ahead of `row`, which came earlier
+// in row order: only strictly greater values move a row up.
+bool ranksAhead(std::int64_t primary, std::int64_t secondary, const TopRow& row) {
+  if (primary != row.primaryValue) return primary > row.primaryValue;
+  return secondary > row.secondaryValue;
+}
+
+// Where a row that comes after every row of `best` belongs: behind all rows
+// that it does not rank ahead of.
+std::size_t placeOf(const std::vector<TopRow>& best, std::int64_t primary, std::int64_t secondary) {
+  if (best.size() >= kTopEntriesWritten && !ranksAhead(primary, secondary, best.back())) return best.size();
+  auto at = std::find_if(best.begin(), best.end(),
+                         [&](const TopRow& row) { return ranksAhead(primary, secondary, row); });
+  return static_cast<std::size_t>(at - best.begin());
+}
+
+void insertRow(std::vector<TopRow>& best, std::size_t place, TopRow row) {
+  best.insert(best.begin() + static_cast<std::ptrdiff_t>(place), std::move(row));
+  if (best.size() > kTopEntriesWritten) best.pop_back();
+}
+
+// Adds `count` empty rows after every row of `best`. Among themselves they
+// keep their order, so only the first ten of them can matter.
+void addEmptyRows(std::vector<TopRow>& best, std::int64_t firstRow, std::int64_t count) {
+  for (std::int64_t i = 0; i < count && i < static_cast<std::int64_t>(kTopEntriesWritten); ++i) {
+    std::size_t place = placeOf(best, 0, 0);
+    if (place >= kTopEntriesWritten) return;
+    TopRow row;
+    row.rowNumber = firstRow + i;
+    insertRow(best, place, std::move(row));
+  }
+}
+
+}  // namespace
+
+TopList::TopList(std::int64_t capacity, bool threeColumns, bool countsEveryRow)
+    : capacity_(capacity), threeColumns_(threeColumns), countsEveryRow_(countsEveryRow) {
+  best_.reserve(kTopEntriesWritten + 1);
+}
+
+void TopList::add(std::string_view name, std::int32_t primary, std::int32_t secondary) {
+  if (filled_ >= capacity_) throw RunError(kSubscriptOutOfRange, "top-10 table full");
+  fill(name, primary, threeColumns_ ? secondary : 0);
+}
+
+void TopList::set(std::int64_t rowNumber, std::string_view name, std::int32_t primary) {
+  if (rowNumber > capacity_) throw RunError(kSubscriptOutOfRange, "top-10 row past the table");
+  if (rowNumber <= filled_) throw std::invalid_argument("top-10 rows are set in increasing order");
+  skipEmptyRows(rowNumber - 1 - filled_);
+  fill(name, primary, 0);
+}
+
+void TopList::fill(std::string_view name, std::int64_t primary, std::int64_t secondary) {
+  ++filled_;
+  // Most rows of a large table cannot reach the file: decide that before
+  // any text is made.
+  std::size_t place = placeOf(best_, primary, secondary);
+  if (place >= kTopEntriesWritten) return;
+  TopRow row;
+  row.name = name;
+  row.primary = numberText(primary);
+  if (threeColumns_) row.secondary = numberText(secondary);
+  row.rowNumber = filled_;
+  row.primaryValue = primary;
+  row.secondaryValue = secondary;
+  insertRow(best_, place, std::move(row));
+}
+
+void TopList::skipEmptyRows(std::int64_t count) {
+  addEmptyRows(best_, filled_ + 1, count);
+  filled_ += count;
+}
+
+std::vector<TopRow> TopList::topRows() const {
+  std::vector<TopRow> rows = best_;
+  if (countsEveryRow_) addEmptyRows(rows, filled_ + 1, capacity_ - filled_);
+  return rows;
+}
+
+}  // namespace mervo

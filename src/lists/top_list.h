@@ -1,0 +1,65 @@
+#pragma once
+// One top-10 table: the rows of one list in row order, of which only the
+// ones a full ranking could put in the list file are kept.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mervo {
+
+// A list file shows at most this many entries.
+inline constexpr std::size_t kTopEntriesWritten = 10;
+
+// One row: the texts that go into the list file, and the numbers they stand
+// for, by which the rows are ranked. An empty row has empty texts and ranks
+// as 0.
+struct TopRow {
+  std::string name;
+  std::string primary;
+  std::string secondary;  // three-column lists only
+  std::int64_t rowNumber = 0;
+  std::int64_t primaryValue = 0;
+  std::int64_t secondaryValue = 0;
+};
+
+// The ranking is a stable sort, descending by the primary value, then (in
+// three-column lists) by the secondary value, equal rows in row order. As
+// only the first ten rows of that order can be written, the table keeps just
+// the best ten of the rows seen so far, already in that order: every row
+// that drops out has ten rows ahead of it that stay ahead.
+class TopList {
+ public:
+  // A table with room for `capacity` rows. The callers table counts all its
+  // rows from the start (`countsEveryRow`), every row empty until it is set;
+  // the others count the rows added.
+  TopList(std::int64_t capacity, bool threeColumns, bool countsEveryRow);
+
+  bool threeColumns() const { return threeColumns_; }
+  // Capacity for the callers table, else the entries added so far.
+  std::int64_t rowCount() const { return countsEveryRow_ ? capacity_ : filled_; }
+
+  // Fills the next free row. RunError 9 when the table is full.
+  void add(std::string_view name, std::int32_t primary, std::int32_t secondary = 0);
+  // Fills row `rowNumber` of the callers table; the rows skipped since the
+  // last one set stay empty. Rows are set in increasing order.
+  void set(std::int64_t rowNumber, std::string_view name, std::int32_t primary);
+
+  // The first rows of the ranked table, at most ten, best first: exactly the
+  // entries of the list file.
+  std::vector<TopRow> topRows() const;
+
+ private:
+  void fill(std::string_view name, std::int64_t primary, std::int64_t secondary);
+  void skipEmptyRows(std::int64_t count);
+
+  std::vector<TopRow> best_;
+  std::int64_t capacity_;
+  std::int64_t filled_ = 0;  // rows 1 to filled_ have been ranked
+  bool threeColumns_;
+  bool countsEveryRow_;
+};
+
+}  // namespace mervo

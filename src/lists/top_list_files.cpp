@@ -1,0 +1,49 @@
+#include "lists/top_list_files.h"
+
+#include <stdexcept>
+
+#include "text/text_format.h"
+
+namespace mervo {
+
+std::string topListPath(PairKey key) {
+  switch (key) {
+    case PairKey::topcall:
+      return "mervo/topcall.lst";
+    case PairKey::topcps:
+      return "mervo/topcps.lst";
+    case PairKey::topdlf:
+      return "mervo/topdlf.lst";
+    case PairKey::topdlkb:
+      return "mervo/topdlkb.lst";
+    case PairKey::toppost:
+      return "mervo/toppost.lst";
+    case PairKey::topulf:
+      return "mervo/topulf.lst";
+    case PairKey::topulkb:
+      return "mervo/topulkb.lst";
+    case PairKey::allbbs:
+      break;
+  }
+  throw std::invalid_argument("not a top-10 list");
+}
+
+std::string topListBytes(const TopList& list) {
+  std::string bytes;
+  for (const TopRow& row : list.topRows()) {
+    bytes.append(row.name).append(kLineEnd);
+    bytes.append(row.primary).append(kLineEnd);
+    if (list.threeColumns()) bytes.append(row.secondary).append(kLineEnd);
+  }
+  return bytes;
+}
+
+void writeTopList(const TopList& list, const std::string& path, FileSystem& fs) {
+  replaceFile(fs, path, topListBytes(list));
+}
+
+void writeTopLists(const TopTables& tables, FileSystem& fs) {
+  for (PairKey key : kTopListOrder) writeTopList(tables.list(key), topListPath(key), fs);
+}
+
+}  // namespace mervo
