@@ -1,0 +1,225 @@
+#include "scripts/script_settings_editor.h"
+
+#include <array>
+#include <string>
+
+#include "scripts/script_editor_screen.h"
+#include "scripts/script_settings.h"
+#include "scripts/script_texts.h"
+#include "text/text_format.h"
+
+namespace mervo {
+
+namespace {
+
+// Key values as TextScreen::keyCode gives them. Only the last character of
+// a key counts, so the letters H, P and D act as Up, Down and F10.
+constexpr int kKeyEnter = 13;
+constexpr int kKeyEsc = 27;
+constexpr int kKeyF10 = 68;
+constexpr int kKeyUp = 72;
+constexpr int kKeyDown = 80;
+
+using ScreenCells = std::array<Cell, TextScreen::kRows * TextScreen::kColumns>;
+
+ScreenCells takeCells(const TextScreen& screen) {
+  ScreenCells cells;
+  for (int row = 1; row <= TextScreen::kRows; ++row) {
+    for (int column = 1; column <= TextScreen::kColumns; ++column) {
+      cells[(row - 1) * TextScreen::kColumns + column - 1] = screen.cell(row, column);
+    }
+  }
+  return cells;
+}
+
+// Puts back every cell that differs from `before`, in runs of one colour
+// pair. writeText, so that a run up to column 80 of row 24 cannot scroll.
+void restoreCells(TextScreen& screen, const ScreenCells& before) {
+  for (int row = 1; row <= TextScreen::kRows; ++row) {
+    int column = 1;
+    while (column <= TextScreen::kColumns) {
+      const Cell& first = before[(row - 1) * TextScreen::kColumns + column - 1];
+      if (screen.cell(row, column) == first) {
+        ++column;
+        continue;
+      }
+      const int start = column;
+      std::string run;
+      while (column <= TextScreen::kColumns) {
+        const Cell& old = before[(row - 1) * TextScreen::kColumns + column - 1];
+        if (old.fg != first.fg || old.bg != first.bg || screen.cell(row, column) == old) break;
+        run.push_back(static_cast<char>(old.ch));
+        ++column;
+      }
+      screen.setColors(first.fg, first.bg);
+      screen.moveCursor(row, start);
+      screen.writeText(run);
+    }
+  }
+}
+
+class ScriptSettingsEditor {
+ public:
+  ScriptSettingsEditor(TextScreen& screen, FileSystem& fs, ScriptSettingsTable table)
+      : screen_(screen), fs_(fs), table_(std::move(table)) {}
+
+  void run();
+
+ private:
+  ScriptList currentList() const { return kScriptLists[list_ - 1].list; }
+  bool isLocked(int setting) const { return !isStoredSetting(currentList(), setting); }
+  int nextKey() { return TextScreen::keyCode(screen_.waitKey()); }
+
+  void highlight(int row, int column, int width);
+  void highlightList() { highlight(list_ + kListRowOffset, kListCellColumn, kListCellWidth); }
+  void unhighlightList();
+  void highlightSetting() { highlight(setting_ + kSettingRowOffset, kSettingCellColumn, kSettingCellWidth); }
+  void unhighlightSetting();
+  void showCell(const std::string& cellText);
+
+  void moveList(int step);
+  void runSettingsPane();
+  void moveSetting(int step);
+  void leaveSettingsPane();
+  void changeSetting(ScriptSettings& working);
+  void enterText(std::string& value);
+
+  TextScreen& screen_;
+  FileSystem& fs_;
+  ScriptSettingsTable table_;
+  int list_ = 1;     // L: 1 to 7
+  int setting_ = 1;  // P: 1 to 12, kept across visits of the settings pane
+  std::string savedCell_;
+};
+
+void ScriptSettingsEditor::highlight(int row, int column, int width) {
+  savedCell_ = readCells(screen_, row, column, width);
+  writeAt(screen_, row, column, savedCell_, kHighlightColors);
+}
+
+void ScriptSettingsEditor::unhighlightList() {
+  writeAt(screen_, list_ + kListRowOffset, kListCellColumn, savedCell_, kListNameColors);
+}
+
+void ScriptSettingsEditor::unhighlightSetting() {
+  writeAt(screen_, setting_ + kSettingRowOffset, kSettingCellColumn, savedCell_,
+          settingCellColors(savedCell_));
+}
+
+// An edited cell is shown highlighted at once and counts as read back.
+void ScriptSettingsEditor::showCell(const std::string& cellText) {
+  savedCell_ = cellText;
+  writeAt(screen_, setting_ + kSettingRowOffset, kSettingCellColumn, savedCell_, kHighlightColors);
+}
+
+void ScriptSettingsEditor::run() {
+  drawScriptEditorFrame(screen_);
+  highlightList();
+  showHelpLine(screen_, scriptListTitle(currentList()));
+  paintSettingsListForm(screen_, table_[currentList()], true);
+  for (;;) {
+    switch (nextKey()) {
+      case kKeyUp:
+        moveList(-1);
+        break;
+      case kKeyDown:
+        moveList(+1);
+        break;
+      case kKeyEnter:
+        runSettingsPane();
+        break;
+      case kKeyF10:
+        saveScriptSettings(fs_, table_);
+        return;
+      case kKeyEsc:
+        return;
+      default:
+        break;
+    }
+  }
+}
+
+void ScriptSettingsEditor::moveList(int step) {
+  unhighlightList();
+  list_ = (list_ - 1 + step + kScriptListCount) % kScriptListCount + 1;
+  highlightList();
+  showHelpLine(screen_, scriptListTitle(currentList()));
+  paintSettingsListForm(screen_, table_[currentList()], false);
+}
+
+void ScriptSettingsEditor::runSettingsPane() {
+  highlightSetting();
+  showHelpLine(screen_, scriptHelpText(currentList(), setting_));
+  ScriptSettings working = table_[currentList()];
+  for (;;) {
+    switch (nextKey()) {
+      case kKeyUp:
+        moveSetting(-1);
+        break;
+      case kKeyDown:
+        moveSetting(+1);
+        break;
+      case kKeyEnter:
+        changeSetting(working);
+        break;
+      case kKeyF10:
+        table_[currentList()] = working;
+        leaveSettingsPane();
+        return;
+      case kKeyEsc:
+        leaveSettingsPane();
+        return;
+      default:
+        break;
+    }
+  }
+}
+
+void ScriptSettingsEditor::moveSetting(int step) {
+  unhighlightSetting();
+  setting_ = (setting_ - 1 + step + kScriptSettingCount) % kScriptSettingCount + 1;
+  highlightSetting();
+  showHelpLine(screen_, scriptHelpText(currentList(), setting_));
+}
+
+void ScriptSettingsEditor::leaveSettingsPane() {
+  paintSettingsReturnForm(screen_, table_[currentList()]);
+  highlightList();
+  showHelpLine(screen_, scriptListTitle(currentList()));
+}
+
+void ScriptSettingsEditor::changeSetting(ScriptSettings& working) {
+  if (isLocked(setting_)) return;
+  std::string& value = working.setting(setting_);
+  if (setting_ == 1) {
+    value = value == "1" ? "0" : "1";
+    showCell(yesNoCellText(value));
+    return;
+  }
+  enterText(value);
+  showCell(settingCellText(value));
+}
+
+// Takes a new text for `value` from the keyboard; an entry of blanks only
+// keeps the old value. The entry may run past the cell, wrap onto the rows
+// below or (after refused entries) scroll the screen, so every cell it
+// touched is put back afterwards.
+void ScriptSettingsEditor::enterText(std::string& value) {
+  const int row = setting_ + kSettingRowOffset;
+  writeAt(screen_, row, kSettingCellColumn, std::string(kSettingCellWidth, ' '), kValueColors);
+  screen_.moveCursor(row, kValueColumn);
+  const ScreenCells before = takeCells(screen_);
+  const std::string entry = screen_.readEntry();
+  restoreCells(screen_, before);
+  const std::string_view typed = trim(entry).substr(0, kValueWidth);
+  if (!typed.empty()) value = typed;
+}
+
+}  // namespace
+
+void runScriptSettingsEditor(TextScreen& screen, FileSystem& fs) {
+  ScriptSettingsTable table = loadScriptSettings(fs);
+  ScriptSettingsEditor(screen, fs, std::move(table)).run();
+}
+
+}  // namespace mervo

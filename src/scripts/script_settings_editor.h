@@ -1,0 +1,15 @@
+#pragma once
+// The SETTRS mode: a full-screen editor for the seven script settings files.
+
+#include "platform/file_system.h"
+#include "text/text_screen.h"
+
+namespace mervo {
+
+// Loads the seven files (a failure propagates before anything is drawn),
+// lets the user browse and change them, and returns on Esc (nothing
+// written) or F10 (all seven files saved) in the list pane. The screen is
+// left as the editor last drew it.
+void runScriptSettingsEditor(TextScreen& screen, FileSystem& fs);
+
+}  // namespace mervo

@@ -1,0 +1,207 @@
+// Changing settings in the script settings editor, keeping or dropping the
+// changes, and what reaches the files.
+
+#include <gtest/gtest.h>
+
+#include "run/run_error.h"
+#include "scripts/script_editor_test_support.h"
+#include "scripts/script_settings_editor.h"
+
+namespace mervo::testing {
+namespace {
+
+using namespace std::string_literals;
+
+// topdlf.dat as saved with setting `number` changed to `value`.
+std::string topdlfWith(int number, const std::string& value) {
+  std::array<std::string, 12> lines = {"1",  "DLF", "30", "31", "32", "33",
+                                       "34", "35",  "36", "37", "38", "39"};
+  lines[number - 1] = value;
+  std::string bytes;
+  for (const auto& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+// Where `after` first differs from `before`, outside the setting cell on
+// row `cellRow`; "" when nowhere.
+std::string firstChangedCell(const TextScreen& before, const TextScreen& after, int cellRow) {
+  for (int row = 1; row <= TextScreen::kRows; ++row) {
+    for (int column = 1; column <= TextScreen::kColumns; ++column) {
+      if (row == cellRow && column >= 61 && column <= 69) continue;
+      if (!(after.cell(row, column) == before.cell(row, column))) {
+        return "row " + std::to_string(row) + ", column " + std::to_string(column);
+      }
+    }
+  }
+  return "";
+}
+
+void expectSaved(const MemoryFileSystem& fs, const std::array<std::string, kScriptListCount>& expected) {
+  for (int list = 1; list <= kScriptListCount; ++list) {
+    SCOPED_TRACE(fileName(list));
+    EXPECT_EQ(fs.contents(fileName(list)), expected[list - 1]);
+  }
+  EXPECT_EQ(fs.openOutputs(), 0);
+}
+
+// Every start file saved unchanged: the save ends each last line.
+std::array<std::string, kScriptListCount> savedUnchanged() {
+  std::array<std::string, kScriptListCount> files = kStartFiles;
+  for (auto& file : files) file += "\r\n";
+  return files;
+}
+
+TEST_F(ScriptEditorTest, F10KeepsAListsChangesEscDropsThemAndOnlyTheListPaneSaves) {
+  const std::string editName = kEnter + kDown + kEnter + "NEW\r";
+  const std::string callersNew = "1\r\nNEW\r\n10\r\n11\r\n12\r\n13\r\n14\r\n15\r\n16\r\n17\r\n";
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string shownName;  // setting 2 of list 1 at the end
+    bool saved;
+    std::string callers;      // topcall.dat when saved
+    std::string downloaders;  // topdlf.dat when saved
+  } cases[] = {
+      {"no change, F10 saves all seven", kF10, " CALLERS ", true, savedUnchanged()[0], savedUnchanged()[2]},
+      {"no change, D saves all seven", "D", " CALLERS ", true, savedUnchanged()[0], savedUnchanged()[2]},
+      {"Esc drops the change", editName + kEsc + kF10, " CALLERS ", true, savedUnchanged()[0],
+       savedUnchanged()[2]},
+      {"F10 keeps the change", editName + kF10 + kF10, " NEW     ", true, callersNew, savedUnchanged()[2]},
+      {"D keeps the change", editName + "D" + "D", " NEW     ", true, callersNew, savedUnchanged()[2]},
+      {"kept, then Esc in the list pane writes nothing", editName + kF10 + kEsc, " NEW     ", false, "", ""},
+      {"Esc drops only the changes of its own visit",
+       editName + kF10 + kEnter + kEnter + "OTHER\r" + kEsc + kF10, " NEW     ", true, callersNew,
+       savedUnchanged()[2]},
+      {"changes of two lists are kept",
+       editName + kF10 + kDown + kDown + kEnter + kEnter + "X\r" + kF10 + kUp + kUp + kF10, " NEW     ", true,
+       callersNew, topdlfWith(2, "X")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    run(c.keys);
+    EXPECT_EQ(settingCell(screen, 2), c.shownName);
+    expectColors(screen, 3, 62, 69, 9, 0);
+    if (c.saved) {
+      std::array<std::string, kScriptListCount> expected = savedUnchanged();
+      expected[0] = c.callers;
+      expected[2] = c.downloaders;
+      expectSaved(fs, expected);
+    } else {
+      expectFilesUnchanged();
+    }
+  }
+}
+
+// Setting `setting` of topdlf gets the entry `typed` (Enter included).
+TEST_F(ScriptEditorTest, TextEntriesAreTrimmedCutToEightAndEmptyOnesKeepTheValue) {
+  struct Case {
+    const char* name;
+    int setting;
+    std::string typed;
+    std::string stored;
+    std::string cell;
+  } cases[] = {
+      {"plain", 2, "ab\r", "ab", " ab      "},
+      {"blanks around", 2, "  ab  \r", "ab", " ab      "},
+      {"twelve characters", 2, "ABCDEFGHIJKL\r", "ABCDEFGH", " ABCDEFGH"},
+      {"eight characters between blanks", 2, "  12345678  \r", "12345678", " 12345678"},
+      {"empty", 2, "\r", "DLF", " DLF     "},
+      {"blanks only", 2, "    \r", "DLF", " DLF     "},
+      {"empty quotes", 2, "\"\"\r", "DLF", " DLF     "},
+      {"blanks inside quotes", 2, "\"  x y  \"\r", "x y", " x y     "},
+      {"long enough to wrap onto the next row", 2, "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234\r", "ABCDEFGH",
+       " ABCDEFGH"},
+      {"refused once, then taken", 2, "a,b\rok\r", "ok", " ok      "},
+      {"setting 7 of a list with Data2", 7, "99\r", "99", " 99      "},
+      {"refused until the screen would scroll", 12, repeat("a,b\r", 6) + "z\r", "z", " z       "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const std::string toSetting = kDown + kDown + kEnter + repeat(kDown, c.setting - 1);
+    run(toSetting + kEnter + c.typed + kF10 + kF10);
+    const TextScreen& before = after(toSetting);
+    const TextScreen& edited = after(toSetting + kEnter + c.typed);
+    EXPECT_EQ(settingCell(edited, c.setting), c.cell);
+    expectColors(edited, c.setting + 1, 61, 69, 1, 3);
+    // Nothing else of the screen changed: neither the box side at column
+    // 70 nor the rows that the echo or "Redo from start" ran over.
+    EXPECT_EQ(firstChangedCell(before, edited, c.setting + 1), "");
+    std::array<std::string, kScriptListCount> expected = savedUnchanged();
+    expected[2] = topdlfWith(c.setting, c.stored);
+    expectSaved(fs, expected);
+  }
+}
+
+TEST_F(ScriptEditorTest, EnterOnUseDefaultsTogglesBetweenOneAndZero) {
+  struct Case {
+    const char* name;
+    int list;
+    int toggles;
+    std::string cell;
+    std::string firstLine;
+  } cases[] = {
+      {"1 becomes 0", 1, 1, " N       ", "0"},
+      {"and back to 1", 1, 2, " Y       ", "1"},
+      {"anything else becomes 1", 6, 1, " Y       ", "1"},
+      {"then 0", 6, 2, " N       ", "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const std::string keys = repeat(kDown, c.list - 1) + kEnter + repeat(kEnter, c.toggles);
+    run(keys + kF10 + kF10);
+    EXPECT_EQ(settingCell(after(keys), 1), c.cell);
+    expectColors(after(keys), 2, 61, 69, 1, 3);
+    std::array<std::string, kScriptListCount> expected = savedUnchanged();
+    expected[c.list - 1] = c.firstLine + expected[c.list - 1].substr(1);
+    expectSaved(fs, expected);
+  }
+}
+
+TEST_F(ScriptEditorTest, SettingsWithoutALineCannotBeChanged) {
+  for (int list : {1, 2, 7}) {
+    SCOPED_TRACE("list " + std::to_string(list));
+    SetUp();
+    // Were an entry taken on setting 7, it would swallow the Down and the
+    // Enter, and the pane would still be on setting 7.
+    const std::string keys = repeat(kDown, list - 1) + kEnter + repeat(kDown, 6) + kEnter + kDown + kEnter;
+    run(keys + kF10 + kF10);
+    const TextScreen& shot = after(keys);
+    EXPECT_EQ(settingCell(shot, 7), " ---     ");
+    EXPECT_EQ(settingCell(shot, 8), " ---     ");
+    expectColors(shot, 9, 61, 69, 1, 3);
+    expectColors(shot, 8, 61, 69, 9, 0);
+    EXPECT_EQ(cells(shot, 20, 5, 77), laid({{1, "<unchangable>"}}).substr(0, 73));
+    EXPECT_EQ(script->beeps, 0);
+    expectSaved(fs, savedUnchanged());
+  }
+}
+
+// topulf.dat names a file of ten characters: the column shows eight of
+// them and the box stays whole, but the value is kept whole.
+TEST_F(ScriptEditorTest, AValueLongerThanTheFieldIsShownCutAndKeptWhole) {
+  const std::string toList = repeat(kDown, 3);
+  const std::string toSetting = toList + kEnter + kDown;
+  const std::string keptEmpty = toSetting + kEnter + "\r";
+  run(keptEmpty + kF10 + kF10);
+  for (const TextScreen* shot : std::initializer_list<const TextScreen*>{&after(toList), &after(toSetting),
+                                                                         &after(keptEmpty), &screen}) {
+    EXPECT_EQ(settingCell(*shot, 2), " UPLOADER");
+    EXPECT_EQ(cells(*shot, 3, 70, 80), laid({{1, kV}}).substr(0, 11));
+    expectColors(*shot, 3, 70, 70, 3, 0);
+  }
+  expectColors(after(toSetting), 3, 61, 69, 1, 3);
+  expectColors(screen, 3, 61, 69, 9, 0);
+  expectSaved(fs, savedUnchanged());
+}
+
+TEST_F(ScriptEditorTest, CtrlCInAnEntryEndsAtOnceWithoutWriting) {
+  EXPECT_THROW(run(kEnter + kDown + kEnter + "ab\x03"), ProgramInterrupted);
+  expectFilesUnchanged();
+  EXPECT_EQ(fs.openOutputs(), 0);
+}
+
+}  // namespace
+}  // namespace mervo::testing
