@@ -101,6 +101,42 @@ std::string readCells(const TextScreen& screen, int row, int column, int count) 
   return text;
 }
 
+ScreenCells copyCells(const TextScreen& screen) {
+  ScreenCells cells;
+  for (int row = 1; row <= TextScreen::kRows; ++row) {
+    for (int column = 1; column <= TextScreen::kColumns; ++column) {
+      cells[(row - 1) * TextScreen::kColumns + column - 1] = screen.cell(row, column);
+    }
+  }
+  return cells;
+}
+
+// In runs of one colour pair, with writeText: a line end after a run up to
+// column 80 of row 24 would scroll.
+void restoreCells(TextScreen& screen, const ScreenCells& before) {
+  for (int row = 1; row <= TextScreen::kRows; ++row) {
+    int column = 1;
+    while (column <= TextScreen::kColumns) {
+      const Cell& first = before[(row - 1) * TextScreen::kColumns + column - 1];
+      if (screen.cell(row, column) == first) {
+        ++column;
+        continue;
+      }
+      const int start = column;
+      std::string run;
+      while (column <= TextScreen::kColumns) {
+        const Cell& old = before[(row - 1) * TextScreen::kColumns + column - 1];
+        if (old.fg != first.fg || old.bg != first.bg || screen.cell(row, column) == old) break;
+        run.push_back(static_cast<char>(old.ch));
+        ++column;
+      }
+      screen.setColors(first.fg, first.bg);
+      screen.moveCursor(row, start);
+      screen.writeText(run);
+    }
+  }
+}
+
 void drawScriptEditorFrame(TextScreen& screen) {
   screen.clearScreen();
   drawKeyLegend(screen);

@@ -1,7 +1,7 @@
 #include "scripts/script_settings_editor.h"
 
-#include <array>
 #include <string>
+#include <utility>
 
 #include "scripts/script_editor_screen.h"
 #include "scripts/script_settings.h"
@@ -19,44 +19,6 @@ constexpr int kKeyEsc = 27;
 constexpr int kKeyF10 = 68;
 constexpr int kKeyUp = 72;
 constexpr int kKeyDown = 80;
-
-using ScreenCells = std::array<Cell, TextScreen::kRows * TextScreen::kColumns>;
-
-ScreenCells takeCells(const TextScreen& screen) {
-  ScreenCells cells;
-  for (int row = 1; row <= TextScreen::kRows; ++row) {
-    for (int column = 1; column <= TextScreen::kColumns; ++column) {
-      cells[(row - 1) * TextScreen::kColumns + column - 1] = screen.cell(row, column);
-    }
-  }
-  return cells;
-}
-
-// Puts back every cell that differs from `before`, in runs of one colour
-// pair. writeText, so that a run up to column 80 of row 24 cannot scroll.
-void restoreCells(TextScreen& screen, const ScreenCells& before) {
-  for (int row = 1; row <= TextScreen::kRows; ++row) {
-    int column = 1;
-    while (column <= TextScreen::kColumns) {
-      const Cell& first = before[(row - 1) * TextScreen::kColumns + column - 1];
-      if (screen.cell(row, column) == first) {
-        ++column;
-        continue;
-      }
-      const int start = column;
-      std::string run;
-      while (column <= TextScreen::kColumns) {
-        const Cell& old = before[(row - 1) * TextScreen::kColumns + column - 1];
-        if (old.fg != first.fg || old.bg != first.bg || screen.cell(row, column) == old) break;
-        run.push_back(static_cast<char>(old.ch));
-        ++column;
-      }
-      screen.setColors(first.fg, first.bg);
-      screen.moveCursor(row, start);
-      screen.writeText(run);
-    }
-  }
-}
 
 class ScriptSettingsEditor {
  public:
@@ -208,7 +170,7 @@ void ScriptSettingsEditor::enterText(std::string& value) {
   const int row = setting_ + kSettingRowOffset;
   writeAt(screen_, row, kSettingCellColumn, std::string(kSettingCellWidth, ' '), kValueColors);
   screen_.moveCursor(row, kValueColumn);
-  const ScreenCells before = takeCells(screen_);
+  const ScreenCells before = copyCells(screen_);
   const std::string entry = screen_.readEntry();
   restoreCells(screen_, before);
   const std::string_view typed = trim(entry).substr(0, kValueWidth);
