@@ -3,7 +3,8 @@
 # installs the missing ones when run as root, otherwise says what to install.
 set -euo pipefail
 
-packages=(cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev libncurses-dev tmux ncurses-term)
+packages=(cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev libncurses-dev tmux ncurses-term
+          dpkg-dev man-db groff-base mandoc)  # the last four: the install test builds the .deb and lints the manual page
 
 missing=()
 for package in "${packages[@]}"; do
