@@ -1,0 +1,34 @@
+#include "scripts/script_texts.h"
+
+#include <gtest/gtest.h>
+
+namespace mervo {
+namespace {
+
+// The list pane holds 16 characters between the blanks of a list row, and
+// the help line 73 from column 5 to the box side.
+TEST(ScriptTexts, FitTheirPlacesOnTheScreen) {
+  for (int list = 0; list < kScriptListCount; ++list) {
+    SCOPED_TRACE(kScriptLists[list].key);
+    EXPECT_EQ(kScriptListNames[list].size(), 16u);
+    EXPECT_LE(kScriptListTitles[list].size(), 73u);
+    for (std::string_view help : kScriptHelpTexts[list]) EXPECT_LE(help.size(), 73u) << help;
+  }
+}
+
+TEST(ScriptTexts, SettingsWithoutALineSayTheyCannotBeChanged) {
+  for (const auto& info : kScriptLists) {
+    SCOPED_TRACE(info.key);
+    for (int setting : {7, 8}) {
+      EXPECT_EQ(scriptHelpText(info.list, setting) == "<unchangable>", !info.hasData2);
+    }
+  }
+  EXPECT_EQ(scriptListName(ScriptList::topulkb), "Kb UpLoaders    ");
+  EXPECT_EQ(scriptListTitle(ScriptList::topdlf), "Setup `Top 10 File DownLoaders` Script");
+  EXPECT_EQ(scriptHelpText(ScriptList::topcps, 9), "Fore Color of The _Fastest_ User and His CPS");
+  EXPECT_EQ(scriptHelpText(ScriptList::toppost, 12),
+            "Back Color of The Ordinary Poster (not 1st) and The Number of His Msgs");
+}
+
+}  // namespace
+}  // namespace mervo
