@@ -39,8 +39,9 @@ TopList& TopTables::table(PairKey key) {
 void TopTables::offer(std::int64_t recordNumber, const UserRecord& record, const ListRunSetup& setup) {
   const std::int32_t level = record.accessLevel();
   // A caller left out keeps the empty row at its record number.
-  if (isCounted(setup, PairKey::topcall, level))
+  if (isCounted(setup, PairKey::topcall, level)) {
     table(PairKey::topcall).set(recordNumber, record.name(), record.calls());
+  }
 
   auto offerEntry = [&](PairKey key, std::int32_t primary, std::int32_t secondary) {
     if (primary > 0 && isCounted(setup, key, level)) table(key).add(record.name(), primary, secondary);
