@@ -14,7 +14,10 @@ inline constexpr const char* kStatFilePath = "mervo/stat.lst";
 
 // Runs the list run up to (not including) the closing screen. Moves
 // `location` on as the steps go. `pendingSignal` is asked between records;
-// a signal abandons the run (ProgramInterrupted) and writes nothing.
-void runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal);
+// a signal abandons the run (ProgramInterrupted) and writes nothing. The
+// user list is handed to the file in pieces of about `flushThreshold` bytes;
+// a failing write reports the location of the line that sent its piece.
+void runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
+                std::size_t flushThreshold = std::size_t{1} << 20);
 
 }  // namespace mervo

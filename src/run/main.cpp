@@ -1,2 +1,36 @@
-// Placeholder until the driver lands.
-int main() { return 0; }
+// mervo: lists and settings editors for a Tornado BBS.
+
+#include <iostream>
+#include <memory>
+
+#include "platform/posix_file_system.h"
+#include "platform/terminal.h"
+#include "run/command_text.h"
+#include "run/driver.h"
+#include "run/run_error.h"
+
+int main(int argc, char** argv) {
+  using namespace mervo;
+  installSignalHandlers();
+  const std::string commandText = readCommandText(argc, argv);
+  const bool listRun = selectRunMode(commandText) == RunMode::ListRun;
+  const bool terminalThere = haveTerminal();
+
+  // The list run reads no keys: its terminal is started only to show the
+  // last screen, so Ctrl+C stays an ordinary interrupt during the scan.
+  std::unique_ptr<Terminal> terminal;
+  if (terminalThere && !listRun) terminal = Terminal::open();
+
+  PosixFileSystem fs;
+  TextScreen screen(terminal.get());
+  ProgramIo io{fs, terminal != nullptr || (listRun && terminalThere), std::cout, std::cerr, pendingSignal};
+  int status = kExitSuccess;
+  try {
+    status = runProgram(commandText, screen, io);
+  } catch (const ProgramInterrupted& interrupted) {
+    status = 128 + interrupted.signal();
+  }
+  if (listRun && terminalThere && status < 128) terminal = Terminal::open();
+  if (terminal) terminal->close(screen);
+  return status;
+}

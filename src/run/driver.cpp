@@ -1,0 +1,88 @@
+#include "run/driver.h"
+
+#include <new>
+
+#include "config/setup_editor.h"
+#include "run/closing_screen.h"
+#include "run/command_text.h"
+#include "run/error_trap.h"
+#include "run/list_run.h"
+#include "run/run_error.h"
+#include "run/usage_screen.h"
+#include "scripts/script_settings_editor.h"
+
+namespace mervo {
+
+namespace {
+
+void showUsageOn(TextScreen& screen, ProgramIo& io) {
+  if (io.terminal) {
+    showUsage(screen);
+  } else {
+    io.out << usageText();
+    io.out.flush();
+  }
+}
+
+// The editors need a keyboard and a screen; without them they refuse before
+// touching any file.
+bool refuseWithoutTerminal(RunMode mode, ProgramIo& io) {
+  if (io.terminal) return false;
+  io.err << "mervo: " << (mode == RunMode::SetupEditor ? "SETUP" : "SETTRS")
+         << " is a full-screen editor and needs a terminal (80x25); none is attached.\n";
+  return true;
+}
+
+void runMode(RunMode mode, TextScreen& screen, ProgramIo& io, ErrorLocation& location) {
+  switch (mode) {
+    case RunMode::SetupEditor:
+      location.set(kLocationOutput);
+      runSetupEditor(screen, io.fs);
+      break;
+    case RunMode::ScriptEditor:
+      location.set(kLocationOutput);
+      runScriptSettingsEditor(screen, io.fs);
+      break;
+    case RunMode::ListRun:
+      runListRun(io.fs, location, io.pendingSignal);
+      break;
+    case RunMode::Usage:
+      break;
+  }
+  showClosingScreen(screen);
+}
+
+int trap(TextScreen& screen, ProgramIo& io, int number, int location) {
+  showRunError(screen, number, location);
+  if (!io.terminal) {
+    io.err << runErrorText(number, location);
+    io.err.flush();
+  }
+  return kExitTrapped;
+}
+
+}  // namespace
+
+int runProgram(std::string_view commandText, TextScreen& screen, ProgramIo& io) {
+  ErrorLocation location;
+  try {
+    screen.setColors(7, 0);
+    screen.clearScreen();
+    const RunMode mode = selectRunMode(commandText);
+    if (mode == RunMode::Usage) {
+      showUsageOn(screen, io);
+      return kExitSuccess;
+    }
+    if ((mode == RunMode::SetupEditor || mode == RunMode::ScriptEditor) && refuseWithoutTerminal(mode, io)) {
+      return kExitTrapped;
+    }
+    runMode(mode, screen, io, location);
+    return kExitSuccess;
+  } catch (const RunError& error) {
+    return trap(screen, io, error.number(), location.current());
+  } catch (const std::bad_alloc&) {
+    return trap(screen, io, kOutOfMemory, location.current());
+  }
+}
+
+}  // namespace mervo

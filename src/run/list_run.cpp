@@ -1,0 +1,53 @@
+#include "run/list_run.h"
+
+#include "config/setup_config.h"
+#include "lists/statistics.h"
+#include "lists/top_list_files.h"
+#include "lists/top_tables.h"
+#include "lists/user_list_writer.h"
+#include "userfile/user_file.h"
+
+namespace mervo {
+
+namespace {
+
+// How many records pass between two looks at the signal flag.
+constexpr std::int64_t kSignalCheckInterval = 1024;
+
+}  // namespace
+
+void runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
+                std::size_t flushThreshold) {
+  location.set(kLocationSetup);
+  const ListRunSetup setup = loadListRunSetup(fs);
+  fs.changeDirectory(setup.tornadoPath);
+
+  location.set(kLocationScan);
+  const std::int64_t recordTotal = recordCount(fs.fileLength(kUserFileName));
+  TopTables tables(recordTotal);
+  UserListWriter userList(fs.create(kUserListPath), location, flushThreshold);
+  auto statFile = fs.create(kStatFilePath);
+  UserFile users(fs.openRead(kUserFileName));
+
+  Statistics statistics;
+  UserRecord record;
+  for (std::int64_t i = 1; i <= recordTotal; ++i) {
+    if (i % kSignalCheckInterval == 0) {
+      if (int signal = pendingSignal()) throw ProgramInterrupted(signal);
+    }
+    location.set(kLocationScan);
+    users.readRecord(i, record);
+    statistics.accumulate(record, setup);
+    userList.writeCard(i, record);
+    tables.offer(i, record, setup);
+  }
+
+  location.set(kLocationOutput);
+  if (int signal = pendingSignal()) throw ProgramInterrupted(signal);
+  statistics.writeUserListSection(userList, recordTotal);
+  statFile->write(statistics.statFileText(recordTotal));
+  statFile->commit();
+  writeTopLists(tables, fs);
+}
+
+}  // namespace mervo

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The list run's failures through the real program, without a terminal:
+# exit status, the message on stderr, nothing on stdout, earlier list files
+# left as they were and no temporary file left behind.
+set -u
+mervo=$1
+build=$2
+failures=0
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+
+lists="users.lst stat.lst topcall.lst topcps.lst topdlf.lst topdlkb.lst toppost.lst topulf.lst topulkb.lst"
+
+fail() { echo "FAIL: $case: $*"; failures=$((failures + 1)); }
+
+# A fresh demo directory with old list files to protect.
+fresh() {
+  rm -rf "$root/d"
+  "$build/tools/make_demo" "$root/d" >/dev/null
+  for f in $lists; do printf 'old %s\r\n' "$f" >"$root/d/tornado/mervo/$f"; done
+}
+
+# run EXPECTED_STATUS EXPECTED_STDERR_TEXT
+run() {
+  (cd "$root/d" && "$mervo" DO </dev/null >"$root/out" 2>"$root/err")
+  local status=$?
+  [ "$status" -eq "$1" ] || fail "exit status $status, wanted $1"
+  grep -qF -- "$2" "$root/err" || fail "stderr lacks '$2': $(cat "$root/err")"
+  [ -s "$root/out" ] && fail "stdout not empty: $(cat "$root/out")"
+  return 0
+}
+
+old_lists_kept() {
+  local dir=$root/d/tornado/mervo
+  [ -d "$dir" ] || return 0
+  for f in $lists; do
+    [ -e "$dir/$f" ] || continue
+    [ "$(cat "$dir/$f")" = "$(printf 'old %s\r' "$f")" ] || fail "$f was changed"
+  done
+  local extra
+  extra=$(ls -A "$dir" | grep -vxF -f <(tr ' ' '\n' <<<"$lists") || true)
+  [ -z "$extra" ] || fail "left behind in mervo/: $extra"
+}
+
+case="setup.dat missing"; fresh; rm "$root/d/setup.dat"
+run 1 "Can't Find File \"SETUP.DAT\""; grep -qF 'Please, Run "MERVO /setup" To Configure Program' "$root/err" || fail "no advice line"; old_lists_kept
+
+case="setup.dat short"; fresh; head -c 60 "$root/d/setup.dat" >"$root/s" && mv "$root/s" "$root/d/setup.dat"
+run 1 "Error # 62 in line # 222 ."; old_lists_kept
+
+case="tornado path missing"; fresh; sed -i '1s/.*/nowhere\r/' "$root/d/setup.dat"
+run 1 "Error # 76 in line # 222 ."; old_lists_kept
+
+case="tornado path empty"; fresh; sed -i '1s/.*/\r/' "$root/d/setup.dat"
+run 1 "Error # 76 in line # 222 ."; old_lists_kept
+
+case="users.tor missing"; fresh; rm "$root/d/tornado/users.tor"
+run 1 "Can't Find File \"USERS.TOR\" In Selected Path"; old_lists_kept
+
+case="mervo directory missing"; fresh; rm -r "$root/d/tornado/mervo"
+run 1 "Error # 76 in line # 333 ."
+
+case="list file is a directory"; fresh; rm "$root/d/tornado/mervo/stat.lst"; mkdir "$root/d/tornado/mervo/stat.lst"
+run 1 "Error # 75 in line # 333 ."
+[ "$(cat "$root/d/tornado/mervo/users.lst")" = "$(printf 'old users.lst\r')" ] || fail "users.lst was changed"
+
+if [ "$(id -u)" -ne 0 ]; then
+  case="list file refused"; fresh; chmod 555 "$root/d/tornado/mervo"
+  run 1 "Error # 75 in line # 333 ."; chmod 755 "$root/d/tornado/mervo"; old_lists_kept
+fi
+
+case="empty users.tor"; fresh; : >"$root/d/tornado/users.tor"
+(cd "$root/d" && "$mervo" DO </dev/null >"$root/out" 2>"$root/err"); status=$?
+[ "$status" -eq 0 ] || fail "exit status $status: $(cat "$root/err")"
+[ -s "$root/out" ] || [ -s "$root/err" ] && fail "printed something"
+for f in $lists; do [ -e "$root/d/tornado/mervo/$f" ] || fail "$f missing"; done
+[ "$(head -c 3 "$root/d/tornado/mervo/stat.lst")" = "$(printf '0\r\n')" ] || fail "stat.lst does not start with 0"
+[ "$(grep -c . "$root/d/tornado/mervo/stat.lst")" -eq 15 ] || fail "stat.lst has not 15 lines"
+[ -s "$root/d/tornado/mervo/topcall.lst" ] && fail "topcall.lst not empty"
+
+case="demo succeeds quietly"; fresh
+(cd "$root/d" && "$mervo" DO </dev/null >"$root/out" 2>"$root/err"); status=$?
+[ "$status" -eq 0 ] || fail "exit status $status: $(cat "$root/err")"
+[ -s "$root/out" ] || [ -s "$root/err" ] && fail "printed something"
+old_lists_kept_inverse=$(ls -A "$root/d/tornado/mervo" | wc -l)
+[ "$old_lists_kept_inverse" -eq 9 ] || fail "mervo/ holds $old_lists_kept_inverse files, wanted 9"
+
+case="usage without a terminal"; 
+(cd "$root" && "$mervo" </dev/null >"$root/out" 2>"$root/err"); status=$?
+[ "$status" -eq 0 ] || fail "exit status $status"
+grep -qF "Empty Command Line or Wrong Parameters. :-(" "$root/out" || fail "no usage text on stdout"
+grep -qF "♦ Top 10 Callers List" "$root/out" || fail "no diamond bullets"
+
+for word in SETUP SETTRS; do
+  case="$word without a terminal"; fresh
+  before=$(cd "$root/d" && md5sum setup.dat ./*.dat)
+  (cd "$root/d" && "$mervo" "$word" </dev/null >"$root/out" 2>"$root/err"); status=$?
+  [ "$status" -eq 1 ] || fail "exit status $status"
+  grep -qi "terminal" "$root/err" || fail "no clear message: $(cat "$root/err")"
+  [ "$before" = "$(cd "$root/d" && md5sum setup.dat ./*.dat)" ] || fail "a settings file changed"
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "list run failures: all cases passed"
