@@ -5,7 +5,7 @@
 # (synced to disk, as mervo does) with standard tools. Not a test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
+scripts/build.sh build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 bin=$PWD/build-bench
 work=${BENCH_DIR:-$PWD/bench/out}
 mkdir -p "$work"
