@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The script settings editor on a real terminal: change settings of two
+# lists and save them with F10, leave with Esc without writing, and a
+# missing settings file ending in the error trap before anything is drawn.
+mervo=$1
+source "$(dirname "$0")/lib.sh"
+
+dir=$E2E_TMP/scripts
+crlf() { printf '%s\r\n' "$@"; }
+
+# The seven files as a SysOp's first setup has them.
+fresh_files() {
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  local list
+  for list in topcall topcps toppost; do crlf 1 $list 6 10 6 50 14 1 7 0 >"$dir/$list.dat"; done
+  for list in topdlf topulf topdlkb topulkb; do crlf 1 $list 6 10 6 45 6 60 14 1 7 0 >"$dir/$list.dat"; done
+}
+
+# file_is NAME EXPECTED_BYTES_COMMAND...
+file_is() {
+  local name=$1
+  shift
+  check "$name has the expected bytes" cmp -s "$dir/$name" <("$@")
+}
+
+no_frame() { ! e2e_has_text 'Use Defaults'; }
+files_in_dir() { (cd "$dir" && LC_ALL=C ls -A | tr '\n' ' '); }
+all_files="topcall.dat topcps.dat topdlf.dat topdlkb.dat toppost.dat topulf.dat topulkb.dat "
+
+e2e_start
+
+# --- Edit two lists and save.
+fresh_files
+e2e_run "cd '$dir' && '$mervo' SETTRS"
+check "frame drawn" e2e_wait_for 'Setup `Top 10 Callers` Script'
+check "legend on row 25" test "$(e2e_row 25)" = \
+  "    [F10] - Save & Exit * [ESC] - Exit * [ENTER] - Change * [ARROWS] - Move"
+e2e_keys Enter
+check "settings pane" e2e_wait_for 'Would You Like To Use Default Interface in `Top 10 Callers`?'
+e2e_keys Down
+check "file name help" e2e_wait_for 'Name of The `Top 10 Callers` File (w/o extension!)'
+e2e_keys Enter
+e2e_text "  NEWCALLERS  "
+e2e_keys Enter F10
+check "back in the list pane" e2e_wait_for 'Setup `Top 10 Callers` Script'
+check "the entry cut to eight" e2e_wait_for '│ NEWCALLE│'
+e2e_keys Down Down
+check "third list" e2e_wait_for 'Setup `Top 10 File DownLoaders` Script'
+e2e_keys Enter
+check "setting 2 remembered" e2e_wait_for 'Name of The `Top 10 Downloaders` File (w/o extension!)'
+e2e_keys Up
+check "use defaults help" e2e_wait_for 'Would You Like To Use Default Interface in `Top 10 File DownLoaders`?'
+e2e_keys Enter
+check "toggled to no" e2e_wait_for '│ N       │'
+e2e_keys F10
+check "kept" e2e_wait_for 'Setup `Top 10 File DownLoaders` Script'
+e2e_keys F10
+check "editor ended" e2e_wait_done
+check_eq "exit status after F10" "$E2E_STATUS" 0
+check "terminal modes restored" e2e_stty_kept
+file_is topcall.dat crlf 1 NEWCALLE 6 10 6 50 14 1 7 0
+file_is topdlf.dat crlf 0 topdlf 6 10 6 45 6 60 14 1 7 0
+for list in topcps toppost; do file_is $list.dat crlf 1 $list 6 10 6 50 14 1 7 0; done
+for list in topulf topdlkb topulkb; do file_is $list.dat crlf 1 $list 6 10 6 45 6 60 14 1 7 0; done
+check_eq "no temporary file left" "$(files_in_dir)" "$all_files"
+
+# --- A change kept in the settings pane, then Esc: nothing is written.
+fresh_files
+inodes_before=$(stat -c %i "$dir"/*.dat | tr '\n' ' ')
+e2e_run "cd '$dir' && '$mervo' SETTRS"
+check "frame drawn again" e2e_wait_for 'Setup `Top 10 Callers` Script'
+e2e_keys Enter
+check "settings pane again" e2e_wait_for 'Would You Like To Use Default Interface in `Top 10 Callers`?'
+e2e_keys Enter F10
+check "kept the toggle" e2e_wait_for 'Setup `Top 10 Callers` Script'
+e2e_keys Escape
+check "editor left" e2e_wait_done
+check_eq "exit status after Esc" "$E2E_STATUS" 0
+check "terminal modes restored after Esc" e2e_stty_kept
+check_eq "no file replaced" "$(stat -c %i "$dir"/*.dat | tr '\n' ' ')" "$inodes_before"
+file_is topcall.dat crlf 1 topcall 6 10 6 50 14 1 7 0
+
+# --- A missing settings file: the general error message, nothing drawn or written.
+fresh_files
+rm "$dir/topulkb.dat"
+e2e_run "cd '$dir' && '$mervo' SETTRS"
+check "error trap ended it" e2e_wait_done
+check_eq "exit status of the error trap" "$E2E_STATUS" 1
+check "error 53 at location 137" e2e_has_text ' Warning!!! Error # 53 in line # 137 . Please Connect To Author at '
+check "no editor frame" no_frame
+check_eq "no file created" "$(files_in_dir)" "topcall.dat topcps.dat topdlf.dat topdlkb.dat toppost.dat topulf.dat "
+
+e2e_finish
