@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The setup editor on a real terminal: edit the path and a flag and save
+# with F10, edit and leave with Esc without writing, and a missing or short
+# setup.dat ending in the error trap before anything is drawn.
+mervo=$1
+source "$(dirname "$0")/lib.sh"
+
+dir=$E2E_TMP/setup
+crlf() { printf '%s\r\n' "$@"; }
+sample() { crlf 'C:\TORNADO' 255 254 1 1 0 0 1 1 1 1 1 1 1 1 1 1 1 1; }
+
+fresh_file() {
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  sample >"$dir/setup.dat"
+}
+
+no_form() { ! e2e_has_text 'Access Level'; }
+files_in_dir() { (cd "$dir" && LC_ALL=C ls -A | tr '\n' ' '); }
+
+e2e_start
+
+# --- Edit the path and the SysOp flag of the callers list, save with F10.
+fresh_file
+e2e_run "cd '$dir' && '$mervo' SETUP"
+check "form drawn" e2e_wait_for 'Path to Tornado User List'
+check "path shown in lower case" e2e_has_text '│ c:\tornado '
+check "legend on row 25" test "$(e2e_row 25)" = \
+  "      [F10] - Save * [ESC] - No Save * [ENTER] - Change * [ARROWS] - Move"
+check "help of the path row" e2e_has_text 'Full path to TORNADO user list, configuration (*.dat) files, etc.'
+e2e_keys Enter
+e2e_text "  D:\\BBS\\Tornado  "
+e2e_keys Enter
+check "new path shown in lower case" e2e_wait_for '│ d:\bbs\tornado '
+e2e_keys Down Down Down Down
+check "help of the callers row" e2e_wait_for "Using [Co]SysOp's calls in 'Top 10 Callers' on your BBS"
+e2e_keys Enter
+check "callers SysOp flag now Y" e2e_wait_for '│ Top 10 Callers              │  Y  │  │ Top 10 Callers              │  N  │'
+e2e_keys F10
+check "editor ended" e2e_wait_done
+check_eq "exit status after F10" "$E2E_STATUS" 0
+check "terminal modes restored" e2e_stty_kept
+check "setup.dat written" cmp -s "$dir/setup.dat" \
+  <(crlf 'D:\BBS\Tornado' 255 254 1 1 1 0 1 1 1 1 1 1 1 1 1 1 1 1)
+check_eq "no temporary file left" "$(files_in_dir)" "setup.dat "
+
+# --- Edits, then Esc: the file is neither rewritten nor replaced.
+fresh_file
+inode_before=$(stat -c %i "$dir/setup.dat")
+e2e_run "cd '$dir' && '$mervo' SETUP"
+check "form drawn again" e2e_wait_for 'Path to Tornado User List'
+e2e_keys Down Enter
+e2e_text "100"
+e2e_keys Enter Down Down Enter Right Enter
+check "statistics flags toggled" e2e_wait_for '│ Statistics                  │  N  │  │ Statistics                  │  N  │'
+e2e_keys Escape
+check "editor left" e2e_wait_done
+check_eq "exit status after Esc" "$E2E_STATUS" 0
+check "terminal modes restored after Esc" e2e_stty_kept
+check_eq "file not replaced" "$(stat -c %i "$dir/setup.dat")" "$inode_before"
+check "file unchanged" cmp -s "$dir/setup.dat" <(sample)
+
+# --- Missing or short setup.dat: the general error message, nothing drawn.
+fresh_file
+rm "$dir/setup.dat"
+e2e_run "clear; cd '$dir' && '$mervo' SETUP"
+check "error trap ended it" e2e_wait_done
+check_eq "exit status of the error trap" "$E2E_STATUS" 1
+check "error 53 at location 137" e2e_has_text ' Warning!!! Error # 53 in line # 137 . Please Connect To Author at '
+check "no form for a missing file" no_form
+check_eq "no file created" "$(files_in_dir)" ""
+
+fresh_file
+sample | head -c -4 >"$dir/setup.dat"  # the last line and its CR LF gone
+e2e_run "clear; cd '$dir' && '$mervo' SETUP"
+check "error trap ended the short file" e2e_wait_done
+check_eq "exit status for the short file" "$E2E_STATUS" 1
+check "error 62 at location 137" e2e_has_text ' Warning!!! Error # 62 in line # 137 . Please Connect To Author at '
+check "no form for a short file" no_form
+
+e2e_finish
