@@ -1,0 +1,435 @@
+#include "platform/terminal.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <optional>
+
+#include "platform/terminal_colors.h"
+#include "platform/terminal_glyphs.h"
+#include "platform/terminal_keys.h"
+#include "platform/terminal_render.h"
+#include "run/run_error.h"
+#include "text/code_page_437.h"
+
+// The only place that includes curses; term.h comes last because it
+// defines plain words (lines, columns, bell) as macros.
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/curses.h>
+#include <ncursesw/term.h>
+
+namespace mervo {
+
+namespace {
+
+constexpr int kPollMilliseconds = 100;  // how soon a signal is noticed while waiting
+constexpr int kEscapeMilliseconds = 25;
+
+enum class CursorShape { Hidden, Normal, Tall };
+
+// One read from curses: a character, a curses key number, or nothing.
+struct RawKey {
+  enum Kind { None, Character, Code } kind = None;
+  int value = 0;
+};
+
+CursesKeyCodes cursesKeyCodes() {
+  return {.up = KEY_UP,
+          .down = KEY_DOWN,
+          .left = KEY_LEFT,
+          .right = KEY_RIGHT,
+          .home = KEY_HOME,
+          .end = KEY_END,
+          .insert = KEY_IC,
+          .del = KEY_DC,
+          .pageUp = KEY_PPAGE,
+          .pageDown = KEY_NPAGE,
+          .backspace = KEY_BACKSPACE,
+          .enter = KEY_ENTER,
+          .backTab = KEY_BTAB,
+          .f0 = KEY_F0,
+          .keypadHome = KEY_A1,
+          .keypadEnd = KEY_C1,
+          .keypadPageUp = KEY_A3,
+          .keypadPageDown = KEY_C3,
+          .find = KEY_FIND,
+          .select = KEY_SELECT,
+          .shiftLeft = KEY_SLEFT,
+          .shiftRight = KEY_SRIGHT,
+          .shiftHome = KEY_SHOME,
+          .shiftEnd = KEY_SEND};
+}
+
+// A terminfo string capability, or empty.
+std::string capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  return value;
+}
+
+void writeAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) return;  // a terminal that went away takes nothing more
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+struct Terminal::State {
+  SCREEN* screen = nullptr;
+  bool closed = false;
+  bool unicode = false;
+  ColourScheme colours{ColourDepth::None, 0};
+  KeyTable keys{cursesKeyCodes()};
+  std::array<wchar_t, 256> glyphs{};
+  std::string shapeCapability;  // Ss, where the terminal can set the cursor's shape
+  bool shapeChanged = false;
+  CursorShape shape = CursorShape::Hidden;
+  std::optional<RawKey> pushedBack;
+  int readableErrors = 0;
+  std::optional<TextScreen> lastShown;
+
+  bool tooSmall() const { return LINES < TextScreen::kRows || COLS < TextScreen::kColumns; }
+  void setupColours();
+  void setupKeys();
+  void setupGlyphs();
+  void drawModel(const TextScreen& screen);
+  void drawNotice();
+  void setCursor(CursorShape wanted);
+  void leaveAlternateScreen();
+  RawKey read(int milliseconds);
+  bool inputGone();
+  std::string escapeKey();
+  void restore();
+};
+
+// Light grey on black is pair 0 where the pairs are few, and curses must
+// then be told so; each other pair gets its colours once.
+void Terminal::State::setupColours() {
+  if (!has_colors() || start_color() == ERR) return;
+  colours = ColourScheme(chooseColourDepth(true, COLORS, COLOR_PAIRS), COLOR_PAIRS);
+  if (colours.usesPairZero()) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  for (int pair = 1; pair <= colours.pairCount(); ++pair) {
+    int foreground = 0, background = 0;
+    colours.pairColours(pair, foreground, background);
+    init_pair(static_cast<short>(pair), static_cast<short>(foreground), static_cast<short>(background));
+  }
+}
+
+// The usual sequences of keys that terminfo lacks get key numbers of their
+// own; a sequence the terminfo entry already has keeps its key.
+void Terminal::State::setupKeys() {
+  int nextCode = KEY_MAX + 1;
+  for (const KeySequence& extra : extraKeySequences()) {
+    const std::string sequence(extra.sequence);
+    int code = key_defined(sequence.c_str());
+    if (code < 0) continue;  // a prefix of a longer key: curses would not match it
+    if (code == 0) {
+      for (char* bound; (bound = keybound(nextCode, 0)) != nullptr; ++nextCode) std::free(bound);
+      code = nextCode++;
+      if (define_key(sequence.c_str(), code) == ERR) continue;
+    }
+    if (!keys.knows(code)) keys.add(code, extra.key);
+  }
+}
+
+// Every byte drawn as its code page 437 glyph; where the locale is not
+// UTF-8, or a glyph would not take one column, as its plain stand-in.
+void Terminal::State::setupGlyphs() {
+  for (int byte = 0; byte < 256; ++byte) {
+    const auto b = static_cast<std::uint8_t>(byte);
+    wchar_t glyph = static_cast<wchar_t>(cp437ToUnicode(b));
+    if (!unicode || wcwidth(glyph) != 1) glyph = 0;
+    glyphs[b] = glyph;
+  }
+}
+
+void Terminal::State::drawModel(const TextScreen& screen) {
+  for (int row = 1; row <= TextScreen::kRows; ++row) {
+    for (int column = 1; column <= TextScreen::kColumns; ++column) {
+      const Cell& cell = screen.cell(row, column);
+      const CellStyle style = colours.style(cell.fg, cell.bg);
+      attr_t attributes = (style.bold ? A_BOLD : A_NORMAL) | (style.reverse ? A_REVERSE : A_NORMAL);
+      if (wchar_t glyph = glyphs[cell.ch]) {
+        const wchar_t text[2] = {glyph, L'\0'};
+        cchar_t wide;
+        setcchar(&wide, text, attributes, static_cast<short>(style.pair), nullptr);
+        mvwadd_wch(stdscr, row - 1, column - 1, &wide);
+      } else {
+        const PlainGlyph plain = plainGlyph(cell.ch);
+        chtype ch = plain.acs ? NCURSES_ACS(plain.acs) : static_cast<chtype>(plain.ascii);
+        mvwaddch(stdscr, row - 1, column - 1, ch | attributes | COLOR_PAIR(style.pair));
+      }
+    }
+  }
+}
+
+void Terminal::State::drawNotice() {
+  const std::string notice[] = {
+      "MERVO needs 80x25; this terminal is " + std::to_string(COLS) + "x" + std::to_string(LINES),
+      "Please make the window larger.",
+  };
+  const int top = std::max(0, (LINES - 2) / 2);
+  for (int n = 0; n < 2; ++n) {
+    const std::string text = notice[n].substr(0, static_cast<std::size_t>(std::max(COLS, 0)));
+    mvwaddstr(stdscr, top + n, std::max(0, (COLS - static_cast<int>(text.size())) / 2), text.c_str());
+  }
+}
+
+// Hidden but in readEntry; there taller while insert mode is on: by the
+// terminal's cursor style where it has one, else by curses' "very visible".
+void Terminal::State::setCursor(CursorShape wanted) {
+  if (wanted == shape) return;
+  shape = wanted;
+  if (wanted == CursorShape::Hidden) {
+    curs_set(0);
+    return;
+  }
+  if (shapeCapability.empty()) {
+    curs_set(wanted == CursorShape::Tall ? 2 : 1);
+    return;
+  }
+  curs_set(1);
+  putp(tiparm(shapeCapability.c_str(), wanted == CursorShape::Tall ? 2 : 4));  // steady block, underline
+  shapeChanged = true;
+}
+
+RawKey Terminal::State::read(int milliseconds) {
+  if (pushedBack) {
+    RawKey key = *pushedBack;
+    pushedBack.reset();
+    return key;
+  }
+  wtimeout(stdscr, milliseconds);
+  wint_t ch = 0;
+  const int result = wget_wch(stdscr, &ch);
+  if (result == ERR) return {};
+  readableErrors = 0;
+  return {result == KEY_CODE_YES ? RawKey::Code : RawKey::Character, static_cast<int>(ch)};
+}
+
+// Whether a read that gave nothing did so because the terminal is gone:
+// hung up, or at end of input (readable, yet nothing comes, again and again).
+bool Terminal::State::inputGone() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (poll(&input, 1, 0) < 0) return false;
+  if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+  if (!(input.revents & POLLIN)) {
+    readableErrors = 0;
+    return false;
+  }
+  return ++readableErrors >= 3;
+}
+
+// An Esc that curses matched with no key: a lone Esc, or the start of a
+// sequence curses does not know, which is decoded or dropped whole.
+std::string Terminal::State::escapeKey() {
+  std::string after;
+  for (;;) {
+    switch (escapeStep(after)) {
+      case EscapeStep::Done:
+        return escapeSequenceKey(after);
+      case EscapeStep::NotASequence:
+        pushedBack = RawKey{RawKey::Character, static_cast<unsigned char>(after.back())};
+        return "\x1b";
+      case EscapeStep::More:
+        break;
+    }
+    // What follows a sequence's first byte has already arrived with it.
+    RawKey next = read(after.empty() ? 0 : kEscapeMilliseconds);
+    if (next.kind == RawKey::None) return after.empty() ? "\x1b" : "";
+    if (next.kind == RawKey::Code || next.value >= 0x80) {
+      pushedBack = next;
+      return after.empty() ? "\x1b" : "";
+    }
+    after += static_cast<char>(next.value);
+  }
+}
+
+// curses works on the alternate screen where the terminal has one, and
+// leaving it at the end would wipe what the program showed last. Its first
+// refresh sends the switch; the switch back follows at once, and both
+// capabilities are emptied in curses' own copy (what tigetstr points to),
+// so that curses draws on the normal screen and never switches again.
+void Terminal::State::leaveAlternateScreen() {
+  wrefresh(stdscr);
+  char* enter = tigetstr("smcup");
+  char* leave = tigetstr("rmcup");
+  const auto present = [](const char* value) {
+    return value != nullptr && value != reinterpret_cast<char*>(-1);
+  };
+  if (!present(enter) || *enter == '\0') return;
+  if (present(leave)) {
+    // The switch back puts the cursor where the shell left it; curses
+    // believes it at the top left, where its first refresh ended.
+    writeAll(STDOUT_FILENO, std::string(leave) + tiparm(cursor_address, 0, 0));
+    *leave = '\0';
+  }
+  *enter = '\0';
+  clearok(curscr, TRUE);
+}
+
+void Terminal::State::restore() {
+  if (closed) return;
+  closed = true;
+  endwin();
+  delscreen(screen);
+  screen = nullptr;
+  disarmTerminalRescue();
+}
+
+Terminal::Terminal(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+Terminal::~Terminal() {
+  if (state_->lastShown) {
+    const TextScreen last = *state_->lastShown;
+    close(last);
+  } else {
+    state_->restore();
+  }
+}
+
+std::unique_ptr<Terminal> Terminal::open() {
+  if (!haveTerminal()) return nullptr;
+  installSignalHandlers();  // before curses, which would otherwise take SIGINT and SIGTERM
+  std::setlocale(LC_CTYPE, "");
+  termios modes{};
+  if (tcgetattr(STDOUT_FILENO, &modes) != 0) return nullptr;
+
+  auto state = std::make_unique<State>();
+  state->unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  state->screen = newterm(nullptr, stdout, stdin);
+  if (state->screen == nullptr) return nullptr;
+  std::unique_ptr<Terminal> terminal(new Terminal(std::move(state)));
+  State& s = *terminal->state_;
+  if (cursor_address == nullptr) return nullptr;  // the destructor gives the terminal back
+
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeMilliseconds);
+  curs_set(0);
+  s.setupColours();
+  s.setupKeys();
+  s.setupGlyphs();
+  if (!capability("Se").empty()) s.shapeCapability = capability("Ss");
+
+  std::string rescue = capability("cnorm") + capability("sgr0") + capability("rmkx");
+  if (!s.shapeCapability.empty()) rescue += capability("Se");
+  armTerminalRescue(STDOUT_FILENO, modes, rescue);
+  s.leaveAlternateScreen();
+  return terminal;
+}
+
+void Terminal::show(const TextScreen& screen) {
+  State& s = *state_;
+  if (s.closed) return;
+  s.lastShown = screen;
+  werase(stdscr);
+  if (s.tooSmall()) {
+    s.drawNotice();
+    s.setCursor(CursorShape::Hidden);
+  } else {
+    s.drawModel(screen);
+    if (screen.cursorVisible()) {
+      wmove(stdscr, screen.cursorRow() - 1, std::min(screen.cursorColumn(), TextScreen::kColumns) - 1);
+      s.setCursor(screen.insertMode() ? CursorShape::Tall : CursorShape::Normal);
+    } else {
+      s.setCursor(CursorShape::Hidden);
+    }
+  }
+  wrefresh(stdscr);
+}
+
+std::string Terminal::waitKey(const TextScreen& screen) {
+  State& s = *state_;
+  for (;;) {
+    if (int signal = pendingSignal()) throw ProgramInterrupted(signal);
+    const RawKey key = s.read(kPollMilliseconds);
+    if (key.kind == RawKey::None) {
+      if (s.inputGone()) throw ProgramInterrupted(SIGHUP);
+      continue;
+    }
+    if (key.kind == RawKey::Code && key.value == KEY_RESIZE) {
+      show(screen);
+      continue;
+    }
+    std::string text;
+    if (key.kind == RawKey::Code) {
+      text = s.keys.translate(key.value);
+    } else if (key.value == 0x1b) {
+      text = s.escapeKey();
+    } else if (auto typed = characterKey(static_cast<char32_t>(key.value), s.unicode)) {
+      text = *typed;
+    } else {
+      beep();
+      continue;
+    }
+    if (text.empty()) continue;
+    // Keys typed blind while the notice hides the screen are refused; only
+    // Ctrl+C still gets through.
+    if (s.tooSmall() && text != "\x03") {
+      beep();
+      continue;
+    }
+    return text;
+  }
+}
+
+void Terminal::beep() {
+  if (!state_->closed) ::beep();
+}
+
+void Terminal::close(const TextScreen& last) {
+  State& s = *state_;
+  if (s.closed) return;
+  const bool small = s.tooSmall();
+  if (!small) show(last);
+  // After endwin the cursor stands at the bottom; the rows are put back
+  // (or printed, where the terminal was too small) and the cursor placed
+  // where the model has it, for the shell's prompt.
+  std::string after;
+  if (small) {
+    after = capability("clear") + renderRows(last, s.colours, s.unicode);
+  } else {
+    // Leaving, curses clears the terminal's bottom line: where that is
+    // row 25, it is put back (short of its last cell where writing there
+    // would scroll the screen).
+    if (LINES == TextScreen::kRows) {
+      const bool scrollsAtCorner = tigetflag("am") == 1 && tigetflag("xenl") != 1;
+      after += tiparm(cursor_address, TextScreen::kRows - 1, 0);
+      after += renderCells(last, TextScreen::kRows, 1, TextScreen::kColumns - (scrollsAtCorner ? 1 : 0),
+                           s.colours, s.unicode);
+    }
+    const int column = std::min(last.cursorColumn(), TextScreen::kColumns);
+    after += tiparm(cursor_address, last.cursorRow() - 1, column - 1);
+  }
+  if (s.shapeChanged) after += capability("Se");
+  s.restore();
+  std::fflush(stdout);
+  writeAll(STDOUT_FILENO, after);
+}
+
+bool haveTerminal() {
+  const char* term = std::getenv("TERM");
+  return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && term != nullptr && *term != '\0' &&
+         std::strcmp(term, "dumb") != 0;
+}
+
+}  // namespace mervo

@@ -1,0 +1,46 @@
+#pragma once
+// The terminal backend: shows the screen model on the user's terminal
+// through ncurses and turns the terminal's keys into pollKey texts. The
+// program draws on the terminal's normal screen (not the alternate one), so
+// that what it showed last stays there after it exits, with the shell
+// prompt below. A terminal smaller than 80x25 shows a notice until it grows.
+
+#include <memory>
+#include <string>
+
+#include "platform/terminal_signals.h"
+#include "text/text_screen.h"
+
+namespace mervo {
+
+// True when stdin and stdout are terminals and TERM is set (and not "dumb").
+bool haveTerminal();
+
+class Terminal : public ScreenBackend {
+ public:
+  // Starts curses on the terminal of stdin and stdout (raw mode, so that
+  // Ctrl+C arrives as key 3; keypad; no echo); nullptr if it cannot.
+  static std::unique_ptr<Terminal> open();
+  ~Terminal() override;
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  void show(const TextScreen& screen) override;
+  // Waits for a key; meanwhile notices signals and size changes. A pending
+  // SIGINT, SIGTERM or SIGHUP throws ProgramInterrupted(signal); a terminal
+  // that has gone away throws ProgramInterrupted(SIGHUP).
+  std::string waitKey(const TextScreen& screen) override;
+  void beep() override;
+  // Gives the terminal back as it was found, leaving `last` on it with the
+  // cursor where the model's cursor is. Idempotent; the destructor does it
+  // with the screen shown last.
+  void close(const TextScreen& last);
+
+  struct State;
+
+ private:
+  explicit Terminal(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace mervo

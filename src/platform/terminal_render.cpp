@@ -1,0 +1,59 @@
+#include "platform/terminal_render.h"
+
+#include <algorithm>
+
+#include "platform/terminal_glyphs.h"
+#include "text/code_page_437.h"
+
+namespace mervo {
+
+namespace {
+
+// A cell that looks like the black of an empty terminal.
+bool unseen(const Cell& cell) {
+  const bool blank = cell.ch == 0 || cell.ch == ' ' || cell.ch == 0xFF;
+  return cell.bg == 0 && (blank || cell.fg == 0);
+}
+
+int visibleWidth(const TextScreen& screen, int row) {
+  int width = TextScreen::kColumns;
+  while (width > 0 && unseen(screen.cell(row, width))) --width;
+  return width;
+}
+
+}  // namespace
+
+std::string renderCells(const TextScreen& screen, int row, int first, int last, const ColourScheme& colours,
+                        bool utf8) {
+  std::string out;
+  const Cell* previous = nullptr;
+  for (int column = first; column <= last; ++column) {
+    const Cell& cell = screen.cell(row, column);
+    if (!previous || previous->fg != cell.fg || previous->bg != cell.bg) out += colours.sgr(cell.fg, cell.bg);
+    if (utf8) {
+      appendUtf8(out, cp437ToUnicode(cell.ch));
+    } else {
+      out += plainGlyph(cell.ch).ascii;
+    }
+    previous = &cell;
+  }
+  if (previous) out += "\x1b[0m";
+  return out;
+}
+
+std::string renderRows(const TextScreen& screen, const ColourScheme& colours, bool utf8) {
+  int lastRow = std::min(screen.cursorRow() - 1, TextScreen::kRows);
+  for (int row = TextScreen::kRows; row > lastRow; --row) {
+    if (visibleWidth(screen, row) > 0) {
+      lastRow = row;
+      break;
+    }
+  }
+  std::string out;
+  for (int row = 1; row <= lastRow; ++row) {
+    out += renderCells(screen, row, 1, visibleWidth(screen, row), colours, utf8) + "\r\n";
+  }
+  return out;
+}
+
+}  // namespace mervo

@@ -1,0 +1,108 @@
+#include "platform/terminal_signals.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace mervo {
+
+namespace {
+
+volatile sig_atomic_t pending = 0;
+
+extern "C" void noteSignal(int signal) {
+  if (pending == 0) pending = signal;
+}
+
+// Signals whose default ends the process and that a terminal program can
+// meet; SIGKILL and SIGSTOP cannot be caught.
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGQUIT, SIGTRAP,   SIGSYS,
+                                 SIGXCPU, SIGXFSZ, SIGALRM, SIGUSR1, SIGUSR2, SIGPIPE, SIGVTALRM, SIGPROF};
+constexpr int kMaxSignal = 65;
+
+struct Rescue {
+  volatile sig_atomic_t armed = 0;
+  int fd = -1;
+  termios modes{};
+  char restore[256]{};
+  std::size_t restoreLength = 0;
+  struct sigaction previous[kMaxSignal] {};
+  bool installed[kMaxSignal]{};
+};
+Rescue rescue;
+
+// Only async-signal-safe calls: write, tcsetattr, sigaction, raise.
+extern "C" void rescueTerminal(int signal) {
+  if (rescue.armed) {
+    rescue.armed = 0;
+    if (rescue.restoreLength > 0) {
+      ssize_t ignored = write(rescue.fd, rescue.restore, rescue.restoreLength);
+      (void)ignored;
+    }
+    tcsetattr(rescue.fd, TCSANOW, &rescue.modes);
+  }
+  if (signal > 0 && signal < kMaxSignal && rescue.installed[signal]) {
+    sigaction(signal, &rescue.previous[signal], nullptr);
+    rescue.installed[signal] = false;
+  }
+  raise(signal);  // delivered, to the earlier action, once this handler returns
+}
+
+bool ignored(int signal) {
+  struct sigaction current {};
+  sigaction(signal, nullptr, &current);
+  return !(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_IGN;
+}
+
+}  // namespace
+
+void installSignalHandlers() {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    if (ignored(signal)) continue;
+    struct sigaction action {};
+    action.sa_handler = noteSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: a waiting read returns at once
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+int pendingSignal() {
+  return pending;
+}
+
+void clearPendingSignal() {
+  pending = 0;
+}
+
+void armTerminalRescue(int fd, const termios& modes, std::string_view restore) {
+  disarmTerminalRescue();
+  rescue.fd = fd;
+  rescue.modes = modes;
+  rescue.restoreLength = std::min(restore.size(), sizeof rescue.restore - 1);
+  std::memcpy(rescue.restore, restore.data(), rescue.restoreLength);
+  for (int signal : kFatalSignals) {
+    struct sigaction previous {};
+    sigaction(signal, nullptr, &previous);
+    if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = rescueTerminal;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, &rescue.previous[signal]);
+    rescue.installed[signal] = true;
+  }
+  rescue.armed = 1;
+}
+
+void disarmTerminalRescue() {
+  rescue.armed = 0;
+  for (int signal : kFatalSignals) {
+    if (!rescue.installed[signal]) continue;
+    sigaction(signal, &rescue.previous[signal], nullptr);
+    rescue.installed[signal] = false;
+  }
+}
+
+}  // namespace mervo

@@ -1,0 +1,158 @@
+# Helpers for end-to-end tests that drive a program on a real terminal: a
+# private tmux server (its own socket, no user configuration) with one
+# 80x25 pane running a plain bash. Source it from a *_test.sh script.
+#
+#   e2e_start [TERM]          server and pane; TERM inside the pane (default tmux-256color)
+#   e2e_run COMMAND           types COMMAND in the pane's shell, framed so that
+#                             e2e_wait_done sees its end, with `stty -g` taken
+#                             before and after and the exit status kept
+#   e2e_wait_done             waits for the command's end; sets E2E_STATUS
+#   e2e_wait_for TEXT         waits until TEXT is on the pane
+#   e2e_keys KEY...           tmux send-keys (key names such as Up, C-c, Enter)
+#   e2e_text TEXT             types TEXT literally
+#   e2e_bytes HEX...          sends raw bytes (what a terminal sends for a key)
+#   e2e_screen / e2e_row N    the pane as text / row N of it
+#   e2e_colours               the pane with its colour escapes
+#   e2e_pane FORMAT           a tmux format of the pane (cursor_y, cursor_flag...)
+#   e2e_resize COLS ROWS
+#   check NAME CONDITION...   records a failure when the command fails
+#   e2e_finish                prints the tally and exits 0 or 1
+#
+# Waiting is always for something to appear, with a deadline; no sleep
+# stands in for synchronisation.
+
+set -u
+
+E2E_SOCKET="mervo-e2e-$$-${RANDOM}"
+E2E_TMP=$(mktemp -d)
+E2E_PASSED=0
+E2E_FAILED=0
+E2E_TIMEOUT=${E2E_TIMEOUT:-10}
+E2E_STATUS=
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+
+e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
+
+e2e_cleanup() {
+  e2e_tmux kill-server >/dev/null 2>&1
+  rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+if ! command -v tmux >/dev/null; then
+  echo "tmux is needed for the end-to-end terminal tests (scripts/ensure-packages.sh installs it)" >&2
+  exit 1
+fi
+
+# A fresh server with one pane; the shell's prompt is "$ ".
+e2e_start() {
+  local term=${1:-tmux-256color}
+  e2e_tmux kill-server >/dev/null 2>&1
+  cat >"$E2E_TMP/bashrc" <<'EOF'
+PS1='$ '
+PS2='> '
+unset PROMPT_COMMAND HISTFILE
+EOF
+  e2e_tmux start-server \; \
+    set -g default-terminal "$term" \; \
+    set -g escape-time 10 \; \
+    set -g status off \; \
+    set -g history-limit 100 \; \
+    set -g remain-on-exit off \; \
+    new-session -d -s e2e -x 80 -y 25 "bash --noprofile --rcfile '$E2E_TMP/bashrc' -i" || return 1
+  e2e_tmux set -g window-size manual
+  e2e_wait_for '$' || { echo "the pane's shell did not start" >&2; return 1; }
+  local got
+  got=$(e2e_tmux display-message -p -t e2e '#{pane_width}x#{pane_height}')
+  [ "$got" = 80x25 ] || { echo "pane is $got, not 80x25" >&2; return 1; }
+}
+
+e2e_screen() { e2e_tmux capture-pane -p -t e2e; }
+e2e_colours() { e2e_tmux capture-pane -p -e -t e2e; }
+e2e_row() { e2e_screen | sed -n "${1}p"; }
+e2e_pane() { e2e_tmux display-message -p -t e2e "#{$1}"; }
+e2e_keys() { e2e_tmux send-keys -t e2e "$@"; }
+e2e_text() { e2e_tmux send-keys -t e2e -l -- "$1"; }
+e2e_bytes() { e2e_tmux send-keys -t e2e -H "$@"; }
+e2e_resize() { e2e_tmux resize-window -t e2e -x "$1" -y "$2"; }
+
+# Seconds since the epoch with fractions, for deadlines.
+e2e_now() { date +%s.%N; }
+e2e_before() { awk -v now="$(e2e_now)" -v end="$1" 'BEGIN { exit !(now < end) }'; }
+e2e_deadline() { awk -v now="$(e2e_now)" -v wait="${1:-$E2E_TIMEOUT}" 'BEGIN { printf "%.3f", now + wait }'; }
+
+# Polls until the command succeeds or the deadline passes.
+e2e_until() {
+  local end
+  end=$(e2e_deadline)
+  while ! "$@"; do
+    e2e_before "$end" || return 1
+    sleep 0.02
+  done
+}
+
+e2e_has_text() { e2e_screen | grep -qF -- "$1"; }
+e2e_wait_for() {
+  e2e_until e2e_has_text "$1" && return 0
+  echo "timed out waiting for '$1'; the pane shows:" >&2
+  e2e_screen | sed 's/^/  | /' >&2
+  return 1
+}
+
+# The command runs in the pane's shell between two `stty -g`; its status
+# is written last, so that its file appearing means everything is done.
+e2e_run() {
+  rm -f "$E2E_TMP/status" "$E2E_TMP/stty.before" "$E2E_TMP/stty.after"
+  e2e_text "stty -g >$E2E_TMP/stty.before; $1; s=\$?; stty -g >$E2E_TMP/stty.after; echo \$s >$E2E_TMP/status.new; mv $E2E_TMP/status.new $E2E_TMP/status"
+  e2e_keys Enter
+}
+
+e2e_wait_done() {
+  E2E_STATUS=
+  if ! e2e_until test -s "$E2E_TMP/status"; then
+    echo "timed out waiting for the command to end; the pane shows:" >&2
+    e2e_screen | sed 's/^/  | /' >&2
+    return 1
+  fi
+  E2E_STATUS=$(cat "$E2E_TMP/status")
+  # The shell prints its prompt after the status file is written.
+  e2e_until e2e_prompt_back || true
+}
+
+# After a command: the cursor stands just after a "$ " prompt.
+e2e_prompt_back() {
+  local y x
+  y=$(e2e_pane cursor_y)
+  x=$(e2e_pane cursor_x)
+  [ "$x" = 2 ] && [ "$(e2e_row $((y + 1)))" = '$' ]
+}
+
+e2e_stty_kept() { cmp -s "$E2E_TMP/stty.before" "$E2E_TMP/stty.after"; }
+
+# check NAME COMMAND...: COMMAND must succeed.
+check() {
+  local name=$1
+  shift
+  if "$@"; then
+    E2E_PASSED=$((E2E_PASSED + 1))
+  else
+    E2E_FAILED=$((E2E_FAILED + 1))
+    echo "FAIL: $name" >&2
+  fi
+}
+
+# check_eq NAME GOT WANTED
+check_eq() {
+  if [ "$2" = "$3" ]; then
+    E2E_PASSED=$((E2E_PASSED + 1))
+  else
+    E2E_FAILED=$((E2E_FAILED + 1))
+    printf 'FAIL: %s\n  got:    %q\n  wanted: %q\n' "$1" "$2" "$3" >&2
+  fi
+}
+
+e2e_finish() {
+  echo "$E2E_PASSED passed, $E2E_FAILED failed"
+  [ "$E2E_FAILED" -eq 0 ]
+  exit
+}
