@@ -67,7 +67,13 @@ CursesKeyCodes cursesKeyCodes() {
           .shiftLeft = KEY_SLEFT,
           .shiftRight = KEY_SRIGHT,
           .shiftHome = KEY_SHOME,
-          .shiftEnd = KEY_SEND};
+          .shiftEnd = KEY_SEND,
+          .shiftUp = KEY_SR,
+          .shiftDown = KEY_SF,
+          .shiftInsert = KEY_SIC,
+          .shiftDelete = KEY_SDC,
+          .shiftPageUp = KEY_SPREVIOUS,
+          .shiftPageDown = KEY_SNEXT};
 }
 
 // A terminfo string capability, or empty.
@@ -113,6 +119,7 @@ struct Terminal::State {
   RawKey read(int milliseconds);
   bool inputGone();
   std::string escapeKey();
+  void skipMouseReport();
   void restore();
 };
 
@@ -282,6 +289,24 @@ void Terminal::State::leaveAlternateScreen() {
   clearok(curscr, TRUE);
 }
 
+// The program asks for no mouse reports, but a terminal left in a mouse
+// mode sends them; curses matched the start of one, and the rest goes too:
+// "b;x;y" and M or m in the SGR form, three bytes in the older form.
+void Terminal::State::skipMouseReport() {
+  RawKey next = read(0);
+  const auto isPart = [](const RawKey& key) {
+    return key.kind == RawKey::Character && ((key.value >= '0' && key.value <= '9') || key.value == ';');
+  };
+  if (!isPart(next)) {
+    for (int n = 1; n < 3 && next.kind == RawKey::Character; ++n) next = read(0);
+    return;
+  }
+  while (isPart(next)) next = read(0);
+  if (next.kind != RawKey::None && !(next.kind == RawKey::Character && (next.value == 'M' || next.value == 'm'))) {
+    pushedBack = next;
+  }
+}
+
 void Terminal::State::restore() {
   if (closed) return;
   closed = true;
@@ -368,6 +393,10 @@ std::string Terminal::waitKey(const TextScreen& screen) {
     }
     if (key.kind == RawKey::Code && key.value == KEY_RESIZE) {
       show(screen);
+      continue;
+    }
+    if (key.kind == RawKey::Code && key.value == KEY_MOUSE) {
+      s.skipMouseReport();
       continue;
     }
     std::string text;

@@ -34,6 +34,12 @@ KeyTable::KeyTable(const CursesKeyCodes& codes) {
       {codes.shiftRight, PcKey::Right},
       {codes.shiftHome, PcKey::Home},
       {codes.shiftEnd, PcKey::End},
+      {codes.shiftUp, PcKey::Up},
+      {codes.shiftDown, PcKey::Down},
+      {codes.shiftInsert, PcKey::Insert},
+      {codes.shiftDelete, PcKey::Delete},
+      {codes.shiftPageUp, PcKey::PageUp},
+      {codes.shiftPageDown, PcKey::PageDown},
   };
   for (const auto& [code, key] : named) add(code, key);
   constexpr std::array<PcKey, 12> functionKeys = {PcKey::F1, PcKey::F2,  PcKey::F3,  PcKey::F4,
@@ -111,15 +117,16 @@ std::vector<int> parameters(std::string_view text) {
 
 // xterm's modifier parameter is 1 + bits: 1 Shift, 2 Alt, 4 Ctrl, 8 Meta.
 // A PC keyboard gives Shift with a cursor key the plain key's scan code,
-// and Ctrl with Left, Right, Home and End codes of their own; every other
-// combination is of no use here.
+// and Ctrl with Left, Right and End codes of their own. Every other
+// combination is of no use here; dropping it keeps the keys the same on
+// terminals whose terminfo names such combinations and on those whose
+// terminfo does not.
 std::optional<PcKey> modified(PcKey key, int modifier) {
   if (modifier <= 1) return key;
-  const int bits = modifier - 1;
   const bool function = key == PcKey::ShiftTab || (key >= PcKey::F1 && key <= PcKey::F10) ||
                         key == PcKey::F11 || key == PcKey::F12;
-  if ((bits & (2 | 8)) != 0 || function) return std::nullopt;
-  if ((bits & 4) == 0) return key;
+  if (modifier == 2 && !function) return key;
+  if (modifier != 5) return std::nullopt;
   switch (key) {
     case PcKey::Left:
       return PcKey::CtrlLeft;
@@ -127,8 +134,6 @@ std::optional<PcKey> modified(PcKey key, int modifier) {
       return PcKey::CtrlRight;
     case PcKey::End:
       return PcKey::CtrlEnd;
-    case PcKey::Home:
-      return PcKey::CtrlHome;
     default:
       return std::nullopt;
   }

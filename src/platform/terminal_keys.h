@@ -39,7 +39,6 @@ enum class PcKey : std::uint8_t {
   CtrlLeft = 115,
   CtrlRight = 116,
   CtrlEnd = 117,
-  CtrlHome = 119,
   F11 = 133,
   F12 = 134,
 };
@@ -51,10 +50,12 @@ std::string pcKeyText(PcKey key);
 struct CursesKeyCodes {
   int up, down, left, right, home, end, insert, del, pageUp, pageDown;
   int backspace, enter, backTab;
-  int f0;                                                   // KEY_F0: function key n is f0 + n
-  int keypadHome, keypadEnd, keypadPageUp, keypadPageDown;  // KEY_A1, KEY_C1, KEY_A3, KEY_C3
-  int find, select;                                         // what VT220 keypads call Home and End
-  int shiftLeft, shiftRight, shiftHome, shiftEnd;
+  int f0;                                                    // KEY_F0: function key n is f0 + n
+  int keypadHome, keypadEnd, keypadPageUp, keypadPageDown;   // KEY_A1, KEY_C1, KEY_A3, KEY_C3
+  int find, select;                                          // what VT220 keypads call Home and End
+  int shiftLeft, shiftRight, shiftHome, shiftEnd;            // Shift with a cursor key acts as the key
+  int shiftUp, shiftDown;                                    // KEY_SR, KEY_SF: what xterm calls them
+  int shiftInsert, shiftDelete, shiftPageUp, shiftPageDown;  // KEY_SIC, KEY_SDC, KEY_SPREVIOUS, KEY_SNEXT
 };
 
 // Curses key numbers and the pollKey texts they stand for.

@@ -35,6 +35,12 @@ const CursesKeyCodes kCodes = {
     .shiftRight = 0622,
     .shiftHome = 0607,
     .shiftEnd = 0602,
+    .shiftUp = 0521,
+    .shiftDown = 0520,
+    .shiftInsert = 0613,
+    .shiftDelete = 0603,
+    .shiftPageUp = 0616,
+    .shiftPageDown = 0614,
 };
 
 TEST(KeyTable, CursesKeysBecomeScanCodes) {
@@ -61,6 +67,10 @@ TEST(KeyTable, CursesKeysBecomeScanCodes) {
       {0552, "\0\x47"s},  // Find (Home on a VT220 keypad)
       {0601, "\0\x4f"s},  // Select (End)
       {0611, "\0\x4b"s},  // Shift+Left acts as Left
+      {0521, "\0\x48"s},  // Shift+Up, which xterm's terminfo calls scroll backward
+      {0520, "\0\x50"s},  // Shift+Down
+      {0603, "\0\x53"s},  // Shift+Del
+      {0616, "\0\x49"s},  // Shift+PgUp
       {0541, "\0\x0f"s},  // Shift+Tab 15
       {0407, "\b"},       // Backspace 8
       {0527, "\r"},       // keypad Enter 13
@@ -156,7 +166,7 @@ TEST(EscapeSequences, KeysOfSequencesCursesDidNotKnow) {
       {"[1;5D", "\0\x73"s},  // xterm Ctrl+Left 115
       {"[1;5C", "\0\x74"s},  // Ctrl+Right 116
       {"[1;5F", "\0\x75"s},  // Ctrl+End 117
-      {"[1;5H", "\0\x77"s},  // Ctrl+Home 119
+      {"[1;5H", ""},         // Ctrl+Home: no use
       {"[5D", "\0\x73"s},    // old xterm form
       {"O5C", "\0\x74"s},
       {"Od", "\0\x73"s},  // rxvt
@@ -167,7 +177,7 @@ TEST(EscapeSequences, KeysOfSequencesCursesDidNotKnow) {
       {"[1;5A", ""},         // Ctrl+Up: no use
       {"[2$", "\0\x52"s},    // rxvt Shift+Ins
       {"[1;2A", "\0\x48"s},  // Shift+Up acts as Up
-      {"[1;6D", "\0\x73"s},  // Ctrl+Shift+Left
+      {"[1;6D", ""},         // Ctrl+Shift+Left: no use
       {"[1~", "\0\x47"s},    // Home as tmux sends it
       {"[4~", "\0\x4f"s},    // End
       {"[3;2~", "\0\x53"s},  // Shift+Del

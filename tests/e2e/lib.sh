@@ -101,8 +101,11 @@ e2e_wait_for() {
 
 # The command runs in the pane's shell between two `stty -g`; its status
 # is written last, so that its file appearing means everything is done.
+# The pane is cleared first: what the last program left on the screen
+# would otherwise satisfy a wait meant for the new one.
 e2e_run() {
   rm -f "$E2E_TMP/status" "$E2E_TMP/stty.before" "$E2E_TMP/stty.after"
+  e2e_tmux send-keys -R -t e2e \; clear-history -t e2e
   e2e_text "stty -g >$E2E_TMP/stty.before; $1; s=\$?; stty -g >$E2E_TMP/stty.after; echo \$s >$E2E_TMP/status.new; mv $E2E_TMP/status.new $E2E_TMP/status"
   e2e_keys Enter
 }
@@ -119,12 +122,14 @@ e2e_wait_done() {
   e2e_until e2e_prompt_back || true
 }
 
-# After a command: the cursor stands just after a "$ " prompt.
+# After a command: the cursor stands just after a "$ " prompt (which may
+# have been printed over what the program left on that row).
 e2e_prompt_back() {
-  local y x
+  local y x row
   y=$(e2e_pane cursor_y)
   x=$(e2e_pane cursor_x)
-  [ "$x" = 2 ] && [ "$(e2e_row $((y + 1)))" = '$' ]
+  row=$(e2e_row $((y + 1)))
+  [ "$x" -ge 2 ] && { [ "${row:x-2}" = '$' ] || [ "${row:x-2:2}" = '$ ' ]; }
 }
 
 e2e_stty_kept() { cmp -s "$E2E_TMP/stty.before" "$E2E_TMP/stty.after"; }

@@ -1,0 +1,208 @@
+#!/usr/bin/env bash
+# The terminal as the user meets it: what the program shows stays on the
+# screen after it exits with the prompt below, the terminal's modes and its
+# cursor come back whatever ends the program (signals, a crash, a terminal
+# that goes away), small windows get a notice, and keys read the same under
+# every terminal type.
+mervo=$1
+build=$2
+probe=$build/tools/terminal_probe
+source "$(dirname "$0")/lib.sh"
+
+empty=$E2E_TMP/empty
+demo=$E2E_TMP/demo
+mkdir -p "$empty"
+"$build/tools/make_demo" "$demo" >/dev/null || { echo "make_demo failed" >&2; exit 1; }
+
+# The terminal is as the shell had it: cooked modes, cursor shown, normal screen.
+terminal_given_back() {
+  e2e_stty_kept && [ "$(e2e_pane cursor_flag)" = 1 ] && [ "$(e2e_pane alternate_on)" = 0 ] &&
+    [ "$(e2e_pane keypad_cursor_flag)" = 0 ]
+}
+# The prompt stands at the start of row N.
+prompt_on_row() { [ "$(e2e_pane cursor_y)" = $(($1 - 1)) ] && e2e_prompt_back; }
+gone() { ! kill -0 "$1" 2>/dev/null; }
+pid_of_program() { e2e_until test -s "$E2E_TMP/pid" && cat "$E2E_TMP/pid"; }
+# Runs the program as the pane's foreground process with a known pid.
+run_with_pid() {
+  rm -f "$E2E_TMP/pid"
+  e2e_run "sh -c 'echo \$\$ >$E2E_TMP/pid; exec \"\$0\" \"\$@\"' $*"
+}
+
+e2e_start
+
+# --- The usage screen stays, with the prompt on row 21 below it.
+e2e_run "cd '$empty' && '$mervo'"
+check "usage ended" e2e_wait_done
+check_eq "usage exit status" "$E2E_STATUS" 0
+check_eq "usage line 6" "$(e2e_row 6)" "  Empty Command Line or Wrong Parameters. :-("
+check_eq "usage line 10: byte 4 as a diamond" "$(e2e_row 10)" "            ♦ TextMode UserList"
+check_eq "usage line 20" "$(e2e_row 20)" "    SETTRS Setup Tornado Scripts"
+check "prompt below the usage screen" prompt_on_row 21
+check "terminal given back after the usage screen" terminal_given_back
+
+# --- The error trap's message stays visible in red.
+e2e_run "cd '$empty' && '$mervo' DO"
+check "list run ended" e2e_wait_done
+check_eq "error trap exit status" "$E2E_STATUS" 1
+check_eq "message on row 11" "$(e2e_row 11)" '                           Can'"'"'t Find File "SETUP.DAT"'
+check_eq "advice on row 12" "$(e2e_row 12)" '                 Please, Run "MERVO /setup" To Configure Program'
+check "message in red" grep -qF $'\e[31mCan\'t Find File' <(e2e_colours)
+check "prompt below the message" prompt_on_row 13
+check "terminal given back after the error trap" terminal_given_back
+
+# --- The closing screen after a list run, colours and all; row 25 survives too.
+e2e_run "cd '$demo' && '$mervo' DO"
+check "list run done" e2e_wait_done
+check_eq "list run exit status" "$E2E_STATUS" 0
+check "rows 1 to 6 blank" test -z "$(e2e_screen | sed -n 1,6p | tr -d ' \n')"
+check "logo's top edge on row 7" grep -q '^╒═══╕' <(e2e_row 7)
+row15=$(e2e_row 15) row19=$(e2e_row 19)
+check_eq "panel on rows 15 to 19" "${row15:2:1}${row15:77:1}${row19:2:1}${row19:77:1}" "┌┐└┘"
+check "white on light grey band" grep -qF $'\e[97m\e[47m▓▓▓' <(e2e_colours | sed -n 8p)
+check "light blue on blue band" grep -qF $'\e[94m\e[44m░░░' <(e2e_colours | sed -n 10p)
+check "light red on red band" grep -qF $'\e[91m\e[41m░░░' <(e2e_colours | sed -n 12p)
+check "dark grey lower edges" grep -qF $'\e[90m╘═══╛' <(e2e_colours | sed -n 14p)
+check "prompt on row 21 below the panel" prompt_on_row 21
+check "terminal given back after the list run" terminal_given_back
+e2e_run "cd '$demo' && '$probe' glyphs"
+check "probe drew" e2e_wait_for "glyphs shown"
+check "byte 0 blank, 1 to 31 and 127 as glyphs" \
+  test "$(e2e_row 1)" = "  ☺ ☻ ♥ ♦ ♣ ♠ • ◘ ○ ◙ ♂ ♀ ♪ ♫ ☼ ► ◄ ↕ ‼ ¶ § ▬ ↨ ↑ ↓ → ← ∟ ↔ ▲ ▼"
+check_eq "bytes 96 to 127" "$(e2e_row 4)" '` a b c d e f g h i j k l m n o p q r s t u v w x y z { | } ~ ⌂'
+check_eq "bytes 192 to 223" "$(e2e_row 7)" "└ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬ ╧ ╨ ╤ ╥ ╙ ╘ ╒ ╓ ╫ ╪ ┘ ┌ █ ▄ ▌ ▐ ▀"
+check "cursor hidden while showing" test "$(e2e_pane cursor_flag)" = 0
+e2e_keys x
+check "probe ended" e2e_wait_done
+check_eq "row 25, the terminal's bottom line, kept" "$(e2e_row 25)" "15X 15X 15X 15X 15X 15X 15X 15X"
+
+# --- A window smaller than 80x25: a notice naming both sizes; the screen
+# comes back when the window grows; after the exit the screen is printed.
+e2e_resize 80 24
+e2e_run "cd '$demo' && '$mervo' SETUP"
+check "notice on a small window" e2e_wait_for "MERVO needs 80x25; this terminal is 80x24"
+e2e_resize 100 26
+check "editor back when the window grows" e2e_wait_for "Path to Tornado User List"
+e2e_resize 79 30
+check "notice names the new size" e2e_wait_for "this terminal is 79x30"
+e2e_resize 80 25
+check "editor back at 80x25" e2e_wait_for "Path to Tornado User List"
+e2e_keys Escape
+check "editor left" e2e_wait_done
+check_eq "editor exit status" "$E2E_STATUS" 0
+check "terminal given back after the editor" terminal_given_back
+e2e_resize 80 24
+e2e_keys C-l
+e2e_run "cd '$empty' && '$mervo'"
+check "usage on a small window ended" e2e_wait_done
+check_eq "usage printed in full: line 2" "$(e2e_row 2)" "  MERVO - Pelvane. Version 1.00"
+check_eq "usage printed in full: line 20" "$(e2e_row 20)" "    SETTRS Setup Tornado Scripts"
+check "prompt on row 21 of a 24-row window" prompt_on_row 21
+check "terminal given back on a small window" terminal_given_back
+e2e_resize 80 25
+
+# --- The cursor shows only while an entry is typed.
+e2e_run "cd '$demo' && '$mervo' SETUP"
+check "editor drawn" e2e_wait_for "Path to Tornado User List"
+check "cursor hidden in the form" test "$(e2e_pane cursor_flag)" = 0
+cursor_is() { [ "$(e2e_pane cursor_flag)" = "$1" ]; }
+e2e_keys Enter
+check "cursor shown in the entry" e2e_until cursor_is 1
+e2e_text "elsewhere"
+check "entry echoed" e2e_wait_for "elsewhere"
+check "cursor still shown while typing" cursor_is 1
+e2e_keys Enter
+check "entry taken" e2e_wait_for "│ elsewhere "
+check "cursor hidden again" e2e_until cursor_is 0
+e2e_keys Escape
+check "editor left after the entry" e2e_wait_done
+
+# --- Signals and Ctrl+C: the terminal is restored and the status tells the signal.
+for case in TERM:143 HUP:129 INT:130; do
+  signal=${case%%:*}
+  e2e_text "cd '$demo'; "
+  run_with_pid "'$mervo' SETUP"
+  e2e_wait_for "Path to Tornado User List" >/dev/null
+  pid=$(pid_of_program)
+  kill -s "$signal" "$pid"
+  check "SIG$signal ended the editor" e2e_wait_done
+  check_eq "exit status after SIG$signal" "$E2E_STATUS" "${case##*:}"
+  check "terminal given back after SIG$signal" terminal_given_back
+done
+e2e_run "cd '$demo' && '$mervo' SETUP"
+e2e_wait_for "Path to Tornado User List" >/dev/null
+e2e_keys C-c
+check "Ctrl+C ended the editor" e2e_wait_done
+check_eq "exit status after Ctrl+C" "$E2E_STATUS" 130
+check "terminal given back after Ctrl+C" terminal_given_back
+
+# --- A crash still gives the terminal back.
+e2e_run "'$probe' abort"
+check "abort ended the probe" e2e_wait_done
+check_eq "exit status of the abort" "$E2E_STATUS" 134
+check "terminal given back after a crash" terminal_given_back
+
+# --- A terminal that goes away ends the program, even with SIGHUP ignored.
+for hup in default ignored; do
+  e2e_start
+  e2e_text "cd '$demo'; "
+  [ $hup = ignored ] && e2e_text "trap '' HUP; "
+  run_with_pid "'$mervo' SETUP"
+  e2e_wait_for "Path to Tornado User List" >/dev/null
+  pid=$(pid_of_program)
+  e2e_tmux kill-server
+  check "program ended with its terminal (SIGHUP $hup)" e2e_until gone "$pid"
+  gone "$pid" || kill -9 "$pid"
+done
+
+# --- Keys read the same under every terminal type, whatever terminfo lacks.
+keys=(Up Down Left Right Home End IC DC F10 C-Left C-Right C-End BSpace C-h Enter C-m C-j Tab C-c Escape)
+wanted="00 48|00 50|00 4b|00 4d|00 47|00 4f|00 52|00 53|00 44|00 73|00 74|00 75|08|08|0d|0d|0d|09|03|1b"
+wanted+="|82|b0|61|00 73|00 74|00 75|00 47|00 4f|00 48|62|65|00 3b|63|1b|64|71"
+for term in tmux-256color screen-256color xterm-256color linux screen; do
+  e2e_start "$term"
+  log=$E2E_TMP/keys.$term
+  e2e_run "'$probe' keys $log"
+  e2e_wait_for "keys: q ends" >/dev/null
+  n=0
+  next() { n=$((n + 1)); e2e_wait_for "key $n:" >/dev/null; }
+  for key in "${keys[@]}"; do e2e_keys "$key"; next; done
+  e2e_text "é"; next                           # typed in its code page form
+  e2e_text "░"; next
+  e2e_text "€"; e2e_text "a"; next             # refused with the bell
+  e2e_bytes 1b 4f 64; next                     # rxvt Ctrl+Left
+  e2e_bytes 1b 4f 63; next                     # rxvt Ctrl+Right
+  e2e_bytes 1b 5b 38 5e; next                  # rxvt Ctrl+End
+  e2e_bytes 1b 5b 31 7e; next                  # Home, VT220 style
+  e2e_bytes 1b 5b 34 7e; next                  # End
+  e2e_bytes 1b 5b 31 3b 32 41; next            # Shift+Up acts as Up
+  e2e_bytes 1b 5b 33 3b 35 7e 62; next         # Ctrl+Del: of no use, dropped whole
+  e2e_bytes 1b 5b 31 35 3b 32 7e 65; next      # Shift+F5 likewise; e
+  e2e_bytes 1b 5b 5b 41; next                  # Linux console F1
+  e2e_bytes 1b 5b 3c 30 3b 31 3b 31 4d 63; next   # a mouse report, dropped; c
+  e2e_keys Escape; next
+  e2e_bytes 1b 5b 39 39 39 7a 64; next         # junk CSI dropped; d
+  e2e_text q
+  check "keys probe ended under $term" e2e_wait_done
+  check_eq "keys under $term" "$(paste -sd'|' "$log")" "$wanted"
+  check "terminal given back under $term" terminal_given_back
+done
+
+# --- A locale that is not UTF-8: plain stand-ins and the terminal's line set.
+e2e_start
+e2e_run "cd '$demo' && LC_ALL=C '$mervo' DO"
+check "list run in the C locale" e2e_wait_done
+# tmux keeps line-set characters as their VT100 letters, marked by SO and SI.
+check "logo edges in the line set" grep -qF $'\e[97m\x0elqqqk\x0f' <(e2e_colours | sed -n 7p)
+check "nothing but ASCII shown" test -z "$(e2e_screen | LC_ALL=C grep '[^ -~]')"
+e2e_run "cd '$empty' && LC_ALL=C '$mervo'"
+check "usage in the C locale" e2e_wait_done
+check "diamond from the line set" grep -qF $'\x0e`\x0f' <(e2e_colours | sed -n 10p)
+
+# --- Without a terminal curses is never started: plain text only.
+(cd "$empty" && TERM=xterm-256color "$mervo" </dev/null >"$E2E_TMP/out" 2>&1)
+check_eq "usage without a terminal: status" "$?" 0
+check "usage without a terminal: text on stdout" grep -qF "Empty Command Line or Wrong Parameters" "$E2E_TMP/out"
+check "usage without a terminal: no control sequence" test -z "$(tr -d '\n\r' <"$E2E_TMP/out" | LC_ALL=C tr -d '\040-\176\200-\377')"
+
+e2e_finish
