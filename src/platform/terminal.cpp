@@ -76,11 +76,33 @@ CursesKeyCodes cursesKeyCodes() {
           .shiftPageDown = KEY_SNEXT};
 }
 
-// A terminfo string capability, or empty.
-std::string capability(const char* name) {
+// A terminfo string capability as it stands in the entry, or empty.
+std::string rawCapability(const char* name) {
   const char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
   return value;
+}
+
+// What tputs would send for a capability (its padding dealt with), kept
+// for writing once curses has let go of the terminal.
+std::string* expansionTarget = nullptr;
+int appendExpanded(int ch) {
+  expansionTarget->push_back(static_cast<char>(ch));
+  return ch;
+}
+std::string expanded(const std::string& value) {
+  std::string out;
+  expansionTarget = &out;
+  tputs(value.c_str(), 1, appendExpanded);
+  expansionTarget = nullptr;
+  return out;
+}
+
+std::string capability(const char* name) {
+  return expanded(rawCapability(name));
+}
+std::string cursorTo(int row, int column) {
+  return expanded(tiparm(cursor_address, row, column));
 }
 
 void writeAll(int fd, const std::string& text) {
@@ -210,7 +232,8 @@ void Terminal::State::setCursor(CursorShape wanted) {
     return;
   }
   curs_set(1);
-  putp(tiparm(shapeCapability.c_str(), wanted == CursorShape::Tall ? 2 : 4));  // steady block, underline
+  // Written straight away: curses would hold it back until its next refresh.
+  writeAll(STDOUT_FILENO, expanded(tiparm(shapeCapability.c_str(), wanted == CursorShape::Tall ? 2 : 4)));
   shapeChanged = true;
 }
 
@@ -282,7 +305,7 @@ void Terminal::State::leaveAlternateScreen() {
   if (present(leave)) {
     // The switch back puts the cursor where the shell left it; curses
     // believes it at the top left, where its first refresh ended.
-    writeAll(STDOUT_FILENO, std::string(leave) + tiparm(cursor_address, 0, 0));
+    writeAll(STDOUT_FILENO, expanded(leave) + cursorTo(0, 0));
     *leave = '\0';
   }
   *enter = '\0';
@@ -302,7 +325,8 @@ void Terminal::State::skipMouseReport() {
     return;
   }
   while (isPart(next)) next = read(0);
-  if (next.kind != RawKey::None && !(next.kind == RawKey::Character && (next.value == 'M' || next.value == 'm'))) {
+  if (next.kind != RawKey::None &&
+      !(next.kind == RawKey::Character && (next.value == 'M' || next.value == 'm'))) {
     pushedBack = next;
   }
 }
@@ -353,7 +377,7 @@ std::unique_ptr<Terminal> Terminal::open() {
   s.setupColours();
   s.setupKeys();
   s.setupGlyphs();
-  if (!capability("Se").empty()) s.shapeCapability = capability("Ss");
+  if (!rawCapability("Se").empty()) s.shapeCapability = rawCapability("Ss");
 
   std::string rescue = capability("cnorm") + capability("sgr0") + capability("rmkx");
   if (!s.shapeCapability.empty()) rescue += capability("Se");
@@ -367,19 +391,21 @@ void Terminal::show(const TextScreen& screen) {
   if (s.closed) return;
   s.lastShown = screen;
   werase(stdscr);
+  CursorShape cursor = CursorShape::Hidden;
   if (s.tooSmall()) {
     s.drawNotice();
-    s.setCursor(CursorShape::Hidden);
   } else {
     s.drawModel(screen);
     if (screen.cursorVisible()) {
       wmove(stdscr, screen.cursorRow() - 1, std::min(screen.cursorColumn(), TextScreen::kColumns) - 1);
-      s.setCursor(screen.insertMode() ? CursorShape::Tall : CursorShape::Normal);
-    } else {
-      s.setCursor(CursorShape::Hidden);
+      cursor = screen.insertMode() ? CursorShape::Tall : CursorShape::Normal;
     }
   }
+  // Hidden before the drawing and shown after it, so that it never flits
+  // over the screen.
+  if (cursor == CursorShape::Hidden) s.setCursor(cursor);
   wrefresh(stdscr);
+  if (cursor != CursorShape::Hidden) s.setCursor(cursor);
 }
 
 std::string Terminal::waitKey(const TextScreen& screen) {
@@ -442,12 +468,12 @@ void Terminal::close(const TextScreen& last) {
     // would scroll the screen).
     if (LINES == TextScreen::kRows) {
       const bool scrollsAtCorner = tigetflag("am") == 1 && tigetflag("xenl") != 1;
-      after += tiparm(cursor_address, TextScreen::kRows - 1, 0);
+      after += cursorTo(TextScreen::kRows - 1, 0);
       after += renderCells(last, TextScreen::kRows, 1, TextScreen::kColumns - (scrollsAtCorner ? 1 : 0),
                            s.colours, s.unicode);
     }
     const int column = std::min(last.cursorColumn(), TextScreen::kColumns);
-    after += tiparm(cursor_address, last.cursorRow() - 1, column - 1);
+    after += cursorTo(last.cursorRow() - 1, column - 1);
   }
   if (s.shapeChanged) after += capability("Se");
   s.restore();

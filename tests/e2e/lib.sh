@@ -14,7 +14,7 @@
 #   e2e_screen / e2e_row N    the pane as text / row N of it
 #   e2e_colours               the pane with its colour escapes
 #   e2e_pane FORMAT           a tmux format of the pane (cursor_y, cursor_flag...)
-#   e2e_resize COLS ROWS
+#   e2e_resize COLS ROWS      and waits until the pane's terminal has that size
 #   check NAME CONDITION...   records a failure when the command fails
 #   e2e_finish                prints the tally and exits 0 or 1
 #
@@ -74,7 +74,13 @@ e2e_pane() { e2e_tmux display-message -p -t e2e "#{$1}"; }
 e2e_keys() { e2e_tmux send-keys -t e2e "$@"; }
 e2e_text() { e2e_tmux send-keys -t e2e -l -- "$1"; }
 e2e_bytes() { e2e_tmux send-keys -t e2e -H "$@"; }
-e2e_resize() { e2e_tmux resize-window -t e2e -x "$1" -y "$2"; }
+# tmux hands a new size to the pane's terminal a little later, and several
+# pending ones in its own order; each resize waits until the terminal has it.
+e2e_pty_size() { stty -F "$(e2e_pane pane_tty)" size; }
+e2e_resize() {
+  e2e_tmux resize-window -t e2e -x "$1" -y "$2"
+  e2e_until test "$(e2e_pty_size)" = "$2 $1"
+}
 
 # Seconds since the epoch with fractions, for deadlines.
 e2e_now() { date +%s.%N; }
