@@ -17,6 +17,7 @@
 
 #include "platform/terminal_colors.h"
 #include "platform/terminal_glyphs.h"
+#include "platform/terminal_input.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_render.h"
 #include "run/run_error.h"
@@ -32,16 +33,10 @@ namespace mervo {
 
 namespace {
 
-constexpr int kPollMilliseconds = 100;  // how soon a signal is noticed while waiting
-constexpr int kEscapeMilliseconds = 25;
+constexpr int kPollMilliseconds = 100;   // how soon a signal is noticed while waiting
+constexpr int kEscapeMilliseconds = 25;  // a lone Esc, unless the user's ESCDELAY says otherwise
 
 enum class CursorShape { Hidden, Normal, Tall };
-
-// One read from curses: a character, a curses key number, or nothing.
-struct RawKey {
-  enum Kind { None, Character, Code } kind = None;
-  int value = 0;
-};
 
 CursesKeyCodes cursesKeyCodes() {
   return {.up = KEY_UP,
@@ -116,7 +111,7 @@ void writeAll(int fd, const std::string& text) {
 
 }  // namespace
 
-struct Terminal::State {
+struct Terminal::State : KeySource {
   SCREEN* screen = nullptr;
   bool closed = false;
   bool unicode = false;
@@ -126,7 +121,7 @@ struct Terminal::State {
   std::string shapeCapability;  // Ss, where the terminal can set the cursor's shape
   bool shapeChanged = false;
   CursorShape shape = CursorShape::Hidden;
-  std::optional<RawKey> pushedBack;
+  std::optional<RawKey> pushedBack;  // read again before curses is asked
   int readableErrors = 0;
   std::optional<TextScreen> lastShown;
 
@@ -138,10 +133,9 @@ struct Terminal::State {
   void drawNotice();
   void setCursor(CursorShape wanted);
   void leaveAlternateScreen();
-  RawKey read(int milliseconds);
+  RawKey next(int milliseconds) override;
+  void pushBack(RawKey key) override { pushedBack = key; }
   bool inputGone();
-  std::string escapeKey();
-  void skipMouseReport();
   void restore();
 };
 
@@ -237,7 +231,7 @@ void Terminal::State::setCursor(CursorShape wanted) {
   shapeChanged = true;
 }
 
-RawKey Terminal::State::read(int milliseconds) {
+RawKey Terminal::State::next(int milliseconds) {
   if (pushedBack) {
     RawKey key = *pushedBack;
     pushedBack.reset();
@@ -264,31 +258,6 @@ bool Terminal::State::inputGone() {
   return ++readableErrors >= 3;
 }
 
-// An Esc that curses matched with no key: a lone Esc, or the start of a
-// sequence curses does not know, which is decoded or dropped whole.
-std::string Terminal::State::escapeKey() {
-  std::string after;
-  for (;;) {
-    switch (escapeStep(after)) {
-      case EscapeStep::Done:
-        return escapeSequenceKey(after);
-      case EscapeStep::NotASequence:
-        pushedBack = RawKey{RawKey::Character, static_cast<unsigned char>(after.back())};
-        return "\x1b";
-      case EscapeStep::More:
-        break;
-    }
-    // What follows a sequence's first byte has already arrived with it.
-    RawKey next = read(after.empty() ? 0 : kEscapeMilliseconds);
-    if (next.kind == RawKey::None) return after.empty() ? "\x1b" : "";
-    if (next.kind == RawKey::Code || next.value >= 0x80) {
-      pushedBack = next;
-      return after.empty() ? "\x1b" : "";
-    }
-    after += static_cast<char>(next.value);
-  }
-}
-
 // curses works on the alternate screen where the terminal has one, and
 // leaving it at the end would wipe what the program showed last. Its first
 // refresh sends the switch; the switch back follows at once, and both
@@ -310,25 +279,6 @@ void Terminal::State::leaveAlternateScreen() {
   }
   *enter = '\0';
   clearok(curscr, TRUE);
-}
-
-// The program asks for no mouse reports, but a terminal left in a mouse
-// mode sends them; curses matched the start of one, and the rest goes too:
-// "b;x;y" and M or m in the SGR form, three bytes in the older form.
-void Terminal::State::skipMouseReport() {
-  RawKey next = read(0);
-  const auto isPart = [](const RawKey& key) {
-    return key.kind == RawKey::Character && ((key.value >= '0' && key.value <= '9') || key.value == ';');
-  };
-  if (!isPart(next)) {
-    for (int n = 1; n < 3 && next.kind == RawKey::Character; ++n) next = read(0);
-    return;
-  }
-  while (isPart(next)) next = read(0);
-  if (next.kind != RawKey::None &&
-      !(next.kind == RawKey::Character && (next.value == 'M' || next.value == 'm'))) {
-    pushedBack = next;
-  }
 }
 
 void Terminal::State::restore() {
@@ -412,7 +362,7 @@ std::string Terminal::waitKey(const TextScreen& screen) {
   State& s = *state_;
   for (;;) {
     if (int signal = pendingSignal()) throw ProgramInterrupted(signal);
-    const RawKey key = s.read(kPollMilliseconds);
+    const RawKey key = s.next(kPollMilliseconds);
     if (key.kind == RawKey::None) {
       if (s.inputGone()) throw ProgramInterrupted(SIGHUP);
       continue;
@@ -422,14 +372,14 @@ std::string Terminal::waitKey(const TextScreen& screen) {
       continue;
     }
     if (key.kind == RawKey::Code && key.value == KEY_MOUSE) {
-      s.skipMouseReport();
+      skipMouseReport(s);
       continue;
     }
     std::string text;
     if (key.kind == RawKey::Code) {
       text = s.keys.translate(key.value);
     } else if (key.value == 0x1b) {
-      text = s.escapeKey();
+      text = escapeKey(s);
     } else if (auto typed = characterKey(static_cast<char32_t>(key.value), s.unicode)) {
       text = *typed;
     } else {
