@@ -54,8 +54,9 @@ void runMode(RunMode mode, TextScreen& screen, ProgramIo& io, ErrorLocation& loc
 
 int trap(TextScreen& screen, ProgramIo& io, int number, int location) {
   showRunError(screen, number, location);
+  io.trappedMessage = runErrorText(number, location);
   if (!io.terminal) {
-    io.err << runErrorText(number, location);
+    io.err << io.trappedMessage;
     io.err.flush();
   }
   return kExitTrapped;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "platform/file_system.h"
@@ -19,6 +20,9 @@ struct ProgramIo {
   std::ostream& out;
   std::ostream& err;
   std::function<int()> pendingSignal;
+  // The message of the failure that ended the run, as plain text; kept so
+  // that main() can still print it when the terminal fails to start.
+  std::string trappedMessage = {};
 };
 
 inline constexpr int kExitSuccess = 0;

@@ -30,7 +30,11 @@ int main(int argc, char** argv) {
   } catch (const ProgramInterrupted& interrupted) {
     status = 128 + interrupted.signal();
   }
-  if (listRun && terminalThere && status < 128) terminal = Terminal::open();
+  if (listRun && terminalThere && status < 128) {
+    terminal = Terminal::open();
+    // A terminal that cannot be started (an unknown TERM) must not hide a failure.
+    if (!terminal) std::cerr << io.trappedMessage;
+  }
   if (terminal) terminal->close(screen);
   return status;
 }

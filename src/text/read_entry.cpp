@@ -216,7 +216,8 @@ class EntryReader {
   [[noreturn]] void interrupt() {
     placeCursor();
     screen_.cursorVisible_ = false;
-    screen_.writeText("*Break*");
+    // The line end puts the shell's prompt below the message, not after it.
+    screen_.writeLine("*Break*");
     screen_.present();
     throw ProgramInterrupted(SIGINT);
   }

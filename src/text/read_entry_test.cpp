@@ -322,6 +322,8 @@ TEST(ReadEntryTest, CtrlCShowsBreakAndInterrupts) {
       EXPECT_EQ(interrupted.signal(), SIGINT);
     }
     EXPECT_EQ(screen.rowText(2), c.row + std::string(80 - c.row.size(), ' '));
+    EXPECT_EQ(screen.cursorRow(), 3);
+    EXPECT_EQ(screen.cursorColumn(), 1);
     EXPECT_FALSE(screen.cursorVisible());
   }
 }
