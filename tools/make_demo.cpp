@@ -71,8 +71,8 @@ void encode(const User& u, std::uint8_t* r) {
   put32(r, 555, u.cps);
 }
 
-User demoUser(const char* name, const char* location, std::int32_t calls, std::int32_t ulFiles, std::int32_t dlFiles,
-              std::int32_t messages, std::int32_t cps, std::uint16_t access = 10) {
+User demoUser(const char* name, const char* location, std::int32_t calls, std::int32_t ulFiles,
+              std::int32_t dlFiles, std::int32_t messages, std::int32_t cps, std::uint16_t access = 10) {
   User u;
   u.name = name;
   u.location = location;
@@ -117,8 +117,8 @@ std::vector<User> demoUsers() {
   users.back().lines = 0;
   users.back().access = 0;
   for (int i = 0; i < 8; ++i) {
-    static const char* names[] = {"Erik Solberg", "Darius Urbonas", "Katya Ivanova", "Hans Meier",
-                                  "Inga Lapinskaite", "Paul Dubois", "Mindaugas Stankus", "Sofia Rossi"};
+    static const char* names[] = {"Erik Solberg",     "Darius Urbonas", "Katya Ivanova",     "Hans Meier",
+                                  "Inga Lapinskaite", "Paul Dubois",    "Mindaugas Stankus", "Sofia Rossi"};
     users.push_back(demoUser(names[i], "Somewhere, Europe", 40 + 17 * i, i % 3, 9 + i, 5 * i, 1200 + 50 * i));
   }
   User odd = demoUser("Broken\x01Record", "Line\tfeed", -5, 7, 7, -3, -100, 0xFFFF);
@@ -152,11 +152,12 @@ int makeDemo(const std::filesystem::path& dir) {
     bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
   }
   writeFile(dir / "tornado" / "users.tor", bytes);
-  writeFile(dir / "setup.dat", crlfLines({"tornado", "255", "200", "0", "1", "0", "1", "1", "1", "1", "1", "1", "1",
-                                          "1", "1", "0", "0", "1", "1"}));
+  writeFile(dir / "setup.dat", crlfLines({"tornado", "255", "200", "0", "1", "0", "1", "1", "1", "1", "1",
+                                          "1", "1", "1", "1", "0", "0", "1", "1"}));
   const char* shortLists[] = {"topcall", "topcps", "toppost"};
   for (const char* list : shortLists) {
-    writeFile(dir / (std::string(list) + ".dat"), crlfLines({"1", list, "6", "10", "6", "50", "14", "1", "7", "0"}));
+    writeFile(dir / (std::string(list) + ".dat"),
+              crlfLines({"1", list, "6", "10", "6", "50", "14", "1", "7", "0"}));
   }
   const char* longLists[] = {"topdlf", "topulf", "topdlkb", "topulkb"};
   for (const char* list : longLists) {
@@ -215,7 +216,8 @@ int generate(std::uint64_t count, const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--generate") == 0) return generate(std::strtoull(argv[2], nullptr, 10), argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "--generate") == 0)
+    return generate(std::strtoull(argv[2], nullptr, 10), argv[3]);
   if (argc == 2) return makeDemo(argv[1]);
   std::cerr << "usage: make_demo DIR | make_demo --generate N FILE\n";
   return 2;

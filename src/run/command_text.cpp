@@ -10,7 +10,8 @@ std::string readCommandText(int argc, const char* const* argv) {
   }
   std::size_t start = tail.find_first_not_of(' ');
   tail.erase(0, start == std::string::npos ? tail.size() : start);
-  if (std::size_t end = tail.find_first_of(std::string_view("\r\0", 2)); end != std::string::npos) tail.resize(end);
+  if (std::size_t end = tail.find_first_of(std::string_view("\r\0", 2)); end != std::string::npos)
+    tail.resize(end);
   if (tail.size() > kCommandTailLimit) tail.resize(kCommandTailLimit);
   for (char& c : tail) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

@@ -27,11 +27,21 @@ TEST(CommandText, SelectsTheModeInTheOrderOfTheTests) {
     const char* text;
     RunMode mode;
   } cases[] = {
-      {"", RunMode::Usage},           {"   ", RunMode::Usage},          {"HELP", RunMode::Usage},
-      {"DO", RunMode::ListRun},       {"/DO", RunMode::ListRun},        {"DOS", RunMode::ListRun},
-      {"UNDO", RunMode::ListRun},     {"SETUP DO", RunMode::SetupEditor}, {"/SETUP", RunMode::SetupEditor},
-      {"XSETUPX", RunMode::SetupEditor}, {"SETTRS", RunMode::ScriptEditor}, {"SETTRS DO", RunMode::ScriptEditor},
-      {"DO SETUP", RunMode::SetupEditor}, {"SETUPSETTRS", RunMode::SetupEditor}, {"D O", RunMode::Usage},
+      {"", RunMode::Usage},
+      {"   ", RunMode::Usage},
+      {"HELP", RunMode::Usage},
+      {"DO", RunMode::ListRun},
+      {"/DO", RunMode::ListRun},
+      {"DOS", RunMode::ListRun},
+      {"UNDO", RunMode::ListRun},
+      {"SETUP DO", RunMode::SetupEditor},
+      {"/SETUP", RunMode::SetupEditor},
+      {"XSETUPX", RunMode::SetupEditor},
+      {"SETTRS", RunMode::ScriptEditor},
+      {"SETTRS DO", RunMode::ScriptEditor},
+      {"DO SETUP", RunMode::SetupEditor},
+      {"SETUPSETTRS", RunMode::SetupEditor},
+      {"D O", RunMode::Usage},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -41,7 +41,10 @@ class ListRunTest : public ::testing::Test {
     fs.changeDirectory("/start");
   }
   // Every line goes to the file at once, so a failing write is seen at its line.
-  void run() { runListRun(fs, location, [this] { return signal; }, 0); }
+  void run() {
+    runListRun(
+        fs, location, [this] { return signal; }, 0);
+  }
   // Runs and returns the error number, or 0 when the run succeeds.
   int failure() {
     try {
@@ -93,7 +96,8 @@ TEST_F(ListRunTest, EmptyUserFileWritesEveryFileWithZeroAverages) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(fs.exists(std::string("/bbs/mervo/") + name));
   }
-  EXPECT_EQ(list("users.lst").substr(0, 58), "\r\n--------------------- Statistics ---------------------\r\n");
+  EXPECT_EQ(list("users.lst").substr(0, 58),
+            "\r\n--------------------- Statistics ---------------------\r\n");
 }
 
 TEST_F(ListRunTest, FailuresCarryTheirNumberAndLocationAndKeepOldFiles) {
@@ -136,7 +140,8 @@ TEST_F(ListRunTest, FailuresCarryTheirNumberAndLocationAndKeepOldFiles) {
     c.arrange(caseFs);
     ErrorLocation caseLocation;
     try {
-      runListRun(caseFs, caseLocation, [] { return 0; }, 0);
+      runListRun(
+          caseFs, caseLocation, [] { return 0; }, 0);
       ADD_FAILURE() << "no failure";
     } catch (const RunError& error) {
       EXPECT_EQ(error.number(), c.number);

@@ -39,8 +39,7 @@ enum ErrorLocationNumber : int {
 class RunError : public std::runtime_error {
  public:
   explicit RunError(int number, const std::string& detail = {})
-      : std::runtime_error("error " + std::to_string(number) +
-                           (detail.empty() ? "" : ": " + detail)),
+      : std::runtime_error("error " + std::to_string(number) + (detail.empty() ? "" : ": " + detail)),
         number_(number) {}
   int number() const { return number_; }
 

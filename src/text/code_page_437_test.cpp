@@ -15,7 +15,7 @@ TEST(CodePage437, DrawingCodesHaveTheirGlyphs) {
                {0xB8, U'\u2555'}, {0xBE, U'\u255B'}, {0xBF, U'\u2510'}, {0xC0, U'\u2514'}, {0xC1, U'\u2534'},
                {0xC2, U'\u252C'}, {0xC3, U'\u251C'}, {0xC4, U'\u2500'}, {0xCD, U'\u2550'}, {0xD4, U'\u2558'},
                {0xD5, U'\u2552'}, {0xD9, U'\u2518'}, {0xDA, U'\u250C'}, {0xDB, U'\u2588'}, {0xDC, U'\u2584'},
-               {0xDF, U'\u2580'}, {'A', U'A'},      {0, U' '},         {0x8E, U'\u00C4'}, {0x7F, U'\u2302'}};
+               {0xDF, U'\u2580'}, {'A', U'A'},       {0, U' '},         {0x8E, U'\u00C4'}, {0x7F, U'\u2302'}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.byte);
     EXPECT_EQ(cp437ToUnicode(static_cast<std::uint8_t>(c.byte)), c.glyph);

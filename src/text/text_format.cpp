@@ -10,7 +10,8 @@ std::string numberText(std::int64_t value) {
   char digits[24];
   int n = 0;
   // Work in unsigned so that the most negative value has a magnitude too.
-  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  std::uint64_t magnitude =
+      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   do {
     digits[n++] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
@@ -24,7 +25,9 @@ std::string numberText(std::int64_t value) {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n';
+}
 
 int digitValue(char c, int base) {
   int value = -1;
@@ -45,7 +48,8 @@ double basedValue(std::string_view text) {
     ++i;
   }
   double value = 0;
-  for (; i < text.size() && digitValue(text[i], base) >= 0; ++i) value = value * base + digitValue(text[i], base);
+  for (; i < text.size() && digitValue(text[i], base) >= 0; ++i)
+    value = value * base + digitValue(text[i], base);
   return value;
 }
 
@@ -97,7 +101,9 @@ double numericValue(std::string_view text) {
   return decimalValue(text);
 }
 
-double roundDown(double value) { return std::floor(value); }
+double roundDown(double value) {
+  return std::floor(value);
+}
 
 std::int32_t roundToInt32(double value) {
   double rounded = std::nearbyint(value);  // the default mode rounds halves to even
@@ -115,7 +121,9 @@ std::string_view trimRight(std::string_view text) {
   return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
-std::string_view trim(std::string_view text) { return trimRight(trimLeft(text)); }
+std::string_view trim(std::string_view text) {
+  return trimRight(trimLeft(text));
+}
 
 std::string toLowerAscii(std::string_view text) {
   std::string lower(text);

@@ -19,8 +19,8 @@ std::string TextLines::next() {
     if (bytes_[i] != '\0') line.push_back(bytes_[i]);
   }
   pos_ = end;
-  if (pos_ < bytes_.size()) ++pos_;                            // the CR
-  if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;    // its LF
+  if (pos_ < bytes_.size()) ++pos_;                          // the CR
+  if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;  // its LF
   return line;
 }
 

@@ -29,7 +29,10 @@ TEST(TextLines, FollowsTheLineRules) {
       {"lone lf stays", "a\nb\r\n", V{"a\nb"}},
       {"cr without lf", "a\rb\r", V{"a", "b"}},
       {"nul dropped", std::string("a\0b\r\n", 5), V{"ab"}},
-      {"ctrl-z ends", "a\r\nb\x1a" "c\r\n", V{"a", "b"}},
+      {"ctrl-z ends",
+       "a\r\nb\x1a"
+       "c\r\n",
+       V{"a", "b"}},
       {"blanks commas quotes", " a, \"b\" \r\n", V{" a, \"b\" "}},
       {"empty file", "", V{}},
   };
