@@ -63,10 +63,13 @@ TEST_F(PosixFileSystemTest, FailuresOfOpeningForReading) {
     int expected;
   };
   const Case cases[] = {
-      {"missing", kFileNotFound},           {"sub/missing", kFileNotFound}, {"nodir/file", kPathNotFound},
-      {"nodir/deeper/file", kPathNotFound}, {"file/inside", kPathNotFound},  // a file where a directory
-                                                                             // should be
-      {"sub", kPathFileAccessError},  // a directory where the file should be
+      {"missing", kFileNotFound},
+      {"sub/missing", kFileNotFound},
+      {"nodir/file", kPathNotFound},
+      {"nodir/deeper/file", kPathNotFound},
+      {"file/inside", kPathNotFound},  // a file where a directory
+                                       // should be
+      {"sub", kPathFileAccessError},   // a directory where the file should be
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
