@@ -88,8 +88,10 @@ class EntryReader {
   }
 
  private:
+  // A pending line end (column 81) stays pending: the layout puts the first
+  // character on the next row, and an entry left empty moves no further
+  // than Enter's line end.
   void begin() {
-    if (screen_.column_ > TextScreen::kColumns) screen_.lineEnd();
     startColumn_ = screen_.column_;
     rows_.assign(1, screen_.row_);
     text_.clear();

@@ -270,13 +270,31 @@ TEST(ReadEntryTest, EntryEndingInColumn80EndsOnTheNextRow) {
 }
 
 TEST(ReadEntryTest, EntryStartsOnTheNextRowWhenALineEndIsPending) {
-  TextScreen screen;
-  screen.moveCursor(2, 1);
-  screen.writeText(std::string(80, '-'));
-  screen.queueKeys("x\r");
-  EXPECT_EQ(screen.readEntry(), "x");
-  EXPECT_EQ(screen.readCell(3, 1), 'x');
-  EXPECT_EQ(screen.rowText(2), std::string(80, '-'));
+  // The pending line end is the writing rule's: it comes with the first
+  // character written, so an entry left empty gets only Enter's line end.
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string result;
+    int rowAfter;
+  };
+  const std::vector<Case> cases = {
+      {"a character", "x", "x", 4},
+      {"nothing typed", "", "", 3},
+      {"typed, then erased", "xy" + kEsc, "", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextScreen screen;
+    screen.moveCursor(2, 1);
+    screen.writeText(std::string(80, '-'));
+    screen.queueKeys(c.keys + "\r");
+    EXPECT_EQ(screen.readEntry(), c.result);
+    EXPECT_EQ(screen.readCell(3, 1), c.result.empty() ? ' ' : 'x');
+    EXPECT_EQ(screen.rowText(2), std::string(80, '-'));
+    EXPECT_EQ(screen.cursorRow(), c.rowAfter);
+    EXPECT_EQ(screen.cursorColumn(), 1);
+  }
 }
 
 TEST(ReadEntryTest, CursorIsShownAtTheEntryPositionWhileWaiting) {
