@@ -166,25 +166,51 @@ TEST_F(ListRunTest, MissingMervoDirectoryIs76At333) {
   }
 }
 
-TEST_F(ListRunTest, DiskFullFromTheAddress3LineIsLocation137) {
-  // The card of record 1 up to and including Address2 is 11 lines; give the
-  // disk room for exactly those, so the Address3 line is the first to fail.
-  fs.addFile("/bbs/users.tor", userFile({makeRecord("A", {})}));
-  const std::string card = [&] {
+TEST_F(ListRunTest, DiskFullFromTheAddress3LineIsLocation137UntilTheNextRecord) {
+  // Give the disk room for exactly the bytes before a line, so that line is
+  // the first to fail.
+  const std::string users = userFile({makeRecord("A", {}), makeRecord("B", {})});
+  const std::string cards = [&] {
     MemoryFileSystem probe;
     probe.addFile("/start/setup.dat", setupDat());
     probe.addDirectory("/bbs/mervo");
-    probe.addFile("/bbs/users.tor", userFile({makeRecord("A", {})}));
+    probe.addFile("/bbs/users.tor", users);
     probe.changeDirectory("/start");
     ErrorLocation ignored;
     runListRun(probe, ignored, [] { return 0; });
     return probe.contents("/bbs/mervo/users.lst");
   }();
-  std::size_t address3 = card.find("Address3");
-  ASSERT_NE(address3, std::string::npos);
-  fs.diskFullAfter(address3);
-  EXPECT_EQ(failure(), kDiskFull);
-  EXPECT_EQ(location.current(), kLocationOutput);
+  const std::size_t second = cards.find("- 2 -");
+  ASSERT_NE(second, std::string::npos);
+  struct Case {
+    const char* name;
+    std::size_t room;
+    int location;
+  } cases[] = {
+      {"Address2 of card 1", cards.find("Address2"), kLocationScan},
+      {"Address3 of card 1", cards.find("Address3"), kLocationOutput},
+      {"Location of card 2", cards.find("Location", second), kLocationScan},
+      {"Address3 of card 2", cards.find("Address3", second), kLocationOutput},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.room, std::string::npos);
+    MemoryFileSystem caseFs;
+    caseFs.addFile("/start/setup.dat", setupDat());
+    caseFs.addDirectory("/bbs/mervo");
+    caseFs.addFile("/bbs/users.tor", users);
+    caseFs.changeDirectory("/start");
+    caseFs.diskFullAfter(c.room);
+    ErrorLocation caseLocation;
+    try {
+      runListRun(
+          caseFs, caseLocation, [] { return 0; }, 0);
+      ADD_FAILURE() << "no failure";
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.number(), kDiskFull);
+      EXPECT_EQ(caseLocation.current(), c.location);
+    }
+  }
 }
 
 TEST_F(ListRunTest, ASignalAbandonsTheRunAndWritesNothing) {
