@@ -25,16 +25,6 @@ const std::array<std::string_view, 11> setupHelpTexts = {
 
 namespace {
 
-enum KeyCode : int {
-  kEnter = 13,
-  kEsc = 27,
-  kF10 = 68,
-  kUp = 72,
-  kLeft = 75,
-  kRight = 77,
-  kDown = 80,
-};
-
 bool isTextRow(int row) {
   return row <= kLastTextRow;
 }
@@ -57,21 +47,21 @@ class SetupEditor {
     highlightField();
     for (;;) {
       switch (TextScreen::keyCode(screen_.waitKey())) {
-        case kEsc:
+        case kKeyEsc:
           return false;
-        case kF10:
+        case kKeyF10:
           return true;
-        case kUp:
+        case kKeyUp:
           moveTo(row_ == kPathRow ? kLastFlagRow : row_ == kFirstFlagRow ? kLastTextRow : row_ - 1);
           break;
-        case kDown:
+        case kKeyDown:
           moveTo(row_ == kLastFlagRow ? kPathRow : row_ == kLastTextRow ? kFirstFlagRow : row_ + 1);
           break;
-        case kLeft:
-        case kRight:
+        case kKeyLeft:
+        case kKeyRight:
           switchColumn();
           break;
-        case kEnter:
+        case kKeyEnter:
           if (isTextRow(row_)) {
             editText();
           } else {

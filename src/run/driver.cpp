@@ -67,7 +67,6 @@ int trap(TextScreen& screen, ProgramIo& io, int number, int location) {
 int runProgram(std::string_view commandText, TextScreen& screen, ProgramIo& io) {
   ErrorLocation location;
   try {
-    screen.setColors(7, 0);
     screen.clearScreen();
     const RunMode mode = selectRunMode(commandText);
     if (mode == RunMode::Usage) {

@@ -12,14 +12,6 @@ namespace mervo {
 
 namespace {
 
-// Key values as TextScreen::keyCode gives them. Only the last character of
-// a key counts, so the letters H, P and D act as Up, Down and F10.
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEsc = 27;
-constexpr int kKeyF10 = 68;
-constexpr int kKeyUp = 72;
-constexpr int kKeyDown = 80;
-
 class ScriptSettingsEditor {
  public:
   ScriptSettingsEditor(TextScreen& screen, FileSystem& fs, ScriptSettingsTable table)

@@ -22,18 +22,6 @@ constexpr std::size_t kTabWidth = 8;
 constexpr int kScrollBottom = 24;
 constexpr std::string_view kItemBlanks = " \t\n";
 
-enum ScanCode : int {
-  kHome = 71,
-  kLeft = 75,
-  kRight = 77,
-  kEnd = 79,
-  kIns = 82,
-  kDel = 83,
-  kCtrlLeft = 115,
-  kCtrlRight = 116,
-  kCtrlEnd = 117,
-};
-
 bool isWordCharacter(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -142,37 +130,37 @@ class EntryReader {
     const bool wasInsert = screen_.insertMode_;
     screen_.insertMode_ = false;
     switch (scanCode) {
-      case kIns:
+      case kKeyIns:
         screen_.insertMode_ = !wasInsert;
         break;
-      case kDel:
+      case kKeyDel:
         screen_.insertMode_ = wasInsert;
         if (position_ < text_.size()) text_.erase(position_, 1);
         break;
-      case kLeft:
+      case kKeyLeft:
         if (position_ > 0) --position_;
         break;
-      case kRight:
+      case kKeyRight:
         if (position_ < text_.size()) {
           ++position_;
         } else {
           type(' ');
         }
         break;
-      case kHome:
+      case kKeyHome:
         position_ = 0;
         break;
-      case kEnd:
+      case kKeyEnd:
         position_ = text_.size();
         break;
-      case kCtrlEnd:
+      case kKeyCtrlEnd:
         text_.erase(position_);
         break;
-      case kCtrlLeft:
+      case kKeyCtrlLeft:
         while (position_ > 0 && !isWordCharacter(text_[position_ - 1])) --position_;
         while (position_ > 0 && isWordCharacter(text_[position_ - 1])) --position_;
         break;
-      case kCtrlRight:
+      case kKeyCtrlRight:
         while (position_ < text_.size() && isWordCharacter(text_[position_])) ++position_;
         while (position_ < text_.size() && !isWordCharacter(text_[position_])) ++position_;
         break;

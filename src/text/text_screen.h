@@ -19,6 +19,27 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+// The codes keyCode gives for the keys the program acts on: a character's
+// own code, or the PC scan code of a key without one. Only the last
+// character counts, so the letters H, P, K, M and D give Up, Down, Left,
+// Right and F10 as well.
+enum KeyCode : int {
+  kKeyEnter = 13,
+  kKeyEsc = 27,
+  kKeyF10 = 68,
+  kKeyHome = 71,
+  kKeyUp = 72,
+  kKeyLeft = 75,
+  kKeyRight = 77,
+  kKeyEnd = 79,
+  kKeyDown = 80,
+  kKeyIns = 82,
+  kKeyDel = 83,
+  kKeyCtrlLeft = 115,
+  kKeyCtrlRight = 116,
+  kKeyCtrlEnd = 117,
+};
+
 class TextScreen;
 
 class ScreenBackend {
