@@ -2,20 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "run/run_error.h"
+#include "run/run_error_testing.h"
 
 namespace mervo {
 namespace {
-
-template <typename Action>
-int errorOf(Action&& action) {
-  try {
-    action();
-  } catch (const RunError& error) {
-    return error.number();
-  }
-  return -1;
-}
 
 TEST(MemoryFileSystem, FailedWriteIsNeverCommitted) {
   MemoryFileSystem fs;

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "run/run_error.h"
+#include "run/run_error_testing.h"
 
 namespace mervo {
 
@@ -65,16 +65,5 @@ class ScratchDirectory : public ::testing::Test {
   std::filesystem::path startDirectory_;
   mode_t umask_ = 022;
 };
-
-// The error number `action` fails with; -1 when it does not fail.
-template <typename Action>
-int errorOf(Action&& action) {
-  try {
-    action();
-  } catch (const RunError& error) {
-    return error.number();
-  }
-  return -1;
-}
 
 }  // namespace mervo
