@@ -183,7 +183,9 @@ TEST(Statistics, UserListSectionAndFooterBox) {
   ErrorLocation location;
   UserListWriter writer(fs.create(kUserListFileName), location);
   sampleStatistics().writeUserListSection(writer, 4);
-  EXPECT_EQ(fs.contents(kUserListFileName), expected);  // present only once committed
+  EXPECT_FALSE(fs.exists(kUserListFileName));  // present only once committed
+  writer.file().commit();
+  EXPECT_EQ(fs.contents(kUserListFileName), expected);
   EXPECT_EQ(fs.openOutputs(), 0);
 }
 

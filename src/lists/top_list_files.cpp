@@ -38,12 +38,17 @@ std::string topListBytes(const TopList& list) {
   return bytes;
 }
 
-void writeTopList(const TopList& list, const std::string& path, FileSystem& fs) {
-  replaceFile(fs, path, topListBytes(list));
+std::unique_ptr<OutputFile> writeTopList(const TopList& list, const std::string& path, FileSystem& fs) {
+  auto file = fs.create(path);
+  file->write(topListBytes(list));
+  file->prepare();
+  return file;
 }
 
-void writeTopLists(const TopTables& tables, FileSystem& fs) {
-  for (PairKey key : kTopListOrder) writeTopList(tables.list(key), topListPath(key), fs);
+std::vector<std::unique_ptr<OutputFile>> writeTopLists(const TopTables& tables, FileSystem& fs) {
+  std::vector<std::unique_ptr<OutputFile>> files;
+  for (PairKey key : kTopListOrder) files.push_back(writeTopList(tables.list(key), topListPath(key), fs));
+  return files;
 }
 
 }  // namespace mervo

@@ -2,7 +2,9 @@
 // The seven top-10 list files in the mervo directory, read by the BBS's
 // display scripts: entries of two or three lines, nothing else.
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "config/setup_config.h"
 #include "lists/top_list.h"
@@ -19,11 +21,14 @@ std::string topListPath(PairKey key);
 // ended by CR LF. An empty row gives empty lines; no entry gives no bytes.
 std::string topListBytes(const TopList& list);
 
-// Replaces `path` with the file of `list`, atomically.
-void writeTopList(const TopList& list, const std::string& path, FileSystem& fs);
+// Writes the file of `list` for `path` and prepares it; it takes its place
+// once committed.
+std::unique_ptr<OutputFile> writeTopList(const TopList& list, const std::string& path, FileSystem& fs);
 
-// Writes the seven files in kTopListOrder, each complete before the next
-// is begun; a failure leaves the later files untouched.
-void writeTopLists(const TopTables& tables, FileSystem& fs);
+// Writes and prepares the seven files in kTopListOrder, each closed before
+// the next is created, and hands them back in that order for the caller to
+// commit together with its other files. A failure leaves every list as it
+// was.
+std::vector<std::unique_ptr<OutputFile>> writeTopLists(const TopTables& tables, FileSystem& fs);
 
 }  // namespace mervo

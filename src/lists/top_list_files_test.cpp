@@ -10,6 +10,7 @@
 #include "lists/top_test_records.h"
 #include "platform/memory_file_system.h"
 #include "run/run_error.h"
+#include "run/run_error_testing.h"
 #include "text/text_format.h"
 
 namespace mervo {
@@ -55,7 +56,7 @@ TEST_F(TopListFilesTest, CallersOfFiveRecordsWithTheSysOpLeftOut) {
   TopTables tables(5);
   for (std::size_t i = 0; i < records.size(); ++i)
     tables.offer(static_cast<std::int64_t>(i + 1), records[i], setup);
-  writeTopLists(tables, fs);
+  commitTogether(writeTopLists(tables, fs));
   EXPECT_EQ(fs.contents("mervo/topcall.lst"), "Ann\r\n5\r\n\r\n\r\nBob\r\n0\r\nCy\r\n0\r\nDi\r\n0\r\n");
 }
 
@@ -65,7 +66,12 @@ TEST_F(TopListFilesTest, WritesAllSevenFiles) {
   tables.offer(1, makeRecord("Ann", {.calls = 1, .dlFiles = 2, .dlKBytes = 30, .cps = 9}), everyoneCounted());
   tables.offer(2, makeRecord("Bob", {.calls = 10, .dlFiles = 2, .dlKBytes = 40}), everyoneCounted());
   tables.offer(3, makeRecord("Cy", {.calls = 9}), everyoneCounted());
-  writeTopLists(tables, fs);
+  const auto files = writeTopLists(tables, fs);
+  // Written and closed, but the old lists stay until the files are committed.
+  ASSERT_EQ(files.size(), 7u);
+  EXPECT_EQ(fs.contents("mervo/toppost.lst"), "old posters\r\n");
+  EXPECT_FALSE(fs.exists("mervo/topcall.lst"));
+  commitTogether(files);
 
   EXPECT_EQ(fs.contents("mervo/topcall.lst"), "Bob\r\n10\r\nCy\r\n9\r\nAnn\r\n1\r\n");
   EXPECT_EQ(fs.contents("mervo/topcps.lst"), "Ann\r\n9\r\n");
@@ -86,7 +92,7 @@ TEST_F(TopListFilesTest, WritesAtMostTenEntries) {
     tables.offer(i, makeRecord("u" + std::to_string(i), {.ulFiles = i % 6 + 1, .ulKBytes = i}),
                  everyoneCounted());
   }
-  writeTopLists(tables, fs);
+  commitTogether(writeTopLists(tables, fs));
   // ulFiles 6 6 5 5 4 4 3 3 2 2 for users 5 11 4 10 3 9 2 8 1 7, then 1 1 for 6 and 12.
   EXPECT_EQ(fs.contents("mervo/topulf.lst"),
             "u11\r\n6\r\n11\r\nu5\r\n6\r\n5\r\nu10\r\n5\r\n10\r\nu4\r\n5\r\n4\r\nu9\r\n4\r\n9\r\n"
@@ -96,34 +102,20 @@ TEST_F(TopListFilesTest, WritesAtMostTenEntries) {
             "u9\r\n0\r\nu10\r\n0\r\n");
 }
 
-TEST_F(TopListFilesTest, FailureLeavesTheLaterFilesAsTheyWere) {
+TEST_F(TopListFilesTest, FailureLeavesEveryListAsItWas) {
   for (PairKey key : kTopListOrder) fs.addFile(topListPath(key), "old\r\n");
+  const auto before = fs.files();
   fs.failCreate("mervo/topdlf.lst", kPermissionDenied);
   TopTables tables(1);
   tables.offer(1, makeRecord("Ann", {.calls = 1}), everyoneCounted());
-  try {
-    writeTopLists(tables, fs);
-    FAIL() << "no error";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.number(), kPermissionDenied);
-  }
-  EXPECT_EQ(fs.contents("mervo/topcall.lst"), "Ann\r\n1\r\n");
-  EXPECT_EQ(fs.contents("mervo/topcps.lst"), "");
-  for (const char* path : {"mervo/topdlf.lst", "mervo/topdlkb.lst", "mervo/toppost.lst", "mervo/topulf.lst",
-                           "mervo/topulkb.lst"}) {
-    SCOPED_TRACE(path);
-    EXPECT_EQ(fs.contents(path), "old\r\n");
-  }
+  EXPECT_EQ(errorOf([&] { writeTopLists(tables, fs); }), kPermissionDenied);
+  EXPECT_EQ(fs.files(), before);
+  EXPECT_EQ(fs.openOutputs(), 0);
 }
 
 TEST(TopListFilesNoDirectoryTest, MissingMervoDirectoryFails) {
   MemoryFileSystem fs;
-  try {
-    writeTopLists(TopTables(0), fs);
-    FAIL() << "no error";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.number(), kPathNotFound);
-  }
+  EXPECT_EQ(errorOf([&] { writeTopLists(TopTables(0), fs); }), kPathNotFound);
   EXPECT_FALSE(fs.exists("mervo/topcall.lst"));
 }
 

@@ -122,7 +122,7 @@ void UserListWriter::flush() {
 void UserListWriter::close() {
   endOfLine();
   flush();
-  file_->commit();
+  file_->prepare();
 }
 
 // `value` written from `column`, then blanks up to the next zone start.

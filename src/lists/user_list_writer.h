@@ -34,8 +34,12 @@ class UserListWriter {
   // they reach the threshold, so that a failing write carries the
   // location of that line.
   void endOfLine();
-  // Writes what is waiting, then commits the file. Throws on failure.
+  // Writes what is waiting, then prepares the file (flushed and closed).
+  // It takes its place when the run commits its files together. Throws on
+  // failure.
   void close();
+  // The file behind the list, for that commit.
+  OutputFile& file() { return *file_; }
 
  private:
   void reserveRoom(std::size_t size);

@@ -126,14 +126,18 @@ std::string joined(const std::vector<std::string>& lines) {
 // Keeps every piece handed to write(), to show when the writer flushes.
 class RecordingOutput : public OutputFile {
  public:
-  explicit RecordingOutput(std::vector<std::string>& writes, bool& committed)
-      : writes_(writes), committed_(committed) {}
+  explicit RecordingOutput(std::vector<std::string>& writes, bool& closed)
+      : writes_(writes), closed_(closed) {}
   void write(std::string_view bytes) override { writes_.emplace_back(bytes); }
-  void commit() override { committed_ = true; }
+  void prepare() override { closed_ = true; }
+  void commit() override { closed_ = true; }
+  void putInPlace() override { closed_ = true; }
+  void takeBack() noexcept override {}
+  void release() noexcept override {}
 
  private:
   std::vector<std::string>& writes_;
-  bool& committed_;
+  bool& closed_;
 };
 
 TEST(UserListWriter, WritesCardsByteForByte) {
@@ -143,8 +147,9 @@ TEST(UserListWriter, WritesCardsByteForByte) {
   UserListWriter writer(fs.create(kUserListFileName), location);
   writer.writeCard(1, fullRecord());
   writer.writeCard(7, oddRecord());
-  EXPECT_FALSE(fs.exists(kUserListFileName));  // nothing replaces the old list before close
   writer.close();
+  EXPECT_FALSE(fs.exists(kUserListFileName));  // nothing replaces the old list before the commit
+  writer.file().commit();
   std::string expected = joined(kFullCard) + joined(kOddCard);
   EXPECT_EQ(fs.contents(kUserListFileName), expected);
 }
@@ -157,9 +162,9 @@ TEST(UserListWriter, CarriageReturnInAValueRestartsTheColumn) {
            "\x04"
            "ab\rc");
   std::vector<std::string> writes;
-  bool committed = false;
+  bool closed = false;
   ErrorLocation location;
-  UserListWriter writer(std::make_unique<RecordingOutput>(writes, committed), location, 0);
+  UserListWriter writer(std::make_unique<RecordingOutput>(writes, closed), location, 0);
   writer.writeCard(1, record);
   ASSERT_EQ(writes.size(), 22u);
   EXPECT_EQ(writes[17], "Language      : ab\rc             UL Files      : 0\r\n");
@@ -171,16 +176,17 @@ TEST(UserListWriter, NoCardsGiveAnEmptyFile) {
   ErrorLocation location;
   UserListWriter writer(fs.create(kUserListFileName), location);
   writer.close();
+  writer.file().commit();
   EXPECT_TRUE(fs.exists(kUserListFileName));
   EXPECT_EQ(fs.contents(kUserListFileName), "");
 }
 
 TEST(UserListWriter, HandsOverWholeLinesOnceTheThresholdIsReached) {
   std::vector<std::string> writes;
-  bool committed = false;
+  bool closed = false;
   ErrorLocation location;
   // The first four lines come to 2 + 56 + 2 + 32 = 92 bytes.
-  UserListWriter writer(std::make_unique<RecordingOutput>(writes, committed), location, 90);
+  UserListWriter writer(std::make_unique<RecordingOutput>(writes, closed), location, 90);
   writer.writeCard(1, fullRecord());
   ASSERT_FALSE(writes.empty());
   EXPECT_EQ(writes[0], kFullCard[0] + kFullCard[1] + kFullCard[2] + kFullCard[3]);
@@ -188,17 +194,17 @@ TEST(UserListWriter, HandsOverWholeLinesOnceTheThresholdIsReached) {
     EXPECT_GE(piece.size(), 90u);
     EXPECT_EQ(piece.substr(piece.size() - 2), "\r\n");
   }
-  EXPECT_FALSE(committed);
+  EXPECT_FALSE(closed);
   writer.close();
-  EXPECT_TRUE(committed);
+  EXPECT_TRUE(closed);
   EXPECT_EQ(joined(writes), joined(kFullCard));
 }
 
 TEST(UserListWriter, ThresholdZeroWritesEveryLineAlone) {
   std::vector<std::string> writes;
-  bool committed = false;
+  bool closed = false;
   ErrorLocation location;
-  UserListWriter writer(std::make_unique<RecordingOutput>(writes, committed), location, 0);
+  UserListWriter writer(std::make_unique<RecordingOutput>(writes, closed), location, 0);
   writer.writeCard(1, fullRecord());
   EXPECT_EQ(writes, kFullCard);
 }

@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mervo {
 
@@ -19,17 +21,42 @@ class InputFile {
   virtual std::size_t read(char* buffer, std::size_t size) = 0;
 };
 
-// A file being written. Bytes go to a temporary file beside the target;
-// commit() flushes it and renames it over the target, keeping the old
-// file's permission bits. Destroying it uncommitted removes the temporary
-// file and leaves the old file as it was. write() goes straight to the
-// file (no buffering here): callers hand over their bytes in large pieces.
+// A file being written. Bytes go to a temporary file beside the target,
+// which readers go on seeing as it was until the new file is put in its
+// place. The new file keeps the old file's permission bits. Destroying it
+// before it is in place removes the temporary file and leaves the old file
+// as it was. A file whose write or preparation failed stays failed: every
+// later step throws the same error.
 class OutputFile {
  public:
   virtual ~OutputFile() = default;
+  // Goes straight to the file (no buffering here): callers hand over their
+  // bytes in large pieces.
   virtual void write(std::string_view bytes) = 0;
+  // Does everything that can fail short of putting the file in place: the
+  // permission bits, the flush to the disk, the close. Only the rename is
+  // left. Done once; later calls do nothing, and nothing may be written
+  // after it.
+  virtual void prepare() = 0;
+  // Prepares the file and puts it in place; the old file is gone.
   virtual void commit() = 0;
+
+  // The steps of commitTogether; other code has no need of them.
+  // Prepares the file and puts it in place, keeping the old file aside; on
+  // failure the old file is in place as it was.
+  virtual void putInPlace() = 0;
+  // After putInPlace: the old file back in place, or no file where there
+  // was none. A device written directly cannot take its bytes back.
+  virtual void takeBack() noexcept = 0;
+  // After putInPlace: the old file kept aside is let go.
+  virtual void release() noexcept = 0;
 };
+
+// Commits `files` as one: prepares every file, then puts them in place one
+// by one; when one fails, those already in place are taken back, so every
+// target holds its old content again, and the failure is thrown.
+void commitTogether(std::span<OutputFile* const> files);
+void commitTogether(const std::vector<std::unique_ptr<OutputFile>>& files);
 
 class FileSystem {
  public:

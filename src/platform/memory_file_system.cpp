@@ -48,14 +48,18 @@ class MemoryInputFile : public InputFile {
 
 class MemoryOutputFile : public OutputFile {
  public:
-  MemoryOutputFile(MemoryFileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {
+  MemoryOutputFile(MemoryFileSystem& fs, std::string path, std::string temporary)
+      : fs_(fs), path_(std::move(path)), temporary_(std::move(temporary)) {
+    fs_.files_[temporary_];
     ++fs_.openOutputs_;
   }
   ~MemoryOutputFile() override {
-    if (!done_) --fs_.openOutputs_;
+    release();
+    discard();
   }
   void write(std::string_view bytes) override {
-    if (failed_) throw RunError(*failed_, path_);
+    checkUsable();
+    if (stage_ != Stage::writing) throw RunError(kIllegalCall, path_ + ": already closed");
     if (fs_.spaceLeft_) {
       if (*fs_.spaceLeft_ < bytes.size()) {
         *fs_.spaceLeft_ = 0;
@@ -63,30 +67,83 @@ class MemoryOutputFile : public OutputFile {
       }
       *fs_.spaceLeft_ -= bytes.size();
     }
-    pending_.append(bytes);
+    fs_.files_[temporary_].append(bytes);
   }
-  // Like the real file system: a file that failed once is never committed.
-  void commit() override {
-    if (done_) return;
-    if (failed_) throw RunError(*failed_, path_);
-    if (auto failure = fs_.commitFailures_.find(path_); failure != fs_.commitFailures_.end()) {
+  void prepare() override {
+    checkUsable();
+    if (stage_ != Stage::writing) return;
+    if (auto failure = fs_.prepareFailures_.find(path_); failure != fs_.prepareFailures_.end()) {
       fail(failure->second);
     }
-    fs_.files_[path_] = pending_;
-    done_ = true;
-    --fs_.openOutputs_;
+    stage_ = Stage::prepared;
+  }
+  void commit() override {
+    release();
+    if (stage_ == Stage::finished) return;
+    prepare();
+    moveIntoPlace(false);
+    stage_ = Stage::finished;
+  }
+  void putInPlace() override {
+    if (stage_ == Stage::placed || stage_ == Stage::finished) return;
+    prepare();
+    moveIntoPlace(true);
+    stage_ = Stage::placed;
+  }
+  void takeBack() noexcept override {
+    if (stage_ != Stage::placed) return;
+    stage_ = Stage::finished;
+    if (kept_.empty()) {
+      fs_.files_.erase(path_);
+      return;
+    }
+    fs_.files_[path_] = std::move(fs_.files_[kept_]);
+    fs_.files_.erase(kept_);
+  }
+  void release() noexcept override {
+    if (stage_ != Stage::placed) return;
+    stage_ = Stage::finished;
+    if (!kept_.empty()) fs_.files_.erase(kept_);
   }
 
  private:
+  enum class Stage { writing, prepared, placed, finished };
+
+  void checkUsable() {
+    if (failed_) throw RunError(*failed_, path_);
+    if (stage_ == Stage::placed || stage_ == Stage::finished) {
+      throw RunError(kIllegalCall, path_ + ": already committed");
+    }
+  }
+  void moveIntoPlace(bool keepOld) {
+    if (auto failure = fs_.commitFailures_.find(path_); failure != fs_.commitFailures_.end()) {
+      fail(failure->second);
+    }
+    if (auto old = fs_.files_.find(path_); keepOld && old != fs_.files_.end()) {
+      kept_ = fs_.hiddenName(path_, "old");
+      fs_.files_[kept_] = old->second;
+    }
+    fs_.files_[path_] = std::move(fs_.files_[temporary_]);
+    discard();
+  }
+  // Like the real file system: a file that failed once is never committed.
   [[noreturn]] void fail(int error) {
     failed_ = error;
+    discard();
     throw RunError(error, path_);
+  }
+  void discard() {
+    if (temporary_.empty()) return;
+    fs_.files_.erase(temporary_);
+    temporary_.clear();
+    --fs_.openOutputs_;
   }
 
   MemoryFileSystem& fs_;
   std::string path_;
-  std::string pending_;
-  bool done_ = false;
+  std::string temporary_;
+  std::string kept_;
+  Stage stage_ = Stage::writing;
   std::optional<int> failed_;
 };
 
@@ -128,6 +185,16 @@ void MemoryFileSystem::failCreate(const std::string& path, int error) {
   createFailures_[resolve(path)] = error;
 }
 
+std::string MemoryFileSystem::hiddenName(const std::string& absolute, const char* kind) {
+  std::string parent = parentOf(absolute);
+  return (parent == "/" ? "" : parent) + "/." + absolute.substr(absolute.rfind('/') + 1) + "." + kind +
+         std::to_string(++hiddenNames_);
+}
+
+void MemoryFileSystem::failPrepare(const std::string& path, int error) {
+  prepareFailures_[resolve(path)] = error;
+}
+
 void MemoryFileSystem::failCommit(const std::string& path, int error) {
   commitFailures_[resolve(path)] = error;
 }
@@ -166,7 +233,7 @@ std::unique_ptr<OutputFile> MemoryFileSystem::create(const std::string& path) {
   }
   if (!directories_.count(parentOf(absolute))) throw RunError(kPathNotFound, path);
   if (directories_.count(absolute)) throw RunError(kPathFileAccessError, path);
-  return std::make_unique<MemoryOutputFile>(*this, absolute);
+  return std::make_unique<MemoryOutputFile>(*this, absolute, hiddenName(absolute, "tmp"));
 }
 
 void MemoryFileSystem::changeDirectory(const std::string& path) {

@@ -1,6 +1,9 @@
 #pragma once
 // A FileSystem held in memory, for tests: files by path, a set of
-// directories, a current directory, and failures to inject.
+// directories, a current directory, and failures to inject. Output files
+// live as the real ones do: a hidden temporary file beside the target until
+// they are put in place, and in a group commit a hidden second name for the
+// old file until the group is done.
 
 #include <map>
 #include <optional>
@@ -22,14 +25,19 @@ class MemoryFileSystem : public FileSystem {
   bool exists(const std::string& path) const;
   std::string contents(const std::string& path) const;  // "" when missing
   std::string currentDirectory() const { return cwd_; }
-  // Number of uncommitted output files still open (temporary files).
+  // Every file by absolute path, hidden temporary and kept files included.
+  const std::map<std::string, std::string>& files() const { return files_; }
+  // Number of output files not yet in place (their temporary files exist).
   int openOutputs() const { return openOutputs_; }
 
-  // Failures to inject: creating `path` fails with `error`; committing
-  // `path` fails with `error` (the old contents stay); after `bytes` more
-  // bytes have been written to any file, writes fail with 61. A file whose
-  // write or commit failed cannot be committed any more.
+  // Failures to inject: creating `path` fails with `error`; preparing it
+  // (the flush) fails with `error`; putting it in place (commit, or its
+  // step of a group commit) fails with `error`, the old contents staying;
+  // after `bytes` more bytes have been written to any file, writes fail
+  // with 61. A file whose write, preparation or commit failed has lost its
+  // temporary file and cannot be committed any more.
   void failCreate(const std::string& path, int error);
+  void failPrepare(const std::string& path, int error);
   void failCommit(const std::string& path, int error);
   void failReads(const std::string& path, int error);
   void diskFullAfter(std::uint64_t bytes) { spaceLeft_ = bytes; }
@@ -44,16 +52,20 @@ class MemoryFileSystem : public FileSystem {
   friend class MemoryOutputFile;
   std::string resolve(const std::string& path) const;
   std::string parentOf(const std::string& absolute) const;
+  // A fresh hidden name beside `absolute`, such as "/bbs/.users.lst.tmp3".
+  std::string hiddenName(const std::string& absolute, const char* kind);
   const std::string& openForReading(const std::string& path);
 
   std::map<std::string, std::string> files_;
   std::set<std::string> directories_;
   std::map<std::string, int> createFailures_;
   std::map<std::string, int> readFailures_;
+  std::map<std::string, int> prepareFailures_;
   std::map<std::string, int> commitFailures_;
   std::optional<std::uint64_t> spaceLeft_;
   std::string cwd_ = "/";
   int openOutputs_ = 0;
+  int hiddenNames_ = 0;
 };
 
 }  // namespace mervo

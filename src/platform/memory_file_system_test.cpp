@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <vector>
+
 #include "run/run_error_testing.h"
 
 namespace mervo {
 namespace {
+
+using Files = std::map<std::string, std::string>;
 
 TEST(MemoryFileSystem, FailedWriteIsNeverCommitted) {
   MemoryFileSystem fs;
@@ -15,9 +21,22 @@ TEST(MemoryFileSystem, FailedWriteIsNeverCommitted) {
   file->write("card");
   EXPECT_EQ(errorOf([&] { file->write("more"); }), kDiskFull);
   EXPECT_EQ(errorOf([&] { file->commit(); }), kDiskFull);
-  EXPECT_EQ(fs.contents("/bbs/users.lst"), "old");
+  EXPECT_EQ(fs.files(), (Files{{"/bbs/users.lst", "old"}}));
+  EXPECT_EQ(fs.openOutputs(), 0);
+}
+
+TEST(MemoryFileSystem, TemporaryFileIsHiddenBesideTheTargetUntilTheCommit) {
+  MemoryFileSystem fs;
+  fs.addFile("/bbs/stat.lst", "old");
+  fs.changeDirectory("/bbs");
+  auto file = fs.create("stat.lst");
+  file->write("new");
+  EXPECT_EQ(fs.files(), (Files{{"/bbs/.stat.lst.tmp1", "new"}, {"/bbs/stat.lst", "old"}}));
   EXPECT_EQ(fs.openOutputs(), 1);
-  file.reset();
+  file->prepare();
+  EXPECT_EQ(errorOf([&] { file->write("late"); }), kIllegalCall);
+  file->commit();
+  EXPECT_EQ(fs.files(), (Files{{"/bbs/stat.lst", "new"}}));
   EXPECT_EQ(fs.openOutputs(), 0);
 }
 
@@ -34,6 +53,49 @@ TEST(MemoryFileSystem, InjectedCommitFailureKeepsTheOldContents) {
   // Other files commit as usual.
   replaceFile(fs, "users.lst", "cards");
   EXPECT_EQ(fs.contents("/bbs/users.lst"), "cards");
+}
+
+// Three files, the middle one new: a failure at any step of the group
+// leaves the directory as it was.
+TEST(MemoryFileSystem, GroupCommitIsAllOrNothing) {
+  const Files before = {{"/bbs/a.lst", "old a"}, {"/bbs/c.lst", "old c"}};
+  struct Case {
+    const char* name;
+    void (*inject)(MemoryFileSystem&);
+    int error;
+  };
+  const Case cases[] = {
+      {"no failure", [](MemoryFileSystem&) {}, -1},
+      {"first flush", [](MemoryFileSystem& fs) { fs.failPrepare("/bbs/a.lst", kDiskFull); }, kDiskFull},
+      {"last flush", [](MemoryFileSystem& fs) { fs.failPrepare("/bbs/c.lst", kDeviceIoError); },
+       kDeviceIoError},
+      {"first rename", [](MemoryFileSystem& fs) { fs.failCommit("/bbs/a.lst", kPathFileAccessError); },
+       kPathFileAccessError},
+      {"rename of the new file", [](MemoryFileSystem& fs) { fs.failCommit("/bbs/b.lst", kPermissionDenied); },
+       kPermissionDenied},
+      {"last rename", [](MemoryFileSystem& fs) { fs.failCommit("/bbs/c.lst", kPathNotFound); },
+       kPathNotFound},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fs;
+    for (const auto& [path, bytes] : before) fs.addFile(path, bytes);
+    c.inject(fs);
+    std::vector<std::unique_ptr<OutputFile>> files;
+    for (const char* name : {"/bbs/a.lst", "/bbs/b.lst", "/bbs/c.lst"}) {
+      files.push_back(fs.create(name));
+      files.back()->write(std::string("new ") + name[5]);
+    }
+    EXPECT_EQ(errorOf([&] { commitTogether(files); }), c.error);
+    files.clear();
+    if (c.error < 0) {
+      EXPECT_EQ(fs.files(),
+                (Files{{"/bbs/a.lst", "new a"}, {"/bbs/b.lst", "new b"}, {"/bbs/c.lst", "new c"}}));
+    } else {
+      EXPECT_EQ(fs.files(), before);
+    }
+    EXPECT_EQ(fs.openOutputs(), 0);
+  }
 }
 
 }  // namespace

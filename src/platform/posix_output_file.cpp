@@ -15,6 +15,7 @@
 #include "platform/file_errors.h"
 #include "platform/file_paths.h"
 #include "platform/posix_fd.h"
+#include "platform/posix_old_file.h"
 #include "run/run_error.h"
 
 namespace mervo {
@@ -77,11 +78,13 @@ class PosixOutputFile : public OutputFile {
         direct_(temporary_.empty()) {}
 
   ~PosixOutputFile() override {
-    if (!committed_) discard();
+    if (stage_ == Stage::placed) release();
+    if (stage_ != Stage::finished) discard();
   }
 
   void write(std::string_view bytes) override {
-    checkOpen();
+    checkUsable();
+    if (stage_ != Stage::writing) throw RunError(kIllegalCall, target_ + ": already closed");
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
@@ -96,9 +99,9 @@ class PosixOutputFile : public OutputFile {
     }
   }
 
-  void commit() override {
-    if (committed_) return;
-    checkOpen();
+  void prepare() override {
+    checkUsable();
+    if (stage_ != Stage::writing) return;
     if (!direct_) {
       setPermissions();
       flush();
@@ -108,21 +111,62 @@ class PosixOutputFile : public OutputFile {
       int err = errno;
       fail(writeErrorNumber(err, direct_), err);
     }
+    stage_ = Stage::prepared;
+  }
+
+  void commit() override {
+    if (stage_ == Stage::placed) release();
+    if (stage_ == Stage::finished) return;
+    prepare();
+    if (!direct_) renameIntoPlace();
+    stage_ = Stage::finished;
+  }
+
+  void putInPlace() override {
+    if (stage_ == Stage::placed || stage_ == Stage::finished) return;
+    prepare();
     if (!direct_) {
-      if (calls_.rename(temporary_.c_str(), target_.c_str()) != 0) {
-        int err = errno;
-        fail(createErrorNumber(err), err);
+      try {
+        kept_ = keepOldFile(target_, calls_);
+      } catch (const RunError& error) {
+        discard();
+        failure_ = error;
+        throw;
       }
-      temporary_.clear();
-      syncDirectory(parentDirectory(target_));
+      renameIntoPlace();
     }
-    committed_ = true;
+    stage_ = Stage::placed;
+  }
+
+  void takeBack() noexcept override {
+    if (stage_ != Stage::placed) return;
+    stage_ = Stage::finished;
+    if (direct_) return;
+    // Should the old file not go back, it stays under its hidden name
+    // rather than being lost.
+    if (!kept_.empty()) {
+      if (calls_.rename(kept_.c_str(), target_.c_str()) == 0) kept_.clear();
+    } else {
+      ::unlink(target_.c_str());
+    }
+    syncDirectory(parentDirectory(target_));
+  }
+
+  void release() noexcept override {
+    if (stage_ != Stage::placed) return;
+    stage_ = Stage::finished;
+    if (!kept_.empty()) ::unlink(kept_.c_str());
+    kept_.clear();
   }
 
  private:
-  void checkOpen() {
+  enum class Stage { writing, prepared, placed, finished };
+
+  void checkUsable() {
     if (failure_) throw *failure_;
-    if (committed_) throw RunError(kIllegalCall, target_ + ": already committed");
+    if (stage_ == Stage::placed || stage_ == Stage::finished) {
+      throw RunError(kIllegalCall, target_ + ": already committed");
+    }
   }
 
   // Keeps the old file's permission bits (and, where allowed, its owner);
@@ -152,6 +196,18 @@ class PosixOutputFile : public OutputFile {
     }
   }
 
+  // A failure leaves the old file in place, and no kept copy of it.
+  void renameIntoPlace() {
+    if (calls_.rename(temporary_.c_str(), target_.c_str()) != 0) {
+      int err = errno;
+      if (!kept_.empty()) ::unlink(kept_.c_str());
+      kept_.clear();
+      fail(createErrorNumber(err), err);
+    }
+    temporary_.clear();
+    syncDirectory(parentDirectory(target_));
+  }
+
   // Leaves the old file as it was and nothing of ours behind.
   void discard() {
     fd_.reset();
@@ -171,7 +227,9 @@ class PosixOutputFile : public OutputFile {
   UniqueFd fd_;
   std::optional<struct stat> old_;
   bool direct_;
-  bool committed_ = false;
+  Stage stage_ = Stage::writing;
+  // The old file's hidden second name while the file is placed in a group.
+  std::string kept_;
   std::optional<RunError> failure_;
 };
 
@@ -199,6 +257,7 @@ OutputCalls withSystemCalls(OutputCalls calls) {
     calls.write = [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); };
   if (!calls.fsync) calls.fsync = [](int fd) { return ::fsync(fd); };
   if (!calls.rename) calls.rename = [](const char* from, const char* to) { return ::rename(from, to); };
+  if (!calls.link) calls.link = [](const char* existing, const char* name) { return ::link(existing, name); };
   return calls;
 }
 

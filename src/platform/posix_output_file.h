@@ -1,6 +1,9 @@
 #pragma once
 // Output files on a POSIX file system: written to a hidden temporary file
-// beside the target and renamed over it on commit.
+// beside the target and renamed over it on commit. Within a group commit
+// the old file is first given a second, hidden name (a hard link, or a copy
+// where the file system has no hard links), which is renamed back when the
+// group fails and removed when it succeeds.
 
 #include <sys/types.h>
 
@@ -16,11 +19,12 @@ namespace mervo {
 // The system calls by which output files reach the disk, each with its
 // system call's contract (-1 and errno on failure). An empty one stands
 // for the real call; tests put in their own to make the disk fill up, or a
-// flush or rename fail, at a chosen point.
+// flush, rename or link fail, at a chosen point.
 struct OutputCalls {
   std::function<ssize_t(int fd, const void* data, std::size_t size)> write;
   std::function<int(int fd)> fsync;
   std::function<int(const char* from, const char* to)> rename;
+  std::function<int(const char* existing, const char* name)> link;
 };
 
 // `calls` with every empty member replaced by the real system call.

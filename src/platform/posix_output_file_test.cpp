@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -261,6 +263,194 @@ TEST_F(PosixOutputFileTest, FullDeviceIsADeviceFault) {
   auto file = fs_.create("/dev/full");
   EXPECT_EQ(errorOf([&] { file->write("15\r\n"); }), kDeviceIoError);
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+// Four files of one group: two old ones with their own modes, a new one,
+// and one reached through a symbolic link into another directory.
+class PosixGroupCommitTest : public PosixOutputFileTest {
+ protected:
+  void SetUp() override {
+    PosixOutputFileTest::SetUp();
+    makeDirectory("mervo");
+    makeDirectory("store");
+    put("mervo/users.lst", "old cards");
+    ::chmod(path("mervo/users.lst").c_str(), 0640);
+    put("mervo/topcall.lst", "old callers");
+    ::chmod(path("mervo/topcall.lst").c_str(), 0600);
+    put("store/topcps.lst", "old cps");
+    std::filesystem::create_symlink("../store/topcps.lst", path("mervo/topcps.lst"));
+    before_ = snapshot();
+  }
+
+  // Each file's bytes and mode, and the inode of the old ones: a file taken
+  // back is the old file itself, not a copy of it.
+  struct Kept {
+    std::string bytes;
+    mode_t mode;
+    ino_t inode;
+    bool operator==(const Kept&) const = default;
+  };
+  std::map<std::string, Kept> snapshot() const {
+    std::map<std::string, Kept> files;
+    for (const char* name : {"mervo/users.lst", "mervo/topcall.lst", "store/topcps.lst"}) {
+      struct stat info {};
+      ::stat(path(name).c_str(), &info);
+      files[name] = {get(name), modeOf(name), info.st_ino};
+    }
+    return files;
+  }
+  void expectUnchanged() {
+    EXPECT_EQ(snapshot(), before_);
+    EXPECT_FALSE(std::filesystem::exists(path("mervo/stat.lst")));
+    EXPECT_EQ(entries("mervo"), (std::set<std::string>{"users.lst", "topcall.lst", "topcps.lst"}));
+    EXPECT_EQ(entries("store"), std::set<std::string>{"topcps.lst"});
+    EXPECT_EQ(std::filesystem::read_symlink(path("mervo/topcps.lst")), "../store/topcps.lst");
+  }
+
+  // Writes the group through `disk` and commits it; the error number, -1
+  // when it succeeds.
+  int commitGroup(PosixFileSystem& disk) {
+    std::vector<std::unique_ptr<OutputFile>> files;
+    for (const char* name : {"users.lst", "stat.lst", "topcall.lst", "topcps.lst"}) {
+      files.push_back(disk.create(path(std::string("mervo/") + name)));
+      files.back()->write(std::string("new ") + name);
+    }
+    return errorOf([&] { commitTogether(files); });
+  }
+
+  std::map<std::string, Kept> before_;
+};
+
+TEST_F(PosixGroupCommitTest, AllFilesTakeTheirPlacesWithTheirModes) {
+  EXPECT_EQ(commitGroup(fs_), -1);
+  EXPECT_EQ(get("mervo/users.lst"), "new users.lst");
+  EXPECT_EQ(get("mervo/stat.lst"), "new stat.lst");
+  EXPECT_EQ(get("mervo/topcall.lst"), "new topcall.lst");
+  EXPECT_EQ(get("store/topcps.lst"), "new topcps.lst");
+  EXPECT_EQ(modeOf("mervo/users.lst"), 0640);
+  EXPECT_EQ(modeOf("mervo/topcall.lst"), 0600);
+  EXPECT_EQ(modeOf("mervo/stat.lst"), 0644);
+  EXPECT_EQ(std::filesystem::read_symlink(path("mervo/topcps.lst")), "../store/topcps.lst");
+  EXPECT_EQ(entries("mervo"), (std::set<std::string>{"users.lst", "stat.lst", "topcall.lst", "topcps.lst"}));
+  EXPECT_EQ(entries("store"), std::set<std::string>{"topcps.lst"});
+}
+
+TEST_F(PosixGroupCommitTest, FailingRenameOfAnyFileLeavesEveryFileAsItWas) {
+  struct Case {
+    int failingRename;  // counted from 0 over the whole group
+    int err;
+    int expected;
+    int renames;  // the new stat.lst goes by unlink, the old files come back by rename
+  };
+  const Case cases[] = {
+      {0, EACCES, kPathFileAccessError, 1}, {1, EBUSY, kPermissionDenied, 3},
+      {2, EROFS, kPathFileAccessError, 4},  {3, ENOENT, kPathNotFound, 6},
+      {3, EIO, kDeviceIoError, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("rename " + std::to_string(c.failingRename) + ", errno " + std::to_string(c.err));
+    int renames = 0;
+    OutputCalls calls;
+    // Only the one rename fails; those that take the old files back succeed.
+    calls.rename = [&renames, c](const char* from, const char* to) {
+      if (renames++ != c.failingRename) return ::rename(from, to);
+      errno = c.err;
+      return -1;
+    };
+    PosixFileSystem disk(calls);
+    EXPECT_EQ(commitGroup(disk), c.expected);
+    EXPECT_EQ(renames, c.renames);
+    expectUnchanged();
+  }
+}
+
+TEST_F(PosixGroupCommitTest, FailingFlushOfAnyFileChangesNothing) {
+  for (int failing = 0; failing < 4; ++failing) {
+    SCOPED_TRACE(failing);
+    int flushes = 0;
+    OutputCalls calls;
+    calls.fsync = [&flushes, failing](int fd) {
+      if (flushes++ != failing) return ::fsync(fd);
+      errno = ENOSPC;
+      return -1;
+    };
+    PosixFileSystem disk(calls);
+    EXPECT_EQ(commitGroup(disk), kDiskFull);
+    expectUnchanged();
+  }
+}
+
+TEST_F(PosixGroupCommitTest, WithoutHardLinksTheOldFilesAreCopiedAside) {
+  OutputCalls calls;
+  calls.link = [](const char*, const char*) {
+    errno = EPERM;  // what vfat says
+    return -1;
+  };
+  int renames = 0;
+  calls.rename = [&renames](const char* from, const char* to) {
+    if (renames++ != 3) return ::rename(from, to);
+    errno = EACCES;
+    return -1;
+  };
+  PosixFileSystem disk(calls);
+  EXPECT_EQ(commitGroup(disk), kPathFileAccessError);
+  // The copies come back with the old bytes and modes (a new inode each).
+  auto after = snapshot();
+  for (auto& [name, kept] : after) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(kept.bytes, before_[name].bytes);
+    EXPECT_EQ(kept.mode, before_[name].mode);
+  }
+  EXPECT_EQ(entries("mervo"), (std::set<std::string>{"users.lst", "topcall.lst", "topcps.lst"}));
+  EXPECT_EQ(entries("store"), std::set<std::string>{"topcps.lst"});
+
+  renames = -100;  // no failure this time
+  EXPECT_EQ(commitGroup(disk), -1);
+  EXPECT_EQ(get("mervo/topcall.lst"), "new topcall.lst");
+  EXPECT_EQ(entries("mervo"), (std::set<std::string>{"users.lst", "stat.lst", "topcall.lst", "topcps.lst"}));
+}
+
+TEST_F(PosixGroupCommitTest, NoRoomToKeepAnOldFileChangesNothing) {
+  struct Case {
+    const char* name;
+    int linkErr;
+    bool diskFull;  // while copying, where there are no hard links
+    int expected;
+  };
+  const Case cases[] = {
+      {"directory full", ENOSPC, false, kTooManyFiles},
+      {"device fault", EIO, false, kDeviceIoError},
+      {"copy on a full disk", EPERM, true, kDiskFull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int links = 0;
+    OutputCalls calls;
+    // The third file's old content has no room; the first file's had.
+    calls.link = [&links, c](const char* existing, const char* name) {
+      if (++links < 2) return ::link(existing, name);
+      errno = c.linkErr;
+      return -1;
+    };
+    bool copying = false;
+    calls.write = [&copying, c](int fd, const void* data, std::size_t size) -> ssize_t {
+      if (copying && c.diskFull) {
+        errno = ENOSPC;
+        return -1;
+      }
+      return ::write(fd, data, size);
+    };
+    PosixFileSystem disk(calls);
+    std::vector<std::unique_ptr<OutputFile>> files;
+    for (const char* name : {"users.lst", "stat.lst", "topcall.lst", "topcps.lst"}) {
+      files.push_back(disk.create(path(std::string("mervo/") + name)));
+      files.back()->write("new");
+    }
+    copying = true;
+    EXPECT_EQ(errorOf([&] { commitTogether(files); }), c.expected);
+    files.clear();
+    expectUnchanged();
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "run/list_run.h"
 
+#include <vector>
+
 #include "config/setup_config.h"
 #include "lists/statistics.h"
 #include "lists/top_list_files.h"
@@ -43,11 +45,17 @@ void runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int
   }
 
   location.set(kLocationOutput);
-  if (int signal = pendingSignal()) throw ProgramInterrupted(signal);
   statistics.writeUserListSection(userList, recordTotal);
   statFile->write(statistics.statFileText(recordTotal));
-  statFile->commit();
-  writeTopLists(tables, fs);
+  statFile->prepare();
+  const auto topLists = writeTopLists(tables, fs);
+
+  // The nine files change together or not at all: a failure or a signal up
+  // to here leaves every list of the last run as it was.
+  if (int signal = pendingSignal()) throw ProgramInterrupted(signal);
+  std::vector<OutputFile*> files = {&userList.file(), statFile.get()};
+  for (const auto& file : topLists) files.push_back(file.get());
+  commitTogether(files);
 }
 
 }  // namespace mervo

@@ -13,8 +13,11 @@ inline constexpr const char* kUserListPath = "mervo/users.lst";
 inline constexpr const char* kStatFilePath = "mervo/stat.lst";
 
 // Runs the list run up to (not including) the closing screen. Moves
-// `location` on as the steps go. `pendingSignal` is asked between records;
-// a signal abandons the run (ProgramInterrupted) and writes nothing. The
+// `location` on as the steps go. The nine list files are written to
+// temporary files and replace the old ones together at the very end, or
+// not at all. `pendingSignal` is asked between records and once more just
+// before that; a signal abandons the run (ProgramInterrupted) and changes
+// no file. The
 // user list is handed to the file in pieces of about `flushThreshold` bytes;
 // a failing write reports the location of the line that sent its piece.
 void runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,

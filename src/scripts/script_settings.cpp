@@ -1,5 +1,8 @@
 #include "scripts/script_settings.h"
 
+#include <memory>
+#include <vector>
+
 #include "run/run_error.h"
 #include "text/text_format.h"
 #include "text/text_lines.h"
@@ -45,9 +48,15 @@ std::string scriptSettingsFileBytes(ScriptList list, const ScriptSettings& setti
 }
 
 void saveScriptSettings(FileSystem& fs, const ScriptSettingsTable& table) {
+  std::vector<std::unique_ptr<OutputFile>> files;
   for (const auto& info : kScriptLists) {
-    replaceFile(fs, std::string(info.fileName), scriptSettingsFileBytes(info.list, table[info.list]));
+    auto file = fs.create(std::string(info.fileName));
+    file->write(scriptSettingsFileBytes(info.list, table[info.list]));
+    // Closed before the next one is created; none takes its place before all are written.
+    file->prepare();
+    files.push_back(std::move(file));
   }
+  commitTogether(files);
 }
 
 }  // namespace mervo

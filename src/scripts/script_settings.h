@@ -70,9 +70,9 @@ ScriptSettingsTable loadScriptSettings(FileSystem& fs);
 // The bytes of one list's file: its 10 or 12 values, each ended by CR LF.
 std::string scriptSettingsFileBytes(ScriptList list, const ScriptSettings& settings);
 
-// Replaces the seven files, one after the other in list order. A failure
-// stops there: the files before it hold their new content, the failing one
-// and those after it keep their old content.
+// Replaces the seven files together: each is written in list order and
+// closed before the next is created, then all take their places at once. A
+// failure at any point leaves all seven as they were.
 void saveScriptSettings(FileSystem& fs, const ScriptSettingsTable& table);
 
 }  // namespace mervo

@@ -6,6 +6,7 @@
 
 #include "platform/memory_file_system.h"
 #include "run/run_error.h"
+#include "run/run_error_testing.h"
 
 namespace mervo {
 namespace {
@@ -171,7 +172,7 @@ TEST_F(ScriptSettingsFiles, SavingWritesTheLineCountOfEachListAndEndsEveryLine) 
   EXPECT_EQ(fs.contents("toppost.dat"), "1\r\nPOSTERS\r\n3\r\n4\r\n5\r\n44\r\n12\r\n5\r\n7\r\n0\r\n");
 }
 
-TEST_F(ScriptSettingsFiles, FailureWhileSavingLeavesTheFailingAndLaterFilesOld) {
+TEST_F(ScriptSettingsFiles, FailureWhileSavingLeavesAllSevenFilesOld) {
   ScriptSettingsTable table = loadScriptSettings(fs);
   for (auto& list : table.lists) list.setting(2) = "NEW";
   struct Case {
@@ -183,28 +184,21 @@ TEST_F(ScriptSettingsFiles, FailureWhileSavingLeavesTheFailingAndLaterFilesOld) 
        kPathFileAccessError},
       // The first four files take 149 bytes, the fifth 41 more.
       {"disk full", [](MemoryFileSystem& m) { m.diskFullAfter(160); }, kDiskFull},
+      {"flush of the last file", [](MemoryFileSystem& m) { m.failPrepare("toppost.dat", kDeviceIoError); },
+       kDeviceIoError},
+      // Six files are in place by then and go back.
+      {"last file refused its place",
+       [](MemoryFileSystem& m) { m.failCommit("toppost.dat", kPermissionDenied); }, kPermissionDenied},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     MemoryFileSystem target;
     for (int i = 0; i < kScriptListCount; ++i)
       target.addFile(std::string(kScriptLists[i].fileName), kGoodFiles[i]);
+    const auto before = target.files();
     c.inject(target);
-    try {
-      saveScriptSettings(target, table);
-      FAIL() << "saved despite the failure";
-    } catch (const RunError& e) {
-      EXPECT_EQ(e.number(), c.error);
-    }
-    EXPECT_EQ(target.contents("topcall.dat"), "1\r\nNEW\r\n3\r\n4\r\n5\r\n6\r\n15\r\n1\r\n7\r\n0\r\n");
-    EXPECT_EQ(target.contents("topcps.dat"), "0\r\nNEW\r\n3\r\n4\r\n5\r\n50\r\n14\r\n0\r\n7\r\n0\r\n");
-    EXPECT_EQ(target.contents("topdlf.dat"),
-              "1\r\nNEW\r\n3\r\n4\r\n5\r\n40\r\n5\r\n60\r\n14\r\n1\r\n7\r\n0\r\n");
-    EXPECT_EQ(target.contents("topulf.dat"),
-              "0\r\nNEW\r\n3\r\n4\r\n5\r\n41\r\n5\r\n61\r\n14\r\n2\r\n7\r\n0\r\n");
-    EXPECT_EQ(target.contents("topdlkb.dat"), kGoodFiles[4]);
-    EXPECT_EQ(target.contents("topulkb.dat"), kGoodFiles[5]);
-    EXPECT_EQ(target.contents("toppost.dat"), kGoodFiles[6]);
+    EXPECT_EQ(errorOf([&] { saveScriptSettings(target, table); }), c.error);
+    EXPECT_EQ(target.files(), before);
     EXPECT_EQ(target.openOutputs(), 0);
   }
 }
