@@ -44,7 +44,7 @@ void runMode(RunMode mode, TextScreen& screen, ProgramIo& io, ErrorLocation& loc
       runScriptSettingsEditor(screen, io.fs);
       break;
     case RunMode::ListRun:
-      runListRun(io.fs, location, io.pendingSignal);
+      runListRun(io.fs, location, io.pendingSignal, io.userListFlushThreshold);
       break;
     case RunMode::Usage:
       break;

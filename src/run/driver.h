@@ -2,12 +2,14 @@
 // The program from the command text to its exit status, on a screen model
 // and a file system; main() supplies the real ones.
 
+#include <cstddef>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "run/list_run.h"
 #include "text/text_screen.h"
 
 namespace mervo {
@@ -23,6 +25,9 @@ struct ProgramIo {
   // The message of the failure that ended the run, as plain text; kept so
   // that main() can still print it when the terminal fails to start.
   std::string trappedMessage = {};
+  // Handed to the list run: tests set 0, so that each line of the user list
+  // is a write of its own.
+  std::size_t userListFlushThreshold = kUserListFlushThreshold;
 };
 
 inline constexpr int kExitSuccess = 0;

@@ -2,6 +2,7 @@
 // The list run: setup.dat, the Tornado directory, one pass over users.tor,
 // then the nine list files.
 
+#include <cstddef>
 #include <functional>
 
 #include "platform/file_system.h"
@@ -11,6 +12,8 @@ namespace mervo {
 
 inline constexpr const char* kUserListPath = "mervo/users.lst";
 inline constexpr const char* kStatFilePath = "mervo/stat.lst";
+// About how many bytes of the user list are handed to its file at a time.
+inline constexpr std::size_t kUserListFlushThreshold = std::size_t{1} << 20;
 
 // Runs the list run up to (not including) the closing screen. Moves
 // `location` on as the steps go. The nine list files are written to
@@ -21,6 +24,6 @@ inline constexpr const char* kStatFilePath = "mervo/stat.lst";
 // user list is handed to the file in pieces of about `flushThreshold` bytes;
 // a failing write reports the location of the line that sent its piece.
 void runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
-                std::size_t flushThreshold = std::size_t{1} << 20);
+                std::size_t flushThreshold = kUserListFlushThreshold);
 
 }  // namespace mervo

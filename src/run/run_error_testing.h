@@ -1,6 +1,8 @@
 #pragma once
 // For tests: the error number a piece of code fails with.
 
+#include <string>
+
 #include "run/run_error.h"
 
 namespace mervo {
@@ -14,6 +16,19 @@ int errorOf(Action&& action) {
     return error.number();
   }
   return -1;
+}
+
+// What the error trap prints without a terminal for error `number` at
+// `location`.
+inline std::string trapText(int number, int location) {
+  const std::string advice = "Please, Run \"MERVO /setup\" To Configure Program\n";
+  if (number == kFileNotFound && location == kLocationSetup)
+    return "Can't Find File \"SETUP.DAT\"\n" + advice;
+  if (number == kFileNotFound && location == kLocationScan) {
+    return "Can't Find File \"USERS.TOR\" In Selected Path\n" + advice;
+  }
+  return " Warning!!! Error # " + std::to_string(number) + " in line # " + std::to_string(location) +
+         " . Please Connect To Author at 2:463/59.37!\n";
 }
 
 }  // namespace mervo

@@ -1,0 +1,76 @@
+// The setup editor through the whole program with a file operation failing
+// at every point of loading and saving setup.dat.
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+
+#include "config/setup_editor_fixture.h"
+#include "platform/fault_injecting_file_system_for_tests.h"
+#include "run/driver.h"
+#include "run/run_error_testing.h"
+
+namespace mervo {
+namespace {
+
+// The Statistics pair's SysOp flag turned off, then F10.
+const std::string kToggleAndSave = times(3, kDownKey) + kEnterKey + kF10Key;
+
+MemoryFileSystem startDirectory() {
+  MemoryFileSystem fs;
+  fs.addFile("/start/setup.dat", crlfLines(kSampleLines));
+  fs.addFile("/start/users.lst", "not the editor's\r\n");
+  fs.changeDirectory("/start");
+  return fs;
+}
+
+struct Outcome {
+  int status;
+  std::string trapped;
+};
+
+Outcome runSetup(FileSystem& fs) {
+  TextScreen screen;
+  screen.queueKeys(kToggleAndSave);
+  std::ostringstream out, err;
+  ProgramIo io{fs, true, out, err, [] { return 0; }};
+  int status = runProgram("SETUP", screen, io);
+  return {status, io.trappedMessage};
+}
+
+TEST(SetupEditorFaults, AFaultAtAnyOperationIsTrappedAt137AndKeepsSetupDat) {
+  MemoryFileSystem clean = startDirectory();
+  FaultInjectingFileSystem counting(clean);
+  ASSERT_EQ(runSetup(counting).status, kExitSuccess);
+  EXPECT_EQ(clean.contents("/start/setup.dat"),
+            crlfLines({"C:\\TORNADO\\Files", "255", "AbC", "0", "0", "0", "1", "1", "1", "0", "0", "Y", "1",
+                       "", "1", "1", "01", "1 ", "0"}));
+  const std::vector<FileOpRecord> operations = counting.operations();
+  std::vector<FileOp> kinds;
+  for (const auto& op : operations) kinds.push_back(op.op);
+  EXPECT_EQ(kinds, (std::vector<FileOp>{FileOp::readFile, FileOp::create, FileOp::write, FileOp::prepare,
+                                        FileOp::putInPlace}));
+
+  const auto cases = everyFault(operations);
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(describe(c));
+    MemoryFileSystem fs = startDirectory();
+    const auto before = fs.files();
+    FaultInjectingFileSystem faulty(fs);
+    faulty.failAt(c.index, c.fault.err);
+    Outcome outcome = runSetup(faulty);
+    EXPECT_EQ(outcome.status, kExitTrapped);
+    EXPECT_EQ(outcome.trapped, trapText(c.fault.number, kLocationOutput));
+    EXPECT_EQ(faulty.operations().size(), c.index + 1);
+    EXPECT_EQ(fs.files(), before);
+    EXPECT_EQ(fs.openOutputs(), 0);
+  }
+  ::testing::Test::RecordProperty("operations", static_cast<int>(operations.size()));
+  ::testing::Test::RecordProperty("faultPoints", static_cast<int>(cases.size()));
+  std::cout << "[ FAULTS   ] SETUP: " << operations.size() << " operations, " << cases.size()
+            << " injected faults\n";
+}
+
+}  // namespace
+}  // namespace mervo

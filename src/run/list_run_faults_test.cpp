@@ -1,0 +1,162 @@
+// The list run through the whole program with a file operation failing at
+// every point it makes one: the trap's number and location, and every file
+// as it was before the run.
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+
+#include "lists/top_test_records.h"
+#include "platform/fault_injecting_file_system_for_tests.h"
+#include "platform/memory_file_system.h"
+#include "run/driver.h"
+#include "run/run_error_testing.h"
+
+namespace mervo {
+namespace {
+
+using top_test::Counts;
+using top_test::makeRecord;
+
+const char* const kListFiles[] = {"users.lst",   "stat.lst",    "topcall.lst", "topcps.lst", "topdlf.lst",
+                                  "topdlkb.lst", "toppost.lst", "topulf.lst",  "topulkb.lst"};
+
+constexpr int kRecords = 3;
+// A card is 22 lines; from its 12th, the Address3 line, the output location
+// stands until the next record.
+constexpr std::size_t kCardLines = 22;
+constexpr std::size_t kAddress3Line = 11;
+
+std::string userFile() {
+  std::string bytes;
+  for (const UserRecord& record : {makeRecord("Sys Op", Counts{.calls = 100, .cps = 3000}, 255),
+                                   makeRecord("Anna", Counts{.calls = 7, .dlFiles = 2, .dlKBytes = 90}),
+                                   makeRecord("Ben", Counts{.calls = 7, .ulFiles = 1, .messages = 4})}) {
+    bytes.append(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size());
+    bytes.append(kRecordSize - kRecordBytesRead, '\0');
+  }
+  return bytes;
+}
+
+// A start directory with setup.dat, a Tornado directory with three users,
+// an old version of every list and a file of the SysOp's own beside them.
+MemoryFileSystem tornado() {
+  MemoryFileSystem fs;
+  fs.addFile("/start/setup.dat",
+             "/bbs\r\n255\r\n200\r\n0\r\n1\r\n0\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r"
+             "\n1\r\n");
+  fs.addFile("/bbs/users.tor", userFile());
+  for (const char* name : kListFiles)
+    fs.addFile(std::string("/bbs/mervo/") + name, std::string("old ") + name);
+  fs.addFile("/bbs/mervo/readme.txt", "the SysOp's own notes\r\n");
+  fs.changeDirectory("/start");
+  return fs;
+}
+
+struct Outcome {
+  int status;
+  std::string err;
+};
+
+Outcome runDo(FileSystem& fs) {
+  TextScreen screen;
+  std::ostringstream out, err;
+  ProgramIo io{fs, false, out, err, [] { return 0; }};
+  io.userListFlushThreshold = 0;
+  return {runProgram("DO", screen, io), err.str()};
+}
+
+// Where the run stands at operation `index` of a clean run.
+int locationOf(const std::vector<FileOpRecord>& operations, std::size_t index) {
+  const FileOpRecord& op = operations[index];
+  switch (op.op) {
+    case FileOp::readFile:
+    case FileOp::changeDirectory:
+      return kLocationSetup;
+    case FileOp::fileLength:
+    case FileOp::openRead:
+    case FileOp::read:
+      return kLocationScan;
+    case FileOp::create:
+      return op.path == "mervo/users.lst" || op.path == "mervo/stat.lst" ? kLocationScan : kLocationOutput;
+    case FileOp::write:
+      if (op.path == "mervo/users.lst") {
+        std::size_t line = 0;
+        for (std::size_t i = 0; i < index; ++i)
+          line += operations[i].op == FileOp::write && operations[i].path == op.path;
+        if (line < kRecords * kCardLines)
+          return line % kCardLines < kAddress3Line ? kLocationScan : kLocationOutput;
+      }
+      return kLocationOutput;
+    case FileOp::prepare:
+    case FileOp::putInPlace:
+      return kLocationOutput;
+  }
+  return -1;
+}
+
+TEST(ListRunFaults, CleanRunReplacesAllNineListsAndNothingElse) {
+  MemoryFileSystem fs = tornado();
+  const auto before = fs.files();
+  FaultInjectingFileSystem counted(fs);
+  Outcome outcome = runDo(counted);
+  ASSERT_EQ(outcome.status, kExitSuccess) << outcome.err;
+  for (const auto& [path, bytes] : before) {
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(fs.files().count(path));
+    bool isList = path.starts_with("/bbs/mervo/") && path.ends_with(".lst");
+    if (isList) {
+      EXPECT_NE(fs.files().at(path), bytes);
+    } else {
+      EXPECT_EQ(fs.files().at(path), bytes);
+    }
+  }
+  EXPECT_EQ(fs.files().size(), before.size());  // no hidden file left
+  EXPECT_EQ(fs.openOutputs(), 0);
+
+  // The card lines the locations are counted by.
+  std::vector<std::string> lines;
+  for (const auto& op : counted.operations()) {
+    if (op.op == FileOp::write && op.path == "mervo/users.lst") lines.push_back(op.bytes);
+  }
+  ASSERT_GT(lines.size(), kRecords * kCardLines);
+  for (std::size_t card = 0; card < kRecords; ++card) {
+    EXPECT_TRUE(
+        lines[card * kCardLines + 1].starts_with("------------------------- " + std::to_string(card + 1)));
+    EXPECT_TRUE(lines[card * kCardLines + kAddress3Line - 1].starts_with("Address2"));
+    EXPECT_TRUE(lines[card * kCardLines + kAddress3Line].starts_with("Address3"));
+  }
+  EXPECT_EQ(lines[kRecords * kCardLines + 1], "--------------------- Statistics ---------------------\r\n");
+}
+
+TEST(ListRunFaults, AFaultAtAnyOperationIsTrappedAndChangesNoFile) {
+  MemoryFileSystem clean = tornado();
+  FaultInjectingFileSystem counting(clean);
+  ASSERT_EQ(runDo(counting).status, kExitSuccess);
+  const std::vector<FileOpRecord> operations = counting.operations();
+
+  const auto cases = everyFault(operations);
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(describe(c));
+    MemoryFileSystem fs = tornado();
+    const auto before = fs.files();
+    FaultInjectingFileSystem faulty(fs);
+    faulty.failAt(c.index, c.fault.err);
+    Outcome outcome = runDo(faulty);
+    EXPECT_EQ(outcome.status, kExitTrapped);
+    EXPECT_EQ(outcome.err, trapText(c.fault.number, locationOf(operations, c.index)));
+    // The run went as the clean one up to the fault and stopped there.
+    ASSERT_EQ(faulty.operations().size(), c.index + 1);
+    EXPECT_EQ(faulty.operations().back().op, c.operation.op);
+    EXPECT_EQ(fs.files(), before);
+    EXPECT_EQ(fs.openOutputs(), 0);
+  }
+  ::testing::Test::RecordProperty("operations", static_cast<int>(operations.size()));
+  ::testing::Test::RecordProperty("faultPoints", static_cast<int>(cases.size()));
+  std::cout << "[ FAULTS   ] DO: " << operations.size() << " operations, " << cases.size()
+            << " injected faults\n";
+}
+
+}  // namespace
+}  // namespace mervo

@@ -1,0 +1,108 @@
+// The script settings editor through the whole program with a file
+// operation failing at every point of loading and saving its seven files.
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+
+#include "platform/fault_injecting_file_system_for_tests.h"
+#include "run/driver.h"
+#include "run/run_error_testing.h"
+#include "scripts/script_editor_test_support.h"
+
+namespace mervo {
+namespace {
+
+using testing::fileName;
+using testing::kF10;
+using testing::kStartFiles;
+
+MemoryFileSystem startDirectory() {
+  MemoryFileSystem fs;
+  fs.addDirectory("/start");
+  fs.changeDirectory("/start");
+  for (int list = 1; list <= kScriptListCount; ++list) fs.addFile(fileName(list), kStartFiles[list - 1]);
+  fs.addFile("/start/setup.dat", "not the editor's\r\n");
+  return fs;
+}
+
+struct Outcome {
+  int status;
+  std::string trapped;
+};
+
+// F10 in the list pane saves all seven; every start file lacks its last
+// line end, so every one of them changes.
+Outcome runSettrs(FileSystem& fs) {
+  TextScreen screen;
+  screen.queueKeys(kF10);
+  std::ostringstream out, err;
+  ProgramIo io{fs, true, out, err, [] { return 0; }};
+  int status = runProgram("SETTRS", screen, io);
+  return {status, io.trappedMessage};
+}
+
+TEST(ScriptSettingsFaults, AFaultAtAnyOperationIsTrappedAt137AndKeepsAllSevenFiles) {
+  MemoryFileSystem clean = startDirectory();
+  FaultInjectingFileSystem counting(clean);
+  ASSERT_EQ(runSettrs(counting).status, kExitSuccess);
+  for (int list = 1; list <= kScriptListCount; ++list) {
+    EXPECT_EQ(clean.contents(fileName(list)), kStartFiles[list - 1] + "\r\n");
+  }
+  const std::vector<FileOpRecord> operations = counting.operations();
+  // Seven loads; seven files written, each closed before the next is
+  // created; then seven renames.
+  ASSERT_EQ(operations.size(), 35u);
+  for (std::size_t i = 0; i < 7; ++i) {
+    SCOPED_TRACE(i);
+    const std::string name = fileName(static_cast<int>(i) + 1);
+    EXPECT_EQ(operations[i].op, FileOp::readFile);
+    EXPECT_EQ(operations[7 + 3 * i].op, FileOp::create);
+    EXPECT_EQ(operations[8 + 3 * i].op, FileOp::write);
+    EXPECT_EQ(operations[9 + 3 * i].op, FileOp::prepare);
+    EXPECT_EQ(operations[28 + i].op, FileOp::putInPlace);
+    EXPECT_EQ(operations[7 + 3 * i].path, name);
+    EXPECT_EQ(operations[28 + i].path, name);
+  }
+
+  const auto cases = everyFault(operations);
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(describe(c));
+    MemoryFileSystem fs = startDirectory();
+    const auto before = fs.files();
+    FaultInjectingFileSystem faulty(fs);
+    faulty.failAt(c.index, c.fault.err);
+    Outcome outcome = runSettrs(faulty);
+    EXPECT_EQ(outcome.status, kExitTrapped);
+    EXPECT_EQ(outcome.trapped, trapText(c.fault.number, kLocationOutput));
+    EXPECT_EQ(faulty.operations().size(), c.index + 1);
+    EXPECT_EQ(fs.files(), before);
+    EXPECT_EQ(fs.openOutputs(), 0);
+  }
+  ::testing::Test::RecordProperty("operations", static_cast<int>(operations.size()));
+  ::testing::Test::RecordProperty("faultPoints", static_cast<int>(cases.size()));
+  std::cout << "[ FAULTS   ] SETTRS: " << operations.size() << " operations, " << cases.size()
+            << " injected faults\n";
+}
+
+TEST(ScriptSettingsFaults, AShortFileEndsTheLoadWith62And137BeforeAnythingIsWritten) {
+  for (int list = 1; list <= kScriptListCount; ++list) {
+    SCOPED_TRACE(fileName(list));
+    MemoryFileSystem fs = startDirectory();
+    // One line short: the last value is missing.
+    const std::string& full = kStartFiles[list - 1];
+    fs.addFile(fileName(list), full.substr(0, full.rfind("\r\n")));
+    const auto before = fs.files();
+    FaultInjectingFileSystem counted(fs);
+    Outcome outcome = runSettrs(counted);
+    EXPECT_EQ(outcome.status, kExitTrapped);
+    EXPECT_EQ(outcome.trapped,
+              " Warning!!! Error # 62 in line # 137 . Please Connect To Author at 2:463/59.37!\n");
+    EXPECT_EQ(counted.operations().size(), static_cast<std::size_t>(list));  // loads only
+    EXPECT_EQ(fs.files(), before);
+  }
+}
+
+}  // namespace
+}  // namespace mervo
