@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <iostream>
 #include <sstream>
 
@@ -156,6 +157,36 @@ TEST(ListRunFaults, AFaultAtAnyOperationIsTrappedAndChangesNoFile) {
   ::testing::Test::RecordProperty("faultPoints", static_cast<int>(cases.size()));
   std::cout << "[ FAULTS   ] DO: " << operations.size() << " operations, " << cases.size()
             << " injected faults\n";
+}
+
+TEST(ListRunFaults, ASignalAtTheLastLookBeforeTheCommitChangesNoFile) {
+  MemoryFileSystem fs = tornado();
+  const auto before = fs.files();
+  FaultInjectingFileSystem counted(fs);
+  TextScreen screen;
+  std::ostringstream out, err;
+  int looks = 0;
+  // Three records: the one look is the last, with all nine files written.
+  ProgramIo io{counted, false, out, err, [&looks] {
+                 ++looks;
+                 return SIGTERM;
+               }};
+  try {
+    runProgram("DO", screen, io);
+    ADD_FAILURE() << "the signal went unnoticed";
+  } catch (const ProgramInterrupted& interrupted) {
+    EXPECT_EQ(interrupted.signal(), SIGTERM);
+  }
+  EXPECT_EQ(looks, 1);
+  int prepared = 0, placed = 0;
+  for (const auto& op : counted.operations()) {
+    prepared += op.op == FileOp::prepare;
+    placed += op.op == FileOp::putInPlace;
+  }
+  EXPECT_EQ(prepared, 9);
+  EXPECT_EQ(placed, 0);
+  EXPECT_EQ(fs.files(), before);
+  EXPECT_EQ(fs.openOutputs(), 0);
 }
 
 }  // namespace
