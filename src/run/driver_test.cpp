@@ -99,12 +99,12 @@ TEST(Driver, LeavingAnEditorShowsTheClosingScreen) {
 TEST(Driver, SignalAfterTheLastLookStillEndsTheRunAsInterrupted) {
   struct Case {
     const char* command;
-    const char* keys;
+    std::string keys;
     int signal;
   } cases[] = {
       {"DO", "", SIGTERM},
       {"SETUP", "\x1b", SIGHUP},
-      {"SETUP", "\0D", SIGINT},  // F10: saved, then the signal
+      {"SETUP", std::string("\0D", 2), SIGINT},  // F10: saved, then the signal
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.signal));
@@ -118,7 +118,7 @@ TEST(Driver, SignalAfterTheLastLookStillEndsTheRunAsInterrupted) {
       return done ? c.signal : 0;
     };
     TextScreen screen;
-    screen.queueKeys(std::string(c.keys, c.keys[0] == '\0' ? 2 : 1));
+    screen.queueKeys(c.keys);
     std::ostringstream out, err;
     ProgramIo io{fs, true, out, err, late};
     try {
