@@ -33,6 +33,14 @@ bool refuseWithoutTerminal(RunMode mode, ProgramIo& io) {
   return true;
 }
 
+// A signal that came after the mode's last look (the editor's last key, the
+// list run's commit) still ends the run as interrupted: whoever sent it must
+// not be told that the program finished normally.
+void endIfSignalled(const ProgramIo& io) {
+  if (!io.pendingSignal) return;
+  if (int signal = io.pendingSignal()) throw ProgramInterrupted(signal);
+}
+
 void runMode(RunMode mode, TextScreen& screen, ProgramIo& io, ErrorLocation& location) {
   switch (mode) {
     case RunMode::SetupEditor:
@@ -49,6 +57,7 @@ void runMode(RunMode mode, TextScreen& screen, ProgramIo& io, ErrorLocation& loc
     case RunMode::Usage:
       break;
   }
+  endIfSignalled(io);
   showClosingScreen(screen);
 }
 
@@ -63,6 +72,10 @@ int trap(TextScreen& screen, ProgramIo& io, int number, int location) {
 }
 
 }  // namespace
+
+int exitStatusAfter(int status, int signal) {
+  return signal != 0 && status < kExitInterrupted ? kExitInterrupted + signal : status;
+}
 
 int runProgram(std::string_view commandText, TextScreen& screen, ProgramIo& io) {
   ErrorLocation location;

@@ -32,8 +32,16 @@ struct ProgramIo {
 
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitTrapped = 1;
+// A signal ends the program with this plus its number.
+inline constexpr int kExitInterrupted = 128;
 
-// Runs one mode to its end and returns the exit status.
+// The status to exit with once everything is done, given the signal that is
+// pending by then (0 for none): a signal that arrived after the run's last
+// look at it still tells, rather than letting the run pass as finished.
+int exitStatusAfter(int status, int signal);
+
+// Runs one mode to its end and returns the exit status. A signal ends it
+// with ProgramInterrupted, also one that is pending when the mode is done.
 int runProgram(std::string_view commandText, TextScreen& screen, ProgramIo& io);
 
 }  // namespace mervo

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sstream>
 
 #include "platform/memory_file_system.h"
+#include "run/run_error.h"
 
 namespace mervo {
 namespace {
@@ -77,17 +79,85 @@ TEST(Driver, EditorFailureIsLocation137WithTheGeneralMessage) {
   EXPECT_NE(run.screen.rowText(3).find("Warning!!! Error # 53 in line # 137 ."), std::string::npos);
 }
 
+const std::string kSetupDat =
+    "/bbs\r\n255\r\n200\r\n1\r\n0\r\n1\r\n0\r\n1\r\n0\r\n1\r\n0\r\n1\r\n0\r\n1\r\n0\r\n1\r\n0\r\n1\r\n0\r\n";
+
 TEST(Driver, LeavingAnEditorShowsTheClosingScreen) {
   MemoryFileSystem fs;
-  fs.addFile("setup.dat", "/bbs\r\n255\r\n200\r\n" +
-                              std::string("1\r\n0\r\n").append(std::string("1\r\n0\r\n")) +
-                              "1\r\n0\r\n1\r\n0\r\n1\r\n0\r\n1\r\n0\r\n1\r\n0\r\n1\r\n0\r\n");
+  fs.addFile("setup.dat", kSetupDat);
   const std::string before = fs.contents("setup.dat");
   ProgramRun run = runWith("SETUP", fs, true, "\x1b");
   EXPECT_EQ(run.status, kExitSuccess);
   EXPECT_EQ(fs.contents("setup.dat"), before);
   EXPECT_EQ(run.screen.cursorRow(), 21);
   EXPECT_NE(run.screen.rowText(16).find("Pelvane 1.00"), std::string::npos);
+}
+
+// The signal arrives once the mode has done its work (the list run past its
+// last look, the editor after its last key): the files stand complete, and
+// still the run ends as interrupted, without the closing screen.
+TEST(Driver, SignalAfterTheLastLookStillEndsTheRunAsInterrupted) {
+  struct Case {
+    const char* command;
+    std::string keys;
+    int signal;
+  } cases[] = {
+      {"DO", "", SIGTERM},
+      {"SETUP", "\x1b", SIGHUP},
+      {"SETUP", std::string("\0D", 2), SIGINT},  // F10: saved, then the signal
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.signal));
+    MemoryFileSystem fs;
+    fs.addFile("setup.dat", kSetupDat);
+    fs.addDirectory("/bbs/mervo");
+    fs.addFile("/bbs/users.tor", std::string(624, '\0'));
+    // Before the last list file is written no signal has come.
+    auto late = [&fs, &c] {
+      const bool done = std::string(c.command) != "DO" || fs.exists("/bbs/mervo/topulkb.lst");
+      return done ? c.signal : 0;
+    };
+    TextScreen screen;
+    screen.queueKeys(c.keys);
+    std::ostringstream out, err;
+    ProgramIo io{fs, true, out, err, late};
+    try {
+      runProgram(c.command, screen, io);
+      ADD_FAILURE() << "the run passed as finished";
+    } catch (const ProgramInterrupted& interrupted) {
+      EXPECT_EQ(interrupted.signal(), c.signal);
+    }
+    EXPECT_EQ(fs.contents("/setup.dat"), kSetupDat);
+    if (std::string(c.command) == "DO") {
+      // One record of zeros: one user, nothing else.
+      EXPECT_EQ(fs.contents("/bbs/mervo/stat.lst"),
+                "1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
+      EXPECT_TRUE(fs.exists("/bbs/mervo/topulkb.lst"));
+      EXPECT_TRUE(fs.exists("/bbs/mervo/users.lst"));
+    }
+    EXPECT_EQ(fs.openOutputs(), 0);
+    EXPECT_EQ(screen.rowText(16).find("Pelvane 1.00"), std::string::npos);
+  }
+}
+
+TEST(Driver, ExitStatusTellsASignalThatCameAtTheEnd) {
+  struct Case {
+    int status;
+    int signal;
+    int expected;
+  } cases[] = {
+      {kExitSuccess, 0, 0},
+      {kExitSuccess, SIGTERM, 143},
+      {kExitSuccess, SIGHUP, 129},
+      {kExitTrapped, 0, 1},
+      {kExitTrapped, SIGINT, 130},
+      // The signal that ended the run is the one told, not a later one.
+      {130, SIGTERM, 130},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.status) + " " + std::to_string(c.signal));
+    EXPECT_EQ(exitStatusAfter(c.status, c.signal), c.expected);
+  }
 }
 
 }  // namespace

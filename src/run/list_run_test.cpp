@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
 
 #include "lists/top_test_records.h"
 #include "platform/memory_file_system.h"
+#include "userfile/user_file.h"
 
 namespace mervo {
 namespace {
@@ -224,6 +227,148 @@ TEST_F(ListRunTest, ASignalAbandonsTheRunAndWritesNothing) {
   EXPECT_EQ(list("users.lst"), "old");
   EXPECT_FALSE(fs.exists("/bbs/mervo/stat.lst"));
   EXPECT_EQ(fs.openOutputs(), 0);
+}
+
+// users.tor on a BBS that is online: Tornado may append to it, or it may be
+// cut short, while the list run reads it. Reads see the bytes as they are at
+// that moment, at most one record per read, as a file being changed would;
+// `change` happens once, right after the length was measured or right after
+// the first read.
+class LiveUserFileSystem : public FileSystem {
+ public:
+  enum class When { AfterMeasuring, AfterFirstRead };
+
+  LiveUserFileSystem(MemoryFileSystem& inner, std::string bytes, When when,
+                     std::function<void(std::string&)> change)
+      : inner_(inner), bytes_(std::move(bytes)), when_(when), change_(std::move(change)) {}
+
+  std::uint64_t fileLength(const std::string& path) override {
+    if (path != kUserFileName) return inner_.fileLength(path);
+    const std::uint64_t length = bytes_.size();
+    if (when_ == When::AfterMeasuring) changeOnce();
+    return length;
+  }
+  std::string readFile(const std::string& path) override { return inner_.readFile(path); }
+  std::unique_ptr<InputFile> openRead(const std::string& path) override {
+    if (path != kUserFileName) return inner_.openRead(path);
+    return std::make_unique<Input>(*this);
+  }
+  std::unique_ptr<OutputFile> create(const std::string& path) override { return inner_.create(path); }
+  void changeDirectory(const std::string& path) override { inner_.changeDirectory(path); }
+
+ private:
+  class Input : public InputFile {
+   public:
+    explicit Input(LiveUserFileSystem& fs) : fs_(fs) {}
+    std::size_t read(char* buffer, std::size_t size) override {
+      const std::string& bytes = fs_.bytes_;
+      const std::size_t n =
+          position_ >= bytes.size() ? 0 : std::min({size, kRecordSize, bytes.size() - position_});
+      std::copy_n(bytes.data() + position_, n, buffer);
+      position_ += n;
+      if (fs_.when_ == When::AfterFirstRead) fs_.changeOnce();
+      return n;
+    }
+
+   private:
+    LiveUserFileSystem& fs_;
+    std::size_t position_ = 0;
+  };
+
+  void changeOnce() {
+    if (changed_) return;
+    changed_ = true;
+    change_(bytes_);
+  }
+
+  MemoryFileSystem& inner_;
+  std::string bytes_;
+  When when_;
+  std::function<void(std::string&)> change_;
+  bool changed_ = false;
+};
+
+const UserRecord kAnna = makeRecord("Anna", Counts{.calls = 10,
+                                                   .ulFiles = 2,
+                                                   .dlFiles = 4,
+                                                   .ulKBytes = 100,
+                                                   .dlKBytes = 200,
+                                                   .messages = 6,
+                                                   .cps = 1000});
+const UserRecord kBen =
+    makeRecord("Ben", Counts{.calls = 30, .dlFiles = 8, .dlKBytes = 400, .messages = 2, .cps = 3000});
+// Users that no file may show: they were not there when the file was measured.
+const UserRecord kGone =
+    makeRecord("Gone", Counts{.calls = 900, .ulFiles = 90, .dlFiles = 90, .messages = 90, .cps = 9000});
+const UserRecord kLate =
+    makeRecord("Late", Counts{.calls = 800, .ulFiles = 80, .dlFiles = 80, .messages = 80, .cps = 8000});
+
+// Runs the list run over a users.tor that `change` alters at `when`.
+MemoryFileSystem runOverChangingUserFile(const std::string& users, LiveUserFileSystem::When when,
+                                         std::function<void(std::string&)> change) {
+  MemoryFileSystem fs;
+  fs.addFile("/start/setup.dat", setupDat());
+  fs.addDirectory("/bbs/mervo");
+  fs.changeDirectory("/start");
+  LiveUserFileSystem live(fs, users, when, std::move(change));
+  ErrorLocation location;
+  runListRun(
+      live, location, [] { return 0; }, 0);
+  EXPECT_EQ(fs.openOutputs(), 0);
+  return fs;
+}
+
+void expectNoneOf(const MemoryFileSystem& fs, const char* name) {
+  for (const char* file : kListFiles) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(fs.contents(std::string("/bbs/mervo/") + file).find(name), std::string::npos);
+  }
+}
+
+const LiveUserFileSystem::When kBothMoments[] = {LiveUserFileSystem::When::AfterMeasuring,
+                                                 LiveUserFileSystem::When::AfterFirstRead};
+
+TEST(ListRunOnline, UserFileCutShortGivesTheMeasuredCountWithZerosForTheVanishedRecords) {
+  for (auto when : kBothMoments) {
+    SCOPED_TRACE(when == LiveUserFileSystem::When::AfterMeasuring ? "cut once measured" : "cut while read");
+    MemoryFileSystem fs = runOverChangingUserFile(userFile({kAnna, kBen, kGone, kGone}), when,
+                                                  [](std::string& bytes) { bytes.resize(2 * kRecordSize); });
+    // Four users as measured; the two that vanished read as zeros: they add
+    // nothing but count in the averages, and stand in the callers list with 0.
+    EXPECT_EQ(fs.contents("/bbs/mervo/stat.lst"),
+              "4\r\n40\r\n2\r\n12\r\n100\r\n600\r\n10\r\n0\r\n3\r\n25\r\n150\r\n5\r\n0\r\n2\r\n2000\r\n");
+    EXPECT_EQ(fs.contents("/bbs/mervo/topcall.lst"), "Ben\r\n30\r\nAnna\r\n10\r\n\r\n0\r\n\r\n0\r\n");
+    EXPECT_EQ(fs.contents("/bbs/mervo/topdlf.lst"), "Ben\r\n8\r\n400\r\nAnna\r\n4\r\n200\r\n");
+    EXPECT_EQ(fs.contents("/bbs/mervo/topcps.lst"), "Ben\r\n3000\r\nAnna\r\n1000\r\n");
+    const std::string users = fs.contents("/bbs/mervo/users.lst");
+    EXPECT_NE(users.find("\r\n------------------------- 4 -------------------------\r\n\r\n"
+                         "Name          : \r\n"),
+              std::string::npos);
+    EXPECT_EQ(users.find("- 5 -"), std::string::npos);
+    EXPECT_NE(users.find(" Users                      : 4\r\n Calls                      : 40\r\n"),
+              std::string::npos);
+    expectNoneOf(fs, "Gone");
+  }
+}
+
+TEST(ListRunOnline, RecordsAppendedDuringTheRunAreNotRead) {
+  for (auto when : kBothMoments) {
+    SCOPED_TRACE(when == LiveUserFileSystem::When::AfterMeasuring ? "grown once measured"
+                                                                  : "grown while read");
+    MemoryFileSystem fs = runOverChangingUserFile(userFile({kAnna, kBen}), when, [](std::string& bytes) {
+      bytes += userFile({kLate, kLate});
+    });
+    EXPECT_EQ(fs.contents("/bbs/mervo/stat.lst"),
+              "2\r\n40\r\n2\r\n12\r\n100\r\n600\r\n20\r\n1\r\n6\r\n50\r\n300\r\n10\r\n0\r\n4\r\n2000\r\n");
+    EXPECT_EQ(fs.contents("/bbs/mervo/topcall.lst"), "Ben\r\n30\r\nAnna\r\n10\r\n");
+    EXPECT_EQ(fs.contents("/bbs/mervo/toppost.lst"), "Anna\r\n6\r\nBen\r\n2\r\n");
+    EXPECT_EQ(fs.contents("/bbs/mervo/topulf.lst"), "Anna\r\n2\r\n100\r\n");
+    const std::string users = fs.contents("/bbs/mervo/users.lst");
+    EXPECT_NE(users.find("- 2 -"), std::string::npos);
+    EXPECT_EQ(users.find("- 3 -"), std::string::npos);
+    EXPECT_NE(users.find(" Users                      : 2\r\n"), std::string::npos);
+    expectNoneOf(fs, "Late");
+  }
 }
 
 }  // namespace

@@ -28,13 +28,14 @@ int main(int argc, char** argv) {
   try {
     status = runProgram(commandText, screen, io);
   } catch (const ProgramInterrupted& interrupted) {
-    status = 128 + interrupted.signal();
+    status = kExitInterrupted + interrupted.signal();
   }
-  if (listRun && terminalThere && status < 128) {
+  if (listRun && terminalThere && status < kExitInterrupted) {
     terminal = Terminal::open();
     // A terminal that cannot be started (an unknown TERM) must not hide a failure.
     if (!terminal) std::cerr << io.trappedMessage;
   }
   if (terminal) terminal->close(screen);
-  return status;
+  // One last look: a signal that came while the terminal was given back.
+  return exitStatusAfter(status, pendingSignal());
 }

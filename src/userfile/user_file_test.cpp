@@ -138,5 +138,51 @@ TEST(UserFile, SkipsForwardButNeverBack) {
   }
 }
 
+// A file that changes while it is read: every read sees the bytes as they are
+// at that moment. `bytes` belongs to the test, which changes it between reads.
+class LiveInput : public InputFile {
+ public:
+  LiveInput(const std::string& bytes, std::size_t chunk) : bytes_(bytes), chunk_(chunk) {}
+  std::size_t read(char* buffer, std::size_t size) override {
+    if (pos_ >= bytes_.size()) return 0;
+    std::size_t n = std::min({size, chunk_, bytes_.size() - pos_});
+    std::memcpy(buffer, bytes_.data() + pos_, n);
+    pos_ += n;
+    return n;
+  }
+
+ private:
+  const std::string& bytes_;
+  std::size_t chunk_;
+  std::size_t pos_ = 0;
+};
+
+TEST(UserFile, FileCutShortWhileReadGivesZerosFromItsNewEnd) {
+  // Blocks of two records: records 1 and 2 are read before the cut, which
+  // ends the file 100 bytes into record 4.
+  std::string file = recordsOf(6);
+  UserFile users(std::make_unique<LiveInput>(file, 1000), 2);
+  UserRecord record;
+  users.readRecord(1, record);
+  EXPECT_EQ(record.bytes[0], 1);
+  file.resize(3 * kRecordSize + 100);
+  users.readRecord(2, record);
+  EXPECT_EQ(bytesOf(record), std::string(559, '\x02'));
+  users.readRecord(3, record);
+  EXPECT_EQ(bytesOf(record), std::string(559, '\x03'));
+  users.readRecord(4, record);
+  EXPECT_EQ(bytesOf(record), std::string(100, '\x04') + std::string(459, '\0'));
+  users.readRecord(5, record);
+  EXPECT_EQ(bytesOf(record), std::string(559, '\0'));
+  // Grown again after its end was seen (a file being rewritten): what comes
+  // now belongs to another file, and the records go on reading as zeros.
+  file = recordsOf(8);
+  for (int i = 6; i <= 8; ++i) {
+    SCOPED_TRACE(i);
+    users.readRecord(i, record);
+    EXPECT_EQ(bytesOf(record), std::string(559, '\0'));
+  }
+}
+
 }  // namespace
 }  // namespace mervo

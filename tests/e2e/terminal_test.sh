@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The terminal as the user meets it: what the program shows stays on the
 # screen after it exits with the prompt below, the terminal's modes and its
-# cursor come back whatever ends the program (signals, a crash, a terminal
-# that goes away), small windows get a notice, and keys read the same under
-# every terminal type.
+# cursor come back whatever ends the program (a crash, a terminal that goes
+# away; signals have signals_test.sh), small windows get a notice, and keys
+# read the same under every terminal type.
 mervo=$1
 build=$2
 probe=$build/tools/terminal_probe
@@ -119,25 +119,6 @@ check "entry taken" e2e_wait_for "│ elsewhere "
 check "cursor hidden again" e2e_until cursor_is 0
 e2e_keys Escape
 check "editor left after the entry" e2e_wait_done
-
-# --- Signals and Ctrl+C: the terminal is restored and the status tells the signal.
-for case in TERM:143 HUP:129 INT:130; do
-  signal=${case%%:*}
-  e2e_text "cd '$demo'; "
-  run_with_pid "'$mervo' SETUP"
-  e2e_wait_for "Path to Tornado User List" >/dev/null
-  pid=$(pid_of_program)
-  kill -s "$signal" "$pid"
-  check "SIG$signal ended the editor" e2e_wait_done
-  check_eq "exit status after SIG$signal" "$E2E_STATUS" "${case##*:}"
-  check "terminal given back after SIG$signal" terminal_given_back
-done
-e2e_run "cd '$demo' && '$mervo' SETUP"
-e2e_wait_for "Path to Tornado User List" >/dev/null
-e2e_keys C-c
-check "Ctrl+C ended the editor" e2e_wait_done
-check_eq "exit status after Ctrl+C" "$E2E_STATUS" 130
-check "terminal given back after Ctrl+C" terminal_given_back
 
 # --- A crash still gives the terminal back.
 e2e_run "'$probe' abort"
