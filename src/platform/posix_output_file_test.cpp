@@ -102,6 +102,34 @@ TEST_F(PosixOutputFileTest, TemporaryFileIsHiddenBesideTheTargetAndGoneWhenAband
   EXPECT_EQ(entries("mervo"), std::set<std::string>{"topcall.lst"});
 }
 
+// The temporary file is the program's own from the start: a fresh name that
+// another program cannot guess in advance, taken exclusively (a planted file
+// or link of that name is never written through), and closed to others
+// until the finished file takes the old one's bits.
+TEST_F(PosixOutputFileTest, TemporaryFilesGetFreshNamesAndAreClosedToOthersWhileWritten) {
+  makeDirectory("mervo");
+  put("mervo/topcall.lst", "old");
+  ::chmod(path("mervo/topcall.lst").c_str(), 0644);
+  put("mervo/.topcall.lst.planted", "not ours");
+  std::vector<std::unique_ptr<OutputFile>> open;
+  for (int i = 0; i < 64; ++i) open.push_back(fs_.create(path("mervo/topcall.lst")));
+  std::set<std::string> names = entries("mervo");
+  ASSERT_EQ(names.size(), 2u + 64u) << "every temporary file has a name of its own";
+  for (const auto& name : names) {
+    if (name == "topcall.lst" || name == ".topcall.lst.planted") continue;
+    ASSERT_TRUE(name.starts_with(".topcall.lst.")) << name;
+    EXPECT_EQ(name.size(), std::string(".topcall.lst.").size() + 6) << name;
+    EXPECT_EQ(modeOf("mervo/" + name), 0600) << name;
+  }
+  open.front()->write("new");
+  open.front()->commit();
+  open.clear();
+  EXPECT_EQ(get("mervo/topcall.lst"), "new");
+  EXPECT_EQ(modeOf("mervo/topcall.lst"), 0644);
+  EXPECT_EQ(get("mervo/.topcall.lst.planted"), "not ours");
+  EXPECT_EQ(entries("mervo"), (std::set<std::string>{"topcall.lst", ".topcall.lst.planted"}));
+}
+
 TEST_F(PosixOutputFileTest, ReplacesTheTargetOfASymbolicLinkAndKeepsTheLink) {
   makeDirectory("mervo");
   makeDirectory("store");
