@@ -1,25 +1,33 @@
 // The whole list run, as the driver runs it for DO, on arbitrary setup.dat
 // and users.tor bytes over an in-memory Tornado directory /bbs with its
-// mervo/ subdirectory (and /plain, one without it). It ends either with all nine list files written or
-// with a RunError of a known number at location 222, 333 or 137, which the
-// error trap shows on the screen model; it never writes setup.dat or
-// users.tor and leaves no output file open. stat.lst is always 15 numbers
-// and a top-10 list at most 10 entries of at most three lines. A signal
-// pending before the writing leaves every list file as it was.
+// mervo/ subdirectory (and /plain, one without it). It ends either with all
+// nine list files written or with a RunError of a known number at location
+// 222, 333 or 137, which the error trap shows on the screen model; it never
+// writes setup.dat or users.tor and leaves no output file open. stat.lst is
+// always 15 numbers, the first the record count measured before the scan,
+// also when users.tor grows or shrinks between its measuring and its
+// reading (as when the BBS is online); a top-10 list is at most 10
+// entries. A signal pending before the writing leaves every list file as
+// it was.
 //
 // Input: options (bit 0: the disk fills after twice the next two bytes;
 // bit 1: old list files are there; bit 2: a signal is pending; bits 3 and 4:
-// how the user list is handed to its file), two bytes of room, two bytes
-// giving the length of setup.dat, setup.dat, and the rest is users.tor.
-// users.tor is at most the input, so the record count stays small.
+// how the user list is handed to its file; bit 5: users.tor changes to the
+// length in the two bytes after the room), two bytes of room, two bytes of
+// changed length, two bytes giving the length of setup.dat, setup.dat, and
+// the rest is users.tor. users.tor is at most the input (or 64 KiB once
+// changed), so the record count stays small.
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "fuzz_check.h"
 #include "fuzz_input.h"
@@ -29,7 +37,9 @@
 #include "run/error_trap.h"
 #include "run/list_run.h"
 #include "run/run_error.h"
+#include "text/text_format.h"
 #include "text/text_screen.h"
+#include "userfile/user_file.h"
 
 namespace {
 
@@ -103,6 +113,29 @@ void checkFailure(int number, int location, bool diskFull) {
   check(!mervo::runErrorText(number, location).empty(), "the trap has a message");
 }
 
+// users.tor as the BBS changes it while the list run goes on: from its
+// opening for the record reads on, it has other bytes.
+class OnlineFileSystem : public mervo::MemoryFileSystem {
+ public:
+  void changeUserFile(std::string bytes) { changed_ = std::move(bytes); }
+
+  std::unique_ptr<mervo::InputFile> openRead(const std::string& path) override {
+    if (path == mervo::kUserFileName && changed_) addFile(path, *changed_);
+    return MemoryFileSystem::openRead(path);
+  }
+
+ private:
+  std::optional<std::string> changed_;
+};
+
+// The first `length` bytes of `bytes` repeated over and over.
+std::string resized(const std::string& bytes, std::size_t length) {
+  if (bytes.empty()) return std::string(length, '\0');
+  std::string out;
+  while (out.size() < length) out.append(bytes, 0, std::min(bytes.size(), length - out.size()));
+  return out;
+}
+
 std::size_t flushThreshold(int choice) {
   constexpr std::array<std::size_t, 4> kThresholds = {0, 1, 1000, std::size_t{1} << 20};
   return kThresholds[static_cast<std::size_t>(choice)];
@@ -116,11 +149,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool diskFull = (options & 1) != 0;
   const bool oldFiles = (options & 2) != 0;
   const bool signalPending = (options & 4) != 0;
+  const bool userFileChanges = (options & 0x20) != 0;
   const std::uint64_t room = 2 * std::uint64_t{input.word()};
+  const std::size_t changedLength = input.word();
   const std::string setup(input.take(input.word()));
   const std::string users(input.rest());
+  const std::string changedUsers = userFileChanges ? resized(users, changedLength) : users;
 
-  mervo::MemoryFileSystem fs;
+  OnlineFileSystem fs;
   fs.addFile(kSetupPath, setup);
   fs.addDirectory("/bbs/mervo");
   fs.addFile(kUserFilePath, users);
@@ -131,6 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& path : paths) fs.addFile(path, "old " + path + "\r\n");
   }
   if (diskFull) fs.diskFullAfter(room);
+  if (userFileChanges) fs.changeUserFile(changedUsers);
 
   mervo::ErrorLocation location;
   std::optional<int> failure;
@@ -146,8 +183,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   check(fs.openOutputs() == 0, "no output file left open");
-  check(fs.contents(kSetupPath) == setup && fs.contents(kUserFilePath) == users,
-        "setup.dat and users.tor are only read");
+  for (const char* path : {kUserFilePath, "/plain/users.tor"}) {
+    check(fs.contents(path) == users || fs.contents(path) == changedUsers, "users.tor is only read");
+  }
+  check(fs.contents(kSetupPath) == setup, "setup.dat is only read");
   if (failure) {
     checkFailure(*failure, location.current(), diskFull);
   } else if (interrupted) {
@@ -158,6 +197,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     check(!signalPending, "a pending signal is seen before the writing");
     checkListFiles(fs);
+    const std::string stat = fs.contents(listFilePaths()[1]);
+    check(stat.substr(0, stat.find("\r\n")) == mervo::numberText(mervo::recordCount(users.size())),
+          "the record count is the one measured before the scan");
   }
   return 0;
 }

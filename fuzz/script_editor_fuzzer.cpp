@@ -1,11 +1,12 @@
-// The script settings editor, through the driver as the command word
-// SETTRS starts it, on seven valid settings files and arbitrary keys. It
-// may end by Esc, by a save, by Ctrl+C in an entry, or because the keys ran
-// out; in every case the screen stays whole and no output file stays open;
-// without a save key (code 68: F10 or a typed D) no file is even begun and
-// all seven files are byte for byte as they were. Every file a save wrote
-// loads and saves again to the same bytes. With a full disk injected, the
-// only failure is error 61 at location 137.
+// The script settings editor on seven valid settings files and arbitrary
+// keys. It may end by Esc, by a save, by Ctrl+C in an entry, or because the
+// keys ran out; in every case the screen stays whole and no output file
+// stays open; without a save key (code 68: F10 or a typed D) no file is
+// even begun and all seven files are byte for byte as they were. After a
+// save every file loads and saves again to the same bytes, and the
+// settings column showed the saved values of the highlighted list. With a
+// full disk injected, the only failure is error 61. The closing screen or
+// the error trap's message follows, as the driver would show it.
 //
 // Input: which set of files, options (bit 0: the disk fills after the
 // number of bytes in the next two bytes), then the keys.
@@ -13,17 +14,19 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
+#include <optional>
 #include <string>
 
 #include "counting_file_system.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
-#include "run/driver.h"
+#include "run/closing_screen.h"
 #include "run/error_trap.h"
 #include "run/run_error.h"
 #include "scripted_keys.h"
+#include "scripts/script_editor_screen.h"
 #include "scripts/script_settings.h"
+#include "scripts/script_settings_editor.h"
 
 namespace {
 
@@ -73,12 +76,34 @@ std::string fileName(int index) {
   return std::string(mervo::kScriptLists[index].fileName);
 }
 
-void checkSavedFiles(mervo::MemoryFileSystem& fs) {
+// The list whose row is highlighted (blue on cyan), or 0 when none is.
+int highlightedList(const mervo::TextScreen& screen) {
+  for (int list = 1; list <= mervo::kScriptListCount; ++list) {
+    if (screen.cell(list + mervo::kListRowOffset, mervo::kListCellColumn).bg == 3) return list;
+  }
+  return 0;
+}
+
+// Every saved file loads and saves to the same bytes, and the settings
+// column shows the saved values of the highlighted list.
+void checkSavedFiles(mervo::MemoryFileSystem& fs, const mervo::TextScreen& screen) {
   const mervo::ScriptSettingsTable table = mervo::loadScriptSettings(fs);
   for (int i = 0; i < mervo::kScriptListCount; ++i) {
     const mervo::ScriptList list = mervo::kScriptLists[i].list;
     check(fs.contents(fileName(i)) == mervo::scriptSettingsFileBytes(list, table[list]),
           "a saved settings file loads and saves to the same bytes");
+  }
+  const int current = highlightedList(screen);
+  check(current != 0, "a list is highlighted when the editor saves");
+  const mervo::ScriptSettings& settings = table[mervo::kScriptLists[current - 1].list];
+  const bool yes = settings.setting(1) == "1";
+  check(screen.readCell(1 + mervo::kSettingRowOffset, mervo::kValueColumn) == (yes ? 'Y' : 'N'),
+        "setting 1 shows the value saved");
+  for (int setting = 2; setting <= mervo::kScriptSettingCount; ++setting) {
+    const std::string_view shown = mervo::shownValue(settings.setting(setting));
+    check(screen.rowText(setting + mervo::kSettingRowOffset).substr(mervo::kValueColumn - 1, shown.size()) ==
+              shown,
+          "a setting shows the start of the value saved");
   }
 }
 
@@ -96,12 +121,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (diskFull) fs.diskFullAfter(room);
   mervo::fuzz::ScriptedKeys keys(input.rest());
   mervo::TextScreen screen(&keys);
-  std::ostringstream out, err;
-  mervo::ProgramIo io{fs, true, out, err, [] { return 0; }};
 
-  int status = -1;
+  bool returned = false;
+  std::optional<int> failure;
   try {
-    status = mervo::runProgram("SETTRS", screen, io);
+    mervo::runScriptSettingsEditor(screen, fs);
+    returned = true;
+  } catch (const mervo::RunError& error) {
+    failure = error.number();
   } catch (const mervo::fuzz::KeysRanOut&) {
   } catch (const mervo::ProgramInterrupted& interrupted) {
     check(interrupted.signal() == SIGINT, "Ctrl+C is SIGINT");
@@ -117,11 +144,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(fs.creates() == 0, "no file begun without a save key");
     check(!changed, "settings files unchanged without a save key");
   }
-  if (status == mervo::kExitTrapped) {
-    check(diskFull && io.trappedMessage == mervo::runErrorText(mervo::kDiskFull, mervo::kLocationOutput),
-          "the only failure is a full disk while saving, at location 137");
-  } else if (changed) {
-    checkSavedFiles(fs);
+  if (failure) {
+    check(diskFull && *failure == mervo::kDiskFull, "the only failure is a full disk while saving");
+    mervo::showRunError(screen, *failure, mervo::kLocationOutput);
+  } else if (returned) {
+    if (fs.creates() > 0) checkSavedFiles(fs, screen);
+    mervo::showClosingScreen(screen);
   }
+  mervo::fuzz::checkScreen(screen);
   return 0;
 }

@@ -1,29 +1,35 @@
-// The setup editor, through the driver as the command word SETUP starts
-// it, on a valid setup.dat and arbitrary keys. It may end by Esc, by a
-// save, by Ctrl+C in an entry, or because the keys ran out; in every case
-// the screen stays whole, no output file stays open, and without a save
-// key (code 68: F10 or a typed D) no file is even begun and setup.dat is
-// byte for byte as it was. A saved setup.dat is 19 lines that load and
-// save again to the same bytes. With a full disk injected, a save fails
-// with error 61 at location 137 and setup.dat stays as it was.
+// The setup editor on a valid setup.dat and arbitrary keys. It may end by
+// Esc, by a save, by Ctrl+C in an entry, or because the keys ran out; in
+// every case the screen stays whole and no output file stays open, and
+// without a save key (code 68: F10 or a typed D) no file is even begun and
+// setup.dat is byte for byte as it was. A saved setup.dat is 19 lines that
+// load and save again to the same bytes, and the form showed what was
+// saved: every flag as Y or N, every text field the start of its value. With
+// a full disk injected, a save fails with error 61 and setup.dat stays as
+// it was. The closing screen or the error trap's message follows, as the
+// driver would show it.
 //
 // Input: which setup.dat, options (bit 0: the disk fills after the number
 // of bytes in the next byte), then the keys.
 
+#include <algorithm>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
+#include <optional>
 #include <string>
 
 #include "config/setup_config.h"
+#include "config/setup_editor.h"
+#include "config/setup_form.h"
 #include "counting_file_system.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
-#include "run/driver.h"
+#include "run/closing_screen.h"
 #include "run/error_trap.h"
 #include "run/run_error.h"
 #include "scripted_keys.h"
+#include "text/text_format.h"
 
 namespace {
 
@@ -43,13 +49,31 @@ const std::string kSetupFiles[] = {
 };
 constexpr std::size_t kSetupFileCount = sizeof kSetupFiles / sizeof kSetupFiles[0];
 
-void checkSetupFile(mervo::MemoryFileSystem& fs) {
+// The saved file loads and saves to the same bytes, and the form shows it.
+void checkSavedFile(mervo::MemoryFileSystem& fs, const mervo::TextScreen& screen) {
   const std::string saved = fs.contents(mervo::kSetupFileName);
   mervo::MemoryFileSystem again;
   again.addFile(mervo::kSetupFileName, saved);
-  mervo::saveSetupConfig(again, mervo::loadSetupConfig(again));
+  mervo::SetupConfig config = mervo::loadSetupConfig(again);
+  mervo::saveSetupConfig(again, config);
   check(again.contents(mervo::kSetupFileName) == saved,
         "a saved setup.dat loads and saves to the same bytes");
+
+  for (int row = mervo::kPathRow; row <= mervo::kLastTextRow; ++row) {
+    const std::string& value = config.lines[static_cast<std::size_t>(row - mervo::kPathRow)];
+    const std::size_t shown = std::min<std::size_t>(value.size(), mervo::kTextWidth);
+    check(mervo::toLowerAscii(screen.rowText(row).substr(mervo::kTextColumn - 1, shown)) ==
+              mervo::toLowerAscii(value.substr(0, shown)),
+          "a text field shows the start of the value saved");
+  }
+  for (int pair = 0; pair < mervo::kPairCount; ++pair) {
+    for (bool coSysop : {false, true}) {
+      const int column = (coSysop ? mervo::kCoSysopColumn : mervo::kSysopColumn) + 1;
+      const char shown = static_cast<char>(screen.readCell(mervo::kFirstFlagRow + pair, column));
+      check(shown == (mervo::flagIsOn(config.flag(pair, coSysop)) ? 'Y' : 'N'),
+            "a flag shows the value saved");
+    }
+  }
 }
 
 }  // namespace
@@ -66,12 +90,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (diskFull) fs.diskFullAfter(room);
   mervo::fuzz::ScriptedKeys keys(input.rest());
   mervo::TextScreen screen(&keys);
-  std::ostringstream out, err;
-  mervo::ProgramIo io{fs, true, out, err, [] { return 0; }};
 
-  int status = -1;
+  bool returned = false;
+  std::optional<int> failure;
   try {
-    status = mervo::runProgram("SETUP", screen, io);
+    mervo::runSetupEditor(screen, fs);
+    returned = true;
+  } catch (const mervo::RunError& error) {
+    failure = error.number();
   } catch (const mervo::fuzz::KeysRanOut&) {
   } catch (const mervo::ProgramInterrupted& interrupted) {
     check(interrupted.signal() == SIGINT, "Ctrl+C is SIGINT");
@@ -85,11 +111,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(fs.creates() == 0, "no file begun without a save key");
     check(!changed, "setup.dat unchanged without a save key");
   }
-  if (status == mervo::kExitTrapped) {
-    check(diskFull && io.trappedMessage == mervo::runErrorText(mervo::kDiskFull, mervo::kLocationOutput),
-          "the only failure is a full disk while saving, at location 137");
+  if (failure) {
+    check(diskFull && *failure == mervo::kDiskFull, "the only failure is a full disk while saving");
     check(!changed, "a failed save leaves setup.dat as it was");
+    mervo::showRunError(screen, *failure, mervo::kLocationOutput);
+  } else if (returned) {
+    if (fs.creates() > 0) checkSavedFile(fs, screen);
+    mervo::showClosingScreen(screen);
   }
-  if (changed) checkSetupFile(fs);
+  mervo::fuzz::checkScreen(screen);
   return 0;
 }

@@ -65,6 +65,7 @@ done
 wait
 
 failed=0
+passed=0
 for target in "${targets[@]}"; do
   dir=$work/$target
   status=$(cat "$dir/status")
@@ -73,8 +74,9 @@ for target in "${targets[@]}"; do
   if [ "$status" -eq 0 ] && ! grep -qE '^==[0-9]+==ERROR|runtime error:|fuzz check failed|ERROR: libFuzzer' "$dir/log"; then
     printf 'fuzz %-14s %10s executions  %5s corpus inputs  ok\n' "$target" "${runs:-?}" "$corpus"
     rmdir "$findings/$target" 2>/dev/null || true
+    passed=$((passed + 1))
   else
-    failed=1
+    failed=$((failed + 1))
     cp "$dir/log" "$findings/$target/log"
     printf 'fuzz %-14s %10s executions  FAILED (exit %s)\n' "$target" "${runs:-?}" "$status"
     grep -E 'ERROR|SUMMARY|runtime error:|fuzz check failed|Test unit written' "$dir/log" | head -20 | sed 's/^/    /'
@@ -82,4 +84,5 @@ for target in "${targets[@]}"; do
   fi
 done
 rmdir "$findings" 2>/dev/null || true
-exit "$failed"
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
