@@ -181,7 +181,9 @@ TEST(TextScreenTest, PositionsOutsideTheScreenAreError5) {
   const std::vector<std::pair<int, int>> outside = {{0, 1}, {26, 1}, {1, 0}, {1, 81}, {-1, -1}, {25, 81}};
   TextScreen screen;
   screen.moveCursor(3, 4);
-  for (auto [row, column] : outside) {
+  for (const auto& position : outside) {
+    // Plain names: clang 14 cannot capture structured bindings.
+    const int row = position.first, column = position.second;
     SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column));
     expectIllegalCall([&] { screen.moveCursor(row, column); });
     expectIllegalCall([&] { screen.readCell(row, column); });
