@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
-#include <sstream>
 
 #include "config/setup_editor_fixture.h"
 #include "platform/fault_injecting_file_system_for_tests.h"
-#include "run/driver.h"
+#include "run/program_run_testing.h"
 #include "run/run_error_testing.h"
 
 namespace mervo {
@@ -25,18 +24,8 @@ MemoryFileSystem startDirectory() {
   return fs;
 }
 
-struct Outcome {
-  int status;
-  std::string trapped;
-};
-
-Outcome runSetup(FileSystem& fs) {
-  TextScreen screen;
-  screen.queueKeys(kToggleAndSave);
-  std::ostringstream out, err;
-  ProgramIo io{fs, true, out, err, [] { return 0; }};
-  int status = runProgram("SETUP", screen, io);
-  return {status, io.trappedMessage};
+ProgramOutcome runSetup(FileSystem& fs) {
+  return runWholeProgram("SETUP", fs, {.keys = kToggleAndSave});
 }
 
 TEST(SetupEditorFaults, AFaultAtAnyOperationIsTrappedAt137AndKeepsSetupDat) {
@@ -59,7 +48,7 @@ TEST(SetupEditorFaults, AFaultAtAnyOperationIsTrappedAt137AndKeepsSetupDat) {
     const auto before = fs.files();
     FaultInjectingFileSystem faulty(fs);
     faulty.failAt(c.index, c.fault.err);
-    Outcome outcome = runSetup(faulty);
+    ProgramOutcome outcome = runSetup(faulty);
     EXPECT_EQ(outcome.status, kExitTrapped);
     EXPECT_EQ(outcome.trapped, trapText(c.fault.number, kLocationOutput));
     EXPECT_EQ(faulty.operations().size(), c.index + 1);

@@ -11,7 +11,7 @@
 #include "lists/top_test_records.h"
 #include "platform/fault_injecting_file_system_for_tests.h"
 #include "platform/memory_file_system.h"
-#include "run/driver.h"
+#include "run/program_run_testing.h"
 #include "run/run_error_testing.h"
 
 namespace mervo {
@@ -55,17 +55,9 @@ MemoryFileSystem tornado() {
   return fs;
 }
 
-struct Outcome {
-  int status;
-  std::string err;
-};
-
-Outcome runDo(FileSystem& fs) {
-  TextScreen screen;
-  std::ostringstream out, err;
-  ProgramIo io{fs, false, out, err, [] { return 0; }};
-  io.userListFlushThreshold = 0;
-  return {runProgram("DO", screen, io), err.str()};
+// Without a terminal, and one write per line of the user list.
+ProgramOutcome runDo(FileSystem& fs) {
+  return runWholeProgram("DO", fs, {.terminal = false, .userListFlushThreshold = 0});
 }
 
 // Where the run stands at operation `index` of a clean run.
@@ -101,8 +93,8 @@ TEST(ListRunFaults, CleanRunReplacesAllNineListsAndNothingElse) {
   MemoryFileSystem fs = tornado();
   const auto before = fs.files();
   FaultInjectingFileSystem counted(fs);
-  Outcome outcome = runDo(counted);
-  ASSERT_EQ(outcome.status, kExitSuccess) << outcome.err;
+  ProgramOutcome outcome = runDo(counted);
+  ASSERT_EQ(outcome.status, kExitSuccess) << outcome.trapped;
   for (const auto& [path, bytes] : before) {
     SCOPED_TRACE(path);
     ASSERT_TRUE(fs.files().count(path));
@@ -144,9 +136,9 @@ TEST(ListRunFaults, AFaultAtAnyOperationIsTrappedAndChangesNoFile) {
     const auto before = fs.files();
     FaultInjectingFileSystem faulty(fs);
     faulty.failAt(c.index, c.fault.err);
-    Outcome outcome = runDo(faulty);
+    ProgramOutcome outcome = runDo(faulty);
     EXPECT_EQ(outcome.status, kExitTrapped);
-    EXPECT_EQ(outcome.err, trapText(c.fault.number, locationOf(operations, c.index)));
+    EXPECT_EQ(outcome.trapped, trapText(c.fault.number, locationOf(operations, c.index)));
     // The run went as the clean one up to the fault and stopped there.
     ASSERT_EQ(faulty.operations().size(), c.index + 1);
     EXPECT_EQ(faulty.operations().back().op, c.operation.op);

@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
-#include <sstream>
 
 #include "platform/fault_injecting_file_system_for_tests.h"
-#include "run/driver.h"
+#include "run/program_run_testing.h"
 #include "run/run_error_testing.h"
 #include "scripts/script_editor_test_support.h"
 
@@ -27,20 +26,10 @@ MemoryFileSystem startDirectory() {
   return fs;
 }
 
-struct Outcome {
-  int status;
-  std::string trapped;
-};
-
 // F10 in the list pane saves all seven; every start file lacks its last
 // line end, so every one of them changes.
-Outcome runSettrs(FileSystem& fs) {
-  TextScreen screen;
-  screen.queueKeys(kF10);
-  std::ostringstream out, err;
-  ProgramIo io{fs, true, out, err, [] { return 0; }};
-  int status = runProgram("SETTRS", screen, io);
-  return {status, io.trappedMessage};
+ProgramOutcome runSettrs(FileSystem& fs) {
+  return runWholeProgram("SETTRS", fs, {.keys = kF10});
 }
 
 TEST(ScriptSettingsFaults, AFaultAtAnyOperationIsTrappedAt137AndKeepsAllSevenFiles) {
@@ -73,7 +62,7 @@ TEST(ScriptSettingsFaults, AFaultAtAnyOperationIsTrappedAt137AndKeepsAllSevenFil
     const auto before = fs.files();
     FaultInjectingFileSystem faulty(fs);
     faulty.failAt(c.index, c.fault.err);
-    Outcome outcome = runSettrs(faulty);
+    ProgramOutcome outcome = runSettrs(faulty);
     EXPECT_EQ(outcome.status, kExitTrapped);
     EXPECT_EQ(outcome.trapped, trapText(c.fault.number, kLocationOutput));
     EXPECT_EQ(faulty.operations().size(), c.index + 1);
@@ -95,7 +84,7 @@ TEST(ScriptSettingsFaults, AShortFileEndsTheLoadWith62And137BeforeAnythingIsWrit
     fs.addFile(fileName(list), full.substr(0, full.rfind("\r\n")));
     const auto before = fs.files();
     FaultInjectingFileSystem counted(fs);
-    Outcome outcome = runSettrs(counted);
+    ProgramOutcome outcome = runSettrs(counted);
     EXPECT_EQ(outcome.status, kExitTrapped);
     EXPECT_EQ(outcome.trapped,
               " Warning!!! Error # 62 in line # 137 . Please Connect To Author at 2:463/59.37!\n");
