@@ -5,7 +5,8 @@
 // even begun and all seven files are byte for byte as they were. After a
 // save every file loads and saves again to the same bytes, and the
 // settings column showed the saved values of the highlighted list. With a
-// full disk injected, the only failure is error 61. The closing screen or
+// full disk injected, the only failure is error 61, and it leaves all seven
+// files as they were. The closing screen or
 // the error trap's message follows, as the driver would show it.
 //
 // Input: which set of files, options (bit 0: the disk fills after the
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "counting_file_system.h"
+#include "editor_run.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "run/closing_screen.h"
@@ -122,21 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   mervo::fuzz::ScriptedKeys keys(input.rest());
   mervo::TextScreen screen(&keys);
 
-  bool returned = false;
-  std::optional<int> failure;
-  try {
-    mervo::runScriptSettingsEditor(screen, fs);
-    returned = true;
-  } catch (const mervo::RunError& error) {
-    failure = error.number();
-  } catch (const mervo::fuzz::KeysRanOut&) {
-  } catch (const mervo::ProgramInterrupted& interrupted) {
-    check(interrupted.signal() == SIGINT, "Ctrl+C is SIGINT");
-  }
-
-  mervo::fuzz::checkScreen(screen);
-  mervo::fuzz::checkCells(screen);
-  check(fs.openOutputs() == 0, "no output file left open");
+  const auto [returned, failure] =
+      mervo::fuzz::runEditor([&] { mervo::runScriptSettingsEditor(screen, fs); }, screen, fs);
   bool changed = false;
   for (int i = 0; i < mervo::kScriptListCount; ++i)
     changed = changed || fs.contents(fileName(i)) != original[i];
@@ -146,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (failure) {
     check(diskFull && *failure == mervo::kDiskFull, "the only failure is a full disk while saving");
+    check(!changed, "a failed save leaves all seven files as they were");
     mervo::showRunError(screen, *failure, mervo::kLocationOutput);
   } else if (returned) {
     if (fs.creates() > 0) checkSavedFiles(fs, screen);

@@ -23,6 +23,7 @@
 #include "config/setup_editor.h"
 #include "config/setup_form.h"
 #include "counting_file_system.h"
+#include "editor_run.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "run/closing_screen.h"
@@ -91,21 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   mervo::fuzz::ScriptedKeys keys(input.rest());
   mervo::TextScreen screen(&keys);
 
-  bool returned = false;
-  std::optional<int> failure;
-  try {
-    mervo::runSetupEditor(screen, fs);
-    returned = true;
-  } catch (const mervo::RunError& error) {
-    failure = error.number();
-  } catch (const mervo::fuzz::KeysRanOut&) {
-  } catch (const mervo::ProgramInterrupted& interrupted) {
-    check(interrupted.signal() == SIGINT, "Ctrl+C is SIGINT");
-  }
-
-  mervo::fuzz::checkScreen(screen);
-  mervo::fuzz::checkCells(screen);
-  check(fs.openOutputs() == 0, "no output file left open");
+  const auto [returned, failure] =
+      mervo::fuzz::runEditor([&] { mervo::runSetupEditor(screen, fs); }, screen, fs);
   const bool changed = fs.contents(mervo::kSetupFileName) != original;
   if (!keys.hasKeyCode(mervo::kKeyF10)) {
     check(fs.creates() == 0, "no file begun without a save key");
