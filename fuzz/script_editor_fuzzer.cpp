@@ -6,8 +6,8 @@
 // save every file loads and saves again to the same bytes, and the
 // settings column showed the saved values of the highlighted list. With a
 // full disk injected, the only failure is error 61, and it leaves all seven
-// files as they were. The closing screen or
-// the error trap's message follows, as the driver would show it.
+// files as they were. The closing screen or the error trap's message
+// follows, as the driver would show it.
 //
 // Input: which set of files, options (bit 0: the disk fills after the
 // number of bytes in the next two bytes), then the keys.
