@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 
 #include "config/setup_editor_fixture.h"
 #include "platform/fault_injecting_file_system_for_tests.h"
+#include "run/fault_cases_testing.h"
 #include "run/program_run_testing.h"
 #include "run/run_error_testing.h"
 
@@ -41,24 +41,7 @@ TEST(SetupEditorFaults, AFaultAtAnyOperationIsTrappedAt137AndKeepsSetupDat) {
   EXPECT_EQ(kinds, (std::vector<FileOp>{FileOp::readFile, FileOp::create, FileOp::write, FileOp::prepare,
                                         FileOp::putInPlace}));
 
-  const auto cases = everyFault(operations);
-  for (const FaultCase& c : cases) {
-    SCOPED_TRACE(describe(c));
-    MemoryFileSystem fs = startDirectory();
-    const auto before = fs.files();
-    FaultInjectingFileSystem faulty(fs);
-    faulty.failAt(c.index, c.fault.err);
-    ProgramOutcome outcome = runSetup(faulty);
-    EXPECT_EQ(outcome.status, kExitTrapped);
-    EXPECT_EQ(outcome.trapped, trapText(c.fault.number, kLocationOutput));
-    EXPECT_EQ(faulty.operations().size(), c.index + 1);
-    EXPECT_EQ(fs.files(), before);
-    EXPECT_EQ(fs.openOutputs(), 0);
-  }
-  ::testing::Test::RecordProperty("operations", static_cast<int>(operations.size()));
-  ::testing::Test::RecordProperty("faultPoints", static_cast<int>(cases.size()));
-  std::cout << "[ FAULTS   ] SETUP: " << operations.size() << " operations, " << cases.size()
-            << " injected faults\n";
+  expectEveryFaultHeld("SETUP", operations, startDirectory, runSetup, [](std::size_t) { return kLocationOutput; });
 }
 
 }  // namespace

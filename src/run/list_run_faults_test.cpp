@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <iostream>
 #include <sstream>
 
 #include "lists/top_test_records.h"
 #include "platform/fault_injecting_file_system_for_tests.h"
 #include "platform/memory_file_system.h"
+#include "run/fault_cases_testing.h"
 #include "run/program_run_testing.h"
 #include "run/run_error_testing.h"
 
@@ -129,26 +129,7 @@ TEST(ListRunFaults, AFaultAtAnyOperationIsTrappedAndChangesNoFile) {
   ASSERT_EQ(runDo(counting).status, kExitSuccess);
   const std::vector<FileOpRecord> operations = counting.operations();
 
-  const auto cases = everyFault(operations);
-  for (const FaultCase& c : cases) {
-    SCOPED_TRACE(describe(c));
-    MemoryFileSystem fs = tornado();
-    const auto before = fs.files();
-    FaultInjectingFileSystem faulty(fs);
-    faulty.failAt(c.index, c.fault.err);
-    ProgramOutcome outcome = runDo(faulty);
-    EXPECT_EQ(outcome.status, kExitTrapped);
-    EXPECT_EQ(outcome.trapped, trapText(c.fault.number, locationOf(operations, c.index)));
-    // The run went as the clean one up to the fault and stopped there.
-    ASSERT_EQ(faulty.operations().size(), c.index + 1);
-    EXPECT_EQ(faulty.operations().back().op, c.operation.op);
-    EXPECT_EQ(fs.files(), before);
-    EXPECT_EQ(fs.openOutputs(), 0);
-  }
-  ::testing::Test::RecordProperty("operations", static_cast<int>(operations.size()));
-  ::testing::Test::RecordProperty("faultPoints", static_cast<int>(cases.size()));
-  std::cout << "[ FAULTS   ] DO: " << operations.size() << " operations, " << cases.size()
-            << " injected faults\n";
+  expectEveryFaultHeld("DO", operations, tornado, runDo, [&operations](std::size_t index) { return locationOf(operations, index); });
 }
 
 TEST(ListRunFaults, ASignalAtTheLastLookBeforeTheCommitChangesNoFile) {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 
 #include "platform/fault_injecting_file_system_for_tests.h"
+#include "run/fault_cases_testing.h"
 #include "run/program_run_testing.h"
 #include "run/run_error_testing.h"
 #include "scripts/script_editor_test_support.h"
@@ -55,24 +55,7 @@ TEST(ScriptSettingsFaults, AFaultAtAnyOperationIsTrappedAt137AndKeepsAllSevenFil
     EXPECT_EQ(operations[28 + i].path, name);
   }
 
-  const auto cases = everyFault(operations);
-  for (const FaultCase& c : cases) {
-    SCOPED_TRACE(describe(c));
-    MemoryFileSystem fs = startDirectory();
-    const auto before = fs.files();
-    FaultInjectingFileSystem faulty(fs);
-    faulty.failAt(c.index, c.fault.err);
-    ProgramOutcome outcome = runSettrs(faulty);
-    EXPECT_EQ(outcome.status, kExitTrapped);
-    EXPECT_EQ(outcome.trapped, trapText(c.fault.number, kLocationOutput));
-    EXPECT_EQ(faulty.operations().size(), c.index + 1);
-    EXPECT_EQ(fs.files(), before);
-    EXPECT_EQ(fs.openOutputs(), 0);
-  }
-  ::testing::Test::RecordProperty("operations", static_cast<int>(operations.size()));
-  ::testing::Test::RecordProperty("faultPoints", static_cast<int>(cases.size()));
-  std::cout << "[ FAULTS   ] SETTRS: " << operations.size() << " operations, " << cases.size()
-            << " injected faults\n";
+  expectEveryFaultHeld("SETTRS", operations, startDirectory, runSettrs, [](std::size_t) { return kLocationOutput; });
 }
 
 TEST(ScriptSettingsFaults, AShortFileEndsTheLoadWith62And137BeforeAnythingIsWritten) {

@@ -1,0 +1,47 @@
+#pragma once
+// For tests: the whole program run once for every way each operation of a
+// clean run can fail, each time over a fresh file system. Every fault must
+// end in the trap with the expected error number and location, stop the run
+// right there, and leave every file as it was with nothing left open.
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/fault_injecting_file_system_for_tests.h"
+#include "platform/memory_file_system.h"
+#include "run/program_run_testing.h"
+#include "run/run_error_testing.h"
+
+namespace mervo {
+
+// `makeFileSystem()` gives the start state, `run(fs)` runs the program over
+// it, `locationOf(index)` is where the run stands at operation `index`.
+template <typename MakeFileSystem, typename Run, typename LocationOf>
+void expectEveryFaultHeld(const std::string& label, const std::vector<FileOpRecord>& operations,
+                          MakeFileSystem makeFileSystem, Run run, LocationOf locationOf) {
+  const std::vector<FaultCase> cases = everyFault(operations);
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(describe(c));
+    MemoryFileSystem fs = makeFileSystem();
+    const auto before = fs.files();
+    FaultInjectingFileSystem faulty(fs);
+    faulty.failAt(c.index, c.fault.err);
+    const ProgramOutcome outcome = run(faulty);
+    EXPECT_EQ(outcome.status, kExitTrapped);
+    EXPECT_EQ(outcome.trapped, trapText(c.fault.number, locationOf(c.index)));
+    // The run went as the clean one up to the fault and stopped there.
+    ASSERT_EQ(faulty.operations().size(), c.index + 1);
+    EXPECT_EQ(faulty.operations().back().op, c.operation.op);
+    EXPECT_EQ(fs.files(), before);
+    EXPECT_EQ(fs.openOutputs(), 0);
+  }
+  ::testing::Test::RecordProperty("operations", static_cast<int>(operations.size()));
+  ::testing::Test::RecordProperty("faultPoints", static_cast<int>(cases.size()));
+  std::cout << "[ FAULTS   ] " << label << ": " << operations.size() << " operations, " << cases.size()
+            << " injected faults\n";
+}
+
+}  // namespace mervo
