@@ -39,10 +39,7 @@ std::string topListBytes(const TopList& list) {
 }
 
 std::unique_ptr<OutputFile> writeTopList(const TopList& list, const std::string& path, FileSystem& fs) {
-  auto file = fs.create(path);
-  file->write(topListBytes(list));
-  file->prepare();
-  return file;
+  return prepareFile(fs, path, topListBytes(list));
 }
 
 std::vector<std::unique_ptr<OutputFile>> writeTopLists(const TopTables& tables, FileSystem& fs) {

@@ -80,4 +80,15 @@ inline void replaceFile(FileSystem& fs, const std::string& path, std::string_vie
   file->commit();
 }
 
+// Writes `bytes` as the whole new content of `path` and prepares it, so
+// that it can be committed together with others; until then the old file
+// stays in place.
+inline std::unique_ptr<OutputFile> prepareFile(FileSystem& fs, const std::string& path,
+                                               std::string_view bytes) {
+  auto file = fs.create(path);
+  file->write(bytes);
+  file->prepare();
+  return file;
+}
+
 }  // namespace mervo

@@ -50,11 +50,9 @@ std::string scriptSettingsFileBytes(ScriptList list, const ScriptSettings& setti
 void saveScriptSettings(FileSystem& fs, const ScriptSettingsTable& table) {
   std::vector<std::unique_ptr<OutputFile>> files;
   for (const auto& info : kScriptLists) {
-    auto file = fs.create(std::string(info.fileName));
-    file->write(scriptSettingsFileBytes(info.list, table[info.list]));
     // Closed before the next one is created; none takes its place before all are written.
-    file->prepare();
-    files.push_back(std::move(file));
+    files.push_back(
+        prepareFile(fs, std::string(info.fileName), scriptSettingsFileBytes(info.list, table[info.list])));
   }
   commitTogether(files);
 }
