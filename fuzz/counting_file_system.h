@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/memory_file_system.h"
+#include "files/memory_file_system.h"
 
 namespace mervo::fuzz {
 

@@ -5,10 +5,10 @@
 #include <csignal>
 #include <optional>
 
+#include "base/run_error.h"
 #include "counting_file_system.h"
 #include "fuzz_check.h"
 #include "scripted_keys.h"
-#include "run/run_error.h"
 #include "text/text_screen.h"
 
 namespace mervo::fuzz {

@@ -29,14 +29,14 @@
 #include <string>
 #include <utility>
 
+#include "base/run_error.h"
+#include "files/memory_file_system.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "lists/top_list_files.h"
 #include "lists/top_tables.h"
-#include "platform/memory_file_system.h"
 #include "run/error_trap.h"
 #include "run/list_run.h"
-#include "run/run_error.h"
 #include "text/text_format.h"
 #include "text/text_screen.h"
 #include "userfile/user_file.h"

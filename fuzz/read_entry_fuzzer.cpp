@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/run_error.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
-#include "run/run_error.h"
 #include "scripted_keys.h"
 #include "text/text_screen.h"
 

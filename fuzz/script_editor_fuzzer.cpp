@@ -18,13 +18,13 @@
 #include <optional>
 #include <string>
 
+#include "base/run_error.h"
 #include "counting_file_system.h"
 #include "editor_run.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "run/closing_screen.h"
 #include "run/error_trap.h"
-#include "run/run_error.h"
 #include "scripted_keys.h"
 #include "scripts/script_editor_screen.h"
 #include "scripts/script_settings.h"

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "base/run_error.h"
 #include "config/setup_config.h"
 #include "config/setup_editor.h"
 #include "config/setup_form.h"
@@ -28,7 +29,6 @@
 #include "fuzz_input.h"
 #include "run/closing_screen.h"
 #include "run/error_trap.h"
-#include "run/run_error.h"
 #include "scripted_keys.h"
 #include "text/text_format.h"
 

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/run_error.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
-#include "run/run_error.h"
 #include "text/text_format.h"
 #include "text/text_lines.h"
 

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev libncurses-dev tmux ncurses-term
           dpkg-dev man-db groff-base mandoc  # these four: the install test builds the .deb and lints the manual page
-          clang libclang-rt-14-dev llvm-14)  # the fuzz build: clang, its libFuzzer and sanitizer run-times, a symbolizer
+          clang-format clang libclang-rt-14-dev llvm-14)  # the format check; the fuzz build: clang, its libFuzzer and sanitizer run-times, a symbolizer
 
 missing=()
 for package in "${packages[@]}"; do

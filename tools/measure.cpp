@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
   }
   std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
   int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  std::printf("wall=%.3f peak_mib=%.1f status=%d\n", wall.count(), usage.ru_maxrss / 1024.0, code);
+  std::printf("wall=%.3f peak_mib=%.1f status=%d\n", wall.count(),
+              static_cast<double>(usage.ru_maxrss) / 1024.0, code);
   return 0;
 }

@@ -11,8 +11,8 @@
 #include <iostream>
 #include <string>
 
-#include "platform/terminal.h"
-#include "run/run_error.h"
+#include "base/run_error.h"
+#include "terminal/terminal.h"
 #include "text/text_screen.h"
 
 namespace {

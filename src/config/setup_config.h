@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/file_system.h"
+#include "files/file_system.h"
 
 namespace mervo {
 

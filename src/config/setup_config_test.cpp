@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/memory_file_system.h"
-#include "run/run_error.h"
+#include "base/run_error.h"
+#include "files/memory_file_system.h"
 
 namespace mervo {
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/file_system.h"
+#include "files/file_system.h"
 #include "text/text_screen.h"
 
 namespace mervo {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/run_error.h"
 #include "config/setup_editor_fixture.h"
-#include "run/run_error.h"
 
 namespace mervo {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_file_system.h"
+#include "files/memory_file_system.h"
 
 namespace mervo {
 namespace {

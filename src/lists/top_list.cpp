@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "run/run_error.h"
+#include "base/run_error.h"
 #include "text/text_format.h"
 
 namespace mervo {

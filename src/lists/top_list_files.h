@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "config/setup_config.h"
+#include "files/file_system.h"
 #include "lists/top_list.h"
 #include "lists/top_tables.h"
-#include "platform/file_system.h"
 
 namespace mervo {
 

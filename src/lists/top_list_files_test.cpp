@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/run_error.h"
+#include "base/run_error_testing.h"
+#include "files/memory_file_system.h"
 #include "lists/top_test_records.h"
-#include "platform/memory_file_system.h"
-#include "run/run_error.h"
-#include "run/run_error_testing.h"
 #include "text/text_format.h"
 
 namespace mervo {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "run/run_error.h"
+#include "base/run_error.h"
 
 namespace mervo {
 namespace {

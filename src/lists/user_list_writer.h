@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
-#include "run/run_error.h"
+#include "base/run_error.h"
+#include "files/file_system.h"
 #include "text/text_format.h"
 #include "userfile/user_record.h"
 

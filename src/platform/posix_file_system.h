@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/file_system.h"
+#include "files/file_system.h"
 #include "platform/posix_output_file.h"
 
 namespace mervo {

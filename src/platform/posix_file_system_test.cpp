@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/run_error.h"
 #include "platform/scratch_directory_for_tests.h"
-#include "run/run_error.h"
 
 namespace mervo {
 namespace {

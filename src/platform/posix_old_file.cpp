@@ -9,10 +9,10 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/file_errors.h"
-#include "platform/file_paths.h"
+#include "base/run_error.h"
+#include "files/file_errors.h"
+#include "files/file_paths.h"
 #include "platform/posix_fd.h"
-#include "run/run_error.h"
 
 namespace mervo {
 

@@ -12,11 +12,11 @@
 #include <optional>
 #include <vector>
 
-#include "platform/file_errors.h"
-#include "platform/file_paths.h"
+#include "base/run_error.h"
+#include "files/file_errors.h"
+#include "files/file_paths.h"
 #include "platform/posix_fd.h"
 #include "platform/posix_old_file.h"
-#include "run/run_error.h"
 
 namespace mervo {
 

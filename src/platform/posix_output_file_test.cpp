@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/run_error.h"
 #include "platform/posix_file_system.h"
 #include "platform/scratch_directory_for_tests.h"
-#include "run/run_error.h"
 
 namespace mervo {
 namespace {

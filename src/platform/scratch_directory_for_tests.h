@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "run/run_error_testing.h"
+#include "base/run_error_testing.h"
 
 namespace mervo {
 

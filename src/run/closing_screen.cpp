@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "base/credits.h"
 #include "run/closing_logo.h"
-#include "run/credits.h"
 
 namespace mervo {
 

@@ -2,12 +2,12 @@
 
 #include <new>
 
+#include "base/run_error.h"
 #include "config/setup_editor.h"
 #include "run/closing_screen.h"
 #include "run/command_text.h"
 #include "run/error_trap.h"
 #include "run/list_run.h"
-#include "run/run_error.h"
 #include "run/usage_screen.h"
 #include "scripts/script_settings_editor.h"
 

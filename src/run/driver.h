@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_system.h"
+#include "files/file_system.h"
 #include "run/list_run.h"
 #include "text/text_screen.h"
 

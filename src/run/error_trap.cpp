@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "run/credits.h"
-#include "run/run_error.h"
+#include "base/credits.h"
+#include "base/run_error.h"
 #include "text/text_format.h"
 
 namespace mervo {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/fault_injecting_file_system_for_tests.h"
-#include "platform/memory_file_system.h"
+#include "base/run_error_testing.h"
+#include "files/fault_injecting_file_system_for_tests.h"
+#include "files/memory_file_system.h"
 #include "run/program_run_testing.h"
-#include "run/run_error_testing.h"
 
 namespace mervo {
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <functional>
 
-#include "platform/file_system.h"
-#include "run/run_error.h"
+#include "base/run_error.h"
+#include "files/file_system.h"
 
 namespace mervo {
 

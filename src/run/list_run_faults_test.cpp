@@ -7,12 +7,12 @@
 #include <csignal>
 #include <sstream>
 
+#include "base/run_error_testing.h"
+#include "files/fault_injecting_file_system_for_tests.h"
+#include "files/memory_file_system.h"
 #include "lists/top_test_records.h"
-#include "platform/fault_injecting_file_system_for_tests.h"
-#include "platform/memory_file_system.h"
 #include "run/fault_cases_testing.h"
 #include "run/program_run_testing.h"
-#include "run/run_error_testing.h"
 
 namespace mervo {
 namespace {
@@ -129,7 +129,8 @@ TEST(ListRunFaults, AFaultAtAnyOperationIsTrappedAndChangesNoFile) {
   ASSERT_EQ(runDo(counting).status, kExitSuccess);
   const std::vector<FileOpRecord> operations = counting.operations();
 
-  expectEveryFaultHeld("DO", operations, tornado, runDo, [&operations](std::size_t index) { return locationOf(operations, index); });
+  expectEveryFaultHeld("DO", operations, tornado, runDo,
+                       [&operations](std::size_t index) { return locationOf(operations, index); });
 }
 
 TEST(ListRunFaults, ASignalAtTheLastLookBeforeTheCommitChangesNoFile) {

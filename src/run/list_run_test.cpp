@@ -6,8 +6,8 @@
 #include <csignal>
 #include <functional>
 
+#include "files/memory_file_system.h"
 #include "lists/top_test_records.h"
-#include "platform/memory_file_system.h"
 #include "userfile/user_file.h"
 
 namespace mervo {
@@ -110,27 +110,28 @@ TEST_F(ListRunTest, FailuresCarryTheirNumberAndLocationAndKeepOldFiles) {
     int number;
     int location;
   } cases[] = {
-      {"setup.dat missing", [](auto& fs) { fs.failReads("/start/setup.dat", kFileNotFound); }, 53, 222},
-      {"setup.dat short", [](auto& fs) { fs.addFile("/start/setup.dat", "/bbs\r\n255\r\n"); }, 62, 222},
-      {"no such directory", [](auto& fs) { fs.addFile("/start/setup.dat", setupDat("/nowhere")); }, 76, 222},
-      {"empty path", [](auto& fs) { fs.addFile("/start/setup.dat", setupDat("")); }, 76, 222},
+      {"setup.dat missing", [](auto& files) { files.failReads("/start/setup.dat", kFileNotFound); }, 53, 222},
+      {"setup.dat short", [](auto& files) { files.addFile("/start/setup.dat", "/bbs\r\n255\r\n"); }, 62, 222},
+      {"no such directory", [](auto& files) { files.addFile("/start/setup.dat", setupDat("/nowhere")); }, 76,
+       222},
+      {"empty path", [](auto& files) { files.addFile("/start/setup.dat", setupDat("")); }, 76, 222},
       {"users.tor missing", [](auto&) {}, 53, 333},
       {"list file refused",
-       [](auto& fs) {
-         fs.addFile("/bbs/users.tor", userFile({makeRecord("A", {})}));
-         fs.failCreate("/bbs/mervo/stat.lst", kPathFileAccessError);
+       [](auto& files) {
+         files.addFile("/bbs/users.tor", userFile({makeRecord("A", {})}));
+         files.failCreate("/bbs/mervo/stat.lst", kPathFileAccessError);
        },
        75, 333},
       {"disk full in the first card",
-       [](auto& fs) {
-         fs.addFile("/bbs/users.tor", userFile({makeRecord("A", {})}));
-         fs.diskFullAfter(10);
+       [](auto& files) {
+         files.addFile("/bbs/users.tor", userFile({makeRecord("A", {})}));
+         files.diskFullAfter(10);
        },
        61, 333},
       {"top list refused",
-       [](auto& fs) {
-         fs.addFile("/bbs/users.tor", userFile({makeRecord("A", {})}));
-         fs.failCreate("/bbs/mervo/topdlf.lst", kPathFileAccessError);
+       [](auto& files) {
+         files.addFile("/bbs/users.tor", userFile({makeRecord("A", {})}));
+         files.failCreate("/bbs/mervo/topdlf.lst", kPathFileAccessError);
        },
        75, 137},
   };

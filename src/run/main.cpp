@@ -3,11 +3,11 @@
 #include <iostream>
 #include <memory>
 
+#include "base/run_error.h"
 #include "platform/posix_file_system.h"
-#include "platform/terminal.h"
 #include "run/command_text.h"
 #include "run/driver.h"
-#include "run/run_error.h"
+#include "terminal/terminal.h"
 
 int main(int argc, char** argv) {
   using namespace mervo;

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "run/credits.h"
+#include "base/credits.h"
 #include "text/code_page_437.h"
 
 namespace mervo {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/memory_file_system.h"
+#include "files/memory_file_system.h"
 #include "scripts/script_settings.h"
 #include "scripts/script_settings_editor.h"
 #include "text/text_screen.h"

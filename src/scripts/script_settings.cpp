@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "run/run_error.h"
+#include "base/run_error.h"
 #include "text/text_format.h"
 #include "text/text_lines.h"
 

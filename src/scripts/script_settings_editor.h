@@ -1,7 +1,7 @@
 #pragma once
 // The SETTRS mode: a full-screen editor for the seven script settings files.
 
-#include "platform/file_system.h"
+#include "files/file_system.h"
 #include "text/text_screen.h"
 
 namespace mervo {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run/run_error.h"
+#include "base/run_error.h"
 #include "scripts/script_editor_test_support.h"
 #include "scripts/script_settings_editor.h"
 

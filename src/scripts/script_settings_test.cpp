@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "platform/memory_file_system.h"
-#include "run/run_error.h"
-#include "run/run_error_testing.h"
+#include "base/run_error.h"
+#include "base/run_error_testing.h"
+#include "files/memory_file_system.h"
 
 namespace mervo {
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "run/run_error.h"
+#include "base/run_error.h"
 #include "text/text_screen.h"
 
 namespace mervo {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "run/run_error.h"
+#include "base/run_error.h"
 #include "text/text_screen.h"
 
 namespace mervo {

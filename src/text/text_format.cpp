@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "run/run_error.h"
+#include "base/run_error.h"
 
 namespace mervo {
 

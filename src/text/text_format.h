@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_system.h"
-
 namespace mervo {
 
 inline constexpr std::string_view kLineEnd = "\r\n";

@@ -1,6 +1,6 @@
 #include "text/text_lines.h"
 
-#include "run/run_error.h"
+#include "base/run_error.h"
 
 namespace mervo {
 

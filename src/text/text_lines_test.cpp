@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "run/run_error.h"
+#include "base/run_error.h"
 
 namespace mervo {
 namespace {

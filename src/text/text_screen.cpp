@@ -4,7 +4,7 @@
 #include <csignal>
 #include <stdexcept>
 
-#include "run/run_error.h"
+#include "base/run_error.h"
 
 namespace mervo {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "files/file_system.h"
 #include "userfile/user_record.h"
 
 namespace mervo {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/terminal_signals.h"
+#include "terminal/terminal_signals.h"
 #include "text/text_screen.h"
 
 namespace mervo {

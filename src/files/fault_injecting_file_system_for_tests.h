@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/file_errors.h"
-#include "platform/file_system.h"
-#include "run/run_error.h"
+#include "base/run_error.h"
+#include "files/file_errors.h"
+#include "files/file_system.h"
 
 namespace mervo {
 

@@ -1,9 +1,9 @@
-#include "platform/memory_file_system.h"
+#include "files/memory_file_system.h"
 
 #include <cstring>
 #include <vector>
 
-#include "run/run_error.h"
+#include "base/run_error.h"
 
 namespace mervo {
 

@@ -1,4 +1,4 @@
-#include "platform/terminal_keys.h"
+#include "terminal/terminal_keys.h"
 
 #include <array>
 #include <vector>

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/terminal_colors.h"
+#include "terminal/terminal_colors.h"
 #include "text/text_screen.h"
 
 namespace mervo {

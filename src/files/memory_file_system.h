@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "platform/file_system.h"
+#include "files/file_system.h"
 
 namespace mervo {
 

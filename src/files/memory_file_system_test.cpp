@@ -1,4 +1,4 @@
-#include "platform/memory_file_system.h"
+#include "files/memory_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "run/run_error_testing.h"
+#include "base/run_error_testing.h"
 
 namespace mervo {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/terminal.h"
+#include "terminal/terminal.h"
 
 #include <langinfo.h>
 #include <poll.h>
@@ -15,12 +15,12 @@
 #include <cwchar>
 #include <optional>
 
-#include "platform/terminal_colors.h"
-#include "platform/terminal_glyphs.h"
-#include "platform/terminal_input.h"
-#include "platform/terminal_keys.h"
-#include "platform/terminal_render.h"
-#include "run/run_error.h"
+#include "base/run_error.h"
+#include "terminal/terminal_colors.h"
+#include "terminal/terminal_glyphs.h"
+#include "terminal/terminal_input.h"
+#include "terminal/terminal_keys.h"
+#include "terminal/terminal_render.h"
 #include "text/code_page_437.h"
 
 // The only place that includes curses; term.h comes last because it
@@ -129,7 +129,7 @@ struct Terminal::State : KeySource {
   void setupColours();
   void setupKeys();
   void setupGlyphs();
-  void drawModel(const TextScreen& screen);
+  void drawModel(const TextScreen& model);
   void drawNotice();
   void setCursor(CursorShape wanted);
   void leaveAlternateScreen();
@@ -180,10 +180,10 @@ void Terminal::State::setupGlyphs() {
   }
 }
 
-void Terminal::State::drawModel(const TextScreen& screen) {
+void Terminal::State::drawModel(const TextScreen& model) {
   for (int row = 1; row <= TextScreen::kRows; ++row) {
     for (int column = 1; column <= TextScreen::kColumns; ++column) {
-      const Cell& cell = screen.cell(row, column);
+      const Cell& cell = model.cell(row, column);
       const CellStyle style = colours.style(cell.fg, cell.bg);
       attr_t attributes = (style.bold ? A_BOLD : A_NORMAL) | (style.reverse ? A_REVERSE : A_NORMAL);
       if (wchar_t glyph = glyphs[cell.ch]) {

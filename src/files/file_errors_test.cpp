@@ -1,11 +1,11 @@
-#include "platform/file_errors.h"
+#include "files/file_errors.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "run/run_error.h"
+#include "base/run_error.h"
 
 namespace mervo {
 namespace {

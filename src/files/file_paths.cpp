@@ -1,4 +1,4 @@
-#include "platform/file_paths.h"
+#include "files/file_paths.h"
 
 namespace mervo {
 

@@ -1,8 +1,8 @@
-#include "platform/terminal_render.h"
+#include "terminal/terminal_render.h"
 
 #include <algorithm>
 
-#include "platform/terminal_glyphs.h"
+#include "terminal/terminal_glyphs.h"
 #include "text/code_page_437.h"
 
 namespace mervo {

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace mervo {
 
@@ -35,16 +36,31 @@ enum ErrorLocationNumber : int {
   kLocationOutput = 137,
 };
 
+// What is known of a failure beyond its number, for the plain words shown
+// after the trap's message: the file or directory it met, the system's
+// error code, and a sentence that only the thrower can put together
+// ("setup.dat has 18 lines, it needs 19"). Every field may be empty.
+struct FailureFacts {
+  std::string path;
+  int systemError = 0;
+  std::string words;
+};
+
 // A failure: abandons what is under way. Only the driver catches it.
 class RunError : public std::runtime_error {
  public:
   explicit RunError(int number, const std::string& detail = {})
       : std::runtime_error("error " + std::to_string(number) + (detail.empty() ? "" : ": " + detail)),
         number_(number) {}
+  RunError(int number, const std::string& detail, FailureFacts facts) : RunError(number, detail) {
+    facts_ = std::move(facts);
+  }
   int number() const { return number_; }
+  const FailureFacts& facts() const { return facts_; }
 
  private:
   int number_;
+  FailureFacts facts_;
 };
 
 // The location number the error trap reports for a failure that happens now.

@@ -1,6 +1,6 @@
-#include "platform/terminal_input.h"
+#include "terminal/terminal_input.h"
 
-#include "platform/terminal_keys.h"
+#include "terminal/terminal_keys.h"
 
 namespace mervo {
 

@@ -3,11 +3,10 @@
 
 #include <gtest/gtest.h>
 
-
-#include "platform/fault_injecting_file_system_for_tests.h"
+#include "base/run_error_testing.h"
+#include "files/fault_injecting_file_system_for_tests.h"
 #include "run/fault_cases_testing.h"
 #include "run/program_run_testing.h"
-#include "run/run_error_testing.h"
 #include "scripts/script_editor_test_support.h"
 
 namespace mervo {
@@ -55,7 +54,8 @@ TEST(ScriptSettingsFaults, AFaultAtAnyOperationIsTrappedAt137AndKeepsAllSevenFil
     EXPECT_EQ(operations[28 + i].path, name);
   }
 
-  expectEveryFaultHeld("SETTRS", operations, startDirectory, runSettrs, [](std::size_t) { return kLocationOutput; });
+  expectEveryFaultHeld("SETTRS", operations, startDirectory, runSettrs,
+                       [](std::size_t) { return kLocationOutput; });
 }
 
 TEST(ScriptSettingsFaults, AShortFileEndsTheLoadWith62And137BeforeAnythingIsWritten) {

@@ -1,4 +1,4 @@
-#include "platform/terminal_render.h"
+#include "terminal/terminal_render.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "platform/file_errors.h"
+#include "files/file_errors.h"
 
 #include <cerrno>
 
-#include "run/run_error.h"
+#include "base/run_error.h"
 
 namespace mervo {
 

@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 
-
+#include "base/run_error_testing.h"
 #include "config/setup_editor_fixture.h"
-#include "platform/fault_injecting_file_system_for_tests.h"
+#include "files/fault_injecting_file_system_for_tests.h"
 #include "run/fault_cases_testing.h"
 #include "run/program_run_testing.h"
-#include "run/run_error_testing.h"
 
 namespace mervo {
 namespace {
@@ -41,7 +40,8 @@ TEST(SetupEditorFaults, AFaultAtAnyOperationIsTrappedAt137AndKeepsSetupDat) {
   EXPECT_EQ(kinds, (std::vector<FileOp>{FileOp::readFile, FileOp::create, FileOp::write, FileOp::prepare,
                                         FileOp::putInPlace}));
 
-  expectEveryFaultHeld("SETUP", operations, startDirectory, runSetup, [](std::size_t) { return kLocationOutput; });
+  expectEveryFaultHeld("SETUP", operations, startDirectory, runSetup,
+                       [](std::size_t) { return kLocationOutput; });
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+# Refuses an include that runs against the layers: each source folder may
+# include its own headers and those of the folders listed for it, and only
+# the OS edge (platform, terminal) and the program's main may include the
+# system's own headers. Run by the build (target check_layers) with
+# -DSOURCE_DIR=... -DSTAMP=...
+cmake_minimum_required(VERSION 3.20)
+set(allowed_base base)
+set(allowed_text base text)
+set(allowed_files base files)
+set(allowed_platform base files platform)
+set(allowed_terminal base text terminal)
+set(allowed_userfile base files userfile)
+set(allowed_config base text files config)
+set(allowed_scripts base text files scripts)
+set(allowed_lists base text files userfile config lists)
+set(allowed_web base text files lists web)
+set(allowed_run base text files userfile config scripts lists web run)
+# The program's main wires the real file system and terminal in.
+set(allowed_main ${allowed_run} platform terminal)
+set(os_headers "unistd|fcntl|sys/|curses|ncurses|termios|dirent|poll|term\\.h")
+
+set(faults)
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}/src
+  ${SOURCE_DIR}/src/*.cpp ${SOURCE_DIR}/src/*.h)
+foreach(source IN LISTS sources)
+  string(REGEX MATCH "^[^/]+" folder ${source})
+  set(allowed ${allowed_${folder}})
+  if(source STREQUAL "run/main.cpp")
+    set(allowed ${allowed_main})
+  endif()
+  if(NOT allowed)
+    list(APPEND faults "${source}: folder ${folder} has no place in the layers")
+    continue()
+  endif()
+  file(STRINGS ${SOURCE_DIR}/src/${source} includes REGEX "^#include ")
+  foreach(line IN LISTS includes)
+    if(line MATCHES "^#include \"([a-z_]+)/")
+      if(NOT CMAKE_MATCH_1 IN_LIST allowed)
+        list(APPEND faults "${source}: ${line} runs against the layers")
+      endif()
+    elseif(line MATCHES "^#include <(${os_headers})"
+           AND NOT folder MATCHES "^(platform|terminal)$"
+           AND NOT source STREQUAL "run/main.cpp")
+      list(APPEND faults "${source}: ${line} calls the OS outside its edge")
+    endif()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "Includes against the layers:\n  ${text}")
+endif()
+file(WRITE ${STAMP} "")
