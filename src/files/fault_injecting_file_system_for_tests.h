@@ -178,6 +178,9 @@ class FaultInjectingFileSystem : public FileSystem {
     step(FileOp::changeDirectory, path);
     inner_.changeDirectory(path);
   }
+  std::vector<std::string> listDirectory(const std::string& path) override {
+    return inner_.listDirectory(path);
+  }
 
  private:
   class Input : public InputFile {

@@ -71,6 +71,9 @@ class FileSystem {
   virtual std::unique_ptr<OutputFile> create(const std::string& path) = 0;
   // Fails with 75 when refused, otherwise 76.
   virtual void changeDirectory(const std::string& path) = 0;
+  // The names of the entries of directory `path` ("." for the current one),
+  // without "." and "..", in no particular order. Fails as changeDirectory.
+  virtual std::vector<std::string> listDirectory(const std::string& path) = 0;
 };
 
 // Writes `bytes` as the whole new content of `path`, atomically.

@@ -243,4 +243,16 @@ void MemoryFileSystem::changeDirectory(const std::string& path) {
   cwd_ = absolute;
 }
 
+std::vector<std::string> MemoryFileSystem::listDirectory(const std::string& path) {
+  std::string absolute = resolve(path);
+  if (!directories_.count(absolute)) throw RunError(kPathNotFound, path);
+  std::vector<std::string> names;
+  auto addChild = [&](const std::string& entry) {
+    if (entry != absolute && parentOf(entry) == absolute) names.push_back(entry.substr(entry.rfind('/') + 1));
+  };
+  for (const auto& [entry, bytes] : files_) addChild(entry);
+  for (const auto& entry : directories_) addChild(entry);
+  return names;
+}
+
 }  // namespace mervo

@@ -47,6 +47,7 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<InputFile> openRead(const std::string& path) override;
   std::unique_ptr<OutputFile> create(const std::string& path) override;
   void changeDirectory(const std::string& path) override;
+  std::vector<std::string> listDirectory(const std::string& path) override;
 
  private:
   friend class MemoryOutputFile;

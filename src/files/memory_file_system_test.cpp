@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -96,6 +97,19 @@ TEST(MemoryFileSystem, GroupCommitIsAllOrNothing) {
     }
     EXPECT_EQ(fs.openOutputs(), 0);
   }
+}
+
+TEST(MemoryFileSystem, ListsTheEntriesOfOneDirectory) {
+  MemoryFileSystem fs;
+  fs.addFile("/bbs/USERS.TOR", "");
+  fs.addFile("/bbs/mervo/users.lst", "");
+  fs.addFile("/other/setup.dat", "");
+  auto names = fs.listDirectory("/bbs");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"USERS.TOR", "mervo"}));
+  fs.changeDirectory("/bbs/mervo");
+  EXPECT_EQ(fs.listDirectory("."), std::vector<std::string>{"users.lst"});
+  EXPECT_EQ(errorOf([&] { fs.listDirectory("/nowhere"); }), kPathNotFound);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/posix_file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -118,6 +119,25 @@ void PosixFileSystem::changeDirectory(const std::string& path) {
     int err = errno;
     throw RunError(changeDirectoryErrorNumber(err), describe(path, err));
   }
+}
+
+std::vector<std::string> PosixFileSystem::listDirectory(const std::string& path) {
+  const std::string directory = path.empty() ? "." : path;
+  DIR* stream = ::opendir(directory.c_str());
+  if (stream == nullptr) {
+    int err = errno;
+    throw RunError(changeDirectoryErrorNumber(err), describe(directory, err));
+  }
+  std::vector<std::string> names;
+  errno = 0;
+  while (const dirent* entry = ::readdir(stream)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  int err = errno;
+  ::closedir(stream);
+  if (err != 0) throw RunError(readErrorNumber(err), describe(directory, err));
+  return names;
 }
 
 }  // namespace mervo

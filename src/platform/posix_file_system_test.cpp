@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "base/run_error.h"
+#include "base/run_error_testing.h"
 #include "platform/scratch_directory_for_tests.h"
 
 namespace mervo {
@@ -77,6 +79,17 @@ TEST_F(PosixFileSystemTest, FailuresOfOpeningForReading) {
     EXPECT_EQ(errorOf([&] { fs_.fileLength(path(c.name)); }), c.expected);
     EXPECT_EQ(errorOf([&] { fs_.openRead(path(c.name)); }), c.expected);
   }
+}
+
+TEST_F(PosixFileSystemTest, ListsTheEntriesOfOneDirectory) {
+  put("USERS.TOR", "");
+  makeDirectory("mervo");
+  put("mervo/users.lst", "");
+  auto names = fs_.listDirectory(path(""));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"USERS.TOR", "mervo"}));
+  EXPECT_EQ(errorOf([&] { fs_.listDirectory(path("nowhere")); }), kPathNotFound);
+  EXPECT_EQ(errorOf([&] { fs_.listDirectory(path("USERS.TOR")); }), kPathNotFound);
 }
 
 TEST_F(PosixFileSystemTest, MissingFileRelativeToCurrentDirectoryIs53) {

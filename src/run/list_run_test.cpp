@@ -256,6 +256,9 @@ class LiveUserFileSystem : public FileSystem {
   }
   std::unique_ptr<OutputFile> create(const std::string& path) override { return inner_.create(path); }
   void changeDirectory(const std::string& path) override { inner_.changeDirectory(path); }
+  std::vector<std::string> listDirectory(const std::string& path) override {
+    return inner_.listDirectory(path);
+  }
 
  private:
   class Input : public InputFile {
