@@ -108,6 +108,18 @@ missing_tool() {
   fi
 }
 
+# The units the README shows are the shipped examples, comments aside.
+case="README's units"
+ini_block() {  # N: the Nth ```ini block of the README, blank lines left out
+  awk -v n="$1" '/^```ini$/ { i++; inside = (i == n); next } /^```$/ { inside = 0 } inside && NF' "$source_dir/README.md"
+}
+n=0
+for unit in mervo-do.service mervo-do.timer mervo-do.path; do
+  n=$((n + 1))
+  [ "$(ini_block $n)" = "$(configured "$source_dir/packaging/examples/$unit.in" /usr | grep -v '^#' | awk NF)" ] ||
+    fail "the README's unit $n is not examples/$unit"
+done
+
 case="the credits"
 grep -qx "Copyright (C) $holder" "$source_dir/LICENSE" || fail "LICENSE does not name $holder"
 [ "$(sed -n 's/^project(mervo VERSION \([^ ]*\) .*/\1/p' "$source_dir/CMakeLists.txt")" = '${MERVO_CREDIT_VERSIONTEXT}' ] ||
