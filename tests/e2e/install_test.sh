@@ -122,6 +122,7 @@ done
 
 case="the credits"
 grep -qx "Copyright (C) $holder" "$source_dir/LICENSE" || fail "LICENSE does not name $holder"
+# shellcheck disable=SC2016 # the variable's name, not its value
 [ "$(sed -n 's/^project(mervo VERSION \([^ ]*\) .*/\1/p' "$source_dir/CMakeLists.txt")" = '${MERVO_CREDIT_VERSIONTEXT}' ] ||
   fail "CMakeLists.txt sets its own version"
 

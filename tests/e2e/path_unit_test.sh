@@ -77,7 +77,7 @@ grep -q slow-mervo "$XDG_CONFIG_HOME/systemd/user/mervo-do.service" || {
   exit 1
 }
 
-"$systemd_binary" --user --log-target=console --log-level=${MERVO_SYSTEMD_LOG:-warning} >"$E2E_TMP/systemd.log" 2>&1 &
+"$systemd_binary" --user --log-target=console --log-level=warning >"$E2E_TMP/systemd.log" 2>&1 &
 manager=$!
 stop_manager() {
   systemctl --user exit >/dev/null 2>&1
