@@ -90,9 +90,7 @@ TEST_F(SetupEditorTest, AnEntryLongerThanTheFieldLeavesTheFormWhole) {
     screen = TextScreen();
     fs.addFile("setup.dat", crlfLines(kSampleLines));
     run(kEnterKey + c.typed + kEnterKey + kEscKey);
-    std::string shown;
-    for (char ch : c.stored.substr(0, 42)) shown += ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch + 32) : ch;
-    EXPECT_EQ(text(2, 35, 42), padded(shown));
+    EXPECT_EQ(text(2, 35, 42), padded(c.stored.substr(0, 42)));
     EXPECT_EQ(highlight(), "2:35-76");
     for (int row = 1; row <= TextScreen::kRows; ++row) {
       for (int column = 1; column <= TextScreen::kColumns; ++column) {
@@ -150,7 +148,7 @@ TEST_F(SetupEditorTest, TheEntryIsTypedIntoTheBlankedFieldInMagenta) {
   EXPECT_TRUE(before.cursorVisible());
   EXPECT_EQ(typing.cursorColumn(), 37);
   // Back to browsing: the new value highlighted, the cursor hidden.
-  EXPECT_EQ(backend.shown[4].rowText(2).substr(34, 42), padded("ab"));
+  EXPECT_EQ(backend.shown[4].rowText(2).substr(34, 42), padded("aB"));
   EXPECT_FALSE(backend.shown[4].cursorVisible());
   EXPECT_EQ(fs.contents("setup.dat"), crlfLines(kSampleLines));
 }

@@ -185,7 +185,7 @@ TEST_F(SetupEditorTest, EscWritesNothingAfterAnyEdits) {
       kRightKey + kEnterKey + kEscKey);
   EXPECT_EQ(fs.contents("setup.dat"), original);
   EXPECT_EQ(fs.openOutputs(), 0);
-  EXPECT_EQ(text(2, 35, 6), "d:\\new");
+  EXPECT_EQ(text(2, 35, 6), "D:\\NEW");
   EXPECT_EQ(text(10, 35, 3) + text(10, 74, 3), " N  N ");
 }
 

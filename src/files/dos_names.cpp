@@ -42,11 +42,16 @@ std::string upperCase(std::string_view name) {
   return upper;
 }
 
+// `directory` ready to take a name after it.
+std::string prefixOf(const std::string& directory) {
+  if (directory.empty() || directory.back() == '/') return directory;
+  return directory + "/";
+}
+
 std::string twoSpellingsWords(std::vector<std::string> spellings, std::string_view wanted,
                               const std::string& directoryShown) {
   std::sort(spellings.begin(), spellings.end());
-  const std::string prefix =
-      directoryShown.empty() ? "" : (directoryShown.back() == '/' ? directoryShown : directoryShown + "/");
+  const std::string prefix = prefixOf(directoryShown);
   std::string list;
   for (std::size_t i = 0; i < spellings.size(); ++i) {
     if (i > 0) list += i + 1 == spellings.size() ? " and " : ", ";
@@ -74,8 +79,7 @@ std::optional<std::string> findDosName(const std::vector<std::string>& entries, 
   }
   if (found.empty()) return std::nullopt;
   if (found.size() == 1) return found.front();
-  const std::string path =
-      directoryShown.empty() ? std::string(wanted) : directoryShown + "/" + std::string(wanted);
+  const std::string path = prefixOf(directoryShown) + std::string(wanted);
   throw RunError(kPathFileAccessError, path + ": more than one spelling",
                  FailureFacts{path, 0, twoSpellingsWords(std::move(found), wanted, directoryShown)});
 }
