@@ -1,13 +1,28 @@
 // mervo: lists and settings editors for a Tornado BBS.
 
+#include <ctime>
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "base/run_error.h"
 #include "platform/posix_file_system.h"
 #include "run/command_text.h"
 #include "run/driver.h"
 #include "terminal/terminal.h"
+
+namespace {
+
+// The local time now, as the web page shows it.
+std::string timeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char text[32] = "";
+  if (localtime_r(&now, &local)) std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
+  return text;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace mervo;
@@ -24,6 +39,7 @@ int main(int argc, char** argv) {
   PosixFileSystem fs;
   TextScreen screen(terminal.get());
   ProgramIo io{fs, terminal != nullptr || (listRun && terminalThere), std::cout, std::cerr, pendingSignal};
+  io.madeAt = timeNow();
   int status = kExitSuccess;
   try {
     status = runProgram(commandText, screen, io);
