@@ -24,7 +24,8 @@ void checkLines(std::string_view bytes, std::string_view fileName) {
   int line = 1;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= bytes.size(); ++i) {
-    if (i < bytes.size() && bytes[i] == '\0') refuse(fileName, line, "holds a NUL byte; it must be plain text");
+    if (i < bytes.size() && bytes[i] == '\0')
+      refuse(fileName, line, "holds a NUL byte; it must be plain text");
     if (i == bytes.size() || bytes[i] == '\n') {
       std::size_t length = i - start;
       if (length > 0 && bytes[start + length - 1] == '\r') --length;

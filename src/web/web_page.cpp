@@ -29,6 +29,14 @@ constexpr ListFace kListFaces[] = {
     {PairKey::topulkb, "topulkb", "Top 10 KB Uploaders", "KB", "Files"},
 };
 
+constexpr bool inFileOrder() {
+  for (std::size_t i = 0; i < kTopListOrder.size(); ++i) {
+    if (kListFaces[i].key != kTopListOrder[i]) return false;
+  }
+  return std::size(kListFaces) == kTopListOrder.size();
+}
+static_assert(inFileOrder());
+
 struct Figure {
   const char* label;
   std::size_t index;  // into the numbers of stat.lst
@@ -36,11 +44,17 @@ struct Figure {
 
 // The statistics section's own labels. The average password length stays
 // off a public page: it only helps someone guessing passwords.
-constexpr Figure kTotals[] = {{"Users", 0},           {"Calls", 1},           {"Files UpLoaded", 2},
-                              {"Files DownLoaded", 3}, {"KBytes UpLoaded", 4}, {"KBytes DownLoaded", 5}};
-constexpr Figure kAverages[] = {{"Calls", 6},          {"Files UpLoaded", 7},    {"Files DownLoaded", 8},
-                                {"KBytes UpLoaded", 9}, {"KBytes DownLoaded", 10}, {"Access Level", 11},
-                                {"Messages Posted", 13}, {"Average Cps", 14}};
+constexpr Figure kTotals[] = {{"Users", 0},           {"Calls", 1},
+                              {"Files UpLoaded", 2},  {"Files DownLoaded", 3},
+                              {"KBytes UpLoaded", 4}, {"KBytes DownLoaded", 5}};
+constexpr Figure kAverages[] = {{"Calls", 6},
+                                {"Files UpLoaded", 7},
+                                {"Files DownLoaded", 8},
+                                {"KBytes UpLoaded", 9},
+                                {"KBytes DownLoaded", 10},
+                                {"Access Level", 11},
+                                {"Messages Posted", 13},
+                                {"Average Cps", 14}};
 
 std::string titleOf(const WebSettings& settings) {
   if (settings.title.empty()) return "Top 10 lists";
@@ -78,9 +92,10 @@ void entryRow(std::string& out, std::size_t rank, const TopRow& row, bool threeC
               const CodePage& codePage) {
   const bool empty = row.name.empty() && row.primary.empty();
   out += empty ? "<tr class=\"empty\">" : "<tr>";
-  out += "<td class=\"rank\">" + std::to_string(rank) + "</td><td class=\"name\">";
+  // The bar is the cell's background, as long as the value is large.
+  out += "<td class=\"rank\">" + std::to_string(rank) +
+         "</td><td class=\"name\" style=\"--w:" + barWidth(empty ? 0 : row.primaryValue, largest) + "%\">";
   out += escapeHtml(codePage.toUtf8(row.name));
-  out += "<span class=\"bar\" style=\"width:" + barWidth(empty ? 0 : row.primaryValue, largest) + "%\"></span>";
   out += "</td><td class=\"num\">";
   if (!empty) out += groupedNumber(row.primaryValue);
   out += "</td>";
@@ -105,12 +120,15 @@ void listSection(std::string& out, const ListFace& face, const TopList& list, co
   }
   std::int64_t largest = 0;
   for (const TopRow& row : rows) largest = std::max(largest, row.primaryValue);
-  out += "<table>\n<thead><tr><th scope=\"col\">#</th><th scope=\"col\">Name</th><th scope=\"col\" class=\"num\">";
+  out +=
+      "<table>\n<thead><tr><th scope=\"col\">#</th><th scope=\"col\">Name</th><th scope=\"col\" "
+      "class=\"num\">";
   out += face.primary;
   out += "</th>";
   if (face.secondary) out += std::string("<th scope=\"col\" class=\"num\">") + face.secondary + "</th>";
   out += "</tr></thead>\n<tbody>\n";
-  for (std::size_t i = 0; i < rows.size(); ++i) entryRow(out, i + 1, rows[i], face.secondary, largest, codePage);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    entryRow(out, i + 1, rows[i], face.secondary, largest, codePage);
   out += "</tbody>\n</table>\n</section>\n";
 }
 
@@ -127,15 +145,18 @@ std::string webPageBytes(const WebSettings& settings, const WebPageFacts& facts)
   out += "</style>\n</head>\n<body>\n<header>\n<h1>" + title + "</h1>\n";
   if (!facts.madeAt.empty()) {
     const std::string when = escapeHtml(facts.madeAt);
-    out += "<p class=\"made\">Lists of <time datetime=\"" + when + "\">" + escapeHtml(shownTime(facts.madeAt)) +
-           "</time></p>\n";
+    out += "<p class=\"made\">Lists of <time datetime=\"" + when + "\">" +
+           escapeHtml(shownTime(facts.madeAt)) + "</time></p>\n";
   }
   out += "</header>\n<main>\n<section id=\"statistics\">\n<h2>Statistics</h2>\n<div class=\"figures\">\n";
   figureTable(out, "Totals", kTotals, facts.figures);
   figureTable(out, "Average per user", kAverages, facts.figures);
   out += "</div>\n</section>\n";
-  for (const ListFace& face : kListFaces) listSection(out, face, facts.tables->list(face.key), settings.codePage);
-  out += "</main>\n<footer>Made by MERVO from the board&#39;s user file, with the lists the BBS shows.</footer>\n";
+  for (const ListFace& face : kListFaces)
+    listSection(out, face, facts.tables->list(face.key), settings.codePage);
+  out +=
+      "</main>\n<footer>Made by MERVO from the board&#39;s user file, with the lists the BBS "
+      "shows.</footer>\n";
   out += "</body>\n</html>\n";
   return out;
 }

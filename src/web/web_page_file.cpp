@@ -26,8 +26,9 @@ void writeWebPage(FileSystem& fs, const WebSettings& settings, std::string_view 
   try {
     replaceFile(fs, settings.page, bytes);
   } catch (const RunError& error) {
-    const std::string words = "The web page " + settings.page + " (page in mervo.ini) could not be written (" +
-                              reasonOf(error.number()) + "); the old page, if any, is as it was. The nine list files are written and "
+    const std::string words = "The web page " + settings.page +
+                              " (page in mervo.ini) could not be written (" + reasonOf(error.number()) +
+                              "); the old page, if any, is as it was. The nine list files are written and "
                               "current.";
     throw RunError(error.number(), words, FailureFacts{settings.page, error.facts().systemError, words});
   }

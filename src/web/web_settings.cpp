@@ -13,12 +13,14 @@ constexpr const char* kKeys[] = {"page", "title", "codepage"};
 
 std::string checkSetting(const IniSetting& setting, std::set<std::string>& seen) {
   if (setting.section != "web") {
-    return setting.section.empty() ? "\"" + setting.key + "\" stands before the [web] heading"
-                                   : "section [" + setting.section + "] is not one mervo knows; it reads [web] only";
+    return setting.section.empty()
+               ? "\"" + setting.key + "\" stands before the [web] heading"
+               : "section [" + setting.section + "] is not one mervo knows; it reads [web] only";
   }
   bool known = false;
   for (const char* key : kKeys) known = known || setting.key == key;
-  if (!known) return "\"" + setting.key + "\" is not a setting mervo knows; [web] has page, title and codepage";
+  if (!known)
+    return "\"" + setting.key + "\" is not a setting mervo knows; [web] has page, title and codepage";
   if (!seen.insert(setting.key).second) {
     return setting.key +
            " is given a second time (a line that starts with a blank continues the line before it)";
@@ -38,8 +40,9 @@ std::string parentOf(const std::string& path) {
 
 std::optional<WebSettings> parseWebSettings(std::string_view bytes) {
   std::set<std::string> seen;
-  const auto settings = readIniSettings(bytes, kWebSettingsFileName,
-                                        [&seen](const IniSetting& setting) { return checkSetting(setting, seen); });
+  const auto settings = readIniSettings(bytes, kWebSettingsFileName, [&seen](const IniSetting& setting) {
+    return checkSetting(setting, seen);
+  });
   WebSettings web;
   for (const IniSetting& setting : settings) {
     if (setting.key == "page") web.page = setting.value;
