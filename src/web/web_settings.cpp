@@ -1,5 +1,6 @@
 #include "web/web_settings.h"
 
+#include <cerrno>
 #include <set>
 
 #include "base/run_error.h"
@@ -61,7 +62,9 @@ std::optional<WebSettings> loadWebSettings(FileSystem& fs) {
   try {
     bytes = fs.readFile(kWebSettingsFileName);
   } catch (const RunError& error) {
-    if (error.number() == kFileNotFound) return std::nullopt;
+    // The file is optional; a read that failed for another reason is told.
+    const int system = error.facts().systemError;
+    if (error.number() == kFileNotFound && (system == 0 || system == ENOENT)) return std::nullopt;
     throw;
   }
   return parseWebSettings(bytes);
