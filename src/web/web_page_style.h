@@ -25,6 +25,7 @@ th,td{padding:.1rem .35rem;vertical-align:top}
 thead th{color:var(--yl);border-bottom:1px solid #5555ff;font-weight:normal;text-align:left}
 .figures th{text-align:left;font-weight:normal}
 th.num,td.num{text-align:right;white-space:nowrap;font-variant-numeric:tabular-nums}
+th.num+th.num,td.num+td.num{padding-left:1ch}
 td.rank{color:var(--dim);text-align:right;width:2.5ch}
 td.name{overflow-wrap:anywhere;width:100%;padding-bottom:.55rem;
 background:linear-gradient(var(--c),var(--c)) 0 calc(100% + .45rem)/var(--w) .3rem no-repeat content-box padding-box}
