@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "config/setup_config.h"
+#include "config/tornado_directory.h"
 #include "lists/statistics.h"
 #include "lists/top_list_files.h"
 #include "lists/top_tables.h"
@@ -27,7 +28,7 @@ void runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int
   location.set(kLocationSetup);
   const ListRunSetup setup = loadListRunSetup(fs);
   const std::optional<WebSettings> web = loadWebSettings(fs);
-  fs.changeDirectory(setup.tornadoPath);
+  enterTornadoDirectory(fs, setup.tornadoPath);
   // A page that could not be written is found out now, not after the scan.
   if (web) checkPageDirectory(*web, fs);
 
