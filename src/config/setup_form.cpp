@@ -49,10 +49,12 @@ void drawLegend(TextScreen& screen) {
 
 void drawFrames(TextScreen& screen) {
   auto frame = [&](int row, const std::string& line) { put(screen, row, kFrameColumn, kFrameColor, line); };
-  frame(1, kBoxDownRight + repeated(kBoxHorizontal, 29) + kBoxTeeDown + repeated(kBoxHorizontal, 44) + kBoxDownLeft);
+  frame(1, kBoxDownRight + repeated(kBoxHorizontal, 29) + kBoxTeeDown + repeated(kBoxHorizontal, 44) +
+               kBoxDownLeft);
   for (int row = 2; row <= 4; ++row)
     frame(row, kBoxVertical + repeated(' ', 29) + kBoxVertical + repeated(' ', 44) + kBoxVertical);
-  frame(5, kBoxUpRight + repeated(kBoxHorizontal, 29) + kBoxTeeUp + repeated(kBoxHorizontal, 44) + kBoxUpLeft);
+  frame(5,
+        kBoxUpRight + repeated(kBoxHorizontal, 29) + kBoxTeeUp + repeated(kBoxHorizontal, 44) + kBoxUpLeft);
   std::string titleTop = kBoxDownRight + repeated(kBoxHorizontal, 35) + kBoxDownLeft;
   frame(6, titleTop + "  " + titleTop);
   std::string title = kBoxVertical + repeated(' ', 35) + kBoxVertical;
