@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/memory_file_system.h"
+#include "lists/list_files.h"
 
 namespace mervo {
 namespace {
@@ -144,14 +145,14 @@ TEST(UserListWriter, WritesCardsByteForByte) {
   MemoryFileSystem fs;
   fs.addDirectory("mervo");
   ErrorLocation location;
-  UserListWriter writer(fs.create(kUserListFileName), location);
+  UserListWriter writer(fs.create(kUserListPath), location);
   writer.writeCard(1, fullRecord());
   writer.writeCard(7, oddRecord());
   writer.close();
-  EXPECT_FALSE(fs.exists(kUserListFileName));  // nothing replaces the old list before the commit
+  EXPECT_FALSE(fs.exists(kUserListPath));  // nothing replaces the old list before the commit
   writer.file().commit();
   std::string expected = joined(kFullCard) + joined(kOddCard);
-  EXPECT_EQ(fs.contents(kUserListFileName), expected);
+  EXPECT_EQ(fs.contents(kUserListPath), expected);
 }
 
 TEST(UserListWriter, CarriageReturnInAValueRestartsTheColumn) {
@@ -174,11 +175,11 @@ TEST(UserListWriter, NoCardsGiveAnEmptyFile) {
   MemoryFileSystem fs;
   fs.addDirectory("mervo");
   ErrorLocation location;
-  UserListWriter writer(fs.create(kUserListFileName), location);
+  UserListWriter writer(fs.create(kUserListPath), location);
   writer.close();
   writer.file().commit();
-  EXPECT_TRUE(fs.exists(kUserListFileName));
-  EXPECT_EQ(fs.contents(kUserListFileName), "");
+  EXPECT_TRUE(fs.exists(kUserListPath));
+  EXPECT_EQ(fs.contents(kUserListPath), "");
 }
 
 TEST(UserListWriter, HandsOverWholeLinesOnceTheThresholdIsReached) {
@@ -218,11 +219,11 @@ TEST(UserListWriter, DiskFullReportsTheLocationOfTheLineBeingWritten) {
     for (std::size_t i = 0; i < failing; ++i) room += kFullCard[i].size();
     MemoryFileSystem fs;
     fs.addDirectory("mervo");
-    fs.addFile(kUserListFileName, "old list");
+    fs.addFile(kUserListPath, "old list");
     ErrorLocation location;
     location.set(kLocationScan);
     {
-      UserListWriter writer(fs.create(kUserListFileName), location, 0);
+      UserListWriter writer(fs.create(kUserListPath), location, 0);
       fs.diskFullAfter(room);
       try {
         writer.writeCard(1, fullRecord());
@@ -232,7 +233,7 @@ TEST(UserListWriter, DiskFullReportsTheLocationOfTheLineBeingWritten) {
       }
     }
     EXPECT_EQ(location.current(), failing < 11 ? kLocationScan : kLocationOutput);
-    EXPECT_EQ(fs.contents(kUserListFileName), "old list");
+    EXPECT_EQ(fs.contents(kUserListPath), "old list");
     EXPECT_EQ(fs.openOutputs(), 0);
   }
 }
