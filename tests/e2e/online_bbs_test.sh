@@ -90,20 +90,7 @@ check "no temporary file left" test -z "$(find "$bbs" -name '.*')"
 # --- users.tor changing under a run.
 "$build/tools/make_demo" --generate $records "$variants/big" || exit 1
 # A record that would top every list: a user Tornado adds during the run.
-late_record() {
-  local counts=$'\xff\xff\xff\x7f'
-  printf '\x0bLate Caller'
-  head -c $((434 - 12)) /dev/zero
-  printf '%s' "$counts$counts$counts$counts$counts" # calls, files and kilobytes up and down
-  head -c 4 /dev/zero
-  printf '%s' "$counts" # messages
-  head -c $((493 - 462)) /dev/zero
-  printf '\x0a\x00' # access 10
-  head -c $((555 - 495)) /dev/zero
-  printf '%s' "$counts" # cps
-  head -c $((624 - 559)) /dev/zero
-}
-late_record >"$E2E_TMP/late.rec"
+"$build/tools/make_demo" --top-user "Late Caller" "$E2E_TMP/late.rec" || exit 1
 check_eq "the late record is one record" "$(stat -c %s "$E2E_TMP/late.rec")" 624
 
 # The run's first temporary file: users.tor is measured and being read.
