@@ -105,11 +105,14 @@ constexpr std::array<BigLetter, 5> kBigLetters = {{
       " ddddddddddddd "}},
 }};
 
-// Each run of blocks casts a thin shadow on its right.
+// Each run of blocks casts a thin shadow on its right, but for the O's
+// outer side: a legible M needs three legs and a V its point, and the O's
+// shadow would be a 21st column. Strokes and gaps are one column wide, so
+// the shadows inside the M, R, V and O stand in their gaps.
 constexpr std::array<std::string_view, 3> kSmallLogo = {
-    "█▄▄█┐█▀┐█▀█┐█┐█┐█▀█┐",
-    "█│▀█│█▀│█▀▄│█│█│█│█│",
-    "▀┘ ▀┘▀▀┘▀┘▀┘ ▀┘ ▀▀▀┘",
+    "█▀█▀█┐█▀┐█▀█┐█│█┐█▀█",
+    "█┐█┐█│█▀│█▀▄│▀▄▀┘█│█",
+    "▀┘▀┘▀┘▀▀┘▀┘▀┘ ▀┘ ▀▀▀",
 };
 // clang-format on
 
