@@ -86,11 +86,9 @@ class SetupEditor {
 
   void showHelpLine() {
     int number = isTextRow(row_) ? row_ - 1 : row_ - 5;
-    screen_.setColors(kHelpColor, 0);
-    screen_.moveCursor(kHelpRow, kHelpColumn);
-    screen_.writeLine(std::string(73, ' '));
-    screen_.moveCursor(kHelpRow, kHelpColumn);
-    screen_.writeLine(setupHelpTexts[static_cast<std::size_t>(number - 1)]);
+    writeAt(screen_, kHelpRow, kHelpColumn, repeated(' ', 73), {kHelpColor, 0});
+    writeAt(screen_, kHelpRow, kHelpColumn, setupHelpTexts[static_cast<std::size_t>(number - 1)],
+            {kHelpColor, 0});
   }
 
   // Up and Down: the flag rows are always entered in the SysOp column.
