@@ -206,6 +206,16 @@ void scriptEditorSeeds() {
   put("script_editor", "ctrl_c", scriptKeys(1, 0, 0, "\r" + kDown + "\rab\x03"));
 }
 
+// web_settings: a mervo.ini; its first half also the title of a page and
+// the rest a user's name.
+void webSettingsSeeds() {
+  put("web_settings", "sample",
+      "[web]\npage = /var/www/bbs/top10.html\ntitle = Pelvane BBS\ncodepage = 437\n");
+  put("web_settings", "dos_bom",
+      "\xEF\xBB\xBF; comment\r\n[web]\r\npage: mervo/top.html ; here\r\ncodepage = 866\r\n  continued\r\n");
+  put("web_settings", "faults", "[www]\nkey\n[web\ncodepage = UTF-8\n<script>&amp;\x01\x8E");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -219,5 +229,6 @@ int main(int argc, char** argv) {
   readEntrySeeds();
   setupEditorSeeds();
   scriptEditorSeeds();
+  webSettingsSeeds();
   return 0;
 }
