@@ -1,5 +1,6 @@
 #include "config/setup_config.h"
 
+#include "base/run_error.h"
 #include "text/text_format.h"
 #include "text/text_lines.h"
 
@@ -15,10 +16,20 @@ char firstCharacter(const std::string& line) {
   return line.empty() ? ' ' : line.front();
 }
 
-// An access level line as the list run holds it. Converted as soon as its
-// line is read, so an out-of-range level fails before a short file does.
-std::int32_t accessLevelOf(TextLines& lines) {
-  return roundToInt32(numericValue(lines.next()));
+// An access level line (line `lineNumber` of the file) as the list run
+// holds it. Converted as soon as its line is read, so an out-of-range level
+// fails before a short file does.
+std::int32_t accessLevelOf(TextLines& lines, int lineNumber) {
+  const std::string text = lines.next();
+  try {
+    return roundToInt32(numericValue(text));
+  } catch (const RunError& error) {
+    throw RunError(
+        error.number(), std::string(kSetupFileName) + ": access level out of range",
+        FailureFacts{kSetupFileName, 0,
+                     "line " + std::to_string(lineNumber) + " of setup.dat holds the access level \"" + text +
+                         "\", beyond -2147483648 to 2147483647: correct it with mervo SETUP"});
+  }
 }
 
 // The statistics pair has always compared the flag as text; the list pairs
@@ -32,7 +43,7 @@ bool isOff(PairKey key, char flag) {
 
 SetupConfig loadSetupConfig(FileSystem& fs) {
   const std::string bytes = fs.readFile(kSetupFileName);
-  TextLines lines(bytes);
+  TextLines lines(bytes, kSetupFileName, kSetupLineCount);
   SetupConfig config;
   for (auto& line : config.lines) line = lines.next();
   return config;
@@ -49,11 +60,11 @@ void saveSetupConfig(FileSystem& fs, const SetupConfig& config) {
 
 ListRunSetup loadListRunSetup(FileSystem& fs) {
   const std::string bytes = fs.readFile(kSetupFileName);
-  TextLines lines(bytes);
+  TextLines lines(bytes, kSetupFileName, kSetupLineCount);
   ListRunSetup setup;
   setup.tornadoPath = lines.next();
-  setup.sysopAccess = accessLevelOf(lines);
-  setup.coSysopAccess = accessLevelOf(lines);
+  setup.sysopAccess = accessLevelOf(lines, 2);
+  setup.coSysopAccess = accessLevelOf(lines, 3);
   for (int i = kFirstFlagLine; i < kSetupLineCount; ++i) {
     setup.flagChar[i - kFirstFlagLine] = firstCharacter(lines.next());
   }

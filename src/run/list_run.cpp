@@ -18,8 +18,8 @@ constexpr std::int64_t kSignalCheckInterval = 1024;
 
 }  // namespace
 
-void runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
-                std::size_t flushThreshold) {
+std::int64_t runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
+                        std::size_t flushThreshold) {
   location.set(kLocationSetup);
   const ListRunSetup setup = loadListRunSetup(fs);
   fs.changeDirectory(setup.tornadoPath);
@@ -56,6 +56,7 @@ void runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int
   std::vector<OutputFile*> files = {&userList.file(), statFile.get()};
   for (const auto& file : topLists) files.push_back(file.get());
   commitTogether(files);
+  return recordTotal;
 }
 
 }  // namespace mervo

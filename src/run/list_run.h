@@ -3,6 +3,7 @@
 // then the nine list files.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 #include "base/run_error.h"
@@ -23,7 +24,8 @@ inline constexpr std::size_t kUserListFlushThreshold = std::size_t{1} << 20;
 // no file. The
 // user list is handed to the file in pieces of about `flushThreshold` bytes;
 // a failing write reports the location of the line that sent its piece.
-void runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
-                std::size_t flushThreshold = kUserListFlushThreshold);
+// Returns the number of users listed.
+std::int64_t runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
+                        std::size_t flushThreshold = kUserListFlushThreshold);
 
 }  // namespace mervo

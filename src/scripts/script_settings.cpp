@@ -13,18 +13,14 @@ namespace {
 
 ScriptSettings loadList(FileSystem& fs, const ScriptListInfo& info) {
   const std::string bytes = fs.readFile(std::string(info.fileName));
-  TextLines lines(bytes);
+  TextLines lines(bytes, info.fileName, info.hasData2 ? kScriptSettingCount : kScriptSettingCount - 2);
   ScriptSettings settings;
   for (int number = 1; number <= kScriptSettingCount; ++number) {
     if (!isStoredSetting(info.list, number)) {
       settings.setting(number) = kNoData2Value;
       continue;
     }
-    try {
-      settings.setting(number) = lines.next();
-    } catch (const RunError& error) {
-      throw RunError(error.number(), std::string(info.fileName) + ": too few lines");
-    }
+    settings.setting(number) = lines.next();
   }
   return settings;
 }
