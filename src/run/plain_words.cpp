@@ -65,8 +65,8 @@ struct Scene {
   }
   // The way to set right what the list run found on line 1 of setup.dat.
   std::string setupCommand() const {
-    return "mervo SETUP (started in " +
-           (context.startDirectory.empty() ? "the settings directory" : context.startDirectory) + ")";
+    return "mervo SETUP, run in " +
+           (context.startDirectory.empty() ? std::string("the settings directory") : context.startDirectory);
   }
 };
 
@@ -119,9 +119,10 @@ std::string pathNotFound(const Scene& s) {
            s.reason() + ": line 1 of " + s.setupFile() + " names it; correct it with " + s.setupCommand();
   }
   if (s.isListFile()) {
-    return s.directory + (missing ? " does not exist" : " cannot be reached") + s.reason() +
-           ": the list files go there and mervo never creates it; create it, writable by " + s.who() +
-           " (mkdir " + s.directory + ")";
+    return s.directory + (missing ? " does not exist" : " cannot be reached") + s.reason() + ", so " +
+           s.name +
+           " cannot be written there: mervo never creates the list directory; create it, writable by " +
+           s.who() + " (mkdir " + s.directory + ")";
   }
   return "the directory " + s.directory + (missing ? " does not exist" : " cannot be reached") + s.reason() +
          ", so " + s.file + " cannot be used";
@@ -146,7 +147,8 @@ std::string accessRefused(const Scene& s) {
   if (s.isListFile()) {
     return s.directory + " is not writable by " + s.who() + s.reason() +
            ": the list files are replaced through new files, so the directory must be writable, and an old "
-           "list file too" +
+           "list file (" +
+           s.name + ") too" +
            (s.context.userName.empty()
                 ? ""
                 : " (as root: chown -R " + s.context.userName + ": " + s.directory + ")");
