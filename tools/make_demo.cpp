@@ -216,9 +216,15 @@ int generate(std::uint64_t count, const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage = "usage: make_demo DIR | make_demo --generate N FILE\n";
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::cout << kUsage;
+    return 0;
+  }
   if (argc == 4 && std::strcmp(argv[1], "--generate") == 0)
     return generate(std::strtoull(argv[2], nullptr, 10), argv[3]);
-  if (argc == 2) return makeDemo(argv[1]);
-  std::cerr << "usage: make_demo DIR | make_demo --generate N FILE\n";
+  // An option it does not know is no directory name (write ./-x for one).
+  if (argc == 2 && argv[1][0] != '-') return makeDemo(argv[1]);
+  std::cerr << kUsage;
   return 2;
 }

@@ -18,6 +18,10 @@
 
 namespace {
 
+// Words below the picture break before the 80th column, so that the
+// terminal never cuts a word in two.
+constexpr std::size_t kWordsWidth = 79;
+
 std::string currentDirectory() {
   std::error_code error;
   std::filesystem::path here = std::filesystem::current_path(error);
@@ -75,8 +79,8 @@ int main(int argc, char** argv) {
   if (terminal) terminal->close(screen);
   // Below the last picture, once the terminal is given back.
   if (shown) {
-    std::cout << io.doneWords << std::flush;
-    std::cerr << io.trappedWords << std::flush;
+    std::cout << wrapWords(io.doneWords, kWordsWidth) << std::flush;
+    std::cerr << wrapWords(io.trappedWords, kWordsWidth) << std::flush;
   }
   // One last look: a signal that came while the terminal was given back.
   return exitStatusAfter(status, pendingSignal());

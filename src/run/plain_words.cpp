@@ -313,6 +313,29 @@ std::string mountPointIn(std::string_view mounts, const std::string& path) {
   return best;
 }
 
+std::string wrapWords(std::string_view text, std::size_t width) {
+  std::string wrapped;
+  std::size_t lineStart = 0;
+  while (lineStart < text.size()) {
+    std::size_t lineEnd = text.find('\n', lineStart);
+    if (lineEnd == std::string_view::npos) lineEnd = text.size();
+    std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+    while (line.size() > width) {
+      // The last blank that keeps the piece within the width, or else the
+      // first one after it: a long path is not cut.
+      std::size_t cut = line.rfind(' ', width);
+      if (cut == std::string_view::npos || cut == 0) cut = line.find(' ', width);
+      if (cut == std::string_view::npos) break;
+      wrapped.append(line.substr(0, cut)) += '\n';
+      line.remove_prefix(cut + 1);
+    }
+    wrapped.append(line);
+    if (lineEnd < text.size()) wrapped += '\n';
+    lineStart = lineEnd + 1;
+  }
+  return wrapped;
+}
+
 std::string plainWords(int number, int location, const FailureFacts& facts, const WordsContext& context) {
   std::string path = facts.path;
   // A failure thrown without its path still has one the location names.

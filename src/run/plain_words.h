@@ -34,6 +34,10 @@ struct WordsContext {
 // it has one.
 std::string plainWords(int number, int location, const FailureFacts& facts, const WordsContext& context);
 
+// `text` with its lines broken at blanks so that none is longer than
+// `width` where it can be helped, for a terminal of that width.
+std::string wrapWords(std::string_view text, std::size_t width);
+
 // `path` as reached from `directory`: itself when absolute, else joined to
 // it, with "." components and doubled slashes folded.
 std::string fullPath(const std::string& directory, const std::string& path);

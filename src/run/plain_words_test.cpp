@@ -257,6 +257,14 @@ TEST(PlainWords, WithoutTheContextTheyStillNameWhatFailed) {
   EXPECT_EQ(plainWords(53, 333, {}, none).substr(0, 28), "users.tor not found in ., th");
 }
 
+TEST(WrapWords, BreaksAtBlanksWithinTheWidthAndNeverCutsAWord) {
+  EXPECT_EQ(wrapWords("short line\n", 79), "short line\n");
+  EXPECT_EQ(wrapWords("aaa bbb ccc ddd\n", 8), "aaa bbb\nccc ddd\n");
+  EXPECT_EQ(wrapWords("aaa bbbbbbbbbbbb ccc\n", 8), "aaa\nbbbbbbbbbbbb\nccc\n");
+  EXPECT_EQ(wrapWords("first line\nsecond\n", 6), "first\nline\nsecond\n");
+  EXPECT_EQ(wrapWords("", 8), "");
+}
+
 TEST(FullPath, JoinsRelativePathsAndFoldsDotsAndDoubleSlashes) {
   EXPECT_EQ(fullPath("/srv/tornado", "mervo/users.lst"), "/srv/tornado/mervo/users.lst");
   EXPECT_EQ(fullPath("/srv/tornado/", "./mervo//users.lst"), "/srv/tornado/mervo/users.lst");
