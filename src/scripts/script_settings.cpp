@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/run_error.h"
+#include "text/line_ends.h"
 #include "text/text_format.h"
 #include "text/text_lines.h"
 
@@ -13,14 +14,20 @@ namespace {
 
 ScriptSettings loadList(FileSystem& fs, const ScriptListInfo& info) {
   const std::string bytes = fs.readFile(std::string(info.fileName));
-  TextLines lines(bytes, info.fileName, info.hasData2 ? kScriptSettingCount : kScriptSettingCount - 2);
+  TextLines lines(bytes);
   ScriptSettings settings;
   for (int number = 1; number <= kScriptSettingCount; ++number) {
     if (!isStoredSetting(info.list, number)) {
       settings.setting(number) = kNoData2Value;
       continue;
     }
-    settings.setting(number) = lines.next();
+    try {
+      settings.setting(number) = lines.next();
+    } catch (const RunError& error) {
+      if (error.number() != kInputPastEnd) throw;
+      throw tooFewLines(fs.foundName(std::string(info.fileName)), bytes,
+                        info.hasData2 ? kScriptSettingCount : kScriptSettingCount - 2);
+    }
   }
   return settings;
 }

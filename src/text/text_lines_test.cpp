@@ -53,35 +53,5 @@ TEST(TextLines, ReadingPastTheEndIsError62) {
   }
 }
 
-TEST(TextLines, ANamedFileThatEndsTooSoonSaysHowManyLinesItHas) {
-  struct Case {
-    std::string_view bytes;
-    const char* name;
-    int needed;
-    std::string words;
-  } cases[] = {
-      {"a\r\nb\r\n", "setup.dat", 19,
-       "setup.dat has 2 lines, it needs 19: copy it again from the sample in "},
-      {"", "topcall.dat", 10, "topcall.dat has 0 lines, it needs 10: copy it again from the sample in "},
-      {"one line, no CR", "topdlf.dat", 12,
-       "topdlf.dat has 1 line, it needs 12: copy it again from the sample in "},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TextLines lines(c.bytes, c.name, c.needed);
-    try {
-      while (true) lines.next();
-    } catch (const RunError& e) {
-      EXPECT_EQ(e.number(), kInputPastEnd);
-      EXPECT_EQ(e.facts().path, c.name);
-      EXPECT_EQ(e.facts().words.substr(0, c.words.size()), c.words);
-      // The file's own editor is named.
-      EXPECT_NE(
-          e.facts().words.find(std::string_view(c.name) == "setup.dat" ? "mervo SETUP" : "mervo SETTRS"),
-          std::string::npos);
-    }
-  }
-}
-
 }  // namespace
 }  // namespace mervo
