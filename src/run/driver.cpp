@@ -46,16 +46,25 @@ std::string currentDirectory(const ProgramIo& io) {
   return io.surroundings.currentDirectory ? io.surroundings.currentDirectory() : std::string();
 }
 
+// `name` as it is spelt on the disk.
+std::string spelt(ProgramIo& io, const std::string& name) {
+  try {
+    return io.fs.foundName(name);
+  } catch (const RunError&) {
+    return name;
+  }
+}
+
 // The line that says what a mode did, shown below its last picture.
-std::string doneWords(RunMode mode, const ProgramIo& io, std::int64_t users, bool saved) {
+std::string doneWords(RunMode mode, ProgramIo& io, std::int64_t users, bool saved) {
   const std::string here = currentDirectory(io);
   const std::string in = here.empty() ? std::string() : " in " + here;
   switch (mode) {
     case RunMode::ListRun:
       return std::to_string(users) + (users == 1 ? " user" : " users") + ": nine lists written to " +
-             fullPath(here, "mervo") + "\n";
+             fullPath(here, spelt(io, "mervo")) + "\n";
     case RunMode::SetupEditor:
-      return saved ? "setup.dat saved" + in + "\n" : "setup.dat not changed\n";
+      return spelt(io, "setup.dat") + (saved ? " saved" + in : std::string(" not changed")) + "\n";
     case RunMode::ScriptEditor:
       return saved ? "the seven script settings files (topcall.dat to toppost.dat) saved" + in + "\n"
                    : "the seven script settings files not changed\n";

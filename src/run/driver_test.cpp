@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "base/run_error.h"
+#include "files/dos_name_file_system.h"
 #include "files/memory_file_system.h"
 
 namespace mervo {
@@ -202,6 +203,26 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
     EXPECT_EQ(runProgram(c.command, screen, io), kExitSuccess) << err.str();
     EXPECT_EQ(io.doneWords, c.done);
     EXPECT_EQ(out.str() + err.str(), "");
+  }
+}
+
+TEST(Driver, SaysWhatWasDoneInTheSpellingOnTheDisk) {
+  MemoryFileSystem disk;
+  disk.addFile("/home/SETUP.DAT", kSetupDat);
+  disk.addDirectory("/bbs/MERVO");
+  disk.addFile("/bbs/USERS.TOR", std::string(624, '\0'));
+  disk.changeDirectory("/home");
+  for (const char* command : {"DO", "SETUP"}) {
+    disk.changeDirectory("/home");
+    DosNameFileSystem fs(disk);
+    TextScreen screen;
+    screen.queueKeys("\x1b");
+    std::ostringstream out, err;
+    ProgramIo io{fs, true, out, err, [] { return 0; }};
+    io.surroundings.currentDirectory = [&disk] { return disk.currentDirectory(); };
+    EXPECT_EQ(runProgram(command, screen, io), kExitSuccess) << err.str();
+    EXPECT_EQ(io.doneWords, std::string(command) == "DO" ? "1 user: nine lists written to /bbs/MERVO\n"
+                                                         : "SETUP.DAT not changed\n");
   }
 }
 
