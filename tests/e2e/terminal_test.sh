@@ -46,6 +46,14 @@ check_eq "usage line 20" "$(e2e_row 20)" "    SETTRS Setup Tornado Scripts"
 check "prompt below the usage screen" prompt_on_row 21
 check "terminal given back after the usage screen" terminal_given_back
 
+# --- --help prints below what the terminal showed, and clears nothing.
+e2e_run "echo kept-above; '$mervo' --help"
+check "help ended" e2e_wait_done
+check_eq "help exit status" "$E2E_STATUS" 0
+check "what stood above is kept" e2e_has_text "kept-above"
+check "help ends with the pointer to the manual" e2e_has_text "  See man mervo"
+check "terminal given back after help" terminal_given_back
+
 # --- The error trap's message stays visible in red.
 e2e_run "cd '$empty' && '$mervo' DO"
 check "list run ended" e2e_wait_done
