@@ -87,7 +87,7 @@ void runMode(RunMode mode, TextScreen& screen, ProgramIo& io, ErrorLocation& loc
       saved = runScriptSettingsEditor(screen, io.fs);
       break;
     case RunMode::ListRun:
-      users = runListRun(io.fs, location, io.pendingSignal, io.userListFlushThreshold);
+      users = runListRun(io.fs, location, io.pendingSignal, io.userListFlushThreshold, io.madeAt);
       break;
     case RunMode::Usage:
       break;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "base/run_error.h"
 #include "files/file_system.h"
@@ -24,8 +25,10 @@ inline constexpr std::size_t kUserListFlushThreshold = std::size_t{1} << 20;
 // no file. The
 // user list is handed to the file in pieces of about `flushThreshold` bytes;
 // a failing write reports the location of the line that sent its piece.
-// Returns the number of users listed.
+// When mervo.ini in the start directory asks for it, the web page of the
+// lists follows them, made at `madeAt` (see WebPageFacts). Returns the
+// number of users listed.
 std::int64_t runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
-                        std::size_t flushThreshold = kUserListFlushThreshold);
+                        std::size_t flushThreshold = kUserListFlushThreshold, std::string_view madeAt = {});
 
 }  // namespace mervo

@@ -3,11 +3,13 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <string>
 
 #include "base/run_error.h"
 #include "files/dos_name_file_system.h"
@@ -46,6 +48,15 @@ std::string mountPointOf(const std::string& path) {
   return mervo::mountPointIn(table, error ? existing.string() : real.string());
 }
 
+// The local time now, as the web page shows it.
+std::string timeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char text[32] = "";
+  if (localtime_r(&now, &local)) std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,6 +78,7 @@ int main(int argc, char** argv) {
   TextScreen screen(terminal.get());
   ProgramIo io{fs, terminal != nullptr || (listRun && terminalThere), std::cout, std::cerr, pendingSignal};
   io.surroundings = {currentDirectory(), userName(), currentDirectory, mountPointOf};
+  io.madeAt = timeNow();
   int status = kExitSuccess;
   try {
     status = runProgram(commandText, screen, io);
