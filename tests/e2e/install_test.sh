@@ -229,6 +229,10 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null; then
       [ "$(deb_files "$deb")" = "$want_files" ] || fail "package lists: $(deb_files "$deb" | tr '\n' ' ')"
       dpkg-deb -x "$deb" "$root/debroot" && deb_root=$root/debroot/usr && check_tree "$deb_root" /usr
       "$deb_root/bin/mervo" </dev/null >/dev/null 2>&1 || fail "the packaged program does not run"
+      # Where setup.dat is missing, the words point to the samples the package installs.
+      mkdir -p "$root/nowhere"
+      words=$(cd "$root/nowhere" && "$deb_root/bin/mervo" DO </dev/null 2>&1)
+      [[ $words == *" /usr/share/mervo/ "* ]] || fail "the packaged program names no /usr/share/mervo/: $words"
       if command -v lintian >/dev/null; then
         lintian --fail-on error,warning "$deb" >"$root/lintian.txt" 2>&1 || fail "lintian: $(cat "$root/lintian.txt")"
         grep -E '^(E|W): ' "$root/lintian.txt" && fail "lintian: $(cat "$root/lintian.txt")"
