@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 
 #include "base/run_error.h"
 #include "terminal/terminal_colors.h"
+#include "terminal/terminal_fit.h"
 #include "terminal/terminal_glyphs.h"
 #include "terminal/terminal_input.h"
 #include "terminal/terminal_keys.h"
@@ -37,39 +39,6 @@ constexpr int kPollMilliseconds = 100;   // how soon a signal is noticed while w
 constexpr int kEscapeMilliseconds = 25;  // a lone Esc, unless the user's ESCDELAY says otherwise
 
 enum class CursorShape { Hidden, Normal, Tall };
-
-CursesKeyCodes cursesKeyCodes() {
-  return {.up = KEY_UP,
-          .down = KEY_DOWN,
-          .left = KEY_LEFT,
-          .right = KEY_RIGHT,
-          .home = KEY_HOME,
-          .end = KEY_END,
-          .insert = KEY_IC,
-          .del = KEY_DC,
-          .pageUp = KEY_PPAGE,
-          .pageDown = KEY_NPAGE,
-          .backspace = KEY_BACKSPACE,
-          .enter = KEY_ENTER,
-          .backTab = KEY_BTAB,
-          .f0 = KEY_F0,
-          .keypadHome = KEY_A1,
-          .keypadEnd = KEY_C1,
-          .keypadPageUp = KEY_A3,
-          .keypadPageDown = KEY_C3,
-          .find = KEY_FIND,
-          .select = KEY_SELECT,
-          .shiftLeft = KEY_SLEFT,
-          .shiftRight = KEY_SRIGHT,
-          .shiftHome = KEY_SHOME,
-          .shiftEnd = KEY_SEND,
-          .shiftUp = KEY_SR,
-          .shiftDown = KEY_SF,
-          .shiftInsert = KEY_SIC,
-          .shiftDelete = KEY_SDC,
-          .shiftPageUp = KEY_SPREVIOUS,
-          .shiftPageDown = KEY_SNEXT};
-}
 
 // A terminfo string capability as it stands in the entry, or empty.
 std::string rawCapability(const char* name) {
@@ -116,7 +85,8 @@ struct Terminal::State : KeySource {
   bool closed = false;
   bool unicode = false;
   ColourScheme colours{ColourDepth::None, 0};
-  KeyTable keys{cursesKeyCodes()};
+  int escapeMilliseconds = kEscapeMilliseconds;
+  bool keysRead = false;  // by an editor: what is typed ahead then is meant for it
   std::array<wchar_t, 256> glyphs{};
   std::string shapeCapability;  // Ss, where the terminal can set the cursor's shape
   bool shapeChanged = false;
@@ -125,11 +95,11 @@ struct Terminal::State : KeySource {
   int readableErrors = 0;
   std::optional<TextScreen> lastShown;
 
-  bool tooSmall() const { return LINES < TextScreen::kRows || COLS < TextScreen::kColumns; }
+  ScreenFit fit(const TextScreen& model) const { return ScreenFit(model, LINES, COLS); }
+  void takeTerminalSize();
   void setupColours();
-  void setupKeys();
   void setupGlyphs();
-  void drawModel(const TextScreen& model);
+  void drawModel(const TextScreen& model, const ScreenFit& fit);
   void drawNotice();
   void setCursor(CursorShape wanted);
   void leaveAlternateScreen();
@@ -138,6 +108,16 @@ struct Terminal::State : KeySource {
   bool inputGone();
   void restore();
 };
+
+// Curses takes LINES and COLUMNS from the environment over the terminal's
+// own size, and a shell that exports them would pin the size for good; so
+// after each change (and at the start) the terminal is asked itself.
+// resize_term, unlike resizeterm, queues no further size change.
+void Terminal::State::takeTerminalSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+  if (size.ws_row != LINES || size.ws_col != COLS) resize_term(size.ws_row, size.ws_col);
+}
 
 // Light grey on black is pair 0 where the pairs are few, and curses must
 // then be told so; each other pair gets its colours once.
@@ -152,23 +132,6 @@ void Terminal::State::setupColours() {
   }
 }
 
-// The usual sequences of keys that terminfo lacks get key numbers of their
-// own; a sequence the terminfo entry already has keeps its key.
-void Terminal::State::setupKeys() {
-  int nextCode = KEY_MAX + 1;
-  for (const KeySequence& extra : extraKeySequences()) {
-    const std::string sequence(extra.sequence);
-    int code = key_defined(sequence.c_str());
-    if (code < 0) continue;  // a prefix of a longer key: curses would not match it
-    if (code == 0) {
-      for (char* bound; (bound = keybound(nextCode, 0)) != nullptr; ++nextCode) std::free(bound);
-      code = nextCode++;
-      if (define_key(sequence.c_str(), code) == ERR) continue;
-    }
-    if (!keys.knows(code)) keys.add(code, extra.key);
-  }
-}
-
 // Every byte drawn as its code page 437 glyph; where the locale is not
 // UTF-8, or a glyph would not take one column, as its plain stand-in.
 void Terminal::State::setupGlyphs() {
@@ -180,8 +143,10 @@ void Terminal::State::setupGlyphs() {
   }
 }
 
-void Terminal::State::drawModel(const TextScreen& model) {
+void Terminal::State::drawModel(const TextScreen& model, const ScreenFit& fit) {
   for (int row = 1; row <= TextScreen::kRows; ++row) {
+    if (row == fit.leftOut()) continue;
+    const int line = fit.lineOf(row);
     for (int column = 1; column <= TextScreen::kColumns; ++column) {
       const Cell& cell = model.cell(row, column);
       const CellStyle style = colours.style(cell.fg, cell.bg);
@@ -190,11 +155,11 @@ void Terminal::State::drawModel(const TextScreen& model) {
         const wchar_t text[2] = {glyph, L'\0'};
         cchar_t wide;
         setcchar(&wide, text, attributes, static_cast<short>(style.pair), nullptr);
-        mvwadd_wch(stdscr, row - 1, column - 1, &wide);
+        mvwadd_wch(stdscr, line, column - 1, &wide);
       } else {
         const PlainGlyph plain = plainGlyph(cell.ch);
         chtype ch = plain.acs ? NCURSES_ACS(plain.acs) : static_cast<chtype>(plain.ascii);
-        mvwaddch(stdscr, row - 1, column - 1, ch | attributes | COLOR_PAIR(style.pair));
+        mvwaddch(stdscr, line, column - 1, ch | attributes | COLOR_PAIR(style.pair));
       }
     }
   }
@@ -316,20 +281,22 @@ std::unique_ptr<Terminal> Terminal::open() {
   State& s = *terminal->state_;
   if (cursor_address == nullptr) return nullptr;  // the destructor gives the terminal back
 
+  s.takeTerminalSize();
   raw();
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
+  // The keypad stays off: the terminal's key sequences are decoded by
+  // escapeKey alone, the same under every terminal type.
+  keypad(stdscr, FALSE);
   meta(stdscr, TRUE);
   intrflush(stdscr, FALSE);
-  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeMilliseconds);
+  if (const char* delay = std::getenv("ESCDELAY")) s.escapeMilliseconds = std::max(0, std::atoi(delay));
   curs_set(0);
   s.setupColours();
-  s.setupKeys();
   s.setupGlyphs();
   if (!rawCapability("Se").empty()) s.shapeCapability = rawCapability("Ss");
 
-  std::string rescue = capability("cnorm") + capability("sgr0") + capability("rmkx");
+  std::string rescue = capability("cnorm") + capability("sgr0");
   if (!s.shapeCapability.empty()) rescue += capability("Se");
   armTerminalRescue(STDOUT_FILENO, modes, rescue);
   s.leaveAlternateScreen();
@@ -342,12 +309,14 @@ void Terminal::show(const TextScreen& screen) {
   s.lastShown = screen;
   werase(stdscr);
   CursorShape cursor = CursorShape::Hidden;
-  if (s.tooSmall()) {
+  const ScreenFit fit = s.fit(screen);
+  if (!fit.shows()) {
     s.drawNotice();
   } else {
-    s.drawModel(screen);
+    s.drawModel(screen, fit);
     if (screen.cursorVisible()) {
-      wmove(stdscr, screen.cursorRow() - 1, std::min(screen.cursorColumn(), TextScreen::kColumns) - 1);
+      wmove(stdscr, fit.lineOf(screen.cursorRow()),
+            std::min(screen.cursorColumn(), TextScreen::kColumns) - 1);
       cursor = screen.insertMode() ? CursorShape::Tall : CursorShape::Normal;
     }
   }
@@ -360,6 +329,7 @@ void Terminal::show(const TextScreen& screen) {
 
 std::string Terminal::waitKey(const TextScreen& screen) {
   State& s = *state_;
+  s.keysRead = true;
   for (;;) {
     if (int signal = pendingSignal()) throw ProgramInterrupted(signal);
     const RawKey key = s.next(kPollMilliseconds);
@@ -368,18 +338,15 @@ std::string Terminal::waitKey(const TextScreen& screen) {
       continue;
     }
     if (key.kind == RawKey::Code && key.value == KEY_RESIZE) {
+      s.takeTerminalSize();
       show(screen);
-      continue;
-    }
-    if (key.kind == RawKey::Code && key.value == KEY_MOUSE) {
-      skipMouseReport(s);
       continue;
     }
     std::string text;
     if (key.kind == RawKey::Code) {
-      text = s.keys.translate(key.value);
+      continue;  // none other is asked for
     } else if (key.value == 0x1b) {
-      text = escapeKey(s);
+      text = escapeKey(s, s.escapeMilliseconds);
     } else if (auto typed = characterKey(static_cast<char32_t>(key.value), s.unicode)) {
       text = *typed;
     } else {
@@ -389,7 +356,7 @@ std::string Terminal::waitKey(const TextScreen& screen) {
     if (text.empty()) continue;
     // Keys typed blind while the notice hides the screen are refused; only
     // Ctrl+C still gets through.
-    if (s.tooSmall() && text != "\x03") {
+    if (!s.fit(screen).shows() && text != "\x03") {
       beep();
       continue;
     }
@@ -404,31 +371,42 @@ void Terminal::beep() {
 void Terminal::close(const TextScreen& last) {
   State& s = *state_;
   if (s.closed) return;
-  const bool small = s.tooSmall();
-  if (!small) show(last);
+  const ScreenFit fit = s.fit(last);
+  if (fit.shows()) show(last);
   // After endwin the cursor stands at the bottom; the rows are put back
   // (or printed, where the terminal was too small) and the cursor placed
-  // where the model has it, for the shell's prompt.
+  // below the picture, for the shell's prompt.
   std::string after;
-  if (small) {
+  if (!fit.shows()) {
     after = capability("clear") + renderRows(last, s.colours, s.unicode);
   } else {
-    // Leaving, curses clears the terminal's bottom line: where that is
-    // row 25, it is put back (short of its last cell where writing there
-    // would scroll the screen).
-    if (LINES == TextScreen::kRows) {
+    // Leaving, curses clears the terminal's bottom line: where that holds
+    // a row of the picture, it is put back (short of its last cell where
+    // writing there would scroll the screen).
+    if (const int row = fit.rowOnBottomLine(LINES)) {
       const bool scrollsAtCorner = tigetflag("am") == 1 && tigetflag("xenl") != 1;
-      after += cursorTo(TextScreen::kRows - 1, 0);
-      after += renderCells(last, TextScreen::kRows, 1, TextScreen::kColumns - (scrollsAtCorner ? 1 : 0),
-                           s.colours, s.unicode);
+      after += cursorTo(LINES - 1, 0);
+      after +=
+          renderCells(last, row, 1, TextScreen::kColumns - (scrollsAtCorner ? 1 : 0), s.colours, s.unicode);
     }
-    const int column = std::min(last.cursorColumn(), TextScreen::kColumns);
-    after += cursorTo(last.cursorRow() - 1, column - 1);
+    const PromptPlace prompt = promptPlace(last);
+    const int line = fit.lineOf(prompt.row);
+    if (line < LINES) {
+      after += cursorTo(line, prompt.column - 1);
+    } else {
+      // Below a picture that fills the terminal: it scrolls up to make room.
+      after += cursorTo(LINES - 1, 0);
+      for (int n = LINES; n <= line; ++n) after += "\r\n";
+    }
   }
   if (s.shapeChanged) after += capability("Se");
+  const bool discardTypedAhead = s.keysRead;
   s.restore();
   std::fflush(stdout);
   writeAll(STDOUT_FILENO, after);
+  // Keys typed for an editor after its last one (the rest of a paste that
+  // held an F10 or a D, say) would otherwise go to the shell.
+  if (discardTypedAhead) tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
 bool haveTerminal() {

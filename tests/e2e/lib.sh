@@ -77,9 +77,12 @@ e2e_bytes() { e2e_tmux send-keys -t e2e -H "$@"; }
 # tmux hands a new size to the pane's terminal a little later, and several
 # pending ones in its own order; each resize waits until the terminal has it.
 e2e_pty_size() { stty -F "$(e2e_pane pane_tty)" size; }
+e2e_pty_size_is() { [ "$(e2e_pty_size)" = "$1" ]; }
 e2e_resize() {
   e2e_tmux resize-window -t e2e -x "$1" -y "$2"
-  e2e_until test "$(e2e_pty_size)" = "$2 $1"
+  e2e_until e2e_pty_size_is "$2 $1" && return 0
+  echo "the pane's terminal did not become $1x$2; it is $(e2e_pty_size) (rows, columns)" >&2
+  return 1
 }
 
 # Seconds since the epoch with fractions, for deadlines.
