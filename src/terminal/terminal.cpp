@@ -85,6 +85,7 @@ struct Terminal::State : KeySource {
   bool closed = false;
   bool unicode = false;
   ColourScheme colours{ColourDepth::None, 0};
+  AttributeStrings attributeStrings;
   int escapeMilliseconds = kEscapeMilliseconds;
   bool keysRead = false;  // by an editor: what is typed ahead then is meant for it
   std::array<wchar_t, 256> glyphs{};
@@ -129,6 +130,16 @@ void Terminal::State::setupColours() {
     int foreground = 0, background = 0;
     colours.pairColours(pair, foreground, background);
     init_pair(static_cast<short>(pair), static_cast<short>(foreground), static_cast<short>(background));
+  }
+  AttributeStrings& strings = attributeStrings;
+  const std::string setForeground = rawCapability("setaf");
+  const std::string setBackground = rawCapability("setab");
+  for (int colour = 0; colour < std::min(COLORS, 16); ++colour) {
+    const auto n = static_cast<std::size_t>(colour);
+    if (!setForeground.empty()) strings.foreground[n] = expanded(tiparm(setForeground.c_str(), colour));
+    if (!setBackground.empty() && n < strings.background.size()) {
+      strings.background[n] = expanded(tiparm(setBackground.c_str(), colour));
+    }
   }
 }
 
@@ -292,6 +303,9 @@ std::unique_ptr<Terminal> Terminal::open() {
   intrflush(stdscr, FALSE);
   if (const char* delay = std::getenv("ESCDELAY")) s.escapeMilliseconds = std::max(0, std::atoi(delay));
   curs_set(0);
+  s.attributeStrings.reset = capability("sgr0");
+  s.attributeStrings.bold = capability("bold");
+  s.attributeStrings.reverse = capability("rev");
   s.setupColours();
   s.setupGlyphs();
   if (!rawCapability("Se").empty()) s.shapeCapability = rawCapability("Ss");
@@ -378,7 +392,7 @@ void Terminal::close(const TextScreen& last) {
   // below the picture, for the shell's prompt.
   std::string after;
   if (!fit.shows()) {
-    after = capability("clear") + renderRows(last, s.colours, s.unicode);
+    after = capability("clear") + renderRows(last, s.colours, s.attributeStrings, s.unicode);
   } else {
     // Leaving, curses clears the terminal's bottom line: where that holds
     // a row of the picture, it is put back (short of its last cell where
@@ -386,8 +400,8 @@ void Terminal::close(const TextScreen& last) {
     if (const int row = fit.rowOnBottomLine(LINES)) {
       const bool scrollsAtCorner = tigetflag("am") == 1 && tigetflag("xenl") != 1;
       after += cursorTo(LINES - 1, 0);
-      after +=
-          renderCells(last, row, 1, TextScreen::kColumns - (scrollsAtCorner ? 1 : 0), s.colours, s.unicode);
+      after += renderCells(last, row, 1, TextScreen::kColumns - (scrollsAtCorner ? 1 : 0), s.colours,
+                           s.attributeStrings, s.unicode);
     }
     const PromptPlace prompt = promptPlace(last);
     const int line = fit.lineOf(prompt.row);
