@@ -214,6 +214,14 @@ RawKey Terminal::State::next(int milliseconds) {
     return key;
   }
   wtimeout(stdscr, milliseconds);
+  if (!unicode) {
+    // Bytes as they come: the wide read would drop one beyond ASCII (a
+    // meta key) that the locale has no character for.
+    const int byte = wgetch(stdscr);
+    if (byte == ERR) return {};
+    readableErrors = 0;
+    return {byte >= KEY_MIN ? RawKey::Code : RawKey::Character, byte};
+  }
   wint_t ch = 0;
   const int result = wget_wch(stdscr, &ch);
   if (result == ERR) return {};

@@ -23,7 +23,8 @@ std::string unfinished(const std::string& after) {
 
 std::string escapeKey(KeySource& source, int escapeMilliseconds) {
   std::string after;
-  // Esc twice: Alt with the key the second one starts (rxvt's Alt+Up).
+  // Esc twice: Alt with the escape sequence the second one starts
+  // (rxvt's Alt+Up), or with Esc itself.
   bool alt = false;
   for (;;) {
     switch (escapeStep(after)) {
@@ -45,6 +46,10 @@ std::string escapeKey(KeySource& source, int escapeMilliseconds) {
     const RawKey next = source.next(first ? escapeMilliseconds : kSequenceMilliseconds);
     if (next.kind == RawKey::Code) source.pushBack(next);
     if (next.kind != RawKey::Character) return alt ? pcKeyText(PcKey::Alt) : unfinished(after);
+    if (alt && after.empty() && next.value != '[' && next.value != 'O') {
+      source.pushBack(next);  // Alt+Esc, and a key of its own
+      return pcKeyText(PcKey::Alt);
+    }
     // A letter beyond ASCII: Alt with it right after the Esc; within a
     // sequence, a typed key that cut it short, read again as a key.
     if (next.value >= 0x80 && !inMouseReport(after)) {

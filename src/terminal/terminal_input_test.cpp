@@ -64,9 +64,9 @@ TEST(EscapeKey, EscWithAKeyIsTheAltKey) {
       {"\x1b", 0},    // Alt+Esc
       {"\x1b[A", 0},  // rxvt Alt+Up: the sequence goes with it
       {"\x1b[1;5Dz", 1},
-      {"\x1bs", 0},  // Alt+Esc, then s at once: Alt+S
-      {"[1;3D", 0},  // xterm Alt+Left
-      {"\x1b\x1b\x1b", 1},
+      {"\x1bs", 1},         // Alt+Esc; s stays a key
+      {"[1;3D", 0},         // xterm Alt+Left
+      {"\x1b\x1b\x1b", 2},  // Alt+Esc; the next Esc starts a key of its own
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arrived);
