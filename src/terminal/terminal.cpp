@@ -104,6 +104,7 @@ struct Terminal::State : KeySource {
   void drawNotice();
   void setCursor(CursorShape wanted);
   void leaveAlternateScreen();
+  std::string toPrompt(const TextScreen& model, const ScreenFit& fit) const;
   RawKey next(int milliseconds) override;
   void pushBack(RawKey key) override { pushedBack = key; }
   bool inputGone();
@@ -265,6 +266,17 @@ void Terminal::State::leaveAlternateScreen() {
   clearok(curscr, TRUE);
 }
 
+// The cursor moved below the picture, for the shell's prompt; a picture
+// that fills the terminal scrolls up to make room.
+std::string Terminal::State::toPrompt(const TextScreen& model, const ScreenFit& fit) const {
+  if (fit.shows()) {
+    const PromptPlace prompt = promptPlace(model);
+    const int line = fit.lineOf(prompt.row);
+    if (line < LINES) return cursorTo(line, prompt.column - 1);
+  }
+  return cursorTo(LINES - 1, 0) + "\r\n";
+}
+
 void Terminal::State::restore() {
   if (closed) return;
   closed = true;
@@ -347,6 +359,7 @@ void Terminal::show(const TextScreen& screen) {
   if (cursor == CursorShape::Hidden) s.setCursor(cursor);
   wrefresh(stdscr);
   if (cursor != CursorShape::Hidden) s.setCursor(cursor);
+  setTerminalRescueEnding(s.toPrompt(screen, fit));
 }
 
 std::string Terminal::waitKey(const TextScreen& screen) {
@@ -411,15 +424,7 @@ void Terminal::close(const TextScreen& last) {
       after += renderCells(last, row, 1, TextScreen::kColumns - (scrollsAtCorner ? 1 : 0), s.colours,
                            s.attributeStrings, s.unicode);
     }
-    const PromptPlace prompt = promptPlace(last);
-    const int line = fit.lineOf(prompt.row);
-    if (line < LINES) {
-      after += cursorTo(line, prompt.column - 1);
-    } else {
-      // Below a picture that fills the terminal: it scrolls up to make room.
-      after += cursorTo(LINES - 1, 0);
-      for (int n = LINES; n <= line; ++n) after += "\r\n";
-    }
+    after += s.toPrompt(last, fit);
   }
   if (s.shapeChanged) after += capability("Se");
   const bool discardTypedAhead = s.keysRead;

@@ -2,8 +2,10 @@
 # The terminal as the user meets it: what the program shows stays on the
 # screen after it exits with the prompt below, the terminal's modes and its
 # cursor come back whatever ends the program (a crash, a terminal that goes
-# away; signals have signals_test.sh), small windows get a notice, and keys
-# read the same under every terminal type.
+# away, Ctrl+C or a signal while browsing; signals_test.sh has the rest),
+# an 80x24 window shows the editors, smaller ones get a notice, the size is
+# the terminal's, Alt keys and pastes never do harm, the trap's bell
+# sounds, and keys read the same under every terminal type.
 mervo=$1
 build=$2
 probe=$build/tools/terminal_probe
@@ -223,6 +225,9 @@ e2e_run "'$probe' abort"
 check "abort ended the probe" e2e_wait_done
 check_eq "exit status of the abort" "$E2E_STATUS" 134
 check "terminal given back after a crash" terminal_given_back
+# The shell's own note of the crash may come first, below the picture too.
+check_eq "picture kept after a crash" "$(e2e_row 1)" "about to abort"
+check "prompt below the picture after a crash" eval 'prompt_on_row 2 || { [ -n "$(e2e_row 2)" ] && prompt_on_row 3; }'
 
 # --- A terminal that goes away ends the program, even with SIGHUP ignored.
 for hup in default ignored; do
