@@ -377,10 +377,9 @@ std::string Terminal::waitKey(const TextScreen& screen) {
       show(screen);
       continue;
     }
+    if (key.kind == RawKey::Code) continue;  // no other is asked for
     std::string text;
-    if (key.kind == RawKey::Code) {
-      continue;  // none other is asked for
-    } else if (key.value == 0x1b) {
+    if (key.value == 0x1b) {
       text = escapeKey(s, s.escapeMilliseconds);
     } else if (auto typed = characterKey(static_cast<char32_t>(key.value), s.unicode)) {
       text = *typed;

@@ -1,6 +1,5 @@
 #include "terminal/terminal_keys.h"
 
-#include <array>
 #include <map>
 #include <vector>
 
