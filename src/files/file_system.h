@@ -74,6 +74,9 @@ class FileSystem {
   // The names of the entries of directory `path` ("." for the current one),
   // without "." and "..", in no particular order. Fails as changeDirectory.
   virtual std::vector<std::string> listDirectory(const std::string& path) = 0;
+  // The name under which `path` is opened, for words that name the file:
+  // where names are found without regard to case, the spelling on the disk.
+  virtual std::string foundName(const std::string& path) { return path; }
 };
 
 // Writes `bytes` as the whole new content of `path`, atomically.
