@@ -16,7 +16,8 @@ class ScreenFit {
   bool shows() const { return shows_; }
   // The model row that is not shown, 0 for none.
   int leftOut() const { return leftOut_; }
-  // The terminal line (from 0) of a model row other than leftOut().
+  // The terminal line (from 0) of a model row; for the row left out, and
+  // for row 26 below the screen, the line where what follows would go.
   int lineOf(int row) const { return leftOut_ != 0 && row > leftOut_ ? row - 2 : row - 1; }
   // The model row on the terminal's bottom line where the picture reaches
   // it (curses clears that line on leaving), 0 where it does not.
