@@ -1,8 +1,10 @@
 // mervo: lists and settings editors for a Tornado BBS.
 
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "base/run_error.h"
 #include "files/dos_name_file_system.h"
@@ -10,6 +12,19 @@
 #include "run/command_text.h"
 #include "run/driver.h"
 #include "terminal/terminal.h"
+
+namespace {
+
+// The local time now, as the web page shows it.
+std::string timeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char text[32] = "";
+  if (localtime_r(&now, &local)) std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
+  return text;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace mervo;
@@ -28,6 +43,7 @@ int main(int argc, char** argv) {
   DosNameFileSystem fs(disk, std::filesystem::current_path(unknown).string());
   TextScreen screen(terminal.get());
   ProgramIo io{fs, terminal != nullptr || (listRun && terminalThere), std::cout, std::cerr, pendingSignal};
+  io.madeAt = timeNow();
   int status = kExitSuccess;
   try {
     status = runProgram(commandText, screen, io);
