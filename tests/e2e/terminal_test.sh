@@ -254,7 +254,7 @@ wanted="00 48|00 50|00 4b|00 4d|00 47|00 4f|00 52|00 53|00 44|00 73|00 74|00 75|
 wanted+="|00 ff|00 ff|00 ff|00 ff|00 ff"
 wanted+="|82|b0|61|00 73|00 74|00 75|00 47|00 4f|00 48|62|65|00 3b|63|1b|64|71"
 for term in tmux-256color screen-256color xterm-256color linux screen; do
-  e2e_start "$term"
+  check "server under $term" e2e_start "$term" || continue
   log=$E2E_TMP/keys.$term
   e2e_run "'$probe' keys $log"
   e2e_wait_for "keys: q ends" >/dev/null
