@@ -154,7 +154,8 @@ class FaultInjectingFileSystem : public FileSystem {
     operations_.push_back({op, path, std::string(bytes)});
     if (fault_ && fault_->first == operations_.size() - 1) {
       throw RunError(injectedErrorNumber(op, fault_->second),
-                     path + ": injected " + fileOpName(op) + " failure: " + std::strerror(fault_->second));
+                     path + ": injected " + fileOpName(op) + " failure: " + std::strerror(fault_->second),
+                     FailureFacts{path, fault_->second, {}});
     }
   }
 

@@ -1,5 +1,6 @@
 #include "files/memory_file_system.h"
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -63,7 +64,7 @@ class MemoryOutputFile : public OutputFile {
     if (fs_.spaceLeft_) {
       if (*fs_.spaceLeft_ < bytes.size()) {
         *fs_.spaceLeft_ = 0;
-        fail(kDiskFull);
+        fail(kDiskFull, ENOSPC);
       }
       *fs_.spaceLeft_ -= bytes.size();
     }
@@ -110,7 +111,7 @@ class MemoryOutputFile : public OutputFile {
   enum class Stage { writing, prepared, placed, finished };
 
   void checkUsable() {
-    if (failed_) throw RunError(*failed_, path_);
+    if (failed_) throw RunError(*failed_, path_, FailureFacts{path_, failedErrno_, {}});
     if (stage_ == Stage::placed || stage_ == Stage::finished) {
       throw RunError(kIllegalCall, path_ + ": already committed");
     }
@@ -127,10 +128,13 @@ class MemoryOutputFile : public OutputFile {
     discard();
   }
   // Like the real file system: a file that failed once is never committed.
-  [[noreturn]] void fail(int error) {
+  // `systemError` is the errno a real disk would give; 0 for an injected
+  // failure, which has only its error number.
+  [[noreturn]] void fail(int error, int systemError = 0) {
     failed_ = error;
+    failedErrno_ = systemError;
     discard();
-    throw RunError(error, path_);
+    throw RunError(error, path_, FailureFacts{path_, systemError, {}});
   }
   void discard() {
     if (temporary_.empty()) return;
@@ -145,6 +149,7 @@ class MemoryOutputFile : public OutputFile {
   std::string kept_;
   Stage stage_ = Stage::writing;
   std::optional<int> failed_;
+  int failedErrno_ = 0;
 };
 
 MemoryFileSystem::MemoryFileSystem() {
@@ -206,11 +211,12 @@ void MemoryFileSystem::failReads(const std::string& path, int error) {
 const std::string& MemoryFileSystem::openForReading(const std::string& path) {
   std::string absolute = resolve(path);
   if (auto failure = readFailures_.find(absolute); failure != readFailures_.end()) {
-    throw RunError(failure->second, path);
+    throw RunError(failure->second, path, FailureFacts{path, 0, {}});
   }
-  if (!directories_.count(parentOf(absolute))) throw RunError(kPathNotFound, path);
+  if (!directories_.count(parentOf(absolute)))
+    throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT, {}});
   auto it = files_.find(absolute);
-  if (it == files_.end()) throw RunError(kFileNotFound, path);
+  if (it == files_.end()) throw RunError(kFileNotFound, path, FailureFacts{path, ENOENT, {}});
   return it->second;
 }
 
@@ -229,23 +235,25 @@ std::unique_ptr<InputFile> MemoryFileSystem::openRead(const std::string& path) {
 std::unique_ptr<OutputFile> MemoryFileSystem::create(const std::string& path) {
   std::string absolute = resolve(path);
   if (auto failure = createFailures_.find(absolute); failure != createFailures_.end()) {
-    throw RunError(failure->second, path);
+    throw RunError(failure->second, path, FailureFacts{path, 0, {}});
   }
-  if (!directories_.count(parentOf(absolute))) throw RunError(kPathNotFound, path);
-  if (directories_.count(absolute)) throw RunError(kPathFileAccessError, path);
+  if (!directories_.count(parentOf(absolute)))
+    throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT, {}});
+  if (directories_.count(absolute))
+    throw RunError(kPathFileAccessError, path, FailureFacts{path, EISDIR, {}});
   return std::make_unique<MemoryOutputFile>(*this, absolute, hiddenName(absolute, "tmp"));
 }
 
 void MemoryFileSystem::changeDirectory(const std::string& path) {
-  if (path.empty()) throw RunError(kPathNotFound, path);
+  if (path.empty()) throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT, {}});
   std::string absolute = resolve(path);
-  if (!directories_.count(absolute)) throw RunError(kPathNotFound, path);
+  if (!directories_.count(absolute)) throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT, {}});
   cwd_ = absolute;
 }
 
 std::vector<std::string> MemoryFileSystem::listDirectory(const std::string& path) {
   std::string absolute = resolve(path);
-  if (!directories_.count(absolute)) throw RunError(kPathNotFound, path);
+  if (!directories_.count(absolute)) throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT, {}});
   std::vector<std::string> names;
   auto addChild = [&](const std::string& entry) {
     if (entry != absolute && parentOf(entry) == absolute) names.push_back(entry.substr(entry.rfind('/') + 1));

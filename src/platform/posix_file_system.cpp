@@ -36,17 +36,20 @@ UniqueFd openForReading(const std::string& path) {
   while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     int err = errno;
-    throw RunError(openErrorNumber(err, isDirectory(parentDirectory(path))), describe(path, err));
+    throw RunError(openErrorNumber(err, isDirectory(parentDirectory(path))), describe(path, err),
+                   FailureFacts{path, err, {}});
   }
   UniqueFd file(fd);
   struct stat info;
   if (::fstat(fd, &info) != 0) {
     int err = errno;
-    throw RunError(openErrorNumber(err, true), describe(path, err));
+    throw RunError(openErrorNumber(err, true), describe(path, err), FailureFacts{path, err, {}});
   }
   // Linux opens a directory for reading; a file in its place is refused,
   // as a directory in place of an output file is.
-  if (S_ISDIR(info.st_mode)) throw RunError(openErrorNumber(EISDIR, true), describe(path, EISDIR));
+  if (S_ISDIR(info.st_mode)) {
+    throw RunError(openErrorNumber(EISDIR, true), describe(path, EISDIR), FailureFacts{path, EISDIR, {}});
+  }
   return file;
 }
 
@@ -58,7 +61,7 @@ std::size_t readFully(int fd, const std::string& path, char* buffer, std::size_t
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       int err = errno;
-      throw RunError(readErrorNumber(err), describe(path, err));
+      throw RunError(readErrorNumber(err), describe(path, err), FailureFacts{path, err, {}});
     }
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
@@ -87,7 +90,7 @@ std::uint64_t PosixFileSystem::fileLength(const std::string& path) {
   struct stat info;
   if (::fstat(fd.get(), &info) != 0) {
     int err = errno;
-    throw RunError(readErrorNumber(err), describe(path, err));
+    throw RunError(readErrorNumber(err), describe(path, err), FailureFacts{path, err, {}});
   }
   return S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
 }
@@ -114,10 +117,10 @@ std::unique_ptr<OutputFile> PosixFileSystem::create(const std::string& path) {
 }
 
 void PosixFileSystem::changeDirectory(const std::string& path) {
-  if (path.empty()) throw RunError(kPathNotFound, "empty directory name");
+  if (path.empty()) throw RunError(kPathNotFound, "empty directory name", FailureFacts{path, ENOENT, {}});
   if (::chdir(path.c_str()) != 0) {
     int err = errno;
-    throw RunError(changeDirectoryErrorNumber(err), describe(path, err));
+    throw RunError(changeDirectoryErrorNumber(err), describe(path, err), FailureFacts{path, err, {}});
   }
 }
 
@@ -126,7 +129,8 @@ std::vector<std::string> PosixFileSystem::listDirectory(const std::string& path)
   DIR* stream = ::opendir(directory.c_str());
   if (stream == nullptr) {
     int err = errno;
-    throw RunError(changeDirectoryErrorNumber(err), describe(directory, err));
+    throw RunError(changeDirectoryErrorNumber(err), describe(directory, err),
+                   FailureFacts{directory, err, {}});
   }
   std::vector<std::string> names;
   errno = 0;
@@ -136,7 +140,8 @@ std::vector<std::string> PosixFileSystem::listDirectory(const std::string& path)
   }
   int err = errno;
   ::closedir(stream);
-  if (err != 0) throw RunError(readErrorNumber(err), describe(directory, err));
+  if (err != 0)
+    throw RunError(readErrorNumber(err), describe(directory, err), FailureFacts{directory, err, {}});
   return names;
 }
 

@@ -31,7 +31,7 @@ std::string describe(const std::string& path, int err) {
 }
 
 [[noreturn]] void throwCreateError(const std::string& path, int err) {
-  throw RunError(createErrorNumber(err), describe(path, err));
+  throw RunError(createErrorNumber(err), describe(path, err), FailureFacts{path, err, {}});
 }
 
 // The file a write to `path` ends up in: symbolic links followed to their
@@ -217,7 +217,7 @@ class PosixOutputFile : public OutputFile {
 
   [[noreturn]] void fail(int number, int err) {
     discard();
-    failure_ = RunError(number, describe(target_, err));
+    failure_ = RunError(number, describe(target_, err), FailureFacts{target_, err, {}});
     throw *failure_;
   }
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "files/memory_file_system.h"
+#include "lists/list_files.h"
 #include "lists/top_test_records.h"
 #include "userfile/user_file.h"
 
@@ -15,9 +16,7 @@ namespace {
 
 using top_test::Counts;
 using top_test::makeRecord;
-
-const char* const kListFiles[] = {"users.lst",   "stat.lst",    "topcall.lst", "topcps.lst", "topdlf.lst",
-                                  "topdlkb.lst", "toppost.lst", "topulf.lst",  "topulkb.lst"};
+using top_test::userFile;
 
 std::string setupDat(std::string_view path = "/bbs") {
   // SysOp 255 left out of the statistics and of the callers list.
@@ -25,15 +24,6 @@ std::string setupDat(std::string_view path = "/bbs") {
   const char* flags[] = {"0", "1", "0", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1"};
   for (const char* flag : flags) text += std::string(flag) + "\r\n";
   return text;
-}
-
-std::string userFile(std::initializer_list<UserRecord> records) {
-  std::string bytes;
-  for (const auto& record : records) {
-    bytes.append(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size());
-    bytes.append(kRecordSize - kRecordBytesRead, '\0');
-  }
-  return bytes;
 }
 
 class ListRunTest : public ::testing::Test {
@@ -95,9 +85,9 @@ TEST_F(ListRunTest, EmptyUserFileWritesEveryFileWithZeroAverages) {
   std::string zeros;
   for (int i = 0; i < 15; ++i) zeros += "0\r\n";
   EXPECT_EQ(list("stat.lst"), zeros);
-  for (const char* name : kListFiles) {
-    SCOPED_TRACE(name);
-    EXPECT_TRUE(fs.exists(std::string("/bbs/mervo/") + name));
+  for (const std::string& path : listFilePaths()) {
+    SCOPED_TRACE(path);
+    EXPECT_TRUE(fs.exists("/bbs/" + path));
   }
   EXPECT_EQ(list("users.lst").substr(0, 58),
             "\r\n--------------------- Statistics ---------------------\r\n");
@@ -323,9 +313,9 @@ MemoryFileSystem runOverChangingUserFile(const std::string& users, LiveUserFileS
 }
 
 void expectNoneOf(const MemoryFileSystem& fs, const char* name) {
-  for (const char* file : kListFiles) {
-    SCOPED_TRACE(file);
-    EXPECT_EQ(fs.contents(std::string("/bbs/mervo/") + file).find(name), std::string::npos);
+  for (const std::string& path : listFilePaths()) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(fs.contents("/bbs/" + path).find(name), std::string::npos);
   }
 }
 
