@@ -114,7 +114,8 @@ check "80x24: rows 1 to 21 in place" grep -q '^  └─*┘$' <(e2e_row 21)
 e2e_keys Down
 check "80x24: Down moves" e2e_wait_for "(SysOp OR ordinary User)"
 e2e_keys Up Enter
-check "80x24: cursor on the entry's row" e2e_until test "$(e2e_pane cursor_flag)$(e2e_pane cursor_y)" = 11
+cursor_in_path_entry() { [ "$(e2e_pane cursor_flag)$(e2e_pane cursor_y)" = 11 ]; }
+check "80x24: cursor on the entry's row" e2e_until cursor_in_path_entry
 e2e_text "elsewhere"
 e2e_keys Enter
 check "80x24: entry taken" e2e_wait_for "│ elsewhere "
