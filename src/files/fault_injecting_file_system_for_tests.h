@@ -30,6 +30,7 @@ enum class FileOp {
   write,       // one write to an output file
   prepare,     // permissions, flush and close of an output file
   putInPlace,  // the rename over the old file, alone or in a group
+  lockDirectory,
 };
 
 inline const char* fileOpName(FileOp op) {
@@ -52,6 +53,8 @@ inline const char* fileOpName(FileOp op) {
       return "prepare";
     case FileOp::putInPlace:
       return "putInPlace";
+    case FileOp::lockDirectory:
+      return "lockDirectory";
   }
   return "?";
 }
@@ -74,6 +77,8 @@ inline int injectedErrorNumber(FileOp op, int err) {
     case FileOp::write:
     case FileOp::prepare:
       return writeErrorNumber(err, false);
+    case FileOp::lockDirectory:
+      return err == EWOULDBLOCK ? kPermissionDenied : changeDirectoryErrorNumber(err);
   }
   return kIllegalCall;
 }
@@ -115,6 +120,8 @@ inline std::vector<Fault> faultsOf(FileOp op) {
     case FileOp::putInPlace:
       return {{EACCES, kPathFileAccessError}, {EROFS, kPathFileAccessError}, {EBUSY, kPermissionDenied},
               {ENOENT, kPathNotFound},        {ENOSPC, kTooManyFiles},       {EIO, kDeviceIoError}};
+    case FileOp::lockDirectory:
+      return {{EWOULDBLOCK, kPermissionDenied}};  // another run kept it past the wait
   }
   return {};
 }
@@ -181,6 +188,12 @@ class FaultInjectingFileSystem : public FileSystem {
   std::vector<std::string> listDirectory(const std::string& path) override {
     return inner_.listDirectory(path);
   }
+  std::unique_ptr<DirectoryLock> lockDirectory(const std::string& path) override {
+    step(FileOp::lockDirectory, path);
+    return inner_.lockDirectory(path);
+  }
+  // Not an operation of its own: it never fails.
+  void removeLeftovers(const std::string& path) noexcept override { inner_.removeLeftovers(path); }
 
  private:
   class Input : public InputFile {

@@ -1,6 +1,7 @@
 #include "files/file_errors.h"
 
 #include <cerrno>
+#include <cstdio>
 
 #include "base/run_error.h"
 
@@ -49,6 +50,32 @@ int readErrorNumber(int err) {
 int writeErrorNumber(int err, bool characterDevice) {
   if (characterDevice || err == EIO) return kDeviceIoError;
   return kDiskFull;
+}
+
+RunError notRegularFileError(const std::string& path, const std::string& kind) {
+  return RunError(kPathFileAccessError, path + ": not a regular file",
+                  FailureFacts{path, 0,
+                               path + " is " + kind +
+                                   ", not a regular file; mervo reads and replaces only regular files. "
+                                   "Put a regular file under that name."});
+}
+
+RunError fileTooLargeError(const std::string& path, std::uint64_t limit) {
+  return RunError(kOutOfStringSpace, path + ": larger than " + std::to_string(limit) + " bytes",
+                  FailureFacts{path, 0,
+                               path + " is larger than " + std::to_string(limit / 1024) +
+                                   " KiB, far more than any mervo settings file; it is not one. "
+                                   "Run the editor again to write a fresh one."});
+}
+
+RunError directoryBusyError(const std::string& path, double waitedSeconds) {
+  char waited[32];
+  std::snprintf(waited, sizeof waited, "%g", waitedSeconds);
+  return RunError(kPermissionDenied, path + ": locked by another run",
+                  FailureFacts{path, EWOULDBLOCK,
+                               "Another mervo run is still working in " + path + " after " + waited +
+                                   " seconds of waiting for it; nothing was changed. "
+                                   "Let it finish, then run mervo again."});
 }
 
 }  // namespace mervo

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "base/run_error.h"
+#include "files/file_errors.h"
+#include "files/file_paths.h"
 
 namespace mervo {
 
@@ -147,6 +149,19 @@ class MemoryOutputFile : public OutputFile {
   std::optional<int> failed_;
 };
 
+class MemoryDirectoryLock : public DirectoryLock {
+ public:
+  MemoryDirectoryLock(MemoryFileSystem& fs, std::string directory)
+      : fs_(fs), directory_(std::move(directory)) {
+    fs_.lockedDirectories_.insert(directory_);
+  }
+  ~MemoryDirectoryLock() override { fs_.lockedDirectories_.erase(directory_); }
+
+ private:
+  MemoryFileSystem& fs_;
+  std::string directory_;
+};
+
 MemoryFileSystem::MemoryFileSystem() {
   directories_.insert("/");
 }
@@ -187,8 +202,9 @@ void MemoryFileSystem::failCreate(const std::string& path, int error) {
 
 std::string MemoryFileSystem::hiddenName(const std::string& absolute, const char* kind) {
   std::string parent = parentOf(absolute);
+  std::string number = std::to_string(++hiddenNames_ % 1000);
   return (parent == "/" ? "" : parent) + "/." + absolute.substr(absolute.rfind('/') + 1) + "." + kind +
-         std::to_string(++hiddenNames_);
+         std::string(3 - number.size(), '0') + number;
 }
 
 void MemoryFileSystem::failPrepare(const std::string& path, int error) {
@@ -219,7 +235,9 @@ std::uint64_t MemoryFileSystem::fileLength(const std::string& path) {
 }
 
 std::string MemoryFileSystem::readFile(const std::string& path) {
-  return openForReading(path);
+  const std::string& bytes = openForReading(path);
+  if (bytes.size() > kMaxWholeFileBytes) throw fileTooLargeError(path, kMaxWholeFileBytes);
+  return bytes;
 }
 
 std::unique_ptr<InputFile> MemoryFileSystem::openRead(const std::string& path) {
@@ -253,6 +271,23 @@ std::vector<std::string> MemoryFileSystem::listDirectory(const std::string& path
   for (const auto& [entry, bytes] : files_) addChild(entry);
   for (const auto& entry : directories_) addChild(entry);
   return names;
+}
+
+std::unique_ptr<DirectoryLock> MemoryFileSystem::lockDirectory(const std::string& path) {
+  std::string absolute = resolve(path);
+  if (!directories_.count(absolute)) throw RunError(kPathNotFound, path);
+  if (lockedDirectories_.count(absolute)) throw directoryBusyError(path, 0);
+  return std::make_unique<MemoryDirectoryLock>(*this, absolute);
+}
+
+void MemoryFileSystem::removeLeftovers(const std::string& path) noexcept {
+  std::string absolute = resolve(path);
+  std::string parent = parentOf(absolute);
+  for (auto it = files_.begin(); it != files_.end();) {
+    const std::string& entry = it->first;
+    bool leftover = parentOf(entry) == parent && isHiddenNameOf(entry.substr(entry.rfind('/') + 1), absolute);
+    it = leftover ? files_.erase(it) : std::next(it);
+  }
 }
 
 }  // namespace mervo

@@ -48,17 +48,23 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<OutputFile> create(const std::string& path) override;
   void changeDirectory(const std::string& path) override;
   std::vector<std::string> listDirectory(const std::string& path) override;
+  // A directory locked twice fails at once, as if the wait had run out.
+  std::unique_ptr<DirectoryLock> lockDirectory(const std::string& path) override;
+  void removeLeftovers(const std::string& path) noexcept override;
+  bool locked(const std::string& path) const { return lockedDirectories_.count(resolve(path)) > 0; }
 
  private:
   friend class MemoryOutputFile;
+  friend class MemoryDirectoryLock;
   std::string resolve(const std::string& path) const;
   std::string parentOf(const std::string& absolute) const;
-  // A fresh hidden name beside `absolute`, such as "/bbs/.users.lst.tmp3".
+  // A fresh hidden name beside `absolute`, such as "/bbs/.users.lst.tmp003".
   std::string hiddenName(const std::string& absolute, const char* kind);
   const std::string& openForReading(const std::string& path);
 
   std::map<std::string, std::string> files_;
   std::set<std::string> directories_;
+  std::set<std::string> lockedDirectories_;
   std::map<std::string, int> createFailures_;
   std::map<std::string, int> readFailures_;
   std::map<std::string, int> prepareFailures_;

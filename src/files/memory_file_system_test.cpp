@@ -32,7 +32,7 @@ TEST(MemoryFileSystem, TemporaryFileIsHiddenBesideTheTargetUntilTheCommit) {
   fs.changeDirectory("/bbs");
   auto file = fs.create("stat.lst");
   file->write("new");
-  EXPECT_EQ(fs.files(), (Files{{"/bbs/.stat.lst.tmp1", "new"}, {"/bbs/stat.lst", "old"}}));
+  EXPECT_EQ(fs.files(), (Files{{"/bbs/.stat.lst.tmp001", "new"}, {"/bbs/stat.lst", "old"}}));
   EXPECT_EQ(fs.openOutputs(), 1);
   file->prepare();
   EXPECT_EQ(errorOf([&] { file->write("late"); }), kIllegalCall);

@@ -4,16 +4,22 @@
 
 #include <string>
 
+#include "platform/posix_interrupt.h"
 #include "platform/posix_output_file.h"
 
 namespace mervo {
+
+// A fresh hidden name beside `target` (its temporaryTemplate with random
+// letters and digits), for a file to be created exclusively under it.
+std::string randomHiddenName(const std::string& target);
 
 // A second name for the file `target`, hidden beside it: a hard link where
 // the file system has them, otherwise a copy with the old file's permission
 // bits (and, where allowed, owner). The name is unpredictable and taken
 // exclusively. Returns it, or "" when there is no file at `target`; throws
 // RunError (create numbers for the name, read and write numbers for a copy)
-// with nothing left behind. `calls` must be complete.
-std::string keepOldFile(const std::string& target, const OutputCalls& calls);
+// with nothing left behind; a signal ends a copy that waits. `calls` must be
+// complete.
+std::string keepOldFile(const std::string& target, const OutputCalls& calls, const PendingSignal& pending);
 
 }  // namespace mervo

@@ -1,6 +1,8 @@
 #pragma once
-// Output files on a POSIX file system: written to a hidden temporary file
-// beside the target and renamed over it on commit. Within a group commit
+// Output files on a POSIX file system: written to an unnamed temporary file
+// in the target's directory (O_TMPFILE; where the file system has none, a
+// hidden named one beside the target), which is given a hidden name once
+// complete and renamed over the target on commit. Within a group commit
 // the old file is first given a second, hidden name (a hard link, or a copy
 // where the file system has no hard links), which is renamed back when the
 // group fails and removed when it succeeds.
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "files/file_system.h"
+#include "platform/posix_interrupt.h"
 
 namespace mervo {
 
@@ -31,9 +34,17 @@ struct OutputCalls {
 OutputCalls withSystemCalls(OutputCalls calls);
 
 // Creates the output file for `path`. A symbolic link is followed: its
-// final target is replaced and the link stays. A target that is a device
-// (or a pipe) is written directly, with nothing to rename. Throws RunError
-// with the create error number on failure. `calls` must be complete.
-std::unique_ptr<OutputFile> createPosixOutputFile(const std::string& path, OutputCalls calls);
+// final target is replaced and the link stays. A target that is a
+// character device (/dev/null, a printer) is written directly, with nothing
+// to rename, opened so that the open cannot wait; a FIFO, a socket or a
+// block device is refused (75) before anything is opened. Throws RunError
+// with the create error number on failure; a signal ends a write or flush
+// that waits. `calls` must be complete.
+std::unique_ptr<OutputFile> createPosixOutputFile(const std::string& path, OutputCalls calls,
+                                                  PendingSignal pending = {});
+
+// The file a write to `path` ends up in: symbolic links followed to their
+// final target, which need not exist yet.
+std::string finalTarget(const std::string& path);
 
 }  // namespace mervo

@@ -23,6 +23,12 @@ void runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int
   location.set(kLocationSetup);
   const ListRunSetup setup = loadListRunSetup(fs);
   fs.changeDirectory(setup.tornadoPath);
+  // One list run at a time for a Tornado directory; with it held, what a
+  // run that died left of the lists is surely nobody's, and goes.
+  const auto lock = fs.lockDirectory(".");
+  fs.removeLeftovers(kUserListPath);
+  fs.removeLeftovers(kStatFilePath);
+  for (PairKey key : kTopListOrder) fs.removeLeftovers(topListPath(key));
 
   location.set(kLocationScan);
   const std::int64_t recordTotal = recordCount(fs.fileLength(kUserFileName));

@@ -259,6 +259,10 @@ class LiveUserFileSystem : public FileSystem {
   std::vector<std::string> listDirectory(const std::string& path) override {
     return inner_.listDirectory(path);
   }
+  std::unique_ptr<DirectoryLock> lockDirectory(const std::string& path) override {
+    return inner_.lockDirectory(path);
+  }
+  void removeLeftovers(const std::string& path) noexcept override { inner_.removeLeftovers(path); }
 
  private:
   class Input : public InputFile {

@@ -1,5 +1,6 @@
 // mervo: lists and settings editors for a Tornado BBS.
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 
@@ -8,6 +9,32 @@
 #include "run/command_text.h"
 #include "run/driver.h"
 #include "terminal/terminal.h"
+
+namespace {
+
+// MERVO_LOCK_WAIT, in seconds, overrides how long a run waits for another
+// one working in the same directory.
+std::chrono::milliseconds lockWait() {
+  const char* text = std::getenv("MERVO_LOCK_WAIT");
+  if (text == nullptr || *text == '\0') return mervo::kDefaultLockWait;
+  char* end = nullptr;
+  const double seconds = std::strtod(text, &end);
+  if (*end != '\0' || !(seconds >= 0) || seconds > 86400) return mervo::kDefaultLockWait;
+  return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+}
+
+// Exit status 0 must not hide text that never arrived (a full disk behind
+// stdout, a closed pipe): that is a failed run.
+int afterFlushingOutput(int status) {
+  std::cout.flush();
+  if (status == mervo::kExitSuccess && (!std::cout || !std::cerr)) {
+    std::cerr << "mervo: could not write to standard output or standard error\n";
+    return mervo::kExitTrapped;
+  }
+  return status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace mervo;
@@ -21,7 +48,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<Terminal> terminal;
   if (terminalThere && !listRun) terminal = Terminal::open();
 
-  PosixFileSystem fs;
+  PosixFileSystem fs({.pendingSignal = pendingSignal, .lockWait = lockWait(), .calls = {}});
   TextScreen screen(terminal.get());
   ProgramIo io{fs, terminal != nullptr || (listRun && terminalThere), std::cout, std::cerr, pendingSignal};
   int status = kExitSuccess;
@@ -37,5 +64,5 @@ int main(int argc, char** argv) {
   }
   if (terminal) terminal->close(screen);
   // One last look: a signal that came while the terminal was given back.
-  return exitStatusAfter(status, pendingSignal());
+  return exitStatusAfter(afterFlushingOutput(status), pendingSignal());
 }
