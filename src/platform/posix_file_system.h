@@ -24,13 +24,16 @@ struct PosixFileSystemOptions {
   // Output files reach the disk through these (empty members: the real
   // system calls).
   OutputCalls calls;
+  // Off: named temporary files from the start, as on a file system
+  // without unnamed ones.
+  bool unnamedTemporaries = true;
 };
 
 class PosixFileSystem : public FileSystem {
  public:
   explicit PosixFileSystem(PosixFileSystemOptions options = {});
   explicit PosixFileSystem(OutputCalls calls)
-      : PosixFileSystem(PosixFileSystemOptions{{}, kDefaultLockWait, calls}) {}
+      : PosixFileSystem(PosixFileSystemOptions{{}, kDefaultLockWait, calls, true}) {}
 
   // A directory opened for reading is refused (75).
   std::uint64_t fileLength(const std::string& path) override;
@@ -48,6 +51,7 @@ class PosixFileSystem : public FileSystem {
   PendingSignal pending_;
   std::chrono::milliseconds lockWait_;
   OutputCalls calls_;
+  bool unnamedTemporaries_;
 };
 
 }  // namespace mervo

@@ -35,13 +35,12 @@ TEST_F(PosixFileSystemTest, ReadsWholeFilesAndTheirLength) {
   EXPECT_EQ(fs_.readFile(path("empty")), "");
   EXPECT_EQ(fs_.fileLength(path("empty")), 0u);
 
-  // Larger than one read chunk, and a chunk size exactly.
-  for (std::size_t size : {std::size_t{65536}, std::size_t{200003}}) {
-    SCOPED_TRACE(size);
-    put("big", patterned(size));
-    EXPECT_EQ(fs_.readFile(path("big")), patterned(size));
-    EXPECT_EQ(fs_.fileLength(path("big")), size);
-  }
+  // The largest settings file read whole, and one byte more.
+  put("big", patterned(kMaxWholeFileBytes));
+  EXPECT_EQ(fs_.readFile(path("big")), patterned(kMaxWholeFileBytes));
+  put("big", patterned(kMaxWholeFileBytes + 1));
+  EXPECT_EQ(errorOf([&] { fs_.readFile(path("big")); }), kOutOfStringSpace);
+  EXPECT_EQ(fs_.fileLength(path("big")), kMaxWholeFileBytes + 1);
 }
 
 TEST_F(PosixFileSystemTest, OpenReadDeliversFullBlocksUntilTheEnd) {

@@ -293,15 +293,17 @@ bool unnamedUnavailable(int err) {
 }
 
 std::unique_ptr<OutputFile> openTemporary(const std::string& target, std::optional<struct stat> old,
-                                          OutputCalls calls, PendingSignal pending) {
-  int fd = ::open(parentDirectory(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    return std::make_unique<PosixOutputFile>(std::move(calls), std::move(pending), target, Kind::unnamed,
-                                             std::string(), UniqueFd(fd), old);
+                                          OutputCalls calls, PendingSignal pending, bool unnamed) {
+  if (unnamed) {
+    int fd = ::open(parentDirectory(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      return std::make_unique<PosixOutputFile>(std::move(calls), std::move(pending), target, Kind::unnamed,
+                                               std::string(), UniqueFd(fd), old);
+    }
+    if (!unnamedUnavailable(errno)) throwCreateError(target, errno);
   }
-  if (!unnamedUnavailable(errno)) throwCreateError(target, errno);
   std::string name = temporaryTemplate(target);
-  fd = ::mkostemp(name.data(), O_CLOEXEC);
+  int fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) throwCreateError(target, errno);
   return std::make_unique<PosixOutputFile>(std::move(calls), std::move(pending), target, Kind::named, name,
                                            UniqueFd(fd), old);
@@ -328,13 +330,13 @@ OutputCalls withSystemCalls(OutputCalls calls) {
 }
 
 std::unique_ptr<OutputFile> createPosixOutputFile(const std::string& path, OutputCalls calls,
-                                                  PendingSignal pending) {
+                                                  PendingSignal pending, bool unnamed) {
   std::string target = finalTarget(path);
   struct stat info;
   if (::stat(target.c_str(), &info) != 0) {
     // A missing file is simply new; a missing directory shows at the open.
     if (errno != ENOENT) throwCreateError(target, errno);
-    return openTemporary(target, std::nullopt, std::move(calls), std::move(pending));
+    return openTemporary(target, std::nullopt, std::move(calls), std::move(pending), unnamed);
   }
   if (S_ISDIR(info.st_mode)) throwCreateError(target, EISDIR);
   // A FIFO would hold the run until a reader came, and a disk written as a
@@ -345,7 +347,7 @@ std::unique_ptr<OutputFile> createPosixOutputFile(const std::string& path, Outpu
   if (!S_ISREG(info.st_mode)) return openDirect(target, std::move(calls), std::move(pending));
   // The rename would replace a read-only file; refuse it as creat would.
   if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) throwCreateError(target, errno);
-  return openTemporary(target, info, std::move(calls), std::move(pending));
+  return openTemporary(target, info, std::move(calls), std::move(pending), unnamed);
 }
 
 }  // namespace mervo

@@ -40,8 +40,9 @@ OutputCalls withSystemCalls(OutputCalls calls);
 // block device is refused (75) before anything is opened. Throws RunError
 // with the create error number on failure; a signal ends a write or flush
 // that waits. `calls` must be complete.
+// `unnamed` false: a named temporary file from the start.
 std::unique_ptr<OutputFile> createPosixOutputFile(const std::string& path, OutputCalls calls,
-                                                  PendingSignal pending = {});
+                                                  PendingSignal pending = {}, bool unnamed = true);
 
 // The file a write to `path` ends up in: symbolic links followed to their
 // final target, which need not exist yet.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/run_error.h"
+#include "files/file_paths.h"
 #include "platform/posix_file_system.h"
 #include "platform/scratch_directory_for_tests.h"
 
@@ -84,12 +85,33 @@ TEST_F(PosixOutputFileTest, NewFileGetsTheModeOfAPlainCreat) {
   EXPECT_EQ(get("empty.lst"), "");
 }
 
-TEST_F(PosixOutputFileTest, TemporaryFileIsHiddenBesideTheTargetAndGoneWhenAbandoned) {
+// Unnamed: nothing shows in the directory until the file is complete, and
+// a run killed before that leaves nothing at all.
+TEST_F(PosixOutputFileTest, TemporaryFileHasNoNameUntilPreparedAndIsGoneWhenAbandoned) {
   makeDirectory("mervo");
   put("mervo/topcall.lst", "old");
   {
     auto replacing = fs_.create(path("mervo/topcall.lst"));
-    auto creating = fs_.create(path("mervo/topcps.lst"));
+    replacing->write("a whole list");
+    EXPECT_EQ(entries("mervo"), std::set<std::string>{"topcall.lst"});
+    replacing->prepare();
+    auto names = entries("mervo");
+    ASSERT_EQ(names.size(), 2u);
+    for (const auto& name : names)
+      EXPECT_TRUE(name == "topcall.lst" || isHiddenNameOf(name, "topcall.lst")) << name;
+  }
+  EXPECT_EQ(get("mervo/topcall.lst"), "old");
+  EXPECT_EQ(entries("mervo"), std::set<std::string>{"topcall.lst"});
+}
+
+TEST_F(PosixOutputFileTest, NamedTemporaryFileIsHiddenBesideTheTargetAndGoneWhenAbandoned) {
+  PosixFileSystem named(
+      {.pendingSignal = {}, .lockWait = kDefaultLockWait, .calls = {}, .unnamedTemporaries = false});
+  makeDirectory("mervo");
+  put("mervo/topcall.lst", "old");
+  {
+    auto replacing = named.create(path("mervo/topcall.lst"));
+    auto creating = named.create(path("mervo/topcps.lst"));
     replacing->write("half a list");
     auto names = entries("mervo");
     ASSERT_EQ(names.size(), 3u);
@@ -107,12 +129,14 @@ TEST_F(PosixOutputFileTest, TemporaryFileIsHiddenBesideTheTargetAndGoneWhenAband
 // or link of that name is never written through), and closed to others
 // until the finished file takes the old one's bits.
 TEST_F(PosixOutputFileTest, TemporaryFilesGetFreshNamesAndAreClosedToOthersWhileWritten) {
+  PosixFileSystem named(
+      {.pendingSignal = {}, .lockWait = kDefaultLockWait, .calls = {}, .unnamedTemporaries = false});
   makeDirectory("mervo");
   put("mervo/topcall.lst", "old");
   ::chmod(path("mervo/topcall.lst").c_str(), 0644);
   put("mervo/.topcall.lst.planted", "not ours");
   std::vector<std::unique_ptr<OutputFile>> open;
-  for (int i = 0; i < 64; ++i) open.push_back(fs_.create(path("mervo/topcall.lst")));
+  for (int i = 0; i < 64; ++i) open.push_back(named.create(path("mervo/topcall.lst")));
   std::set<std::string> names = entries("mervo");
   ASSERT_EQ(names.size(), 2u + 64u) << "every temporary file has a name of its own";
   for (const auto& name : names) {
