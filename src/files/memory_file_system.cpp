@@ -225,6 +225,8 @@ const std::string& MemoryFileSystem::openForReading(const std::string& path) {
     throw RunError(failure->second, path);
   }
   if (!directories_.count(parentOf(absolute))) throw RunError(kPathNotFound, path);
+  // As the real one: a directory where a file should be is refused.
+  if (directories_.count(absolute)) throw RunError(kPathFileAccessError, path);
   auto it = files_.find(absolute);
   if (it == files_.end()) throw RunError(kFileNotFound, path);
   return it->second;
