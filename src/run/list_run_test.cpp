@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <set>
 
 #include "files/memory_file_system.h"
 #include "lists/top_test_records.h"
@@ -101,6 +102,49 @@ TEST_F(ListRunTest, EmptyUserFileWritesEveryFileWithZeroAverages) {
   }
   EXPECT_EQ(list("users.lst").substr(0, 58),
             "\r\n--------------------- Statistics ---------------------\r\n");
+}
+
+// A run killed in the middle of its commit left a mixed set (some lists
+// new, some old), the kept copies of the old ones and a temporary file; the
+// next run clears what is the program's own and writes a whole new set.
+TEST_F(ListRunTest, ARunAfterACrashMidCommitLeavesExactlyTheNineNewLists) {
+  fs.addFile("/bbs/users.tor", userFile({makeRecord("Anna", Counts{.calls = 7})}));
+  for (const char* name : kListFiles) {
+    const std::string file = std::string("/bbs/mervo/") + name;
+    fs.addFile(file, std::string(name) == "users.lst" ? "new of the dead run" : "old");
+    fs.addFile("/bbs/mervo/." + std::string(name) + ".Kp3q9Z", "kept old");
+  }
+  fs.addFile("/bbs/mervo/.topcall.lst.tmp007", "half written");
+  fs.addFile("/bbs/mervo/.notes.txt.Kp3q9Z", "the SysOp's");
+  run();
+  std::set<std::string> names;
+  for (const auto& [path, bytes] : fs.files()) {
+    if (path.starts_with("/bbs/mervo/")) names.insert(path.substr(11));
+  }
+  std::set<std::string> expected(std::begin(kListFiles), std::end(kListFiles));
+  expected.insert(".notes.txt.Kp3q9Z");
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(list("topcall.lst"), "Anna\r\n7\r\n");
+  EXPECT_NE(list("users.lst"), "new of the dead run");
+}
+
+// Another run holds the Tornado directory past the wait: nothing is
+// written, not even a leftover removed.
+TEST_F(ListRunTest, ABusyDirectoryEndsTheRunBeforeItWritesAnything) {
+  fs.addFile("/bbs/users.tor", "");
+  fs.addFile("/bbs/mervo/.users.lst.Kp3q9Z", "the other run's");
+  const auto before = fs.files();
+  const auto other = fs.lockDirectory("/bbs");
+  try {
+    run();
+    ADD_FAILURE() << "ran beside the other run";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.number(), kPermissionDenied);
+    EXPECT_NE(error.facts().words.find("Another mervo run"), std::string::npos);
+  }
+  EXPECT_EQ(location.current(), kLocationSetup);
+  EXPECT_EQ(fs.files(), before);
+  EXPECT_EQ(fs.openOutputs(), 0);
 }
 
 TEST_F(ListRunTest, FailuresCarryTheirNumberAndLocationAndKeepOldFiles) {
