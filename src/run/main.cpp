@@ -27,10 +27,8 @@ std::chrono::milliseconds lockWait() {
 // stdout, a closed pipe): that is a failed run.
 int afterFlushingOutput(int status) {
   std::cout.flush();
-  if (status == mervo::kExitSuccess && (!std::cout || !std::cerr)) {
-    std::cerr << "mervo: could not write to standard output or standard error\n";
-    return mervo::kExitTrapped;
-  }
+  if (!std::cout) std::cerr << "mervo: the text for standard output could not be written there.\n";
+  if (status == mervo::kExitSuccess && (!std::cout || !std::cerr)) return mervo::kExitTrapped;
   return status;
 }
 
