@@ -1,11 +1,14 @@
 #pragma once
 // For tests: a FileSystem over another one that numbers every operation the
-// program makes on it and makes one chosen operation fail the way the
+// program makes on it and makes chosen operations fail the way the
 // operating system would, with an errno that the real mapping turns into
-// the program's error number.
+// the program's error number: the one way faults are injected, over the
+// memory file system or the real one alike.
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -153,15 +156,25 @@ class FaultInjectingFileSystem : public FileSystem {
   // Operation `index` (counted from 0) fails with `err`; it does nothing on
   // the file system below.
   void failAt(std::size_t index, int err) { fault_ = {index, err}; }
+  // Every `op` on `path` (named as the program names it) fails with `err`.
+  void failOn(FileOp op, const std::string& path, int err) { pathFaults_[{op, path}] = err; }
+  // Once `bytes` more bytes have been written to any file, writes fail with
+  // ENOSPC, the one that does not fit included: a disk that fills up.
+  void diskFullAfter(std::uint64_t bytes) { spaceLeft_ = bytes; }
   // Every operation so far, the failing one included.
   const std::vector<FileOpRecord>& operations() const { return operations_; }
 
   // Counts one operation; throws when it is the one to fail.
   void step(FileOp op, const std::string& path, std::string_view bytes = {}) {
     operations_.push_back({op, path, std::string(bytes)});
-    if (fault_ && fault_->first == operations_.size() - 1) {
-      throw RunError(injectedErrorNumber(op, fault_->second),
-                     path + ": injected " + fileOpName(op) + " failure: " + std::strerror(fault_->second));
+    if (fault_ && fault_->first == operations_.size() - 1) fail(op, path, fault_->second);
+    if (auto it = pathFaults_.find({op, path}); it != pathFaults_.end()) fail(op, path, it->second);
+    if (op == FileOp::write && spaceLeft_) {
+      if (*spaceLeft_ < bytes.size()) {
+        spaceLeft_ = 0;
+        fail(op, path, ENOSPC);
+      }
+      *spaceLeft_ -= bytes.size();
     }
   }
 
@@ -266,8 +279,15 @@ class FaultInjectingFileSystem : public FileSystem {
     bool placed_ = false;
   };
 
+  [[noreturn]] static void fail(FileOp op, const std::string& path, int err) {
+    throw RunError(injectedErrorNumber(op, err),
+                   path + ": injected " + fileOpName(op) + " failure: " + std::strerror(err));
+  }
+
   FileSystem& inner_;
   std::optional<std::pair<std::size_t, int>> fault_;
+  std::map<std::pair<FileOp, std::string>, int> pathFaults_;
+  std::optional<std::uint64_t> spaceLeft_;
   std::vector<FileOpRecord> operations_;
 };
 

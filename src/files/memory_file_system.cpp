@@ -62,21 +62,11 @@ class MemoryOutputFile : public OutputFile {
   void write(std::string_view bytes) override {
     checkUsable();
     if (stage_ != Stage::writing) throw RunError(kIllegalCall, path_ + ": already closed");
-    if (fs_.spaceLeft_) {
-      if (*fs_.spaceLeft_ < bytes.size()) {
-        *fs_.spaceLeft_ = 0;
-        fail(kDiskFull);
-      }
-      *fs_.spaceLeft_ -= bytes.size();
-    }
     fs_.files_[temporary_].append(bytes);
   }
   void prepare() override {
     checkUsable();
     if (stage_ != Stage::writing) return;
-    if (auto failure = fs_.prepareFailures_.find(path_); failure != fs_.prepareFailures_.end()) {
-      fail(failure->second);
-    }
     stage_ = Stage::prepared;
   }
   void commit() override {
@@ -112,27 +102,17 @@ class MemoryOutputFile : public OutputFile {
   enum class Stage { writing, prepared, placed, finished };
 
   void checkUsable() {
-    if (failed_) throw RunError(*failed_, path_);
     if (stage_ == Stage::placed || stage_ == Stage::finished) {
       throw RunError(kIllegalCall, path_ + ": already committed");
     }
   }
   void moveIntoPlace(bool keepOld) {
-    if (auto failure = fs_.commitFailures_.find(path_); failure != fs_.commitFailures_.end()) {
-      fail(failure->second);
-    }
     if (auto old = fs_.files_.find(path_); keepOld && old != fs_.files_.end()) {
       kept_ = fs_.hiddenName(path_, "old");
       fs_.files_[kept_] = old->second;
     }
     fs_.files_[path_] = std::move(fs_.files_[temporary_]);
     discard();
-  }
-  // Like the real file system: a file that failed once is never committed.
-  [[noreturn]] void fail(int error) {
-    failed_ = error;
-    discard();
-    throw RunError(error, path_);
   }
   void discard() {
     if (temporary_.empty()) return;
@@ -146,7 +126,6 @@ class MemoryOutputFile : public OutputFile {
   std::string temporary_;
   std::string kept_;
   Stage stage_ = Stage::writing;
-  std::optional<int> failed_;
 };
 
 class MemoryDirectoryLock : public DirectoryLock {
@@ -196,10 +175,6 @@ std::string MemoryFileSystem::contents(const std::string& path) const {
   return it == files_.end() ? std::string() : it->second;
 }
 
-void MemoryFileSystem::failCreate(const std::string& path, int error) {
-  createFailures_[resolve(path)] = error;
-}
-
 std::string MemoryFileSystem::hiddenName(const std::string& absolute, const char* kind) {
   std::string parent = parentOf(absolute);
   std::string number = std::to_string(++hiddenNames_ % 1000);
@@ -207,23 +182,8 @@ std::string MemoryFileSystem::hiddenName(const std::string& absolute, const char
          std::string(3 - number.size(), '0') + number;
 }
 
-void MemoryFileSystem::failPrepare(const std::string& path, int error) {
-  prepareFailures_[resolve(path)] = error;
-}
-
-void MemoryFileSystem::failCommit(const std::string& path, int error) {
-  commitFailures_[resolve(path)] = error;
-}
-
-void MemoryFileSystem::failReads(const std::string& path, int error) {
-  readFailures_[resolve(path)] = error;
-}
-
 const std::string& MemoryFileSystem::openForReading(const std::string& path) {
   std::string absolute = resolve(path);
-  if (auto failure = readFailures_.find(absolute); failure != readFailures_.end()) {
-    throw RunError(failure->second, path);
-  }
   if (!directories_.count(parentOf(absolute))) throw RunError(kPathNotFound, path);
   // As the real one: a directory where a file should be is refused.
   if (directories_.count(absolute)) throw RunError(kPathFileAccessError, path);
@@ -248,9 +208,6 @@ std::unique_ptr<InputFile> MemoryFileSystem::openRead(const std::string& path) {
 
 std::unique_ptr<OutputFile> MemoryFileSystem::create(const std::string& path) {
   std::string absolute = resolve(path);
-  if (auto failure = createFailures_.find(absolute); failure != createFailures_.end()) {
-    throw RunError(failure->second, path);
-  }
   if (!directories_.count(parentOf(absolute))) throw RunError(kPathNotFound, path);
   if (directories_.count(absolute)) throw RunError(kPathFileAccessError, path);
   return std::make_unique<MemoryOutputFile>(*this, absolute, hiddenName(absolute, "tmp"));

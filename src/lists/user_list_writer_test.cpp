@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/fault_injecting_file_system_for_tests.h"
 #include "files/memory_file_system.h"
 
 namespace mervo {
@@ -222,8 +223,9 @@ TEST(UserListWriter, DiskFullReportsTheLocationOfTheLineBeingWritten) {
     ErrorLocation location;
     location.set(kLocationScan);
     {
-      UserListWriter writer(fs.create(kUserListFileName), location, 0);
-      fs.diskFullAfter(room);
+      FaultInjectingFileSystem faulty(fs);
+      UserListWriter writer(faulty.create(kUserListFileName), location, 0);
+      faulty.diskFullAfter(room);
       try {
         writer.writeCard(1, fullRecord());
         ADD_FAILURE() << "the full disk went unnoticed";

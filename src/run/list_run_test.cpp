@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <set>
 
+#include "files/fault_injecting_file_system_for_tests.h"
 #include "files/memory_file_system.h"
 #include "lists/top_test_records.h"
 #include "userfile/user_file.h"
@@ -150,32 +152,34 @@ TEST_F(ListRunTest, ABusyDirectoryEndsTheRunBeforeItWritesAnything) {
 TEST_F(ListRunTest, FailuresCarryTheirNumberAndLocationAndKeepOldFiles) {
   struct Case {
     const char* name;
-    std::function<void(MemoryFileSystem&)> arrange;
+    std::function<void(MemoryFileSystem&, FaultInjectingFileSystem&)> arrange;
     int number;
     int location;
   } cases[] = {
-      {"setup.dat missing", [](auto& files) { files.failReads("/start/setup.dat", kFileNotFound); }, 53, 222},
-      {"setup.dat short", [](auto& files) { files.addFile("/start/setup.dat", "/bbs\r\n255\r\n"); }, 62, 222},
-      {"no such directory", [](auto& files) { files.addFile("/start/setup.dat", setupDat("/nowhere")); }, 76,
-       222},
-      {"empty path", [](auto& files) { files.addFile("/start/setup.dat", setupDat("")); }, 76, 222},
-      {"users.tor missing", [](auto&) {}, 53, 333},
+      {"setup.dat missing", [](auto&, auto& faults) { faults.failOn(FileOp::readFile, "setup.dat", ENOENT); },
+       53, 222},
+      {"setup.dat short", [](auto& files, auto&) { files.addFile("/start/setup.dat", "/bbs\r\n255\r\n"); },
+       62, 222},
+      {"no such directory",
+       [](auto& files, auto&) { files.addFile("/start/setup.dat", setupDat("/nowhere")); }, 76, 222},
+      {"empty path", [](auto& files, auto&) { files.addFile("/start/setup.dat", setupDat("")); }, 76, 222},
+      {"users.tor missing", [](auto&, auto&) {}, 53, 333},
       {"list file refused",
-       [](auto& files) {
+       [](auto& files, auto& faults) {
          files.addFile("/bbs/users.tor", userFile({makeRecord("A", {})}));
-         files.failCreate("/bbs/mervo/stat.lst", kPathFileAccessError);
+         faults.failOn(FileOp::create, "mervo/stat.lst", EACCES);
        },
        75, 333},
       {"disk full in the first card",
-       [](auto& files) {
+       [](auto& files, auto& faults) {
          files.addFile("/bbs/users.tor", userFile({makeRecord("A", {})}));
-         files.diskFullAfter(10);
+         faults.diskFullAfter(10);
        },
        61, 333},
       {"top list refused",
-       [](auto& files) {
+       [](auto& files, auto& faults) {
          files.addFile("/bbs/users.tor", userFile({makeRecord("A", {})}));
-         files.failCreate("/bbs/mervo/topdlf.lst", kPathFileAccessError);
+         faults.failOn(FileOp::create, "mervo/topdlf.lst", EACCES);
        },
        75, 137},
   };
@@ -185,11 +189,12 @@ TEST_F(ListRunTest, FailuresCarryTheirNumberAndLocationAndKeepOldFiles) {
     caseFs.addFile("/start/setup.dat", setupDat());
     caseFs.addFile("/bbs/mervo/topulkb.lst", "old");
     caseFs.changeDirectory("/start");
-    c.arrange(caseFs);
+    FaultInjectingFileSystem faults(caseFs);
+    c.arrange(caseFs, faults);
     ErrorLocation caseLocation;
     try {
       runListRun(
-          caseFs, caseLocation, [] { return 0; }, 0);
+          faults, caseLocation, [] { return 0; }, 0);
       ADD_FAILURE() << "no failure";
     } catch (const RunError& error) {
       EXPECT_EQ(error.number(), c.number);
@@ -248,11 +253,12 @@ TEST_F(ListRunTest, DiskFullFromTheAddress3LineIsLocation137UntilTheNextRecord) 
     caseFs.addDirectory("/bbs/mervo");
     caseFs.addFile("/bbs/users.tor", users);
     caseFs.changeDirectory("/start");
-    caseFs.diskFullAfter(c.room);
+    FaultInjectingFileSystem faults(caseFs);
+    faults.diskFullAfter(c.room);
     ErrorLocation caseLocation;
     try {
       runListRun(
-          caseFs, caseLocation, [] { return 0; }, 0);
+          faults, caseLocation, [] { return 0; }, 0);
       ADD_FAILURE() << "no failure";
     } catch (const RunError& error) {
       EXPECT_EQ(error.number(), kDiskFull);
