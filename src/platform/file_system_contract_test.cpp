@@ -27,11 +27,14 @@ namespace {
 // a directory already held fails at once, as in the double.
 class PosixWorld {
  public:
-  PosixWorld() {
+  PosixWorld() : startDirectory_(std::filesystem::current_path()) {
     char name[] = "/tmp/mervo-contract-XXXXXX";
     root_ = ::mkdtemp(name) ? name : "";
   }
-  ~PosixWorld() { std::filesystem::remove_all(root_); }
+  ~PosixWorld() {
+    std::filesystem::current_path(startDirectory_);
+    std::filesystem::remove_all(root_);
+  }
   FileSystem& fs() { return fs_; }
   std::string path(const std::string& name) const { return name.empty() ? root_ : root_ + "/" + name; }
   void plant(const std::string& name, const std::string& bytes) {
@@ -41,11 +44,10 @@ class PosixWorld {
   void plantDirectory(const std::string& name) { std::filesystem::create_directories(path(name)); }
 
  private:
+  std::filesystem::path startDirectory_;
   std::string root_;
-  PosixFileSystem fs_{{.pendingSignal = {},
-                       .lockWait = std::chrono::milliseconds(0),
-                       .calls = {},
-                       .unnamedTemporaries = true}};
+  PosixFileSystem fs_{
+      {.pendingSignal = {}, .lockWait = std::chrono::milliseconds(0), .unnamedTemporaries = true}};
 };
 
 class MemoryWorld {

@@ -117,7 +117,6 @@ constexpr std::chrono::milliseconds kLockPoll{50};
 PosixFileSystem::PosixFileSystem(PosixFileSystemOptions options)
     : pending_(std::move(options.pendingSignal)),
       lockWait_(options.lockWait),
-      calls_(withSystemCalls(std::move(options.calls))),
       unnamedTemporaries_(options.unnamedTemporaries) {}
 
 std::uint64_t PosixFileSystem::fileLength(const std::string& path) {
@@ -146,7 +145,7 @@ std::unique_ptr<InputFile> PosixFileSystem::openRead(const std::string& path) {
 }
 
 std::unique_ptr<OutputFile> PosixFileSystem::create(const std::string& path) {
-  return createPosixOutputFile(path, calls_, pending_, unnamedTemporaries_);
+  return createPosixOutputFile(path, pending_, unnamedTemporaries_);
 }
 
 void PosixFileSystem::changeDirectory(const std::string& path) {

@@ -21,9 +21,6 @@ struct PosixFileSystemOptions {
   PendingSignal pendingSignal;
   // How long lockDirectory waits for another run.
   std::chrono::milliseconds lockWait = kDefaultLockWait;
-  // Output files reach the disk through these (empty members: the real
-  // system calls).
-  OutputCalls calls;
   // Off: named temporary files from the start, as on a file system
   // without unnamed ones.
   bool unnamedTemporaries = true;
@@ -32,8 +29,6 @@ struct PosixFileSystemOptions {
 class PosixFileSystem : public FileSystem {
  public:
   explicit PosixFileSystem(PosixFileSystemOptions options = {});
-  explicit PosixFileSystem(OutputCalls calls)
-      : PosixFileSystem(PosixFileSystemOptions{{}, kDefaultLockWait, calls, true}) {}
 
   // A directory opened for reading is refused (75).
   std::uint64_t fileLength(const std::string& path) override;
@@ -50,7 +45,6 @@ class PosixFileSystem : public FileSystem {
  private:
   PendingSignal pending_;
   std::chrono::milliseconds lockWait_;
-  OutputCalls calls_;
   bool unnamedTemporaries_;
 };
 

@@ -236,8 +236,7 @@ TEST_F(PosixFileSystemTest, ALockWaitEndsInTimeOrAtASignal) {
   ASSERT_EQ(::flock(other.get(), LOCK_EX), 0);
   using std::chrono::milliseconds;
   const auto started = std::chrono::steady_clock::now();
-  PosixFileSystem patient(
-      {.pendingSignal = {}, .lockWait = milliseconds(200), .calls = {}, .unnamedTemporaries = true});
+  PosixFileSystem patient({.pendingSignal = {}, .lockWait = milliseconds(200), .unnamedTemporaries = true});
   EXPECT_EQ(errorOf([&] { patient.lockDirectory(dir_); }), kPermissionDenied);
   const auto waited = std::chrono::steady_clock::now() - started;
   EXPECT_GE(waited, milliseconds(200));
@@ -246,7 +245,6 @@ TEST_F(PosixFileSystemTest, ALockWaitEndsInTimeOrAtASignal) {
   int looks = 0;
   PosixFileSystem signalled({.pendingSignal = [&looks] { return ++looks < 3 ? 0 : SIGTERM; },
                              .lockWait = milliseconds(60'000),
-                             .calls = {},
                              .unnamedTemporaries = true});
   try {
     signalled.lockDirectory(dir_);

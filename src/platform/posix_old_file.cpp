@@ -52,7 +52,7 @@ bool linkUnavailable(int err) {
   return err == EPERM || err == EMLINK || err == EOPNOTSUPP || err == ENOSYS || err == EXDEV;
 }
 
-void copyBytes(int from, int to, const std::string& target, const std::string& name, const OutputCalls& calls,
+void copyBytes(int from, int to, const std::string& target, const std::string& name,
                const PendingSignal& pending) {
   std::string buffer(kCopyChunk, '\0');
   for (;;) {
@@ -69,7 +69,7 @@ void copyBytes(int from, int to, const std::string& target, const std::string& n
     const char* data = buffer.data();
     auto left = static_cast<std::size_t>(got);
     while (left > 0) {
-      ssize_t written = calls.write(to, data, left);
+      ssize_t written = ::write(to, data, left);
       if (written < 0 && errno == EINTR) {
         endIfSignalled(pending);
         continue;
@@ -84,7 +84,9 @@ void copyBytes(int from, int to, const std::string& target, const std::string& n
   }
 }
 
-std::string copyOldFile(const std::string& target, const OutputCalls& calls, const PendingSignal& pending) {
+}  // namespace
+
+std::string copyOldFile(const std::string& target, const PendingSignal& pending) {
   UniqueFd from(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
   if (!from.valid()) {
     int err = errno;
@@ -105,7 +107,7 @@ std::string copyOldFile(const std::string& target, const OutputCalls& calls, con
       fail(createErrorNumber(err), name, err);
     }
     try {
-      copyBytes(from.get(), to.get(), target, name, calls, pending);
+      copyBytes(from.get(), to.get(), target, name, pending);
       if (::fchown(to.get(), old.st_uid, old.st_gid) != 0) {
         [[maybe_unused]] int ignored = ::fchown(to.get(), static_cast<uid_t>(-1), old.st_gid);
       }
@@ -126,17 +128,15 @@ std::string copyOldFile(const std::string& target, const OutputCalls& calls, con
   }
 }
 
-}  // namespace
-
-std::string keepOldFile(const std::string& target, const OutputCalls& calls, const PendingSignal& pending) {
+std::string keepOldFile(const std::string& target, const PendingSignal& pending) {
   for (int attempt = 0;; ++attempt) {
     std::string name = randomHiddenName(target);
-    if (calls.link(target.c_str(), name.c_str()) == 0) return name;
+    if (::link(target.c_str(), name.c_str()) == 0) return name;
     int err = errno;
     if (err == EEXIST && attempt < kNameAttempts) continue;
     // Nothing there (any more): there is nothing to keep.
     if (err == ENOENT) return {};
-    if (linkUnavailable(err)) return copyOldFile(target, calls, pending);
+    if (linkUnavailable(err)) return copyOldFile(target, pending);
     fail(createErrorNumber(err), target, err);
   }
 }

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/posix_interrupt.h"
-#include "platform/posix_output_file.h"
 
 namespace mervo {
 
@@ -18,8 +17,11 @@ std::string randomHiddenName(const std::string& target);
 // bits (and, where allowed, owner). The name is unpredictable and taken
 // exclusively. Returns it, or "" when there is no file at `target`; throws
 // RunError (create numbers for the name, read and write numbers for a copy)
-// with nothing left behind; a signal ends a copy that waits. `calls` must be
-// complete.
-std::string keepOldFile(const std::string& target, const OutputCalls& calls, const PendingSignal& pending);
+// with nothing left behind; a signal ends a copy that waits.
+std::string keepOldFile(const std::string& target, const PendingSignal& pending);
+
+// The copy keepOldFile falls back on: the old file's bytes and permission
+// bits under a fresh hidden name. Returns it, or "" when there is no file.
+std::string copyOldFile(const std::string& target, const PendingSignal& pending);
 
 }  // namespace mervo

@@ -72,10 +72,9 @@ class PosixOutputFile : public OutputFile {
   // A temporary file to be renamed over `target`: unnamed until prepared,
   // or `temporary` from the start; or (direct) the target itself, a
   // device, written directly.
-  PosixOutputFile(OutputCalls calls, PendingSignal pending, std::string target, Kind kind,
-                  std::string temporary, UniqueFd fd, std::optional<struct stat> old)
-      : calls_(std::move(calls)),
-        pending_(std::move(pending)),
+  PosixOutputFile(PendingSignal pending, std::string target, Kind kind, std::string temporary, UniqueFd fd,
+                  std::optional<struct stat> old)
+      : pending_(std::move(pending)),
         target_(std::move(target)),
         temporary_(std::move(temporary)),
         fd_(std::move(fd)),
@@ -94,7 +93,7 @@ class PosixOutputFile : public OutputFile {
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
-      ssize_t written = calls_.write(fd_.get(), data, std::min(left, kMaxWrite));
+      ssize_t written = ::write(fd_.get(), data, std::min(left, kMaxWrite));
       if (written < 0 && errno == EINTR) {
         endIfSignalled(pending_);
         continue;
@@ -137,7 +136,7 @@ class PosixOutputFile : public OutputFile {
     prepare();
     if (!direct_) {
       try {
-        kept_ = keepOldFile(target_, calls_, pending_);
+        kept_ = keepOldFile(target_, pending_);
       } catch (const RunError& error) {
         discard();
         failure_ = error;
@@ -155,7 +154,7 @@ class PosixOutputFile : public OutputFile {
     // Should the old file not go back, it stays under its hidden name
     // rather than being lost.
     if (!kept_.empty()) {
-      if (calls_.rename(kept_.c_str(), target_.c_str()) == 0) kept_.clear();
+      if (::rename(kept_.c_str(), target_.c_str()) == 0) kept_.clear();
     } else {
       ::unlink(target_.c_str());
     }
@@ -198,7 +197,7 @@ class PosixOutputFile : public OutputFile {
 
   void flush() {
     int result;
-    while ((result = calls_.fsync(fd_.get())) != 0 && errno == EINTR) endIfSignalled(pending_);
+    while ((result = ::fsync(fd_.get())) != 0 && errno == EINTR) endIfSignalled(pending_);
     if (result != 0) {
       int err = errno;
       fail(writeErrorNumber(err, false), err);
@@ -231,7 +230,7 @@ class PosixOutputFile : public OutputFile {
 
   // A failure leaves the old file in place, and no kept copy of it.
   void renameIntoPlace() {
-    if (calls_.rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
       int err = errno;
       if (!kept_.empty()) ::unlink(kept_.c_str());
       kept_.clear();
@@ -254,7 +253,6 @@ class PosixOutputFile : public OutputFile {
     throw *failure_;
   }
 
-  OutputCalls calls_;
   PendingSignal pending_;
   std::string target_;
   std::string temporary_;
@@ -273,7 +271,7 @@ using Kind = PosixOutputFile::Kind;
 // A character device is opened without waiting (a serial line waits for its
 // carrier otherwise), then written with ordinary blocking writes, which a
 // signal interrupts.
-std::unique_ptr<OutputFile> openDirect(const std::string& target, OutputCalls calls, PendingSignal pending) {
+std::unique_ptr<OutputFile> openDirect(const std::string& target, PendingSignal pending) {
   int fd;
   while ((fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) < 0 && errno == EINTR) {
     endIfSignalled(pending);
@@ -282,8 +280,8 @@ std::unique_ptr<OutputFile> openDirect(const std::string& target, OutputCalls ca
   UniqueFd device(fd);
   int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) throwCreateError(target, errno);
-  return std::make_unique<PosixOutputFile>(std::move(calls), std::move(pending), target, Kind::direct,
-                                           std::string(), std::move(device), std::nullopt);
+  return std::make_unique<PosixOutputFile>(std::move(pending), target, Kind::direct, std::string(),
+                                           std::move(device), std::nullopt);
 }
 
 // Whether a failed O_TMPFILE open means the file system (or the kernel)
@@ -293,20 +291,19 @@ bool unnamedUnavailable(int err) {
 }
 
 std::unique_ptr<OutputFile> openTemporary(const std::string& target, std::optional<struct stat> old,
-                                          OutputCalls calls, PendingSignal pending, bool unnamed) {
+                                          PendingSignal pending, bool unnamed) {
   if (unnamed) {
     int fd = ::open(parentDirectory(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd >= 0) {
-      return std::make_unique<PosixOutputFile>(std::move(calls), std::move(pending), target, Kind::unnamed,
-                                               std::string(), UniqueFd(fd), old);
+      return std::make_unique<PosixOutputFile>(std::move(pending), target, Kind::unnamed, std::string(),
+                                               UniqueFd(fd), old);
     }
     if (!unnamedUnavailable(errno)) throwCreateError(target, errno);
   }
   std::string name = temporaryTemplate(target);
   int fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) throwCreateError(target, errno);
-  return std::make_unique<PosixOutputFile>(std::move(calls), std::move(pending), target, Kind::named, name,
-                                           UniqueFd(fd), old);
+  return std::make_unique<PosixOutputFile>(std::move(pending), target, Kind::named, name, UniqueFd(fd), old);
 }
 
 // What a file that is neither regular, a directory nor a character device
@@ -320,23 +317,14 @@ const char* specialKind(mode_t mode) {
 
 }  // namespace
 
-OutputCalls withSystemCalls(OutputCalls calls) {
-  if (!calls.write)
-    calls.write = [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); };
-  if (!calls.fsync) calls.fsync = [](int fd) { return ::fsync(fd); };
-  if (!calls.rename) calls.rename = [](const char* from, const char* to) { return ::rename(from, to); };
-  if (!calls.link) calls.link = [](const char* existing, const char* name) { return ::link(existing, name); };
-  return calls;
-}
-
-std::unique_ptr<OutputFile> createPosixOutputFile(const std::string& path, OutputCalls calls,
-                                                  PendingSignal pending, bool unnamed) {
+std::unique_ptr<OutputFile> createPosixOutputFile(const std::string& path, PendingSignal pending,
+                                                  bool unnamed) {
   std::string target = finalTarget(path);
   struct stat info;
   if (::stat(target.c_str(), &info) != 0) {
     // A missing file is simply new; a missing directory shows at the open.
     if (errno != ENOENT) throwCreateError(target, errno);
-    return openTemporary(target, std::nullopt, std::move(calls), std::move(pending), unnamed);
+    return openTemporary(target, std::nullopt, std::move(pending), unnamed);
   }
   if (S_ISDIR(info.st_mode)) throwCreateError(target, EISDIR);
   // A FIFO would hold the run until a reader came, and a disk written as a
@@ -344,10 +332,10 @@ std::unique_ptr<OutputFile> createPosixOutputFile(const std::string& path, Outpu
   if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || S_ISBLK(info.st_mode)) {
     throw notRegularFileError(path, specialKind(info.st_mode));
   }
-  if (!S_ISREG(info.st_mode)) return openDirect(target, std::move(calls), std::move(pending));
+  if (!S_ISREG(info.st_mode)) return openDirect(target, std::move(pending));
   // The rename would replace a read-only file; refuse it as creat would.
   if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) throwCreateError(target, errno);
-  return openTemporary(target, info, std::move(calls), std::move(pending), unnamed);
+  return openTemporary(target, info, std::move(pending), unnamed);
 }
 
 }  // namespace mervo

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<Terminal> terminal;
   if (terminalThere && !listRun) terminal = Terminal::open();
 
-  PosixFileSystem fs({.pendingSignal = pendingSignal, .lockWait = lockWait(), .calls = {}});
+  PosixFileSystem fs({.pendingSignal = pendingSignal, .lockWait = lockWait(), .unnamedTemporaries = true});
   TextScreen screen(terminal.get());
   ProgramIo io{fs, terminal != nullptr || (listRun && terminalThere), std::cout, std::cerr, pendingSignal};
   int status = kExitSuccess;
