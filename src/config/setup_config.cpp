@@ -1,5 +1,7 @@
 #include "config/setup_config.h"
 
+#include "base/run_error.h"
+#include "text/line_ends.h"
 #include "text/text_format.h"
 #include "text/text_lines.h"
 
@@ -28,14 +30,27 @@ bool isOff(PairKey key, char flag) {
   return numericValue(std::string_view(&flag, 1)) == 0;
 }
 
+// Reads `bytes` with `read`; a file that ends too soon says why.
+template <typename Read>
+auto readLines(FileSystem& fs, const std::string& bytes, Read read) {
+  try {
+    TextLines lines(bytes);
+    return read(lines);
+  } catch (const RunError& error) {
+    if (error.number() != kInputPastEnd) throw;
+    throw tooFewLines(fs.foundName(kSetupFileName), bytes, kSetupLineCount);
+  }
+}
+
 }  // namespace
 
 SetupConfig loadSetupConfig(FileSystem& fs) {
   const std::string bytes = fs.readFile(kSetupFileName);
-  TextLines lines(bytes);
-  SetupConfig config;
-  for (auto& line : config.lines) line = lines.next();
-  return config;
+  return readLines(fs, bytes, [](TextLines& lines) {
+    SetupConfig config;
+    for (auto& line : config.lines) line = lines.next();
+    return config;
+  });
 }
 
 void saveSetupConfig(FileSystem& fs, const SetupConfig& config) {
@@ -52,15 +67,16 @@ void saveSetupConfig(FileSystem& fs, const SetupConfig& config) {
 
 ListRunSetup loadListRunSetup(FileSystem& fs) {
   const std::string bytes = fs.readFile(kSetupFileName);
-  TextLines lines(bytes);
-  ListRunSetup setup;
-  setup.tornadoPath = lines.next();
-  setup.sysopAccess = accessLevelOf(lines);
-  setup.coSysopAccess = accessLevelOf(lines);
-  for (int i = kFirstFlagLine; i < kSetupLineCount; ++i) {
-    setup.flagChar[i - kFirstFlagLine] = firstCharacter(lines.next());
-  }
-  return setup;
+  return readLines(fs, bytes, [](TextLines& lines) {
+    ListRunSetup setup;
+    setup.tornadoPath = lines.next();
+    setup.sysopAccess = accessLevelOf(lines);
+    setup.coSysopAccess = accessLevelOf(lines);
+    for (int i = kFirstFlagLine; i < kSetupLineCount; ++i) {
+      setup.flagChar[i - kFirstFlagLine] = firstCharacter(lines.next());
+    }
+    return setup;
+  });
 }
 
 bool isCounted(const ListRunSetup& setup, PairKey key, std::int32_t accessLevel) {

@@ -131,9 +131,10 @@ class SetupEditor {
     std::string typed(trim(screen_.readEntry()));
     repairAround(before);
     textValue() = typed.empty() ? remembered : typed;
-    // The field has room for 42 characters; a longer value is kept whole in
-    // setup.dat and shown by its start.
-    std::string shown = toLowerAscii(textValue()).substr(0, kTextWidth);
+    // Shown as stored: on Linux the case of a path matters, and a SysOp
+    // retypes what he sees. The field has room for 42 characters; a longer
+    // value is kept whole in setup.dat and shown by its start.
+    std::string shown = textValue().substr(0, kTextWidth);
     shown.resize(kTextWidth, ' ');
     write(kHighlightForeground, kHighlightBackground, shown);
     savedFieldText_ = shown;

@@ -25,20 +25,20 @@ TextScreen startScreen() {
   return screen;
 }
 
-TEST_F(SetupEditorTest, AnEntryIsStoredTrimmedAsTypedAndShownInLowerCase) {
+TEST_F(SetupEditorTest, AnEntryIsStoredTrimmedAsTypedAndShownAsStored) {
   struct Case {
     std::string name, keys;
     int row;
     std::string stored, shown;
   } cases[] = {
-      {"path with blanks around it", kEnterKey + "  D:\\BBS\\Tornado  ", 2, "D:\\BBS\\Tornado",
-       "d:\\bbs\\tornado"},
-      {"nothing typed keeps the path", kEnterKey, 2, "C:\\TORNADO\\Files", "c:\\tornado\\files"},
-      {"blanks only keep the path", kEnterKey + "     ", 2, "C:\\TORNADO\\Files", "c:\\tornado\\files"},
-      {"quoted blanks are removed too", kEnterKey + "\"  Q,R  \"", 2, "Q,R", "q,r"},
-      {"a level with a blank inside", kDownKey + kEnterKey + "AbC X", 3, "AbC X", "abc x"},
-      {"a kept level is lowered too", kDownKey + kDownKey + kEnterKey, 4, "AbC", "abc"},
-      {"bytes above 127 stay", kDownKey + kEnterKey + "\x8E\xC4Z", 3, "\x8E\xC4Z", "\x8E\xC4z"},
+      {"path with blanks around it", kEnterKey + "  /srv/dos2/TORNADO  ", 2, "/srv/dos2/TORNADO",
+       "/srv/dos2/TORNADO"},
+      {"nothing typed keeps the path", kEnterKey, 2, "C:\\TORNADO\\Files", "C:\\TORNADO\\Files"},
+      {"blanks only keep the path", kEnterKey + "     ", 2, "C:\\TORNADO\\Files", "C:\\TORNADO\\Files"},
+      {"quoted blanks are removed too", kEnterKey + "\"  Q,R  \"", 2, "Q,R", "Q,R"},
+      {"a level with a blank inside", kDownKey + kEnterKey + "AbC X", 3, "AbC X", "AbC X"},
+      {"a kept level stays as stored", kDownKey + kDownKey + kEnterKey, 4, "AbC", "AbC"},
+      {"bytes above 127 stay", kDownKey + kEnterKey + "\x8E\xC4Z", 3, "\x8E\xC4Z", "\x8E\xC4Z"},
   };
   const TextScreen start = startScreen();
   for (const auto& c : cases) {
@@ -62,7 +62,7 @@ TEST_F(SetupEditorTest, AnEntryIsStoredTrimmedAsTypedAndShownInLowerCase) {
 
 TEST_F(SetupEditorTest, AnEditedFieldShowsItsNewTextInMagentaWhenLeft) {
   run(kEnterKey + "  New\\PATH " + kEnterKey + kDownKey + kEscKey);
-  EXPECT_EQ(text(2, 35, 42), padded("new\\path"));
+  EXPECT_EQ(text(2, 35, 42), padded("New\\PATH"));
   EXPECT_EQ(colours(2, 35, 42), std::string(42, '5'));
   EXPECT_EQ(highlight(), "3:35-76");
   EXPECT_EQ(fs.contents("setup.dat"), crlfLines(kSampleLines));
@@ -90,9 +90,7 @@ TEST_F(SetupEditorTest, AnEntryLongerThanTheFieldLeavesTheFormWhole) {
     screen = TextScreen();
     fs.addFile("setup.dat", crlfLines(kSampleLines));
     run(kEnterKey + c.typed + kEnterKey + kEscKey);
-    std::string shown;
-    for (char ch : c.stored.substr(0, 42)) shown += ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch + 32) : ch;
-    EXPECT_EQ(text(2, 35, 42), padded(shown));
+    EXPECT_EQ(text(2, 35, 42), padded(c.stored.substr(0, 42)));
     EXPECT_EQ(highlight(), "2:35-76");
     for (int row = 1; row <= TextScreen::kRows; ++row) {
       for (int column = 1; column <= TextScreen::kColumns; ++column) {
@@ -150,7 +148,7 @@ TEST_F(SetupEditorTest, TheEntryIsTypedIntoTheBlankedFieldInMagenta) {
   EXPECT_TRUE(before.cursorVisible());
   EXPECT_EQ(typing.cursorColumn(), 37);
   // Back to browsing: the new value highlighted, the cursor hidden.
-  EXPECT_EQ(backend.shown[4].rowText(2).substr(34, 42), padded("ab"));
+  EXPECT_EQ(backend.shown[4].rowText(2).substr(34, 42), padded("aB"));
   EXPECT_FALSE(backend.shown[4].cursorVisible());
   EXPECT_EQ(fs.contents("setup.dat"), crlfLines(kSampleLines));
 }

@@ -83,7 +83,7 @@ TEST_F(SetupEditorTest, ArrowsCycleThroughTheFieldsAndShowTheRowsHelp) {
     EXPECT_EQ(colours(20, 5, static_cast<int>(kHelp[c.help - 1].size())),
               std::string(kHelp[c.help - 1].size(), '6'));
     // Every field shows what it showed at the start, in its own colour.
-    EXPECT_EQ(text(2, 35, 42), "c:\\tornado\\files" + std::string(26, ' '));
+    EXPECT_EQ(text(2, 35, 42), "C:\\TORNADO\\Files" + std::string(26, ' '));
     EXPECT_EQ(text(3, 35, 42), "255" + std::string(39, ' '));
     for (int row = 9; row <= 16; ++row) {
       for (int side = 0; side < 2; ++side) {
@@ -186,7 +186,7 @@ TEST_F(SetupEditorTest, EscWritesNothingAfterAnyEdits) {
       kRightKey + kEnterKey + kEscKey);
   EXPECT_EQ(fs.contents("setup.dat"), original);
   EXPECT_EQ(fs.openOutputs(), 0);
-  EXPECT_EQ(text(2, 35, 6), "d:\\new");
+  EXPECT_EQ(text(2, 35, 6), "D:\\NEW");
   EXPECT_EQ(text(10, 35, 3) + text(10, 74, 3), " N  N ");
 }
 

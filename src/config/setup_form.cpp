@@ -139,7 +139,7 @@ void drawUnitsAndTens(TextScreen& screen) {
 
 void drawValues(TextScreen& screen, SetupConfig& config) {
   for (int row = kPathRow; row <= kLastTextRow; ++row) {
-    put(screen, row, kTextColumn, kValueColor, initialFieldText(row, config.lines[row - kPathRow]));
+    put(screen, row, kTextColumn, kValueColor, initialFieldText(config.lines[row - kPathRow]));
   }
   for (int pair = 0; pair < kPairCount; ++pair) {
     for (bool coSysop : {false, true}) {
@@ -152,8 +152,8 @@ void drawValues(TextScreen& screen, SetupConfig& config) {
 
 }  // namespace
 
-std::string initialFieldText(int row, std::string_view value) {
-  std::string shown = row == kPathRow ? toLowerAscii(value) : std::string(value);
+std::string initialFieldText(std::string_view value) {
+  std::string shown(value);
   if (shown.size() > kTextWidth) shown.resize(kTextWidth);
   return shown;
 }

@@ -37,10 +37,10 @@ inline bool flagIsOn(std::string_view flag) {
   return flag == "1";
 }
 
-// A text field's value as the form shows it before it is edited: the path
-// in lower case, the levels as held; either cut at the field's width so that
-// a long value leaves the frame whole.
-std::string initialFieldText(int row, std::string_view value);
+// A text field's value as the form shows it: as stored (the case of a path
+// matters on Linux), cut at the field's width so that a long value leaves
+// the frame whole.
+std::string initialFieldText(std::string_view value);
 
 // Draws the whole form with help text 1 and every value, as it stands when
 // the editor starts (without the highlight).

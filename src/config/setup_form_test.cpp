@@ -20,7 +20,7 @@ std::string flagRow(const std::string& label, char sysop, char coSysop) {
 
 TEST_F(SetupEditorTest, InitialScreenTexts) {
   run(kEscKey);
-  const std::string path = "c:\\tornado\\files" + n(26, ' ');
+  const std::string path = "C:\\TORNADO\\Files" + n(26, ' ');
   const std::string box = "\xB3" + n(29, ' ') + "\xB3" + n(44, ' ') + "\xB3";
   const std::vector<std::string> expected = {
       "  \xDA" + n(29, '\xC4') + "\xC2" + n(44, '\xC4') + "\xBF  ",
@@ -110,26 +110,25 @@ TEST_F(SetupEditorTest, LongValuesAreCutAtTheFieldSoTheFrameStaysWhole) {
   lines[1] = n(50, '7');
   fs.addFile("setup.dat", crlfLines(lines));
   run(kEscKey);
-  EXPECT_EQ(text(2, 33, 48), "\xB3 c:\\" + n(39, 'p') + " \xB3  ");
+  EXPECT_EQ(text(2, 33, 48), "\xB3 C:\\" + n(39, 'P') + " \xB3  ");
   EXPECT_EQ(text(3, 33, 48), "\xB3 " + n(42, '7') + " \xB3  ");
   EXPECT_EQ(text(4, 1, 10), "  \xB3 CoSysO");
   EXPECT_EQ(highlight(), "2:35-76");
 }
 
-TEST(SetupFormTest, InitialFieldTextLowersOnlyThePathAndCutsAt42) {
+TEST(SetupFormTest, InitialFieldTextIsTheValueAsStoredCutAt42) {
   struct Case {
-    int row;
     std::string value, shown;
   } cases[] = {
-      {2, "C:\\Tornado\\\x8E", "c:\\tornado\\\x8E"},
-      {3, "SysOp", "SysOp"},
-      {4, "", ""},
-      {2, std::string(43, 'A'), std::string(42, 'a')},
-      {4, std::string(42, 'Z'), std::string(42, 'Z')},
+      {"/srv/dos2/TORNADO\x8E", "/srv/dos2/TORNADO\x8E"},
+      {"SysOp", "SysOp"},
+      {"", ""},
+      {std::string(43, 'A'), std::string(42, 'A')},
+      {std::string(42, 'Z'), std::string(42, 'Z')},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
-    EXPECT_EQ(initialFieldText(c.row, c.value), c.shown);
+    EXPECT_EQ(initialFieldText(c.value), c.shown);
   }
 }
 

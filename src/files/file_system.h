@@ -112,6 +112,9 @@ class FileSystem {
   // files look the same, so only under the lock of their directory. Never
   // fails: what cannot be removed is left for the next run.
   virtual void removeLeftovers(const std::string& path) noexcept = 0;
+  // The name under which `path` is opened, for words that name the file:
+  // where names are found without regard to case, the spelling on the disk.
+  virtual std::string foundName(const std::string& path) { return path; }
 };
 
 // Writes `bytes` as the whole new content of `path`, atomically.

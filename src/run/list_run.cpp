@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "config/setup_config.h"
+#include "config/tornado_directory.h"
 #include "lists/statistics.h"
 #include "lists/top_list_files.h"
 #include "lists/top_tables.h"
@@ -22,7 +23,7 @@ void runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int
                 std::size_t flushThreshold) {
   location.set(kLocationSetup);
   const ListRunSetup setup = loadListRunSetup(fs);
-  fs.changeDirectory(setup.tornadoPath);
+  enterTornadoDirectory(fs, setup.tornadoPath);
   // One list run at a time for a Tornado directory; with it held, what a
   // run that died left of the lists is surely nobody's, and goes.
   const auto lock = fs.lockDirectory(".");

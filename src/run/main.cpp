@@ -1,10 +1,12 @@
 // mervo: lists and settings editors for a Tornado BBS.
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "base/run_error.h"
+#include "files/dos_name_file_system.h"
 #include "platform/posix_file_system.h"
 #include "run/command_text.h"
 #include "run/driver.h"
@@ -46,7 +48,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<Terminal> terminal;
   if (terminalThere && !listRun) terminal = Terminal::open();
 
-  PosixFileSystem fs({.pendingSignal = pendingSignal, .lockWait = lockWait(), .unnamedTemporaries = true});
+  PosixFileSystem disk({.pendingSignal = pendingSignal, .lockWait = lockWait(), .unnamedTemporaries = true});
+  std::error_code unknown;
+  DosNameFileSystem fs(disk, std::filesystem::current_path(unknown).string());
   TextScreen screen(terminal.get());
   ProgramIo io{fs, terminal != nullptr || (listRun && terminalThere), std::cout, std::cerr, pendingSignal};
   int status = kExitSuccess;

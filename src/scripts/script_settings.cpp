@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/run_error.h"
+#include "text/line_ends.h"
 #include "text/text_format.h"
 #include "text/text_lines.h"
 
@@ -23,7 +24,9 @@ ScriptSettings loadList(FileSystem& fs, const ScriptListInfo& info) {
     try {
       settings.setting(number) = lines.next();
     } catch (const RunError& error) {
-      throw RunError(error.number(), std::string(info.fileName) + ": too few lines");
+      if (error.number() != kInputPastEnd) throw;
+      throw tooFewLines(fs.foundName(std::string(info.fileName)), bytes,
+                        info.hasData2 ? kScriptSettingCount : kScriptSettingCount - 2);
     }
   }
   return settings;

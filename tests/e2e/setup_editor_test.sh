@@ -24,14 +24,14 @@ e2e_start
 fresh_file
 e2e_run "cd '$dir' && '$mervo' SETUP"
 check "form drawn" e2e_wait_for 'Path to Tornado User List'
-check "path shown in lower case" e2e_has_text '│ c:\tornado '
+check "path shown as stored" e2e_has_text '│ C:\TORNADO '
 check "legend on row 25" test "$(e2e_row 25)" = \
   "      [F10] - Save * [ESC] - No Save * [ENTER] - Change * [ARROWS] - Move"
 check "help of the path row" e2e_has_text 'Full path to TORNADO user list, configuration (*.dat) files, etc.'
 e2e_keys Enter
 e2e_text "  D:\\BBS\\Tornado  "
 e2e_keys Enter
-check "new path shown in lower case" e2e_wait_for '│ d:\bbs\tornado '
+check "new path shown as typed" e2e_wait_for '│ D:\BBS\Tornado '
 e2e_keys Down Down Down Down
 check "help of the callers row" e2e_wait_for "Using [Co]SysOp's calls in 'Top 10 Callers' on your BBS"
 e2e_keys Enter

@@ -1,0 +1,33 @@
+#include "config/tornado_directory.h"
+
+#include "base/run_error.h"
+#include "config/setup_config.h"
+
+namespace mervo {
+
+namespace {
+
+bool isAsciiLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+}  // namespace
+
+bool isDosPath(std::string_view path) {
+  if (path.find('\\') != std::string_view::npos) return true;
+  return path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == ':';
+}
+
+void enterTornadoDirectory(FileSystem& fs, const std::string& tornadoPath) {
+  if (isDosPath(tornadoPath)) {
+    throw RunError(kPathNotFound, tornadoPath + ": a DOS path",
+                   FailureFacts{tornadoPath, 0,
+                                "Line 1 of " + fs.foundName(kSetupFileName) + " holds \"" + tornadoPath +
+                                    "\", a DOS path. It must name the Tornado directory as Linux sees it, "
+                                    "such as /srv/tornado (the directory that holds users.tor); change it "
+                                    "with mervo SETUP."});
+  }
+  fs.changeDirectory(tornadoPath);
+}
+
+}  // namespace mervo

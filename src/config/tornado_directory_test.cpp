@@ -1,0 +1,44 @@
+#include "config/tornado_directory.h"
+
+#include <gtest/gtest.h>
+
+#include "base/run_error_testing.h"
+#include "files/memory_file_system.h"
+
+namespace mervo {
+namespace {
+
+TEST(TornadoDirectory, DosPathsAreTheOnesWithADriveOrABackslash) {
+  for (const char* dos :
+       {"C:\\TORNADO", "c:\\tornado", "D:tornado", "C:", "\\TORNADO", "tornado\\files", "z:/bbs"}) {
+    EXPECT_TRUE(isDosPath(dos)) << dos;
+  }
+  for (const char* linux : {"/srv/tornado", "tornado", "", "/srv/a:b", "1:/bbs", "./C:"}) {
+    EXPECT_FALSE(isDosPath(linux)) << linux;
+  }
+}
+
+TEST(TornadoDirectory, ADosPathIs76WithWordsAndChangesNoDirectory) {
+  MemoryFileSystem fs;
+  fs.addDirectory("/start");
+  fs.changeDirectory("/start");
+  try {
+    enterTornadoDirectory(fs, "C:\\TORNADO");
+    ADD_FAILURE() << "no failure";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.number(), kPathNotFound);
+    EXPECT_EQ(error.facts().path, "C:\\TORNADO");
+    const std::string& words = error.facts().words;
+    EXPECT_NE(words.find("Line 1 of setup.dat holds \"C:\\TORNADO\", a DOS path"), std::string::npos)
+        << words;
+    EXPECT_NE(words.find("as Linux sees it"), std::string::npos) << words;
+  }
+  EXPECT_EQ(fs.currentDirectory(), "/start");
+  fs.addDirectory("/srv/tornado");
+  enterTornadoDirectory(fs, "/srv/tornado");
+  EXPECT_EQ(fs.currentDirectory(), "/srv/tornado");
+  EXPECT_EQ(errorOf([&] { enterTornadoDirectory(fs, "/srv/none"); }), kPathNotFound);
+}
+
+}  // namespace
+}  // namespace mervo

@@ -1,0 +1,144 @@
+#include "files/dos_name_file_system.h"
+
+#include <algorithm>
+
+#include "base/run_error.h"
+#include "files/dos_names.h"
+#include "files/file_paths.h"
+
+namespace mervo {
+
+namespace {
+
+bool isAbsolute(const std::string& path) {
+  return !path.empty() && path.front() == '/';
+}
+
+std::vector<std::string> partsOf(const std::string& path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start < path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    if (end > start) parts.push_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+// `directory` "" stands for the current directory.
+std::string joined(const std::string& directory, const std::string& name) {
+  if (directory.empty()) return name;
+  return directory == "/" ? "/" + name : directory + "/" + name;
+}
+
+bool isDotPart(const std::string& part) {
+  return part == "." || part == "..";
+}
+
+}  // namespace
+
+DosNameFileSystem::DosNameFileSystem(FileSystem& inner, std::string startDirectory)
+    : inner_(inner), currentShown_(std::move(startDirectory)) {}
+
+std::uint64_t DosNameFileSystem::fileLength(const std::string& path) {
+  return inner_.fileLength(findName(path, Purpose::reading));
+}
+
+std::string DosNameFileSystem::readFile(const std::string& path) {
+  return inner_.readFile(findName(path, Purpose::reading));
+}
+
+std::unique_ptr<InputFile> DosNameFileSystem::openRead(const std::string& path) {
+  return inner_.openRead(findName(path, Purpose::reading));
+}
+
+std::unique_ptr<OutputFile> DosNameFileSystem::create(const std::string& path) {
+  return inner_.create(findName(path, Purpose::creating));
+}
+
+std::vector<std::string> DosNameFileSystem::listDirectory(const std::string& path) {
+  return inner_.listDirectory(findName(path, Purpose::reading));
+}
+
+std::string DosNameFileSystem::foundName(const std::string& path) {
+  return findName(path, Purpose::reading);
+}
+
+std::unique_ptr<DirectoryLock> DosNameFileSystem::lockDirectory(const std::string& path) {
+  return inner_.lockDirectory(findName(path, Purpose::reading));
+}
+
+void DosNameFileSystem::removeLeftovers(const std::string& path) noexcept {
+  try {
+    inner_.removeLeftovers(findName(path, Purpose::creating));
+  } catch (...) {
+    // Two spellings, or no room to look: the run's create reports it.
+  }
+}
+
+void DosNameFileSystem::changeDirectory(const std::string& path) {
+  std::string entered = path;
+  try {
+    inner_.changeDirectory(path);
+  } catch (const RunError& error) {
+    if (error.number() != kPathNotFound) throw;
+    entered = find(path, Purpose::reading, true);
+    if (entered == path) throw;
+    inner_.changeDirectory(entered);
+  }
+  // Relative names now mean other directories.
+  listings_.clear();
+  if (isAbsolute(entered)) {
+    currentShown_ = entered;
+  } else if (!currentShown_.empty()) {
+    currentShown_ = joined(currentShown_, entered);
+  }
+}
+
+std::string DosNameFileSystem::findName(const std::string& path, Purpose purpose) {
+  return find(path, purpose, isAbsolute(path));
+}
+
+std::string DosNameFileSystem::find(const std::string& path, Purpose purpose, bool asWrittenFirst) {
+  const std::vector<std::string> parts = partsOf(path);
+  if (parts.empty()) return path;
+  std::string directory = isAbsolute(path) ? "/" : "";
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    std::string name = part;
+    std::vector<std::string>* entries =
+        isDotPart(part) ? nullptr : entriesOf(directory.empty() ? "." : directory);
+    const bool written = entries && asWrittenFirst && std::count(entries->begin(), entries->end(), part) > 0;
+    if (entries && !written) {
+      if (auto match = findDosName(*entries, part, shown(directory))) {
+        name = *match;
+      } else if (purpose == Purpose::creating && i + 1 == parts.size() && !asWrittenFirst) {
+        const std::string directoryName = directory.empty() ? baseName(currentShown_) : baseName(directory);
+        name = newFileSpelling(part, isDotPart(directoryName) ? "" : directoryName, *entries);
+        entries->push_back(name);
+      }
+    }
+    directory = joined(directory, name);
+  }
+  return directory;
+}
+
+std::vector<std::string>* DosNameFileSystem::entriesOf(const std::string& directory) {
+  auto [place, added] = listings_.try_emplace(directory);
+  if (added) {
+    try {
+      place->second = inner_.listDirectory(directory);
+    } catch (const RunError&) {
+      place->second = std::nullopt;
+    }
+  }
+  return place->second ? &*place->second : nullptr;
+}
+
+std::string DosNameFileSystem::shown(const std::string& directory) const {
+  if (isAbsolute(directory) || currentShown_.empty()) return directory;
+  return directory.empty() ? currentShown_ : joined(currentShown_, directory);
+}
+
+}  // namespace mervo

@@ -1,0 +1,54 @@
+#pragma once
+// The names of the BBS's directory found as DOS finds them, over any other
+// FileSystem. A relative path is made of the program's own names (setup.dat,
+// users.tor, mervo/, the list and settings files): each part is the entry
+// that matches it without regard to case, under that entry's spelling, and
+// two such entries are a failure (75) rather than a guess. An absolute path,
+// and the directory the list run changes to, come from the SysOp: used as
+// written, and only a part that is missing as written is looked up in the
+// same way. A new file is named in the case of its directory, so that one
+// name never gets a second spelling.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/file_system.h"
+
+namespace mervo {
+
+class DosNameFileSystem : public FileSystem {
+ public:
+  // `startDirectory`, when known, only makes the paths in failure words whole.
+  explicit DosNameFileSystem(FileSystem& inner, std::string startDirectory = {});
+
+  std::uint64_t fileLength(const std::string& path) override;
+  std::string readFile(const std::string& path) override;
+  std::unique_ptr<InputFile> openRead(const std::string& path) override;
+  std::unique_ptr<OutputFile> create(const std::string& path) override;
+  void changeDirectory(const std::string& path) override;
+  std::vector<std::string> listDirectory(const std::string& path) override;
+  std::string foundName(const std::string& path) override;
+  std::unique_ptr<DirectoryLock> lockDirectory(const std::string& path) override;
+  // Beside the file as it is (or would be) spelled on the disk: its hidden
+  // names are made from that spelling.
+  void removeLeftovers(const std::string& path) noexcept override;
+
+ private:
+  enum class Purpose { reading, creating };
+
+  std::string find(const std::string& path, Purpose purpose, bool asWrittenFirst);
+  std::string findName(const std::string& path, Purpose purpose);
+  // The entries of `directory` as the inner file system names it, listed
+  // once per current directory; nothing when it cannot be listed, and then
+  // the name is used as given and the inner file system tells what is wrong.
+  std::vector<std::string>* entriesOf(const std::string& directory);
+  std::string shown(const std::string& directory) const;
+
+  FileSystem& inner_;
+  std::string currentShown_;
+  std::map<std::string, std::optional<std::vector<std::string>>> listings_;
+};
+
+}  // namespace mervo

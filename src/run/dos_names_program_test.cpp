@@ -1,0 +1,220 @@
+// The whole program over a BBS directory as DOS, DOSBox or dosemu leave it:
+// names in upper, lower or mixed case, found without a rename; two
+// spellings of one name refused with nothing written.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+
+#include "base/run_error_testing.h"
+#include "config/setup_editor.h"
+#include "files/dos_name_file_system.h"
+#include "files/dos_names.h"
+#include "files/memory_file_system.h"
+#include "lists/top_test_records.h"
+#include "run/list_run.h"
+#include "run/program_run_testing.h"
+#include "scripts/script_editor_test_support.h"
+#include "scripts/script_settings_editor.h"
+#include "userfile/user_file.h"
+
+namespace mervo {
+namespace {
+
+using top_test::Counts;
+using top_test::makeRecord;
+using Files = std::map<std::string, std::string>;
+
+const std::string kF10("\0D", 2);
+const char* const kListNames[] = {"users.lst",   "stat.lst",    "topcall.lst", "topcps.lst", "topdlf.lst",
+                                  "topdlkb.lst", "toppost.lst", "topulf.lst",  "topulkb.lst"};
+
+enum class Style { lower, upper, mixed };
+
+// "topcall.lst" as a DOS machine may have left it.
+std::string styled(std::string name, Style style) {
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const bool first = i == 0 || name[i - 1] == '.' || name.compare(i, 4, "call") == 0;
+    if (style == Style::upper || (style == Style::mixed && first)) {
+      if (name[i] >= 'a' && name[i] <= 'z') name[i] = static_cast<char>(name[i] - 'a' + 'A');
+    }
+  }
+  return name;
+}
+
+std::string setupDat(const std::string& path, const std::string& lineEnd = "\r\n") {
+  std::string text = path + lineEnd + "255" + lineEnd + "200" + lineEnd;
+  for (int i = 0; i < 16; ++i) text += std::string(i % 3 == 0 ? "0" : "1") + lineEnd;
+  return text;
+}
+
+std::string usersTor() {
+  std::string bytes;
+  for (const auto& record :
+       {makeRecord("Sys Op", Counts{.calls = 100, .cps = 3000}, 255),
+        makeRecord("Anna", Counts{.calls = 7, .dlFiles = 2, .dlKBytes = 90}),
+        makeRecord("Ben", Counts{.calls = 9, .ulFiles = 1, .messages = 4, .cps = 1000})}) {
+    bytes.append(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size());
+    bytes.append(kRecordSize - kRecordBytesRead, '\0');
+  }
+  return bytes;
+}
+
+// The start directory with setup.dat and the seven script settings files,
+// the Tornado directory /bbs with users.tor and the mervo directory holding
+// two lists of an earlier run.
+MemoryFileSystem tree(Style style) {
+  MemoryFileSystem disk;
+  disk.addFile("/start/" + styled("setup.dat", style), setupDat("/bbs"));
+  for (int list = 1; list <= kScriptListCount; ++list) {
+    disk.addFile("/start/" + styled(testing::fileName(list), style), testing::kStartFiles[list - 1]);
+  }
+  disk.addFile("/bbs/" + styled("users.tor", style), usersTor());
+  const std::string mervo = "/bbs/" + styled("mervo", style) + "/";
+  disk.addFile(mervo + styled("users.lst", style), "old");
+  disk.addFile(mervo + styled("topcall.lst", style), "old");
+  disk.changeDirectory("/start");
+  return disk;
+}
+
+ProgramOutcome run(const std::string& mode, MemoryFileSystem& disk) {
+  DosNameFileSystem fs(disk, "/start");
+  return runWholeProgram(mode, fs, {.keys = kF10});
+}
+
+// The words of the failure the mode ends in, "" for none.
+std::string wordsOf(const std::string& mode, MemoryFileSystem disk) {
+  DosNameFileSystem fs(disk, "/start");
+  TextScreen screen;
+  screen.queueKeys(kF10);
+  try {
+    ErrorLocation location;
+    if (mode == "DO")
+      runListRun(
+          fs, location, [] { return 0; }, 0);
+    if (mode == "SETUP") runSetupEditor(screen, fs);
+    if (mode == "SETTRS") runScriptSettingsEditor(screen, fs);
+  } catch (const RunError& error) {
+    return error.facts().words;
+  }
+  return "";
+}
+
+// The files by the lower-case spelling of their path, each name found once.
+Files byDosName(const MemoryFileSystem& disk) {
+  Files found;
+  for (const auto& [path, bytes] : disk.files()) {
+    std::string folded = path;
+    for (char& c : folded) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    EXPECT_TRUE(found.emplace(folded, bytes).second) << "a second spelling of " << path;
+    EXPECT_EQ(path.find("/."), std::string::npos) << "a temporary file left: " << path;
+  }
+  return found;
+}
+
+TEST(DosNamesProgram, UpperLowerAndMixedTreesGiveTheSameFilesWithOneSpellingEach) {
+  for (const std::string mode : {"DO", "SETUP", "SETTRS"}) {
+    MemoryFileSystem reference = tree(Style::lower);
+    ASSERT_EQ(run(mode, reference).status, kExitSuccess) << mode;
+    const Files expected = byDosName(reference);
+    for (Style style : {Style::upper, Style::mixed}) {
+      SCOPED_TRACE(mode + (style == Style::upper ? " upper" : " mixed"));
+      MemoryFileSystem disk = tree(style);
+      const ProgramOutcome outcome = run(mode, disk);
+      EXPECT_EQ(outcome.status, kExitSuccess) << outcome.trapped;
+      EXPECT_EQ(byDosName(disk), expected);
+      if (mode != "DO") continue;
+      // What was there keeps its spelling; what is new takes the case of its
+      // directory, or of its entries when that is mixed.
+      const std::string mervo = "/bbs/" + styled("mervo", style) + "/";
+      for (const char* name : kListNames) {
+        const bool kept = std::string(name) == "users.lst" || std::string(name) == "topcall.lst";
+        const std::string spelled = style == Style::upper || kept ? styled(name, style) : name;
+        EXPECT_TRUE(disk.exists(mervo + spelled)) << spelled;
+      }
+    }
+  }
+}
+
+TEST(DosNamesProgram, TwoSpellingsAndBadSettingsFilesEndInTheTrapWithNothingWritten) {
+  struct Case {
+    std::string name, mode;
+    std::function<void(MemoryFileSystem&)> change;
+    int number, location;
+    std::string words;
+  } cases[] = {
+      {"a stale upper-case list beside a lower-case one", "DO",
+       [](MemoryFileSystem& disk) { disk.addFile("/bbs/mervo/TOPCALL.LST", "last year"); },
+       kPathFileAccessError, kLocationOutput, "\"/bbs/mervo/TOPCALL.LST\" and \"/bbs/mervo/topcall.lst\""},
+      {"two spellings of a list not written yet", "DO",
+       [](MemoryFileSystem& disk) {
+         disk.addFile("/bbs/mervo/TopPost.lst", "a");
+         disk.addFile("/bbs/mervo/TOPPOST.LST", "b");
+       },
+       kPathFileAccessError, kLocationOutput, "\"/bbs/mervo/TOPPOST.LST\" and \"/bbs/mervo/TopPost.lst\""},
+      {"two spellings of mervo", "DO", [](MemoryFileSystem& disk) { disk.addDirectory("/bbs/MERVO"); },
+       kPathFileAccessError, kLocationScan, "\"/bbs/MERVO\" and \"/bbs/mervo\""},
+      {"two spellings of users.tor", "DO", [](MemoryFileSystem& disk) { disk.addFile("/bbs/USERS.TOR", ""); },
+       kPathFileAccessError, kLocationScan, "\"/bbs/USERS.TOR\" and \"/bbs/users.tor\""},
+      {"two spellings of setup.dat in the list run", "DO",
+       [](MemoryFileSystem& disk) { disk.addFile("/start/SETUP.DAT", setupDat("/bbs")); },
+       kPathFileAccessError, kLocationSetup, "\"/start/SETUP.DAT\" and \"/start/setup.dat\""},
+      {"two spellings of setup.dat in the editor", "SETUP",
+       [](MemoryFileSystem& disk) { disk.addFile("/start/Setup.dat", setupDat("/bbs")); },
+       kPathFileAccessError, kLocationOutput, "\"/start/Setup.dat\" and \"/start/setup.dat\""},
+      {"two spellings of a script settings file", "SETTRS",
+       [](MemoryFileSystem& disk) { disk.addFile("/start/TOPDLKB.DAT", "x"); }, kPathFileAccessError,
+       kLocationOutput, "\"/start/TOPDLKB.DAT\" and \"/start/topdlkb.dat\""},
+      {"a DOS path on line 1", "DO",
+       [](MemoryFileSystem& disk) { disk.addFile("/start/setup.dat", setupDat("C:\\TORNADO")); },
+       kPathNotFound, kLocationSetup, "must name the Tornado directory as Linux sees it"},
+      {"a Tornado path that names nothing", "DO",
+       [](MemoryFileSystem& disk) { disk.addFile("/start/setup.dat", setupDat("/srv/none")); }, kPathNotFound,
+       kLocationSetup, ""},
+      {"LF-only setup.dat in the list run", "DO",
+       [](MemoryFileSystem& disk) { disk.addFile("/start/setup.dat", setupDat("/bbs", "\n")); },
+       kInputPastEnd, kLocationSetup, "sed -i 's/$/\\r/' setup.dat"},
+      {"LF-only setup.dat in the editor", "SETUP",
+       [](MemoryFileSystem& disk) { disk.addFile("/start/setup.dat", setupDat("/bbs", "\n")); },
+       kInputPastEnd, kLocationOutput, "ends its lines with LF only"},
+      {"LF-only script settings file", "SETTRS",
+       [](MemoryFileSystem& disk) { disk.addFile("/start/topcps.dat", "Y\n1\n2\n3\n4\n5\n6\n7\n8\n9\n"); },
+       kInputPastEnd, kLocationOutput, "sed -i 's/$/\\r/' topcps.dat"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem disk = tree(Style::lower);
+    c.change(disk);
+    const Files before = disk.files();
+    const std::string words = wordsOf(c.mode, disk);
+    const ProgramOutcome outcome = run(c.mode, disk);
+    EXPECT_EQ(outcome.status, kExitTrapped);
+    EXPECT_EQ(outcome.trapped, trapText(c.number, c.location));
+    EXPECT_EQ(disk.files(), before);
+    EXPECT_EQ(disk.openOutputs(), 0);
+    if (c.words.empty()) {
+      EXPECT_EQ(words, "");
+    } else {
+      EXPECT_NE(words.find(c.words), std::string::npos) << words;
+    }
+  }
+}
+
+TEST(DosNamesProgram, APathTypedInTheWrongCaseFindsTheTornadoDirectory) {
+  MemoryFileSystem disk = tree(Style::lower);
+  disk.addFile("/start/setup.dat", setupDat("/BBS/"));
+  MemoryFileSystem reference = tree(Style::lower);
+  ASSERT_EQ(run("DO", reference).status, kExitSuccess);
+  EXPECT_EQ(run("DO", disk).status, kExitSuccess);
+  EXPECT_EQ(disk.currentDirectory(), "/bbs");
+  for (const char* name : kListNames) {
+    EXPECT_EQ(disk.contents(std::string("/bbs/mervo/") + name),
+              reference.contents(std::string("/bbs/mervo/") + name))
+        << name;
+  }
+}
+
+}  // namespace
+}  // namespace mervo

@@ -1,0 +1,32 @@
+#include "text/line_ends.h"
+
+#include <gtest/gtest.h>
+
+namespace mervo {
+namespace {
+
+TEST(LineEnds, LinuxLineEndsAreLfWithoutAnyCr) {
+  EXPECT_TRUE(hasLinuxLineEnds("/bbs\n255\n"));
+  EXPECT_FALSE(hasLinuxLineEnds("/bbs\r\n255\r\n"));
+  // A lone LF inside a DOS file is text, not a line end.
+  EXPECT_FALSE(hasLinuxLineEnds("a\nb\r\n"));
+  EXPECT_FALSE(hasLinuxLineEnds("one line"));
+  EXPECT_FALSE(hasLinuxLineEnds(""));
+}
+
+TEST(LineEnds, AShortFileIs62AndSaysHowToConvertLinuxLineEnds) {
+  RunError linux = tooFewLines("SETUP.DAT", "/bbs\n255\n", 19);
+  EXPECT_EQ(linux.number(), kInputPastEnd);
+  EXPECT_EQ(linux.facts().path, "SETUP.DAT");
+  const std::string& words = linux.facts().words;
+  EXPECT_NE(words.find("LF only"), std::string::npos) << words;
+  EXPECT_NE(words.find("19 lines"), std::string::npos) << words;
+  EXPECT_NE(words.find("sed -i 's/$/\\r/' SETUP.DAT"), std::string::npos) << words;
+
+  RunError dos = tooFewLines("topcall.dat", "1\r\n2\r\n", 10);
+  EXPECT_EQ(dos.number(), kInputPastEnd);
+  EXPECT_EQ(dos.facts().words, "");
+}
+
+}  // namespace
+}  // namespace mervo

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# A BBS directory copied from DOS, all names in upper case, on the real
+# disk: each mode runs on it without a rename, writes the same bytes as on
+# a lower-case directory and leaves exactly one entry per name; a second
+# spelling of a list file makes the run change nothing.
+mervo=$1
+build=$2
+source "$(dirname "$0")/lib.sh"
+
+ref=$E2E_TMP/ref
+up=$E2E_TMP/up
+upper() { printf '%s' "$1" | tr a-z A-Z; }
+entries() { (cd "$1" && LC_ALL=C ls -A | tr '\n' ' '); }
+lists="users.lst stat.lst topcall.lst topcps.lst topdlf.lst topdlkb.lst toppost.lst topulf.lst topulkb.lst"
+settings="topcall.dat topcps.dat topdlf.dat topdlkb.dat toppost.dat topulf.dat topulkb.dat"
+
+"$build/tools/make_demo" "$ref" >/dev/null
+(cd "$ref" && "$mervo" DO </dev/null >/dev/null 2>&1) || { echo "the lower-case run failed" >&2; exit 1; }
+
+# The same demo as DOS names it: every entry upper-cased, and line 1 of
+# SETUP.DAT still saying "tornado".
+"$build/tools/make_demo" "$up" >/dev/null
+for f in setup.dat $settings; do mv "$up/$f" "$up/$(upper "$f")"; done
+mv "$up/tornado" "$up/TORNADO"
+mv "$up/TORNADO/users.tor" "$up/TORNADO/USERS.TOR"
+mv "$up/TORNADO/mervo" "$up/TORNADO/MERVO"
+printf 'last run\r\n' >"$up/TORNADO/MERVO/TOPCALL.LST"
+start_entries="SETUP.DAT TOPCALL.DAT TOPCPS.DAT TOPDLF.DAT TOPDLKB.DAT TOPPOST.DAT TOPULF.DAT TOPULKB.DAT TORNADO "
+mervo_entries="STAT.LST TOPCALL.LST TOPCPS.LST TOPDLF.LST TOPDLKB.LST TOPPOST.LST TOPULF.LST TOPULKB.LST USERS.LST "
+
+e2e_start
+
+# --- DO: the lists, in upper case, with the bytes of the lower-case run.
+e2e_run "cd '$up' && '$mervo' DO"
+check "list run ended" e2e_wait_done
+check_eq "DO exit status" "$E2E_STATUS" 0
+check_eq "one entry per list" "$(entries "$up/TORNADO/MERVO")" "$mervo_entries"
+check_eq "the Tornado directory unchanged" "$(entries "$up/TORNADO")" "MERVO USERS.TOR "
+for f in $lists; do
+  check "$f as on lower case" cmp -s "$ref/tornado/mervo/$f" "$up/TORNADO/MERVO/$(upper "$f")"
+done
+
+# --- SETUP: the path shown as stored; F10 rewrites SETUP.DAT in place.
+e2e_run "cd '$up' && '$mervo' SETUP"
+check "setup form drawn" e2e_wait_for 'Path to Tornado User List'
+check "path shown as stored" e2e_has_text '│ tornado '
+e2e_keys F10
+check "setup editor ended" e2e_wait_done
+check_eq "SETUP exit status" "$E2E_STATUS" 0
+check "SETUP.DAT rewritten with the same bytes" cmp -s "$ref/setup.dat" "$up/SETUP.DAT"
+
+# --- SETTRS: F10 rewrites the seven files under their own names.
+e2e_run "cd '$up' && '$mervo' SETTRS"
+check "script editor drawn" e2e_wait_for 'Setup `Top 10 Callers` Script'
+e2e_keys F10
+check "script editor ended" e2e_wait_done
+check_eq "SETTRS exit status" "$E2E_STATUS" 0
+for f in $settings; do check "$f rewritten with the same bytes" cmp -s "$ref/$f" "$up/$(upper "$f")"; done
+check_eq "one entry per name in the start directory" "$(entries "$up")" "$start_entries"
+
+# --- A stale lower-case list beside the upper-case one: nothing written.
+printf 'stale\r\n' >"$up/TORNADO/MERVO/topcall.lst"
+before=$(cd "$up" && find . -type f -exec md5sum {} + | sort)
+(cd "$up" && "$mervo" DO </dev/null >"$E2E_TMP/out" 2>"$E2E_TMP/err")
+check_eq "two spellings: exit status" "$?" 1
+check "two spellings: error 75" grep -qF 'Error # 75 in line # 137' "$E2E_TMP/err"
+check_eq "two spellings: nothing changed" "$(cd "$up" && find . -type f -exec md5sum {} + | sort)" "$before"
+check_eq "two spellings: no temporary file" "$(entries "$up/TORNADO/MERVO")" "${mervo_entries}topcall.lst "
+
+e2e_finish
