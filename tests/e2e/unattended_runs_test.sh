@@ -19,7 +19,7 @@ demo=$E2E_TMP/demo
 tornado=$demo/tornado
 lists=$tornado/mervo
 "$build/tools/make_demo" "$demo" >/dev/null || { echo "make_demo failed" >&2; exit 1; }
-"$build/tools/make_demo" --generate 300000 "$tornado/users.tor" || { echo "make_demo failed" >&2; exit 1; }
+"$build/tools/make_demo" --generate 100000 "$tornado/users.tor" || { echo "make_demo failed" >&2; exit 1; }
 nine="stat.lst topcall.lst topcps.lst topdlf.lst topdlkb.lst toppost.lst topulf.lst topulkb.lst users.lst"
 (cd "$demo" && "$mervo" DO </dev/null >/dev/null 2>&1) || { echo "the first run failed" >&2; exit 1; }
 
@@ -45,13 +45,13 @@ check_eq "users.tor a FIFO: refused" "$status $(head -1 <<<"$err")" "1 $(trap_li
 check "users.tor a FIFO: at once" test "$seconds" -le 2
 rm "$tornado/users.tor"
 mv "$E2E_TMP/users.tor" "$tornado/users.tor"
-mv "$lists/topcall.lst" "$E2E_TMP/topcall.lst"
-mkfifo "$lists/topcall.lst"
+mv "$lists/users.lst" "$E2E_TMP/users.lst"
+mkfifo "$lists/users.lst"
 do_run
-check_eq "a list a FIFO: refused" "$status $(head -1 <<<"$err")" "1 $(trap_line 75 137)"
-check "a list a FIFO: at once" test "$seconds" -le 5
-rm "$lists/topcall.lst"
-mv "$E2E_TMP/topcall.lst" "$lists/topcall.lst"
+check_eq "a list a FIFO: refused" "$status $(head -1 <<<"$err")" "1 $(trap_line 75 333)"
+check "a list a FIFO: at once" test "$seconds" -le 2
+rm "$lists/users.lst"
+mv "$E2E_TMP/users.lst" "$lists/users.lst"
 check_eq "a list a FIFO: every file as it was" "$(fingerprint)" "$before"
 check_eq "a list a FIFO: nothing left" "$(in_mervo)" "$nine"
 
