@@ -133,13 +133,28 @@ void Statistics::writeUserListSection(UserListWriter& writer, std::int64_t users
   writer.close();
 }
 
-std::string Statistics::statFileText(std::int64_t users) const {
+std::array<std::int64_t, 15> Statistics::statFigures(std::int64_t users) const {
   Averages average = averages(users);
+  return {users,
+          callsTotal_,
+          ulFilesTotal_,
+          dlFilesTotal_,
+          ulKBytesTotal_,
+          dlKBytesTotal_,
+          average.calls,
+          average.ulFiles,
+          average.dlFiles,
+          average.ulKBytes,
+          average.dlKBytes,
+          average.access,
+          average.passwordLength,
+          average.messages,
+          average.cps};
+}
+
+std::string Statistics::statFileText(std::int64_t users) const {
   std::string text;
-  for (std::int64_t value :
-       {users, callsTotal_, ulFilesTotal_, dlFilesTotal_, ulKBytesTotal_, dlKBytesTotal_, average.calls,
-        average.ulFiles, average.dlFiles, average.ulKBytes, average.dlKBytes, average.access,
-        average.passwordLength, average.messages, average.cps}) {
+  for (std::int64_t value : statFigures(users)) {
     text += numberText(value);
     text += kLineEnd;
   }

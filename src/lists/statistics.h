@@ -2,6 +2,7 @@
 // Totals and per-user averages of one list run, published at the end of
 // mervo/users.lst and as mervo/stat.lst, the input of AllBBS.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +23,9 @@ class Statistics {
   void writeUserListSection(UserListWriter& writer, std::int64_t users) const;
   // The 15 lines of stat.lst, CR LF each.
   std::string statFileText(std::int64_t users) const;
+  // The 15 numbers of stat.lst, in its order: users, the five totals, the
+  // nine averages.
+  std::array<std::int64_t, 15> statFigures(std::int64_t users) const;
 
  private:
   struct Averages {

@@ -55,7 +55,7 @@ void runMode(RunMode mode, TextScreen& screen, ProgramIo& io, ErrorLocation& loc
       runScriptSettingsEditor(screen, io.fs);
       break;
     case RunMode::ListRun:
-      runListRun(io.fs, location, io.pendingSignal, io.userListFlushThreshold);
+      runListRun(io.fs, location, io.pendingSignal, io.userListFlushThreshold, io.madeAt);
       break;
     case RunMode::Usage:
       break;

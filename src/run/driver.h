@@ -28,6 +28,8 @@ struct ProgramIo {
   // Handed to the list run: tests set 0, so that each line of the user list
   // is a write of its own.
   std::size_t userListFlushThreshold = kUserListFlushThreshold;
+  // When the run started, for the web page ("2026-12-24T00:10:05+0100").
+  std::string madeAt = {};
 };
 
 inline constexpr int kExitSuccess = 0;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -19,10 +20,15 @@ namespace mervo {
 
 // `makeFileSystem()` gives the start state, `run(fs)` runs the program over
 // it, `locationOf(index)` is where the run stands at operation `index`.
+// `isNoFault(case)` picks out the cases that are no fault for the program,
+// such as an optional file found missing.
 template <typename MakeFileSystem, typename Run, typename LocationOf>
-void expectEveryFaultHeld(const std::string& label, const std::vector<FileOpRecord>& operations,
-                          MakeFileSystem makeFileSystem, Run run, LocationOf locationOf) {
-  const std::vector<FaultCase> cases = everyFault(operations);
+void expectEveryFaultHeld(
+    const std::string& label, const std::vector<FileOpRecord>& operations, MakeFileSystem makeFileSystem,
+    Run run, LocationOf locationOf,
+    const std::function<bool(const FaultCase&)>& isNoFault = [](const FaultCase&) { return false; }) {
+  std::vector<FaultCase> cases = everyFault(operations);
+  std::erase_if(cases, isNoFault);
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(describe(c));
     MemoryFileSystem fs = makeFileSystem();

@@ -1,5 +1,6 @@
 #include "run/list_run.h"
 
+#include <optional>
 #include <vector>
 
 #include "config/setup_config.h"
@@ -9,6 +10,9 @@
 #include "lists/top_tables.h"
 #include "lists/user_list_writer.h"
 #include "userfile/user_file.h"
+#include "web/web_page.h"
+#include "web/web_page_file.h"
+#include "web/web_settings.h"
 
 namespace mervo {
 
@@ -20,9 +24,10 @@ constexpr std::int64_t kSignalCheckInterval = 1024;
 }  // namespace
 
 void runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
-                std::size_t flushThreshold) {
+                std::size_t flushThreshold, std::string_view madeAt) {
   location.set(kLocationSetup);
   const ListRunSetup setup = loadListRunSetup(fs);
+  const std::optional<WebSettings> web = loadWebSettings(fs);
   enterTornadoDirectory(fs, setup.tornadoPath);
   // One list run at a time for a Tornado directory; with it held, what a
   // run that died left of the lists is surely nobody's, and goes.
@@ -30,6 +35,9 @@ void runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int
   fs.removeLeftovers(kUserListPath);
   fs.removeLeftovers(kStatFilePath);
   for (PairKey key : kTopListOrder) fs.removeLeftovers(topListPath(key));
+  // A page that could not be written is found out now, not after the scan.
+  if (web) checkPageDirectory(*web, fs);
+  if (web) fs.removeLeftovers(web->page);
 
   location.set(kLocationScan);
   const std::int64_t recordTotal = recordCount(fs.fileLength(kUserFileName));
@@ -63,6 +71,11 @@ void runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int
   std::vector<OutputFile*> files = {&userList.file(), statFile.get()};
   for (const auto& file : topLists) files.push_back(file.get());
   commitTogether(files);
+
+  if (web) {
+    WebPageFacts facts{statistics.statFigures(recordTotal), &tables, std::string(madeAt)};
+    writeWebPage(fs, *web, webPageBytes(*web, facts));
+  }
 }
 
 }  // namespace mervo

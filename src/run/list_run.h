@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string_view>
 
 #include "base/run_error.h"
 #include "files/file_system.h"
@@ -23,7 +24,9 @@ inline constexpr std::size_t kUserListFlushThreshold = std::size_t{1} << 20;
 // no file. The
 // user list is handed to the file in pieces of about `flushThreshold` bytes;
 // a failing write reports the location of the line that sent its piece.
+// When mervo.ini in the start directory asks for it, the web page of the
+// lists follows them, made at `madeAt` (see WebPageFacts).
 void runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
-                std::size_t flushThreshold = kUserListFlushThreshold);
+                std::size_t flushThreshold = kUserListFlushThreshold, std::string_view madeAt = {});
 
 }  // namespace mervo

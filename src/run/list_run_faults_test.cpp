@@ -130,8 +130,11 @@ TEST(ListRunFaults, AFaultAtAnyOperationIsTrappedAndChangesNoFile) {
   ASSERT_EQ(runDo(counting).status, kExitSuccess);
   const std::vector<FileOpRecord> operations = counting.operations();
 
-  expectEveryFaultHeld("DO", operations, tornado, runDo,
-                       [&operations](std::size_t index) { return locationOf(operations, index); });
+  // mervo.ini is optional: found missing, it asks for no web page.
+  expectEveryFaultHeld(
+      "DO", operations, tornado, runDo,
+      [&operations](std::size_t index) { return locationOf(operations, index); },
+      [](const FaultCase& c) { return c.operation.path == "mervo.ini" && c.fault.number == kFileNotFound; });
 }
 
 TEST(ListRunFaults, ASignalAtTheLastLookBeforeTheCommitChangesNoFile) {

@@ -1,9 +1,11 @@
 // mervo: lists and settings editors for a Tornado BBS.
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "base/run_error.h"
 #include "files/dos_name_file_system.h"
@@ -34,6 +36,15 @@ int afterFlushingOutput(int status) {
   return status;
 }
 
+// The local time now, as the web page shows it.
+std::string timeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char text[32] = "";
+  if (localtime_r(&now, &local)) std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,6 +64,7 @@ int main(int argc, char** argv) {
   DosNameFileSystem fs(disk, std::filesystem::current_path(unknown).string());
   TextScreen screen(terminal.get());
   ProgramIo io{fs, terminal != nullptr || (listRun && terminalThere), std::cout, std::cerr, pendingSignal};
+  io.madeAt = timeNow();
   int status = kExitSuccess;
   try {
     status = runProgram(commandText, screen, io);

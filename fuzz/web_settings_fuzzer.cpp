@@ -1,0 +1,77 @@
+// mervo.ini and the web page on arbitrary bytes: the settings are read or
+// refused with error 5 and words naming mervo.ini, a page taken is never
+// empty nor a directory, and any bytes as a name or a title come out of the
+// page as plain UTF-8 text with no markup of their own.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "base/run_error.h"
+#include "fuzz_check.h"
+#include "lists/top_tables.h"
+#include "web/html_text.h"
+#include "web/web_page.h"
+#include "web/web_settings.h"
+
+namespace {
+
+using mervo::fuzz::check;
+
+void checkSettings(std::string_view bytes) {
+  try {
+    const auto settings = mervo::parseWebSettings(bytes);
+    if (settings) check(!settings->page.empty() && settings->page.back() != '/', "a page is a file");
+  } catch (const mervo::RunError& error) {
+    check(error.number() == mervo::kIllegalCall, "a bad mervo.ini is error 5");
+    check(error.facts().words.find("mervo.ini") != std::string::npos, "the words name mervo.ini");
+  }
+}
+
+// The first half as the title, the rest as a user's name.
+void checkPage(std::string_view bytes) {
+  mervo::WebSettings settings;
+  settings.page = "top.html";
+  settings.title = std::string(bytes.substr(0, bytes.size() / 2));
+  mervo::UserRecord record;
+  const std::string_view name = bytes.substr(bytes.size() / 2, 35);
+  record.bytes[0] = static_cast<std::uint8_t>(name.size());
+  for (std::size_t i = 0; i < name.size(); ++i) record.bytes[1 + i] = static_cast<std::uint8_t>(name[i]);
+  mervo::ListRunSetup setup;
+  mervo::TopTables tables(1);
+  tables.offer(1, record, setup);
+  const std::string page = mervo::webPageBytes(settings, {{}, &tables, "2026-12-24T00:10:05+0100"});
+  const auto body = page.find("<body>");
+  check(body != std::string::npos, "a body");
+  std::string text = page.substr(body);
+  std::erase(text, '\n');
+  check(mervo::isPlainUtf8(text), "the page is plain UTF-8");
+  std::size_t tags = 0;
+  for (char c : text) tags += c == '<';
+  // Markup of the page alone: the same count for any name and title.
+  static const std::size_t expected = [&] {
+    mervo::WebSettings plain;
+    plain.page = "top.html";
+    plain.title = "t";
+    mervo::TopTables named(1);
+    mervo::UserRecord user;
+    user.bytes[0] = 1;
+    user.bytes[1] = 'n';
+    named.offer(1, user, setup);
+    std::string other = mervo::webPageBytes(plain, {{}, &named, "2026-12-24T00:10:05+0100"});
+    other = other.substr(other.find("<body>"));
+    std::size_t count = 0;
+    for (char c : other) count += c == '<';
+    return count;
+  }();
+  check(tags == expected || name.empty(), "no markup from a name or the title");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  checkSettings(bytes);
+  checkPage(bytes);
+  return 0;
+}

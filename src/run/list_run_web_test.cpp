@@ -1,0 +1,158 @@
+// The list run with a web page asked for by mervo.ini.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "files/fault_injecting_file_system_for_tests.h"
+#include "files/memory_file_system.h"
+#include "lists/top_list_files.h"
+#include "lists/top_tables.h"
+#include "lists/top_test_records.h"
+#include "run/list_run.h"
+#include "userfile/user_file.h"
+#include "web/web_page_testing.h"
+
+namespace mervo {
+namespace {
+
+using top_test::Counts;
+using top_test::makeRecord;
+using web_test::failureOf;
+
+constexpr const char* kListNames[] = {"users.lst",   "stat.lst",    "topcall.lst", "topcps.lst", "topdlf.lst",
+                                      "topdlkb.lst", "toppost.lst", "topulf.lst",  "topulkb.lst"};
+
+std::string records(std::initializer_list<UserRecord> users) {
+  std::string bytes;
+  for (const auto& record : users) {
+    bytes.append(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size());
+    bytes.append(kRecordSize - kRecordBytesRead, '\0');
+  }
+  return bytes;
+}
+
+class ListRunWebTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // SysOp 255 and CoSysOp 200 counted everywhere.
+    std::string setup = "/bbs\r\n255\r\n200\r\n";
+    for (int i = 0; i < 16; ++i) setup += "1\r\n";
+    fs.addFile("/start/setup.dat", setup);
+    fs.addDirectory("/bbs/mervo");
+    fs.addDirectory("/www");
+    fs.addFile(
+        "/bbs/users.tor",
+        records({makeRecord("Jonas \x8E<b>", Counts{.calls = 100, .dlFiles = 4, .dlKBytes = 90, .cps = 3000},
+                            255),
+                 makeRecord("Anna & Co", Counts{.calls = 7, .ulFiles = 2, .ulKBytes = 12, .messages = 4}),
+                 makeRecord("Ben\x01", Counts{.calls = 7, .messages = 9, .cps = 1000})}));
+    for (const char* name : kListNames) fs.addFile(std::string("/bbs/mervo/") + name, "old");
+    fs.changeDirectory("/start");
+  }
+  void run() {
+    runListRun(
+        faults, location, [] { return 0; }, 0, "2026-12-24T00:10:05+0100");
+  }
+  void listsAreOld() const {
+    for (const char* name : kListNames) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(fs.contents(std::string("/bbs/mervo/") + name), "old");
+    }
+  }
+
+  MemoryFileSystem fs;
+  FaultInjectingFileSystem faults{fs};
+  ErrorLocation location;
+};
+
+TEST_F(ListRunWebTest, PageFollowsTheListsWithTheirVeryEntries) {
+  fs.addFile("/start/mervo.ini", "[web]\npage = /www/top10.html\ntitle = Pelvane BBS\n");
+  run();
+  const std::string page = fs.contents("/www/top10.html");
+  ASSERT_FALSE(page.empty());
+  EXPECT_NE(page.find("<h1>Pelvane BBS</h1>"), std::string::npos);
+  const CodePage codePage = CodePage::named("437");
+  for (PairKey key : kTopListOrder) {
+    const std::string path = topListPath(key);
+    SCOPED_TRACE(path);
+    const std::string id = path.substr(path.find('/') + 1, path.find('.') - path.find('/') - 1);
+    const bool threeColumns = key == PairKey::topdlf || key == PairKey::topdlkb || key == PairKey::topulf ||
+                              key == PairKey::topulkb;
+    EXPECT_EQ(web_test::pageEntries(page, id),
+              web_test::fileEntries(fs.contents("/bbs/" + path), threeColumns, codePage));
+  }
+  EXPECT_NE(page.find("Jonas \xC3\x84&lt;b&gt;"), std::string::npos);
+  EXPECT_EQ(fs.openOutputs(), 0);
+}
+
+TEST_F(ListRunWebTest, RelativePageLiesInTheTornadoDirectory) {
+  fs.addFile("/start/mervo.ini", "[web]\npage = mervo/top10.html\n");
+  run();
+  EXPECT_TRUE(fs.exists("/bbs/mervo/top10.html"));
+}
+
+TEST_F(ListRunWebTest, NoFileOrNoPageChangesNothingOfTheRun) {
+  run();
+  const auto filesWithout = fs.files();
+  for (std::string_view ini : {"; switched off\n[web]\ntitle = Pelvane BBS\n", "[web]\npage =\n"}) {
+    SCOPED_TRACE(ini);
+    fs.addFile("/start/mervo.ini", std::string(ini));
+    fs.changeDirectory("/start");
+    run();
+    auto files = fs.files();
+    files.erase("/start/mervo.ini");
+    EXPECT_EQ(files, filesWithout);
+  }
+}
+
+TEST_F(ListRunWebTest, BadSettingsFailBeforeAnythingIsWritten) {
+  struct Case {
+    const char* name;
+    std::string ini;
+    int number;
+  } cases[] = {
+      {"unknown key", "[web]\npage = /www/top10.html\ncolour = green\n", kIllegalCall},
+      {"unknown code page", "[web]\npage = /www/top10.html\ncodepage = 9999\n", kIllegalCall},
+      {"page directory missing", "[web]\npage = /www/gone/top10.html\n", kPathNotFound},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs.addFile("/start/mervo.ini", c.ini);
+    fs.changeDirectory("/start");
+    const auto error = failureOf([&] { run(); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->number(), c.number);
+    EXPECT_EQ(location.current(), kLocationSetup);
+    EXPECT_FALSE(error->facts().words.empty());
+    listsAreOld();
+    EXPECT_FALSE(fs.exists("/www/top10.html"));
+    EXPECT_EQ(fs.openOutputs(), 0);
+  }
+}
+
+TEST_F(ListRunWebTest, PageThatCannotBeWrittenFailsAfterTheListsAreCommitted) {
+  fs.addFile("/start/mervo.ini", "[web]\npage = /www/top10.html\n");
+  fs.addFile("/www/top10.html", "old page");
+  faults.failOn(FileOp::putInPlace, "/www/top10.html", EACCES);
+  const auto error = failureOf([&] { run(); });
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->number(), kPathFileAccessError);
+  EXPECT_EQ(location.current(), kLocationOutput);
+  EXPECT_NE(error->facts().words.find("The nine list files are written and current."), std::string::npos);
+  EXPECT_EQ(fs.contents("/www/top10.html"), "old page");
+  EXPECT_EQ(fs.contents("/bbs/mervo/topcall.lst"),
+            "Jonas \x8E<b>\r\n100\r\nAnna & Co\r\n7\r\nBen\x01\r\n7\r\n");
+}
+
+TEST_F(ListRunWebTest, ListsThatFailLeaveThePageAsItWas) {
+  fs.addFile("/start/mervo.ini", "[web]\npage = /www/top10.html\n");
+  fs.addFile("/www/top10.html", "old page");
+  faults.failOn(FileOp::putInPlace, "mervo/toppost.lst", EIO);
+  EXPECT_TRUE(failureOf([&] { run(); }));
+  listsAreOld();
+  EXPECT_EQ(fs.contents("/www/top10.html"), "old page");
+}
+
+}  // namespace
+}  // namespace mervo

@@ -1,0 +1,30 @@
+#pragma once
+// The web page of one list run: the title, when it was made, the
+// statistics' figures and the seven top-10 lists with a bar chart each, as
+// one HTML5 file with its style inside and nothing to fetch.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "lists/top_tables.h"
+#include "web/web_settings.h"
+
+namespace mervo {
+
+struct WebPageFacts {
+  // The 15 numbers of stat.lst, in its order.
+  std::array<std::int64_t, 15> figures{};
+  const TopTables* tables = nullptr;
+  // When the lists were made, as an HTML date and time such as
+  // "2026-12-24T00:10:05+0100"; shown with the T as a blank. Empty: not shown.
+  std::string madeAt;
+};
+
+// The whole page, UTF-8. Names go through the settings' code page and are
+// escaped; only names and numbers that the list files and the statistics
+// publish appear.
+std::string webPageBytes(const WebSettings& settings, const WebPageFacts& facts);
+
+}  // namespace mervo

@@ -1,0 +1,37 @@
+#include "web/web_page_file.h"
+
+#include "base/run_error.h"
+
+namespace mervo {
+
+namespace {
+
+std::string reasonOf(int number) {
+  switch (number) {
+    case kDiskFull:
+      return "the disk is full";
+    case kPathFileAccessError:
+    case kPermissionDenied:
+      return "access was refused";
+    case kPathNotFound:
+      return "its directory is missing";
+    default:
+      return "error " + std::to_string(number);
+  }
+}
+
+}  // namespace
+
+void writeWebPage(FileSystem& fs, const WebSettings& settings, std::string_view bytes) {
+  try {
+    replaceFile(fs, settings.page, bytes);
+  } catch (const RunError& error) {
+    const std::string words = "The web page " + settings.page +
+                              " (page in mervo.ini) could not be written (" + reasonOf(error.number()) +
+                              "); the old page, if any, is as it was. The nine list files are written and "
+                              "current.";
+    throw RunError(error.number(), words, FailureFacts{settings.page, error.facts().systemError, words});
+  }
+}
+
+}  // namespace mervo

@@ -1,0 +1,66 @@
+#include "web/web_page_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "files/fault_injecting_file_system_for_tests.h"
+#include "files/memory_file_system.h"
+#include "web/web_page_testing.h"
+
+namespace mervo {
+namespace {
+
+TEST(WebPageFileTest, ReplacesThePageWhole) {
+  MemoryFileSystem fs;
+  fs.addDirectory("/www");
+  fs.addFile("/www/top.html", "old page");
+  WebSettings settings;
+  settings.page = "/www/top.html";
+  writeWebPage(fs, settings, "<!DOCTYPE html>new");
+  EXPECT_EQ(fs.contents("/www/top.html"), "<!DOCTYPE html>new");
+  EXPECT_EQ(fs.openOutputs(), 0);
+}
+
+TEST(WebPageFileTest, FailureKeepsTheOldPageAndSaysTheListsAreCurrent) {
+  struct Case {
+    int number;
+    bool atCommit;
+    int err;
+    std::string_view reason;
+  } cases[] = {{kDiskFull, false, ENOSPC, "the disk is full"},
+               {kPathFileAccessError, false, EACCES, "access was refused"},
+               {kPermissionDenied, true, EBUSY, "access was refused"},
+               {kDeviceIoError, true, EIO, "error 57"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    MemoryFileSystem fs;
+    fs.addDirectory("/www");
+    fs.addFile("/www/top.html", "old page");
+    FaultInjectingFileSystem faulty(fs);
+    if (c.atCommit) {
+      faulty.failOn(FileOp::putInPlace, "/www/top.html", c.err);
+    } else if (c.number == kDiskFull) {
+      faulty.diskFullAfter(3);
+    } else {
+      faulty.failOn(FileOp::create, "/www/top.html", c.err);
+    }
+    WebSettings settings;
+    settings.page = "/www/top.html";
+    const auto error = web_test::failureOf([&] { writeWebPage(faulty, settings, "<!DOCTYPE html>new"); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->number(), c.number);
+    EXPECT_EQ(error->facts().path, "/www/top.html");
+    const std::string& words = error->facts().words;
+    EXPECT_NE(words.find("The web page /www/top.html (page in mervo.ini) could not be written (" +
+                         std::string(c.reason) + ")"),
+              std::string::npos)
+        << words;
+    EXPECT_NE(words.find("The nine list files are written and current."), std::string::npos);
+    EXPECT_EQ(fs.contents("/www/top.html"), "old page");
+    EXPECT_EQ(fs.files().size(), 1u) << "a temporary file left behind";
+  }
+}
+
+}  // namespace
+}  // namespace mervo

@@ -1,0 +1,40 @@
+#pragma once
+// The page's own style sheet: a dark screen in the PC's text colours, one
+// column on a phone, as many as fit on a wide screen.
+
+namespace mervo {
+
+inline constexpr const char* kWebPageStyle = R"css(
+:root{color-scheme:dark;--c:#55ff55;--fg:#c0c0c0;--bg:#000;--box:#0000aa;--hi:#55ffff;--yl:#ffff55;--dim:#808080}
+*{box-sizing:border-box}
+body{margin:0;padding:1rem;background:var(--bg);color:var(--fg);
+font:15px/1.45 "DejaVu Sans Mono","Cascadia Mono",Consolas,"Liberation Mono",monospace}
+header,main,footer{max-width:80rem;margin:0 auto}
+header{border:3px double var(--hi);padding:.5rem 1rem;margin-bottom:1rem;text-align:center}
+h1{margin:0;color:var(--yl);font-size:1.6rem;overflow-wrap:anywhere}
+h2{margin:0 0 .5rem;font-size:1.05rem;color:var(--hi);text-transform:uppercase;letter-spacing:.05em}
+.made{margin:.25rem 0 0;color:var(--dim)}
+main{display:grid;gap:1rem;grid-template-columns:repeat(auto-fill,minmax(min(100%,24rem),1fr))}
+section{border:3px double #5555ff;background:#000033;padding:.6rem .75rem;min-width:0}
+#statistics{grid-column:1/-1}
+.figures{display:flex;flex-wrap:wrap;align-items:flex-start;gap:.5rem 2.5rem}
+table{border-collapse:collapse;width:100%}
+.figures table{width:auto;min-width:min(100%,18rem)}
+caption{text-align:left;color:var(--yl);padding-bottom:.2rem}
+th,td{padding:.1rem .35rem;vertical-align:top}
+thead th{color:var(--yl);border-bottom:1px solid #5555ff;font-weight:normal;text-align:left}
+.figures th{text-align:left;font-weight:normal}
+th.num,td.num{text-align:right;white-space:nowrap;font-variant-numeric:tabular-nums}
+th.num+th.num,td.num+td.num{padding-left:1ch}
+td.rank{color:var(--dim);text-align:right;width:2.5ch}
+td.name{overflow-wrap:anywhere;width:100%;padding-bottom:.55rem;
+background:linear-gradient(var(--c),var(--c)) 0 calc(100% + .45rem)/var(--w) .3rem no-repeat content-box padding-box}
+tbody tr:first-child td.name{color:var(--yl)}
+.none{color:var(--dim);margin:0}
+#topcall{--c:#55ff55}#topcps{--c:#55ffff}#topdlf{--c:#ff55ff}#topdlkb{--c:#ff5555}
+#toppost{--c:#ffff55}#topulf{--c:#5555ff}#topulkb{--c:#00aaaa}
+footer{margin-top:1rem;color:var(--dim);text-align:center;font-size:.85rem}
+@media (max-width:30rem){body{padding:.5rem;font-size:13px}section{padding:.5rem}th,td{padding:.1rem .2rem}}
+)css";
+
+}  // namespace mervo

@@ -1,0 +1,200 @@
+#include "web/web_page.h"
+
+#include <gtest/gtest.h>
+
+#include "files/memory_file_system.h"
+#include "lists/statistics.h"
+#include "lists/top_list_files.h"
+#include "lists/top_test_records.h"
+#include "web/html_text.h"
+#include "web/web_page_testing.h"
+
+namespace mervo {
+namespace {
+
+using top_test::Counts;
+using top_test::makeRecord;
+using web_test::fileEntries;
+using web_test::pageEntries;
+
+struct ListId {
+  PairKey key;
+  const char* id;
+};
+constexpr ListId kLists[] = {{PairKey::topcall, "topcall"}, {PairKey::topcps, "topcps"},
+                             {PairKey::topdlf, "topdlf"},   {PairKey::topdlkb, "topdlkb"},
+                             {PairKey::toppost, "toppost"}, {PairKey::topulf, "topulf"},
+                             {PairKey::topulkb, "topulkb"}};
+
+// A board of `records` scanned as the list run scans it.
+class WebPageTest : public ::testing::Test {
+ protected:
+  void scan(const std::vector<UserRecord>& records) {
+    tables = std::make_unique<TopTables>(static_cast<std::int64_t>(records.size()));
+    std::int64_t i = 0;
+    for (const UserRecord& record : records) {
+      statistics.accumulate(record, setup);
+      tables->offer(++i, record, setup);
+    }
+    facts = WebPageFacts{statistics.statFigures(i), tables.get(), "2026-12-24T00:10:05+0100"};
+  }
+  std::string page() const { return webPageBytes(settings, facts); }
+
+  ListRunSetup setup = top_test::everyoneCounted();
+  WebSettings settings;
+  Statistics statistics;
+  std::unique_ptr<TopTables> tables;
+  WebPageFacts facts;
+};
+
+std::vector<UserRecord> demoBoard() {
+  std::vector<UserRecord> records = {
+      makeRecord("Jonas Petraitis",
+                 {.calls = 1543, .ulFiles = 412, .dlFiles = 97, .messages = 2210, .cps = 3400}, 255),
+      makeRecord("Ruta \x8E\x94\x81", {.calls = 877, .dlFiles = 260, .dlKBytes = 133120, .cps = 2900}, 200),
+      makeRecord("", {.calls = 3}),
+      makeRecord("Broken\x01Record", {.calls = -5, .ulFiles = 7, .messages = -3, .cps = -100}, 0xFFFF),
+  };
+  for (int i = 0; i < 14; ++i) {
+    records.push_back(makeRecord("User " + std::to_string(i), {.calls = 40 + 17 * (i % 5),
+                                                               .ulFiles = i % 3,
+                                                               .dlFiles = 9,
+                                                               .ulKBytes = 347 * (i % 4),
+                                                               .dlKBytes = 512 * (i % 6),
+                                                               .messages = 5 * i,
+                                                               .cps = 1200 + 50 * i}));
+  }
+  return records;
+}
+
+TEST_F(WebPageTest, HoldsExactlyTheEntriesOfTheSevenListFiles) {
+  setup.flagChar.fill('0');  // SysOp and CoSysOp left out everywhere
+  scan(demoBoard());
+  const std::string html = page();
+  for (const ListId& list : kLists) {
+    SCOPED_TRACE(list.id);
+    const TopList& table = tables->list(list.key);
+    const auto expected = fileEntries(topListBytes(table), table.threeColumns(), settings.codePage);
+    EXPECT_EQ(pageEntries(html, list.id), expected);
+    EXPECT_FALSE(expected.empty());
+  }
+}
+
+TEST_F(WebPageTest, ShowsTheFiguresOfTheStatisticsButThePasswordLength) {
+  scan(demoBoard());
+  const std::string html = page();
+  const auto& figures = facts.figures;
+  const struct {
+    const char* label;
+    std::size_t index;
+  } shown[] = {
+      {"Users", 0}, {"Calls", 1}, {"KBytes DownLoaded", 5}, {"Access Level", 11}, {"Average Cps", 14}};
+  for (const auto& figure : shown) {
+    SCOPED_TRACE(figure.label);
+    EXPECT_NE(html.find(std::string("<th scope=\"row\">") + figure.label + "</th><td class=\"num\">" +
+                        groupedNumber(figures[figure.index]) + "</td>"),
+              std::string::npos);
+  }
+  EXPECT_EQ(html.find("Password"), std::string::npos);
+  EXPECT_NE(html.find("<time datetime=\"2026-12-24T00:10:05+0100\">2026-12-24 00:10:05+0100</time>"),
+            std::string::npos);
+}
+
+TEST_F(WebPageTest, HostileNamesComeOutEscapedAndConvertedInEachCodePage) {
+  struct Case {
+    std::string_view codePage, name, shown;
+  } cases[] = {
+      {"437", "<script>alert('x')</script>", "&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;"},
+      {"437", "&amp; \"Q\"", "&amp;amp; &quot;Q&quot;"},
+      {"437",
+       "Bell\x07"
+       "Esc\x1B\xDB",
+       "Bell\xE2\x80\xA2"
+       "Esc\xE2\x86\x90\xE2\x96\x88"},
+      {"850", "\x8E<\xB5", "\xC3\x84&lt;\xC3\x81"},
+      {"852", "\xA5&\xE7", "\xC4\x85&amp;\xC5\xA1"},
+      {"866", "\x8F\x01>", "\xD0\x9F\xE2\x98\xBA&gt;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.codePage) + ": " + std::string(c.name));
+    settings.codePage = CodePage::named(c.codePage);
+    statistics = Statistics();
+    scan({makeRecord(c.name, {.calls = 9, .messages = 1})});
+    const std::string html = page();
+    EXPECT_EQ(pageEntries(html, "topcall"), (std::vector<web_test::Entry>{{std::string(c.shown), "9"}}));
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    for (char byte : html) EXPECT_TRUE(static_cast<unsigned char>(byte) >= 0x20 || byte == '\n');
+  }
+}
+
+TEST_F(WebPageTest, NothingOfTheCardReachesThePage) {
+  UserRecord record =
+      makeRecord("Anna Berg", {.calls = 12, .ulFiles = 1, .dlFiles = 2, .messages = 3, .cps = 900});
+  // Location, organisation, addresses, comment, password and phones: every
+  // text field of the card after the name, filled with a marker.
+  for (std::size_t offset : {37u, 88u, 139u, 190u, 241u, 292u, 373u, 389u, 405u}) {
+    const std::string marker = "SECRET" + std::to_string(offset);
+    record.bytes[offset] = static_cast<std::uint8_t>(marker.size());
+    std::copy(marker.begin(), marker.end(), record.bytes.begin() + static_cast<std::ptrdiff_t>(offset) + 1);
+  }
+  scan({record});
+  EXPECT_EQ(page().find("SECRET"), std::string::npos);
+}
+
+TEST_F(WebPageTest, StaysSmallWithTheLongestNamesAllEscaped) {
+  std::vector<UserRecord> records;
+  for (int i = 0; i < 20; ++i) {
+    records.push_back(makeRecord(std::string(35, '&'), {.calls = 2000000000 - i,
+                                                        .ulFiles = 2000000000,
+                                                        .dlFiles = 2000000000,
+                                                        .ulKBytes = 2000000000,
+                                                        .dlKBytes = 2000000000,
+                                                        .messages = 2000000000,
+                                                        .cps = 2000000000}));
+  }
+  scan(records);
+  settings.title = std::string(190, '<');
+  EXPECT_LE(page().size(), 50u * 1024);
+}
+
+TEST_F(WebPageTest, TitleIsTakenAsUtf8OrElseInTheCodePage) {
+  scan({});
+  settings.title = "Pelvan\xC4\x97 <BBS>";
+  EXPECT_NE(page().find("<h1>Pelvan\xC4\x97 &lt;BBS&gt;</h1>"), std::string::npos);
+  settings.title =
+      "\x8E"
+      "BBS";
+  EXPECT_NE(page().find("<title>\xC3\x84"
+                        "BBS</title>"),
+            std::string::npos);
+  settings.title.clear();
+  EXPECT_NE(page().find("<title>Top 10 lists</title>"), std::string::npos);
+}
+
+TEST_F(WebPageTest, EmptyBoardStillGivesEveryListAndFigure) {
+  scan({});
+  const std::string html = page();
+  for (const ListId& list : kLists) {
+    SCOPED_TRACE(list.id);
+    EXPECT_NE(html.find(std::string("<section class=\"list\" id=\"") + list.id + "\">\n<h2>"),
+              std::string::npos);
+    EXPECT_TRUE(pageEntries(html, list.id).empty());
+  }
+  EXPECT_NE(html.find("<th scope=\"row\">Users</th><td class=\"num\">0</td>"), std::string::npos);
+}
+
+TEST_F(WebPageTest, BarsFollowTheValuesAndEmptyRowsHaveNone) {
+  setup.flagChar.fill('0');
+  scan({makeRecord("Sys", {.calls = 50}, 255), makeRecord("A", {.calls = 200}),
+        makeRecord("B", {.calls = 50}), makeRecord("C", {.calls = -4})});
+  const std::string html = page();
+  for (std::string_view row : {"--w:100%\">A<", "--w:25%\">B<", "--w:0%\">C<",
+                               "<tr class=\"empty\"><td class=\"rank\">3"
+                               "</td><td class=\"name\" style=\"--w:0%\"></td>"}) {
+    SCOPED_TRACE(row);
+    EXPECT_NE(html.find(row), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace mervo
