@@ -34,6 +34,7 @@
 #include "files/memory_file_system.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
+#include "lists/list_files.h"
 #include "lists/top_list_files.h"
 #include "lists/top_tables.h"
 #include "run/error_trap.h"
@@ -49,11 +50,9 @@ using mervo::fuzz::check;
 constexpr const char* kSetupPath = "/setup.dat";
 constexpr const char* kUserFilePath = "/bbs/users.tor";
 
-std::array<std::string, 9> listFilePaths() {
-  std::array<std::string, 9> paths{"/bbs/" + std::string(mervo::kUserListPath),
-                                   "/bbs/" + std::string(mervo::kStatFilePath)};
-  for (std::size_t i = 0; i < mervo::kTopListOrder.size(); ++i)
-    paths[i + 2] = "/bbs/" + mervo::topListPath(mervo::kTopListOrder[i]);
+std::array<std::string, mervo::kListFileCount> bbsListFilePaths() {
+  auto paths = mervo::listFilePaths();
+  for (std::string& path : paths) path = "/bbs/" + path;
   return paths;
 }
 
@@ -69,7 +68,7 @@ bool isNumberLine(const std::string& line) {
 }
 
 void checkListFiles(mervo::MemoryFileSystem& fs) {
-  const auto paths = listFilePaths();
+  const auto paths = bbsListFilePaths();
   for (const auto& path : paths) check(fs.exists(path), "a finished run wrote all nine list files");
   const std::string users = fs.contents(paths[0]);
   check(users.size() >= 2 && users.compare(users.size() - 2, 2, "\r\n") == 0, "users.lst ends with CR LF");
@@ -163,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs.addFile(kUserFilePath, users);
   // A second Tornado directory, one without its mervo/ subdirectory.
   fs.addFile("/plain/users.tor", users);
-  const auto paths = listFilePaths();
+  const auto paths = bbsListFilePaths();
   if (oldFiles) {
     for (const auto& path : paths) fs.addFile(path, "old " + path + "\r\n");
   }
@@ -199,7 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     check(!signalPending, "a pending signal is seen before the writing");
     checkListFiles(fs);
-    const std::string stat = fs.contents(listFilePaths()[1]);
+    const std::string stat = fs.contents(bbsListFilePaths()[1]);
     check(stat.substr(0, stat.find("\r\n")) == mervo::numberText(mervo::recordCount(users.size())),
           "the record count is the one measured before the scan");
   }

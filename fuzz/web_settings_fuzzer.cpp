@@ -10,6 +10,7 @@
 #include "base/run_error.h"
 #include "fuzz_check.h"
 #include "lists/top_tables.h"
+#include "userfile/user_record_builder.h"
 #include "web/html_text.h"
 #include "web/web_page.h"
 #include "web/web_settings.h"
@@ -33,10 +34,8 @@ void checkPage(std::string_view bytes) {
   mervo::WebSettings settings;
   settings.page = "top.html";
   settings.title = std::string(bytes.substr(0, bytes.size() / 2));
-  mervo::UserRecord record;
   const std::string_view name = bytes.substr(bytes.size() / 2, 35);
-  record.bytes[0] = static_cast<std::uint8_t>(name.size());
-  for (std::size_t i = 0; i < name.size(); ++i) record.bytes[1 + i] = static_cast<std::uint8_t>(name[i]);
+  const mervo::UserRecord record = mervo::userRecordOf({.name = std::string(name)});
   mervo::ListRunSetup setup;
   mervo::TopTables tables(1);
   tables.offer(1, record, setup);
@@ -54,10 +53,7 @@ void checkPage(std::string_view bytes) {
     plain.page = "top.html";
     plain.title = "t";
     mervo::TopTables named(1);
-    mervo::UserRecord user;
-    user.bytes[0] = 1;
-    user.bytes[1] = 'n';
-    named.offer(1, user, setup);
+    named.offer(1, mervo::userRecordOf({.name = "n"}), setup);
     std::string other = mervo::webPageBytes(plain, {{}, &named, "2026-12-24T00:10:05+0100"});
     other = other.substr(other.find("<body>"));
     std::size_t count = 0;

@@ -4,6 +4,9 @@
 //
 //   make_demo DIR                 DIR/setup.dat, DIR/top*.dat, DIR/tornado/users.tor
 //   make_demo --generate N FILE   FILE with N records
+//   make_demo --top-user NAME FILE   FILE with one record of a user who tops
+//                                 every list (what a test adds to users.tor
+//                                 while a run reads it)
 
 #include <cstdint>
 #include <cstdio>
@@ -15,65 +18,26 @@
 #include <string>
 #include <vector>
 
+#include "userfile/user_record_builder.h"
+
 namespace {
 
-constexpr std::size_t kRecordSize = 624;
+using mervo::UserFields;
+using User = UserFields;
 
-struct User {
-  std::string name, location, organization, address1, address2, address3, comment, password;
-  std::string homePhone, dataPhone, language = "English", flags, aka;
-  std::int32_t calls = 0, ulFiles = 0, dlFiles = 0, ulKBytes = 0, dlKBytes = 0, messages = 0, cps = 0;
-  char protocol = 'Z';
-  std::int16_t lines = 25;
-  std::uint16_t access = 10;
-};
-
-void putCounted(std::uint8_t* record, std::size_t offset, std::size_t width, const std::string& text) {
-  std::size_t n = std::min(text.size(), width - 1);
-  record[offset] = static_cast<std::uint8_t>(n);
-  std::memcpy(record + offset + 1, text.data(), n);
-}
-
-void put32(std::uint8_t* record, std::size_t offset, std::int32_t value) {
-  auto u = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) record[offset + i] = static_cast<std::uint8_t>(u >> (8 * i));
-}
-
-void put16(std::uint8_t* record, std::size_t offset, std::uint16_t value) {
-  record[offset] = static_cast<std::uint8_t>(value);
-  record[offset + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void encode(const User& u, std::uint8_t* r) {
-  std::memset(r, 0, kRecordSize);
-  putCounted(r, 0, 37, u.name);
-  putCounted(r, 37, 51, u.location);
-  putCounted(r, 88, 51, u.organization);
-  putCounted(r, 139, 51, u.address1);
-  putCounted(r, 190, 51, u.address2);
-  putCounted(r, 241, 51, u.address3);
-  putCounted(r, 292, 81, u.comment);
-  putCounted(r, 373, 16, u.password);
-  putCounted(r, 389, 16, u.homePhone);
-  putCounted(r, 405, 16, u.dataPhone);
-  putCounted(r, 421, 9, u.language);
-  put32(r, 434, u.calls);
-  put32(r, 438, u.ulFiles);
-  put32(r, 442, u.dlFiles);
-  put32(r, 446, u.ulKBytes);
-  put32(r, 450, u.dlKBytes);
-  put32(r, 458, u.messages);
-  r[489] = static_cast<std::uint8_t>(u.protocol);
-  put16(r, 490, static_cast<std::uint16_t>(u.lines));
-  put16(r, 493, u.access);
-  putCounted(r, 498, 27, u.flags);
-  putCounted(r, 534, 16, u.aka);
-  put32(r, 555, u.cps);
+// What every demo user has unless it says otherwise.
+User withDefaults() {
+  User u;
+  u.language = "English";
+  u.protocol = 'Z';
+  u.lines = 25;
+  u.access = 10;
+  return u;
 }
 
 User demoUser(const char* name, const char* location, std::int32_t calls, std::int32_t ulFiles,
               std::int32_t dlFiles, std::int32_t messages, std::int32_t cps, std::uint16_t access = 10) {
-  User u;
+  User u = withDefaults();
   u.name = name;
   u.location = location;
   u.calls = calls;
@@ -110,12 +74,7 @@ std::vector<User> demoUsers() {
   fresh.password.clear();
   fresh.protocol = ' ';
   users.push_back(fresh);
-  users.push_back(User{});  // an unused slot: all zero but for the defaults below
-  users.back() = User{};
-  users.back().language.clear();
-  users.back().protocol = 0;
-  users.back().lines = 0;
-  users.back().access = 0;
+  users.push_back(User{});  // an unused slot: all zero
   for (int i = 0; i < 8; ++i) {
     static const char* names[] = {"Erik Solberg",     "Darius Urbonas", "Katya Ivanova",     "Hans Meier",
                                   "Inga Lapinskaite", "Paul Dubois",    "Mindaugas Stankus", "Sofia Rossi"};
@@ -145,13 +104,7 @@ std::string crlfLines(std::initializer_list<const char*> lines) {
 
 int makeDemo(const std::filesystem::path& dir) {
   std::filesystem::create_directories(dir / "tornado" / "mervo");
-  std::string bytes;
-  std::vector<std::uint8_t> record(kRecordSize);
-  for (const User& user : demoUsers()) {
-    encode(user, record.data());
-    bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
-  }
-  writeFile(dir / "tornado" / "users.tor", bytes);
+  writeFile(dir / "tornado" / "users.tor", mervo::userFileBytes(demoUsers()));
   writeFile(dir / "setup.dat", crlfLines({"tornado", "255", "200", "0", "1", "0", "1", "1", "1", "1", "1",
                                           "1", "1", "1", "1", "0", "0", "1", "1"}));
   const char* shortLists[] = {"topcall", "topcps", "toppost"};
@@ -182,8 +135,9 @@ int generate(std::uint64_t count, const char* path) {
     return state;
   };
   constexpr std::size_t kBlock = 4096;
-  std::vector<std::uint8_t> block(kBlock * kRecordSize);
-  User u;
+  std::string block;
+  block.reserve(kBlock * mervo::kRecordSize);
+  User u = withDefaults();
   u.location = "Vilnius, Lithuania";
   u.organization = "Pelvane BBS";
   u.address1 = "Gedimino pr. 1";
@@ -192,6 +146,7 @@ int generate(std::uint64_t count, const char* path) {
   u.password = "password";
   for (std::uint64_t done = 0; done < count;) {
     std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, count - done));
+    block.clear();
     for (std::size_t i = 0; i < n; ++i) {
       u.name = "User " + std::to_string(done + i + 1);
       u.calls = static_cast<std::int32_t>(next() % 5000);
@@ -202,9 +157,9 @@ int generate(std::uint64_t count, const char* path) {
       u.messages = static_cast<std::int32_t>(next() % 2000);
       u.cps = static_cast<std::int32_t>(next() % 4000);
       u.access = static_cast<std::uint16_t>(next() % 4 == 0 ? 255 : 10);
-      encode(u, block.data() + i * kRecordSize);
+      block += mervo::userRecordBytes(u);
     }
-    if (std::fwrite(block.data(), kRecordSize, n, out) != n) {
+    if (std::fwrite(block.data(), mervo::kRecordSize, n, out) != n) {
       std::perror(path);
       return 1;
     }
@@ -213,12 +168,23 @@ int generate(std::uint64_t count, const char* path) {
   return std::fclose(out) == 0 ? 0 : 1;
 }
 
+int topUser(const char* name, const char* path) {
+  constexpr std::int32_t kMost = 0x7FFFFFFF;
+  User u;
+  u.name = name;
+  u.calls = u.ulFiles = u.dlFiles = u.ulKBytes = u.dlKBytes = u.messages = u.cps = kMost;
+  u.access = 10;
+  writeFile(path, mervo::userRecordBytes(u));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--generate") == 0)
     return generate(std::strtoull(argv[2], nullptr, 10), argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "--top-user") == 0) return topUser(argv[2], argv[3]);
   if (argc == 2) return makeDemo(argv[1]);
-  std::cerr << "usage: make_demo DIR | make_demo --generate N FILE\n";
+  std::cerr << "usage: make_demo DIR | make_demo --generate N FILE | make_demo --top-user NAME FILE\n";
   return 2;
 }

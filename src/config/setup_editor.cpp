@@ -5,6 +5,7 @@
 
 #include "config/setup_config.h"
 #include "config/setup_form.h"
+#include "text/screen_kit.h"
 #include "text/text_format.h"
 
 namespace mervo {
@@ -27,15 +28,6 @@ namespace {
 
 bool isTextRow(int row) {
   return row <= kLastTextRow;
-}
-
-// Every cell of the screen, to put back what an entry wrote outside its field.
-std::vector<Cell> snapshot(const TextScreen& screen) {
-  std::vector<Cell> cells;
-  for (int row = 1; row <= TextScreen::kRows; ++row) {
-    for (int column = 1; column <= TextScreen::kColumns; ++column) cells.push_back(screen.cell(row, column));
-  }
-  return cells;
 }
 
 class SetupEditor {
@@ -78,15 +70,11 @@ class SetupEditor {
   int width() const { return isTextRow(row_) ? kTextWidth : kFlagWidth; }
 
   void write(int foreground, int background, std::string_view text) {
-    screen_.setColors(foreground, background);
-    screen_.moveCursor(row_, column_);
-    screen_.writeLine(text);
+    writeAt(screen_, row_, column_, text, {foreground, background});
   }
 
   void highlightField() {
-    savedFieldText_.clear();
-    for (int i = 0; i < width(); ++i)
-      savedFieldText_ += static_cast<char>(screen_.readCell(row_, column_ + i));
+    savedFieldText_ = readCells(screen_, row_, column_, width());
     write(kHighlightForeground, kHighlightBackground, savedFieldText_);
   }
 
@@ -98,11 +86,9 @@ class SetupEditor {
 
   void showHelpLine() {
     int number = isTextRow(row_) ? row_ - 1 : row_ - 5;
-    screen_.setColors(kHelpColor, 0);
-    screen_.moveCursor(kHelpRow, kHelpColumn);
-    screen_.writeLine(std::string(73, ' '));
-    screen_.moveCursor(kHelpRow, kHelpColumn);
-    screen_.writeLine(setupHelpTexts[static_cast<std::size_t>(number - 1)]);
+    writeAt(screen_, kHelpRow, kHelpColumn, repeated(' ', 73), {kHelpColor, 0});
+    writeAt(screen_, kHelpRow, kHelpColumn, setupHelpTexts[static_cast<std::size_t>(number - 1)],
+            {kHelpColor, 0});
   }
 
   // Up and Down: the flag rows are always entered in the SysOp column.
@@ -125,11 +111,13 @@ class SetupEditor {
 
   void editText() {
     const std::string remembered = textValue();
-    const std::vector<Cell> before = snapshot(screen_);
+    const TextScreen before = screen_;
     write(kValueColor, 0, std::string(kTextWidth, ' '));
     screen_.moveCursor(row_, column_);
     std::string typed(trim(screen_.readEntry()));
-    repairAround(before);
+    // An entry that runs past its field, or is refused and asked again on
+    // the rows below, leaves its echo over the frame.
+    restoreCells(screen_, before);
     textValue() = typed.empty() ? remembered : typed;
     // Shown as stored: on Linux the case of a path matters, and a SysOp
     // retypes what he sees. The field has room for 42 characters; a longer
@@ -138,22 +126,6 @@ class SetupEditor {
     shown.resize(kTextWidth, ' ');
     write(kHighlightForeground, kHighlightBackground, shown);
     savedFieldText_ = shown;
-  }
-
-  // An entry that runs past its field, or is rejected and asked again on the
-  // rows below, leaves its echo over the frame; put back every cell outside
-  // the field as it was before the entry.
-  void repairAround(const std::vector<Cell>& before) {
-    for (int row = 1; row <= TextScreen::kRows; ++row) {
-      for (int column = 1; column <= TextScreen::kColumns; ++column) {
-        bool inField = row == row_ && column >= column_ && column < column_ + kTextWidth;
-        const Cell& was = before[static_cast<std::size_t>((row - 1) * TextScreen::kColumns + column - 1)];
-        if (inField || screen_.cell(row, column) == was) continue;
-        screen_.setColors(was.fg, was.bg);
-        screen_.moveCursor(row, column);
-        screen_.writeText(std::string(1, static_cast<char>(was.ch)));
-      }
-    }
   }
 
   void toggleFlag() {

@@ -1,22 +1,12 @@
 #include "config/setup_form.h"
 
 #include "config/setup_editor.h"
+#include "text/screen_kit.h"
 #include "text/text_format.h"
 
 namespace mervo {
 
 namespace {
-
-constexpr char kDownRight = '\xDA';
-constexpr char kDownLeft = '\xBF';
-constexpr char kUpRight = '\xC0';
-constexpr char kUpLeft = '\xD9';
-constexpr char kHorizontal = '\xC4';
-constexpr char kVertical = '\xB3';
-constexpr char kTeeDown = '\xC2';
-constexpr char kTeeUp = '\xC1';
-constexpr char kTeeRight = '\xC3';
-constexpr char kTeeLeft = '\xB4';
 
 constexpr int kFrameColor = 3;
 constexpr int kLegendColor = 9;
@@ -35,27 +25,19 @@ constexpr int kFrameColumn = 3;
 constexpr int kLeftLabelColumn = 5;
 constexpr int kRightLabelColumn = 44;
 
-std::string run(int count, char ch) {
-  return std::string(static_cast<std::size_t>(count), ch);
-}
-
 // One frame row of a flag box, drawn twice side by side.
 std::string twoBoxes(char left, char fill, char tee, char right) {
-  std::string box = left + run(29, fill) + tee + run(5, fill) + right;
+  std::string box = left + repeated(fill, 29) + tee + repeated(fill, 5) + right;
   return box + "  " + box;
 }
 
 void put(TextScreen& screen, int row, int column, int color, std::string_view text) {
-  screen.setColors(color, 0);
-  screen.moveCursor(row, column);
-  screen.writeLine(text);
+  writeAt(screen, row, column, text, {color, 0});
 }
 
 void drawLegend(TextScreen& screen) {
   auto legend = [&](int column, int color, std::string_view text) {
-    screen.setColors(color, 0);
-    screen.moveCursor(TextScreen::kRows, column);
-    screen.writeText(text);
+    writeAt(screen, TextScreen::kRows, column, text, {color, 0});
   };
   legend(7, kLegendColor, "[   ] - Save   [   ] - No Save   [     ] - Change   [      ] - Move");
   legend(8, kKeyColor, "F10");
@@ -67,20 +49,22 @@ void drawLegend(TextScreen& screen) {
 
 void drawFrames(TextScreen& screen) {
   auto frame = [&](int row, const std::string& line) { put(screen, row, kFrameColumn, kFrameColor, line); };
-  frame(1, kDownRight + run(29, kHorizontal) + kTeeDown + run(44, kHorizontal) + kDownLeft);
+  frame(1, kBoxDownRight + repeated(kBoxHorizontal, 29) + kBoxTeeDown + repeated(kBoxHorizontal, 44) +
+               kBoxDownLeft);
   for (int row = 2; row <= 4; ++row)
-    frame(row, kVertical + run(29, ' ') + kVertical + run(44, ' ') + kVertical);
-  frame(5, kUpRight + run(29, kHorizontal) + kTeeUp + run(44, kHorizontal) + kUpLeft);
-  std::string titleTop = kDownRight + run(35, kHorizontal) + kDownLeft;
+    frame(row, kBoxVertical + repeated(' ', 29) + kBoxVertical + repeated(' ', 44) + kBoxVertical);
+  frame(5,
+        kBoxUpRight + repeated(kBoxHorizontal, 29) + kBoxTeeUp + repeated(kBoxHorizontal, 44) + kBoxUpLeft);
+  std::string titleTop = kBoxDownRight + repeated(kBoxHorizontal, 35) + kBoxDownLeft;
   frame(6, titleTop + "  " + titleTop);
-  std::string title = kVertical + run(35, ' ') + kVertical;
+  std::string title = kBoxVertical + repeated(' ', 35) + kBoxVertical;
   frame(7, title + "  " + title);
-  frame(8, twoBoxes(kTeeRight, kHorizontal, kTeeDown, kTeeLeft));
-  for (int row = 9; row <= 16; ++row) frame(row, twoBoxes(kVertical, ' ', kVertical, kVertical));
-  frame(17, twoBoxes(kUpRight, kHorizontal, kTeeUp, kUpLeft));
-  frame(19, kDownRight + run(74, kHorizontal) + kDownLeft);
-  frame(20, kVertical + run(74, ' ') + kVertical);
-  frame(21, kUpRight + run(74, kHorizontal) + kUpLeft);
+  frame(8, twoBoxes(kBoxTeeRight, kBoxHorizontal, kBoxTeeDown, kBoxTeeLeft));
+  for (int row = 9; row <= 16; ++row) frame(row, twoBoxes(kBoxVertical, ' ', kBoxVertical, kBoxVertical));
+  frame(17, twoBoxes(kBoxUpRight, kBoxHorizontal, kBoxTeeUp, kBoxUpLeft));
+  frame(19, kBoxDownRight + repeated(kBoxHorizontal, 74) + kBoxDownLeft);
+  frame(20, kBoxVertical + repeated(' ', 74) + kBoxVertical);
+  frame(21, kBoxUpRight + repeated(kBoxHorizontal, 74) + kBoxUpLeft);
 }
 
 void drawLabels(TextScreen& screen) {

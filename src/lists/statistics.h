@@ -12,8 +12,6 @@
 
 namespace mervo {
 
-inline constexpr const char* kStatFileName = "mervo/stat.lst";
-
 class Statistics {
  public:
   // Adds `record` to the totals when the allbbs pair counts its user.

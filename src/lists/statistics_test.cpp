@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/memory_file_system.h"
+#include "lists/list_files.h"
 
 namespace mervo {
 namespace {
@@ -181,11 +182,11 @@ TEST(Statistics, UserListSectionAndFooterBox) {
   MemoryFileSystem fs;
   fs.addDirectory("mervo");
   ErrorLocation location;
-  UserListWriter writer(fs.create(kUserListFileName), location);
+  UserListWriter writer(fs.create(kUserListPath), location);
   sampleStatistics().writeUserListSection(writer, 4);
-  EXPECT_FALSE(fs.exists(kUserListFileName));  // present only once committed
+  EXPECT_FALSE(fs.exists(kUserListPath));  // present only once committed
   writer.file().commit();
-  EXPECT_EQ(fs.contents(kUserListFileName), expected);
+  EXPECT_EQ(fs.contents(kUserListPath), expected);
   EXPECT_EQ(fs.openOutputs(), 0);
 }
 

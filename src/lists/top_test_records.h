@@ -1,12 +1,15 @@
 #pragma once
-// Builds user records for the top-10 tests, field by field at the offsets
-// of users.tor.
+// User records and user files for the tests of the lists and the list run,
+// with the counts the top-10 lists rank by.
 
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "config/setup_config.h"
 #include "userfile/user_record.h"
+#include "userfile/user_record_builder.h"
 
 namespace mervo::top_test {
 
@@ -20,25 +23,26 @@ struct Counts {
   std::int32_t cps = 0;
 };
 
-inline void putInt32(UserRecord& record, std::size_t offset, std::int32_t value) {
-  auto bits = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) record.bytes[offset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+inline UserRecord makeRecord(std::string_view name, const Counts& counts, std::uint16_t access = 10) {
+  return userRecordOf({.name = std::string(name),
+                       .calls = counts.calls,
+                       .ulFiles = counts.ulFiles,
+                       .dlFiles = counts.dlFiles,
+                       .ulKBytes = counts.ulKBytes,
+                       .dlKBytes = counts.dlKBytes,
+                       .messages = counts.messages,
+                       .cps = counts.cps,
+                       .access = access});
 }
 
-inline UserRecord makeRecord(std::string_view name, const Counts& counts, std::uint16_t access = 10) {
-  UserRecord record;
-  record.bytes[0] = static_cast<std::uint8_t>(name.size());
-  for (std::size_t i = 0; i < name.size(); ++i) record.bytes[1 + i] = static_cast<std::uint8_t>(name[i]);
-  putInt32(record, 434, counts.calls);
-  putInt32(record, 438, counts.ulFiles);
-  putInt32(record, 442, counts.dlFiles);
-  putInt32(record, 446, counts.ulKBytes);
-  putInt32(record, 450, counts.dlKBytes);
-  putInt32(record, 458, counts.messages);
-  putInt32(record, 555, counts.cps);
-  record.bytes[493] = static_cast<std::uint8_t>(access & 0xFF);
-  record.bytes[494] = static_cast<std::uint8_t>(access >> 8);
-  return record;
+// A users.tor of these records: each the bytes read and zeros after them.
+inline std::string userFile(std::initializer_list<UserRecord> records) {
+  std::string bytes;
+  for (const UserRecord& record : records) {
+    bytes.append(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size());
+    bytes.append(kRecordSize - kRecordBytesRead, '\0');
+  }
+  return bytes;
 }
 
 // SysOp at 255, CoSysOp at 200, every flag on.

@@ -57,20 +57,6 @@ std::string_view protocolText(const std::uint8_t& protocol) {
   return {reinterpret_cast<const char*>(&protocol), 1};
 }
 
-// The column after `text` is written from `column`, counted as the zoned
-// writer counts it: bytes from 0x20 on take a column, a CR goes back to 0.
-int columnAfter(int column, std::string_view text) {
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte == '\r') {
-      column = 0;
-    } else if (byte >= 0x20) {
-      ++column;
-    }
-  }
-  return column;
-}
-
 // The same text as numberText, held without a string of its own: a card
 // has twelve numbers and there may be a million cards.
 class NumberText {

@@ -14,8 +14,6 @@
 
 namespace mervo {
 
-inline constexpr const char* kUserListFileName = "mervo/users.lst";
-
 class UserListWriter {
  public:
   // Lines are built in memory and handed to `file` once at least

@@ -9,43 +9,36 @@
 
 #include "files/fault_injecting_file_system_for_tests.h"
 #include "files/memory_file_system.h"
+#include "lists/list_files.h"
+#include "userfile/user_record_builder.h"
 
 namespace mervo {
 namespace {
 
 using namespace std::string_literals;
 
-void putBytes(UserRecord& record, std::size_t offset, std::string_view bytes) {
-  std::memcpy(record.bytes.data() + offset, bytes.data(), bytes.size());
-}
-
 const std::string kOldComment = "Hello\0\0older comment tail\x01\x07\xB0\xDB\0\0\0\0\0\0\0\0\0\0\0"s;
 
 // A user with an alias, empty texts, a short comment over older bytes,
 // access and lines stored as 0xFFFF and the extreme 32-bit counts.
 UserRecord fullRecord() {
-  UserRecord record;
-  putBytes(record, 0, "\x08John Doe");
-  putBytes(record, 139, "\x00JUNK"s);  // an empty address with bytes after it
-  putBytes(record, 292, "\x05"s + kOldComment);
-  putBytes(record, 373, "\x06secret");
-  putBytes(record, 421,
-           "\x07"
-           "English");
-  putBytes(record, 434, "\x0C\x00\x00\x00"s);  // calls 12
-  putBytes(record, 438, "\x03\x00\x00\x00"s);  // ulFiles 3
-  putBytes(record, 442, "\x19\x00\x00\x00"s);  // dlFiles 25
-  putBytes(record, 446, "\xFB\xFF\xFF\xFF");   // ulKBytes -5
-  putBytes(record, 450, "\xFF\xFF\xFF\x7F");   // dlKBytes 2147483647
-  putBytes(record, 489, "Z");
-  putBytes(record, 490, "\xFF\xFF");  // lines
-  putBytes(record, 493, "\xFF\xFF");  // access
-  putBytes(record, 498,
-           "\x03"
-           "ABC");
-  putBytes(record, 534, "\x01J");
-  putBytes(record, 555, "\x00\x00\x00\x80"s);  // cps -2147483648
-  return record;
+  return userRecordOf({.name = "John Doe",
+                       .address1 = "",
+                       .password = "secret",
+                       .language = "English",
+                       .flags = "ABC",
+                       .aka = "J",
+                       .calls = 12,
+                       .ulFiles = 3,
+                       .dlFiles = 25,
+                       .ulKBytes = -5,
+                       .dlKBytes = 2147483647,
+                       .cps = INT32_MIN,
+                       .protocol = 'Z',
+                       .lines = -1,
+                       .access = 0xFFFF,
+                       // bytes after an empty address; a comment over older bytes
+                       .patches = {{140, "JUNK"}, {292, "\x05"s + kOldComment}}});
 }
 
 const std::vector<std::string> kFullCard = {
@@ -76,21 +69,14 @@ const std::vector<std::string> kFullCard = {
 // No name or alias, a control byte in two texts, a blank protocol and a
 // password length byte far beyond the field.
 UserRecord oddRecord() {
-  UserRecord record;
-  putBytes(record, 37,
-           "\x03"
-           "A\x01"
-           "B");
-  putBytes(record, 373,
-           "\xC8"
-           "0123456789abcde");
-  putBytes(record, 421,
-           "\x04"
-           "En\x07g");
-  putBytes(record, 442, "\x03\x00\x00\x00"s);  // dlFiles 3
-  putBytes(record, 489, " ");
-  putBytes(record, 490, "\x19\x00"s);  // lines 25
-  return record;
+  return userRecordOf({.location = "A\x01"
+                                   "B",
+                       .password = "0123456789abcde",
+                       .language = "En\x07g",
+                       .dlFiles = 3,
+                       .protocol = ' ',
+                       .lines = 25,
+                       .patches = {{373, "\xC8"}}});
 }
 
 const std::vector<std::string> kOddCard = {
@@ -145,23 +131,20 @@ TEST(UserListWriter, WritesCardsByteForByte) {
   MemoryFileSystem fs;
   fs.addDirectory("mervo");
   ErrorLocation location;
-  UserListWriter writer(fs.create(kUserListFileName), location);
+  UserListWriter writer(fs.create(kUserListPath), location);
   writer.writeCard(1, fullRecord());
   writer.writeCard(7, oddRecord());
   writer.close();
-  EXPECT_FALSE(fs.exists(kUserListFileName));  // nothing replaces the old list before the commit
+  EXPECT_FALSE(fs.exists(kUserListPath));  // nothing replaces the old list before the commit
   writer.file().commit();
   std::string expected = joined(kFullCard) + joined(kOddCard);
-  EXPECT_EQ(fs.contents(kUserListFileName), expected);
+  EXPECT_EQ(fs.contents(kUserListPath), expected);
 }
 
 TEST(UserListWriter, CarriageReturnInAValueRestartsTheColumn) {
   // After "ab\rc" the column is 1, so the next zone starts in column 15,
   // as any zoned line of the program would have it.
-  UserRecord record;
-  putBytes(record, 421,
-           "\x04"
-           "ab\rc");
+  const UserRecord record = userRecordOf({.language = "ab\rc"});
   std::vector<std::string> writes;
   bool closed = false;
   ErrorLocation location;
@@ -175,11 +158,11 @@ TEST(UserListWriter, NoCardsGiveAnEmptyFile) {
   MemoryFileSystem fs;
   fs.addDirectory("mervo");
   ErrorLocation location;
-  UserListWriter writer(fs.create(kUserListFileName), location);
+  UserListWriter writer(fs.create(kUserListPath), location);
   writer.close();
   writer.file().commit();
-  EXPECT_TRUE(fs.exists(kUserListFileName));
-  EXPECT_EQ(fs.contents(kUserListFileName), "");
+  EXPECT_TRUE(fs.exists(kUserListPath));
+  EXPECT_EQ(fs.contents(kUserListPath), "");
 }
 
 TEST(UserListWriter, HandsOverWholeLinesOnceTheThresholdIsReached) {
@@ -219,12 +202,12 @@ TEST(UserListWriter, DiskFullReportsTheLocationOfTheLineBeingWritten) {
     for (std::size_t i = 0; i < failing; ++i) room += kFullCard[i].size();
     MemoryFileSystem fs;
     fs.addDirectory("mervo");
-    fs.addFile(kUserListFileName, "old list");
+    fs.addFile(kUserListPath, "old list");
     ErrorLocation location;
     location.set(kLocationScan);
     {
       FaultInjectingFileSystem faulty(fs);
-      UserListWriter writer(faulty.create(kUserListFileName), location, 0);
+      UserListWriter writer(faulty.create(kUserListPath), location, 0);
       faulty.diskFullAfter(room);
       try {
         writer.writeCard(1, fullRecord());
@@ -234,7 +217,7 @@ TEST(UserListWriter, DiskFullReportsTheLocationOfTheLineBeingWritten) {
       }
     }
     EXPECT_EQ(location.current(), failing < 11 ? kLocationScan : kLocationOutput);
-    EXPECT_EQ(fs.contents(kUserListFileName), "old list");
+    EXPECT_EQ(fs.contents(kUserListPath), "old list");
     EXPECT_EQ(fs.openOutputs(), 0);
   }
 }

@@ -105,31 +105,16 @@ constexpr std::array<BigLetter, 5> kBigLetters = {{
       " ddddddddddddd "}},
 }};
 
-// Each run of blocks casts a thin shadow on its right.
+// Each run of blocks casts a thin shadow on its right, but for the O's
+// outer side: a legible M needs three legs and a V its point, and the O's
+// shadow would be a 21st column. Strokes and gaps are one column wide, so
+// the shadows inside the M, R, V and O stand in their gaps.
 constexpr std::array<std::string_view, 3> kSmallLogo = {
-    "█▄▄█┐█▀┐█▀█┐█┐█┐█▀█┐",
-    "█│▀█│█▀│█▀▄│█│█│█│█│",
-    "▀┘ ▀┘▀▀┘▀┘▀┘ ▀┘ ▀▀▀┘",
+    "█▀█▀█┐█▀┐█▀█┐█│█┐█▀█",
+    "█┐█┐█│█▀│█▀▄│▀▄▀┘█│█",
+    "▀┘▀┘▀┘▀▀┘▀┘▀┘ ▀┘ ▀▀▀",
 };
 // clang-format on
-
-// The art is written in UTF-8 so that it can be read here; the screen
-// takes code page bytes.
-std::string cp437FromUtf8(std::string_view utf8) {
-  std::string bytes;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
-    for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
-      code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    const auto byte = unicodeToCp437(code);
-    if (!byte) throw std::logic_error("closing logo: glyph outside code page 437");
-    bytes.push_back(static_cast<char>(*byte));
-    i += length;
-  }
-  return bytes;
-}
 
 bool isInside(char byte) {
   return byte == '\xB2' || byte == '\xB0';

@@ -5,6 +5,7 @@
 
 #include "base/credits.h"
 #include "run/closing_logo.h"
+#include "text/screen_kit.h"
 
 namespace mervo {
 
@@ -56,16 +57,16 @@ void drawBigLogo(TextScreen& screen) {
 void drawPanel(TextScreen& screen) {
   screen.setColors(15, 0);
   screen.moveCursor(15, kPanelColumn);
-  screen.writeLine("\xDA" + std::string(kPanelInnerWidth, '\xC4') + "\xBF");
+  screen.writeLine(kBoxDownRight + repeated(kBoxHorizontal, kPanelInnerWidth) + kBoxDownLeft);
   const auto logo = smallLogoRows();
   for (std::size_t i = 0; i < logo.size(); ++i) {
     std::string inner(kPanelInnerWidth, ' ');
     inner.replace(kSmallLogoColumn - kPanelColumn - 1, logo[i].size(), logo[i]);
     screen.moveCursor(16 + static_cast<int>(i), kPanelColumn);
-    screen.writeLine("\xB3" + inner + "\xB3");
+    screen.writeLine(kBoxVertical + inner + kBoxVertical);
   }
   screen.moveCursor(19, kPanelColumn);
-  screen.writeLine("\xC0" + std::string(kPanelInnerWidth, '\xC4') + "\xD9");
+  screen.writeLine(kBoxUpRight + repeated(kBoxHorizontal, kPanelInnerWidth) + kBoxUpLeft);
 }
 
 void drawTexts(TextScreen& screen) {

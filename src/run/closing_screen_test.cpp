@@ -22,9 +22,9 @@ constexpr const char* kPicture[] = {
     "│░░░│     │░░░│ │░░░░░░░░░░░░░│ │░░░░│   │░░░░│    ╘╕░░░░░╒╛    ╘╕░░░░░░░░░░░╒╛",
     "╘═══╛     ╘═══╛ ╘═════════════╛ ╘════╛   ╘════╛     ╘═════╛      ╘═══════════╛",
     "  ┌──────────────────────────────────────────────────────────────────────────┐",
-    "  │ █▄▄█┐█▀┐█▀█┐█┐█┐█▀█┐            Pelvane 1.00                             │",
-    "  │ █│▀█│█▀│█▀▄│█│█│█│█│         --------- Kyiv, Ukraine   ---------         │",
-    "  │ ▀┘ ▀┘▀▀┘▀┘▀┘ ▀┘ ▀▀▀┘         (C) 1997-2026 MERVO Team 2:463/59.37        │",
+    "  │ █▀█▀█┐█▀┐█▀█┐█│█┐█▀█            Pelvane 1.00                             │",
+    "  │ █┐█┐█│█▀│█▀▄│▀▄▀┘█│█         --------- Kyiv, Ukraine   ---------         │",
+    "  │ ▀┘▀┘▀┘▀▀┘▀┘▀┘ ▀┘ ▀▀▀         (C) 1997-2026 MERVO Team 2:463/59.37        │",
     "  └──────────────────────────────────────────────────────────────────────────┘",
 };
 
@@ -90,12 +90,26 @@ TEST_F(ClosingScreenTest, PanelFrameIsUnbrokenAndHoldsTheSmallLogo) {
     EXPECT_EQ(cellsIn(row, 78, 1, 15, 0), "\xB3");
     EXPECT_EQ(cellsIn(row, 25, 9, 15, 0), std::string(9, ' '));
   }
+  // M, E, R, V, O: the blocks 0xDB, 0xDC, 0xDF with their thin shadows
+  // 0xBF, 0xB3, 0xD9.
   EXPECT_EQ(cellsIn(16, 5, 20, 15, 0),
-            "\xDB\xDC\xDC\xDB\xBF\xDB\xDF\xBF\xDB\xDF\xDB\xBF\xDB\xBF\xDB\xBF\xDB\xDF\xDB\xBF");
+            "\xDB\xDF\xDB\xDF\xDB\xBF"
+            "\xDB\xDF\xBF"
+            "\xDB\xDF\xDB\xBF"
+            "\xDB\xB3\xDB\xBF"
+            "\xDB\xDF\xDB");
   EXPECT_EQ(cellsIn(17, 5, 20, 15, 0),
-            "\xDB\xB3\xDF\xDB\xB3\xDB\xDF\xB3\xDB\xDF\xDC\xB3\xDB\xB3\xDB\xB3\xDB\xB3\xDB\xB3");
+            "\xDB\xBF\xDB\xBF\xDB\xB3"
+            "\xDB\xDF\xB3"
+            "\xDB\xDF\xDC\xB3"
+            "\xDF\xDC\xDF\xD9"
+            "\xDB\xB3\xDB");
   EXPECT_EQ(cellsIn(18, 5, 20, 15, 0),
-            "\xDF\xD9 \xDF\xD9\xDF\xDF\xD9\xDF\xD9\xDF\xD9 \xDF\xD9 \xDF\xDF\xDF\xD9");
+            "\xDF\xD9\xDF\xD9\xDF\xD9"
+            "\xDF\xDF\xD9"
+            "\xDF\xD9\xDF\xD9"
+            " \xDF\xD9 "
+            "\xDF\xDF\xDF");
 }
 
 TEST_F(ClosingScreenTest, TextsStandInThePanelInTheirColours) {

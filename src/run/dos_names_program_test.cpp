@@ -51,15 +51,10 @@ std::string setupDat(const std::string& path, const std::string& lineEnd = "\r\n
 }
 
 std::string usersTor() {
-  std::string bytes;
-  for (const auto& record :
-       {makeRecord("Sys Op", Counts{.calls = 100, .cps = 3000}, 255),
-        makeRecord("Anna", Counts{.calls = 7, .dlFiles = 2, .dlKBytes = 90}),
-        makeRecord("Ben", Counts{.calls = 9, .ulFiles = 1, .messages = 4, .cps = 1000})}) {
-    bytes.append(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size());
-    bytes.append(kRecordSize - kRecordBytesRead, '\0');
-  }
-  return bytes;
+  return top_test::userFile(
+      {makeRecord("Sys Op", Counts{.calls = 100, .cps = 3000}, 255),
+       makeRecord("Anna", Counts{.calls = 7, .dlFiles = 2, .dlKBytes = 90}),
+       makeRecord("Ben", Counts{.calls = 9, .ulFiles = 1, .messages = 4, .cps = 1000})});
 }
 
 // The start directory with setup.dat and the seven script settings files,

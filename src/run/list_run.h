@@ -8,11 +8,10 @@
 
 #include "base/run_error.h"
 #include "files/file_system.h"
+#include "lists/list_files.h"
 
 namespace mervo {
 
-inline constexpr const char* kUserListPath = "mervo/users.lst";
-inline constexpr const char* kStatFilePath = "mervo/stat.lst";
 // About how many bytes of the user list are handed to its file at a time.
 inline constexpr std::size_t kUserListFlushThreshold = std::size_t{1} << 20;
 
@@ -21,11 +20,11 @@ inline constexpr std::size_t kUserListFlushThreshold = std::size_t{1} << 20;
 // temporary files and replace the old ones together at the very end, or
 // not at all. `pendingSignal` is asked between records and once more just
 // before that; a signal abandons the run (ProgramInterrupted) and changes
-// no file. The
-// user list is handed to the file in pieces of about `flushThreshold` bytes;
-// a failing write reports the location of the line that sent its piece.
-// When mervo.ini in the start directory asks for it, the web page of the
-// lists follows them, made at `madeAt` (see WebPageFacts).
+// no file. The user list is handed to its file in pieces of about
+// `flushThreshold` bytes; a failing write reports the location of the line
+// that sent its piece. When mervo.ini in the start directory asks for it,
+// the web page of the lists follows them, made at `madeAt` (see
+// WebPageFacts).
 void runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
                 std::size_t flushThreshold = kUserListFlushThreshold, std::string_view madeAt = {});
 

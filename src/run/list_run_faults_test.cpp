@@ -10,6 +10,7 @@
 #include "base/run_error_testing.h"
 #include "files/fault_injecting_file_system_for_tests.h"
 #include "files/memory_file_system.h"
+#include "lists/list_files.h"
 #include "lists/top_test_records.h"
 #include "run/fault_cases_testing.h"
 #include "run/program_run_testing.h"
@@ -20,9 +21,6 @@ namespace {
 using top_test::Counts;
 using top_test::makeRecord;
 
-const char* const kListFiles[] = {"users.lst",   "stat.lst",    "topcall.lst", "topcps.lst", "topdlf.lst",
-                                  "topdlkb.lst", "toppost.lst", "topulf.lst",  "topulkb.lst"};
-
 constexpr int kRecords = 3;
 // A card is 22 lines; from its 12th, the Address3 line, the output location
 // stands until the next record.
@@ -30,14 +28,9 @@ constexpr std::size_t kCardLines = 22;
 constexpr std::size_t kAddress3Line = 11;
 
 std::string userFile() {
-  std::string bytes;
-  for (const UserRecord& record : {makeRecord("Sys Op", Counts{.calls = 100, .cps = 3000}, 255),
-                                   makeRecord("Anna", Counts{.calls = 7, .dlFiles = 2, .dlKBytes = 90}),
-                                   makeRecord("Ben", Counts{.calls = 7, .ulFiles = 1, .messages = 4})}) {
-    bytes.append(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size());
-    bytes.append(kRecordSize - kRecordBytesRead, '\0');
-  }
-  return bytes;
+  return top_test::userFile({makeRecord("Sys Op", Counts{.calls = 100, .cps = 3000}, 255),
+                             makeRecord("Anna", Counts{.calls = 7, .dlFiles = 2, .dlKBytes = 90}),
+                             makeRecord("Ben", Counts{.calls = 7, .ulFiles = 1, .messages = 4})});
 }
 
 // A start directory with setup.dat, a Tornado directory with three users,
@@ -48,8 +41,7 @@ MemoryFileSystem tornado() {
              "/bbs\r\n255\r\n200\r\n0\r\n1\r\n0\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r"
              "\n1\r\n");
   fs.addFile("/bbs/users.tor", userFile());
-  for (const char* name : kListFiles)
-    fs.addFile(std::string("/bbs/mervo/") + name, std::string("old ") + name);
+  for (const std::string& path : listFilePaths()) fs.addFile("/bbs/" + path, "old " + path);
   fs.addFile("/bbs/mervo/readme.txt", "the SysOp's own notes\r\n");
   fs.changeDirectory("/start");
   return fs;

@@ -10,6 +10,7 @@
 
 #include "files/fault_injecting_file_system_for_tests.h"
 #include "files/memory_file_system.h"
+#include "lists/list_files.h"
 #include "lists/top_test_records.h"
 #include "userfile/user_file.h"
 
@@ -18,9 +19,7 @@ namespace {
 
 using top_test::Counts;
 using top_test::makeRecord;
-
-const char* const kListFiles[] = {"users.lst",   "stat.lst",    "topcall.lst", "topcps.lst", "topdlf.lst",
-                                  "topdlkb.lst", "toppost.lst", "topulf.lst",  "topulkb.lst"};
+using top_test::userFile;
 
 std::string setupDat(std::string_view path = "/bbs") {
   // SysOp 255 left out of the statistics and of the callers list.
@@ -28,15 +27,6 @@ std::string setupDat(std::string_view path = "/bbs") {
   const char* flags[] = {"0", "1", "0", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1"};
   for (const char* flag : flags) text += std::string(flag) + "\r\n";
   return text;
-}
-
-std::string userFile(std::initializer_list<UserRecord> records) {
-  std::string bytes;
-  for (const auto& record : records) {
-    bytes.append(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size());
-    bytes.append(kRecordSize - kRecordBytesRead, '\0');
-  }
-  return bytes;
 }
 
 class ListRunTest : public ::testing::Test {
@@ -98,9 +88,9 @@ TEST_F(ListRunTest, EmptyUserFileWritesEveryFileWithZeroAverages) {
   std::string zeros;
   for (int i = 0; i < 15; ++i) zeros += "0\r\n";
   EXPECT_EQ(list("stat.lst"), zeros);
-  for (const char* name : kListFiles) {
-    SCOPED_TRACE(name);
-    EXPECT_TRUE(fs.exists(std::string("/bbs/mervo/") + name));
+  for (const std::string& path : listFilePaths()) {
+    SCOPED_TRACE(path);
+    EXPECT_TRUE(fs.exists("/bbs/" + path));
   }
   EXPECT_EQ(list("users.lst").substr(0, 58),
             "\r\n--------------------- Statistics ---------------------\r\n");
@@ -111,10 +101,12 @@ TEST_F(ListRunTest, EmptyUserFileWritesEveryFileWithZeroAverages) {
 // next run clears what is the program's own and writes a whole new set.
 TEST_F(ListRunTest, ARunAfterACrashMidCommitLeavesExactlyTheNineNewLists) {
   fs.addFile("/bbs/users.tor", userFile({makeRecord("Anna", Counts{.calls = 7})}));
-  for (const char* name : kListFiles) {
-    const std::string file = std::string("/bbs/mervo/") + name;
-    fs.addFile(file, std::string(name) == "users.lst" ? "new of the dead run" : "old");
-    fs.addFile("/bbs/mervo/." + std::string(name) + ".Kp3q9Z", "kept old");
+  std::set<std::string> expected;
+  for (const std::string& path : listFilePaths()) {
+    const std::string name = path.substr(path.rfind('/') + 1);
+    expected.insert(name);
+    fs.addFile("/bbs/" + path, name == "users.lst" ? "new of the dead run" : "old");
+    fs.addFile("/bbs/mervo/." + name + ".Kp3q9Z", "kept old");
   }
   fs.addFile("/bbs/mervo/.topcall.lst.tmp007", "half written");
   fs.addFile("/bbs/mervo/.notes.txt.Kp3q9Z", "the SysOp's");
@@ -123,7 +115,6 @@ TEST_F(ListRunTest, ARunAfterACrashMidCommitLeavesExactlyTheNineNewLists) {
   for (const auto& [path, bytes] : fs.files()) {
     if (path.starts_with("/bbs/mervo/")) names.insert(path.substr(11));
   }
-  std::set<std::string> expected(std::begin(kListFiles), std::end(kListFiles));
   expected.insert(".notes.txt.Kp3q9Z");
   EXPECT_EQ(names, expected);
   EXPECT_EQ(list("topcall.lst"), "Anna\r\n7\r\n");
@@ -377,9 +368,9 @@ MemoryFileSystem runOverChangingUserFile(const std::string& users, LiveUserFileS
 }
 
 void expectNoneOf(const MemoryFileSystem& fs, const char* name) {
-  for (const char* file : kListFiles) {
-    SCOPED_TRACE(file);
-    EXPECT_EQ(fs.contents(std::string("/bbs/mervo/") + file).find(name), std::string::npos);
+  for (const std::string& path : listFilePaths()) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(fs.contents("/bbs/" + path).find(name), std::string::npos);
   }
 }
 

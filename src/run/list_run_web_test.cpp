@@ -6,6 +6,7 @@
 
 #include "files/fault_injecting_file_system_for_tests.h"
 #include "files/memory_file_system.h"
+#include "lists/list_files.h"
 #include "lists/top_list_files.h"
 #include "lists/top_tables.h"
 #include "lists/top_test_records.h"
@@ -18,19 +19,8 @@ namespace {
 
 using top_test::Counts;
 using top_test::makeRecord;
+using top_test::userFile;
 using web_test::failureOf;
-
-constexpr const char* kListNames[] = {"users.lst",   "stat.lst",    "topcall.lst", "topcps.lst", "topdlf.lst",
-                                      "topdlkb.lst", "toppost.lst", "topulf.lst",  "topulkb.lst"};
-
-std::string records(std::initializer_list<UserRecord> users) {
-  std::string bytes;
-  for (const auto& record : users) {
-    bytes.append(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size());
-    bytes.append(kRecordSize - kRecordBytesRead, '\0');
-  }
-  return bytes;
-}
 
 class ListRunWebTest : public ::testing::Test {
  protected:
@@ -43,11 +33,11 @@ class ListRunWebTest : public ::testing::Test {
     fs.addDirectory("/www");
     fs.addFile(
         "/bbs/users.tor",
-        records({makeRecord("Jonas \x8E<b>", Counts{.calls = 100, .dlFiles = 4, .dlKBytes = 90, .cps = 3000},
-                            255),
-                 makeRecord("Anna & Co", Counts{.calls = 7, .ulFiles = 2, .ulKBytes = 12, .messages = 4}),
-                 makeRecord("Ben\x01", Counts{.calls = 7, .messages = 9, .cps = 1000})}));
-    for (const char* name : kListNames) fs.addFile(std::string("/bbs/mervo/") + name, "old");
+        userFile({makeRecord("Jonas \x8E<b>", Counts{.calls = 100, .dlFiles = 4, .dlKBytes = 90, .cps = 3000},
+                             255),
+                  makeRecord("Anna & Co", Counts{.calls = 7, .ulFiles = 2, .ulKBytes = 12, .messages = 4}),
+                  makeRecord("Ben\x01", Counts{.calls = 7, .messages = 9, .cps = 1000})}));
+    for (const std::string& path : listFilePaths()) fs.addFile("/bbs/" + path, "old");
     fs.changeDirectory("/start");
   }
   void run() {
@@ -55,9 +45,9 @@ class ListRunWebTest : public ::testing::Test {
         faults, location, [] { return 0; }, 0, "2026-12-24T00:10:05+0100");
   }
   void listsAreOld() const {
-    for (const char* name : kListNames) {
-      SCOPED_TRACE(name);
-      EXPECT_EQ(fs.contents(std::string("/bbs/mervo/") + name), "old");
+    for (const std::string& path : listFilePaths()) {
+      SCOPED_TRACE(path);
+      EXPECT_EQ(fs.contents("/bbs/" + path), "old");
     }
   }
 

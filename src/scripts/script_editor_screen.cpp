@@ -18,13 +18,6 @@ constexpr int kHelpRow = 20;
 constexpr int kHelpColumn = 5;
 constexpr int kHelpWidth = 73;
 
-constexpr char kHorizontal = '\xC4';
-constexpr char kVertical = '\xB3';
-
-std::string repeated(char ch, int count) {
-  return std::string(static_cast<std::size_t>(count), ch);
-}
-
 void drawKeyLegend(TextScreen& screen) {
   writeAt(screen, 25, 5, "[   ] - Save & Exit   [   ] - Exit   [     ] - Change   [      ] - Move",
           kLegendColors);
@@ -36,36 +29,36 @@ void drawKeyLegend(TextScreen& screen) {
 }
 
 void drawHelpBox(TextScreen& screen) {
-  writeAt(screen, 19, 3, "\xDA" + repeated(kHorizontal, 74) + "\xBF", kFrameColors);
-  writeAt(screen, 20, 3, kVertical + repeated(' ', 74) + kVertical, kFrameColors);
-  writeAt(screen, 21, 3, "\xC0" + repeated(kHorizontal, 74) + "\xD9", kFrameColors);
+  writeAt(screen, 19, 3, kBoxDownRight + repeated(kBoxHorizontal, 74) + kBoxDownLeft, kFrameColors);
+  writeAt(screen, 20, 3, kBoxVertical + repeated(' ', 74) + kBoxVertical, kFrameColors);
+  writeAt(screen, 21, 3, kBoxUpRight + repeated(kBoxHorizontal, 74) + kBoxUpLeft, kFrameColors);
 }
 
 void drawListBox(TextScreen& screen) {
-  writeAt(screen, 3, 11, "\xDA", kFrameColors);
-  writeAt(screen, 3, 30, "\xBF", kFrameColors);
-  writeAt(screen, 11, 11, "\xC0", kFrameColors);
-  writeAt(screen, 11, 30, "\xD9", kFrameColors);
-  for (int row : {3, 11}) writeAt(screen, row, 12, repeated(kHorizontal, 18), kFrameColors);
+  writeAt(screen, 3, 11, std::string(1, kBoxDownRight), kFrameColors);
+  writeAt(screen, 3, 30, std::string(1, kBoxDownLeft), kFrameColors);
+  writeAt(screen, 11, 11, std::string(1, kBoxUpRight), kFrameColors);
+  writeAt(screen, 11, 30, std::string(1, kBoxUpLeft), kFrameColors);
+  for (int row : {3, 11}) writeAt(screen, row, 12, repeated(kBoxHorizontal, 18), kFrameColors);
   for (int i = 1; i <= kScriptListCount; ++i) {
     const int row = i + kListRowOffset;
     writeAt(screen, row, 13, kScriptListNames[i - 1], kListNameColors);
-    writeAt(screen, row, 11, std::string(1, kVertical), kFrameColors);
-    writeAt(screen, row, 30, std::string(1, kVertical), kFrameColors);
+    writeAt(screen, row, 11, std::string(1, kBoxVertical), kFrameColors);
+    writeAt(screen, row, 30, std::string(1, kBoxVertical), kFrameColors);
   }
 }
 
 void drawSettingsBox(TextScreen& screen) {
   for (int row = 2; row <= 13; ++row) {
-    for (int column : {37, 60, 70}) writeAt(screen, row, column, std::string(1, kVertical), kFrameColors);
+    for (int column : {37, 60, 70}) writeAt(screen, row, column, std::string(1, kBoxVertical), kFrameColors);
   }
-  for (int row : {1, 14}) writeAt(screen, row, 37, repeated(kHorizontal, 33), kFrameColors);
-  writeAt(screen, 1, 37, "\xDA", kFrameColors);
-  writeAt(screen, 1, 60, "\xC2", kFrameColors);
-  writeAt(screen, 1, 70, "\xBF", kFrameColors);
-  writeAt(screen, 14, 37, "\xC0", kFrameColors);
-  writeAt(screen, 14, 60, "\xC1", kFrameColors);
-  writeAt(screen, 14, 70, "\xD9", kFrameColors);
+  for (int row : {1, 14}) writeAt(screen, row, 37, repeated(kBoxHorizontal, 33), kFrameColors);
+  writeAt(screen, 1, 37, std::string(1, kBoxDownRight), kFrameColors);
+  writeAt(screen, 1, 60, std::string(1, kBoxTeeDown), kFrameColors);
+  writeAt(screen, 1, 70, std::string(1, kBoxDownLeft), kFrameColors);
+  writeAt(screen, 14, 37, std::string(1, kBoxUpRight), kFrameColors);
+  writeAt(screen, 14, 60, std::string(1, kBoxTeeUp), kFrameColors);
+  writeAt(screen, 14, 70, std::string(1, kBoxUpLeft), kFrameColors);
 }
 
 void drawSettingLabels(TextScreen& screen) {
@@ -84,58 +77,6 @@ void drawSettingLabels(TextScreen& screen) {
 }
 
 }  // namespace
-
-void writeAt(TextScreen& screen, int row, int column, std::string_view text, ScreenColors colors) {
-  screen.setColors(colors.fg, colors.bg);
-  screen.moveCursor(row, column);
-  if (row == TextScreen::kRows) {
-    screen.writeText(text);
-  } else {
-    screen.writeLine(text);
-  }
-}
-
-std::string readCells(const TextScreen& screen, int row, int column, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text.push_back(static_cast<char>(screen.readCell(row, column + i)));
-  return text;
-}
-
-ScreenCells copyCells(const TextScreen& screen) {
-  ScreenCells cells;
-  for (int row = 1; row <= TextScreen::kRows; ++row) {
-    for (int column = 1; column <= TextScreen::kColumns; ++column) {
-      cells[(row - 1) * TextScreen::kColumns + column - 1] = screen.cell(row, column);
-    }
-  }
-  return cells;
-}
-
-// In runs of one colour pair, with writeText: a line end after a run up to
-// column 80 of row 24 would scroll.
-void restoreCells(TextScreen& screen, const ScreenCells& before) {
-  for (int row = 1; row <= TextScreen::kRows; ++row) {
-    int column = 1;
-    while (column <= TextScreen::kColumns) {
-      const Cell& first = before[(row - 1) * TextScreen::kColumns + column - 1];
-      if (screen.cell(row, column) == first) {
-        ++column;
-        continue;
-      }
-      const int start = column;
-      std::string run;
-      while (column <= TextScreen::kColumns) {
-        const Cell& old = before[(row - 1) * TextScreen::kColumns + column - 1];
-        if (old.fg != first.fg || old.bg != first.bg || screen.cell(row, column) == old) break;
-        run.push_back(static_cast<char>(old.ch));
-        ++column;
-      }
-      screen.setColors(first.fg, first.bg);
-      screen.moveCursor(row, start);
-      screen.writeText(run);
-    }
-  }
-}
 
 void drawScriptEditorFrame(TextScreen& screen) {
   screen.clearScreen();

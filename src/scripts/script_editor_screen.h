@@ -3,19 +3,14 @@
 // line, the settings column, and the cells it highlights. The editor keeps
 // no picture of its own; these write straight into the TextScreen.
 
-#include <array>
 #include <string>
 #include <string_view>
 
 #include "scripts/script_settings.h"
+#include "text/screen_kit.h"
 #include "text/text_screen.h"
 
 namespace mervo {
-
-struct ScreenColors {
-  int fg;
-  int bg;
-};
 
 inline constexpr ScreenColors kHighlightColors{1, 3};
 inline constexpr ScreenColors kListNameColors{9, 0};
@@ -35,20 +30,6 @@ inline constexpr int kSettingCellWidth = 9;
 inline constexpr int kValueColumn = 62;
 // The value field ends before the box side at column 70.
 inline constexpr int kValueWidth = 8;
-
-// Writes `text` at (row, column) in `colors`: writeLine, or writeText on
-// row 25, where a line end would scroll the screen.
-void writeAt(TextScreen& screen, int row, int column, std::string_view text, ScreenColors colors);
-// The characters of `count` cells from (row, column), as shown now.
-std::string readCells(const TextScreen& screen, int row, int column, int count);
-
-// A copy of every cell, taken while an entry is typed: the entry may run
-// past its field, wrap onto the rows below or, after refused entries,
-// scroll the screen.
-using ScreenCells = std::array<Cell, TextScreen::kRows * TextScreen::kColumns>;
-ScreenCells copyCells(const TextScreen& screen);
-// Writes back every cell that differs from `before`.
-void restoreCells(TextScreen& screen, const ScreenCells& before);
 
 // Clears the screen and draws the key legend, the help box, the list box
 // with the seven names and the settings box with its labels.

@@ -162,7 +162,7 @@ void ScriptSettingsEditor::enterText(std::string& value) {
   const int row = setting_ + kSettingRowOffset;
   writeAt(screen_, row, kSettingCellColumn, std::string(kSettingCellWidth, ' '), kValueColors);
   screen_.moveCursor(row, kValueColumn);
-  const ScreenCells before = copyCells(screen_);
+  const TextScreen before = screen_;
   const std::string entry = screen_.readEntry();
   restoreCells(screen_, before);
   const std::string_view typed = trim(entry).substr(0, kValueWidth);

@@ -1,6 +1,7 @@
 #include "text/code_page_437.h"
 
 #include <array>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace mervo {
@@ -77,6 +78,22 @@ std::string cp437ToUtf8(std::string_view text) {
   out.reserve(text.size() * 3);
   for (char c : text) appendUtf8(out, cp437ToUnicode(static_cast<std::uint8_t>(c)));
   return out;
+}
+
+std::string cp437FromUtf8(std::string_view utf8) {
+  std::string bytes;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
+      code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    const auto byte = unicodeToCp437(code);
+    if (!byte) throw std::invalid_argument("a character outside code page 437");
+    bytes.push_back(static_cast<char>(*byte));
+    i += length;
+  }
+  return bytes;
 }
 
 }  // namespace mervo

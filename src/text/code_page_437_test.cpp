@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
+#include <string>
 
 namespace mervo {
 namespace {
@@ -37,6 +39,16 @@ TEST(CodePage437, EveryByteIsAPrintableGlyphAndMapsBack) {
 
 TEST(CodePage437, Utf8OfAText) {
   EXPECT_EQ(cp437ToUtf8("a\x04 \xB3"), "a\u2666 \u2502");
+}
+
+TEST(CodePage437, BytesOfAUtf8Text) {
+  // One, two and three bytes of UTF-8 a character.
+  EXPECT_EQ(cp437FromUtf8("a\u00C4\u2502\u2588 "), "a\x8E\xB3\xDB ");
+  EXPECT_EQ(cp437FromUtf8(""), "");
+  std::string every;
+  for (int byte = 1; byte < 256; ++byte) every.push_back(static_cast<char>(byte));
+  EXPECT_EQ(cp437FromUtf8(cp437ToUtf8(every)), every);
+  EXPECT_THROW(cp437FromUtf8("\u4E2D"), std::invalid_argument);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "text/text_format.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "base/run_error.h"
@@ -8,19 +9,8 @@ namespace mervo {
 
 std::string numberText(std::int64_t value) {
   char digits[24];
-  int n = 0;
-  // Work in unsigned so that the most negative value has a magnitude too.
-  std::uint64_t magnitude =
-      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  do {
-    digits[n++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  std::string text;
-  text.reserve(n + 1);
-  if (value < 0) text.push_back('-');
-  while (n > 0) text.push_back(digits[--n]);
-  return text;
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  return std::string(digits, end);
 }
 
 namespace {
@@ -135,14 +125,7 @@ std::string toLowerAscii(std::string_view text) {
 
 void ZonedWriter::put(std::string_view text) {
   bytes_.append(text);
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte == '\r') {
-      column_ = 0;
-    } else if (byte >= 0x20) {
-      ++column_;
-    }
-  }
+  column_ = columnAfter(column_, text);
 }
 
 void ZonedWriter::putZoned(std::string_view text) {

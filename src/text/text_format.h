@@ -34,6 +34,21 @@ std::string_view trim(std::string_view text);
 // Lower case of A to Z; every other byte as it stands.
 std::string toLowerAscii(std::string_view text);
 
+// The column after `text` is written from `column`: bytes of 0x20 and
+// above take a column, a CR goes back to 0, other control bytes take none.
+// Inline: the user list counts every card's values by it.
+inline int columnAfter(int column, std::string_view text) {
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '\r') {
+      column = 0;
+    } else if (byte >= 0x20) {
+      ++column;
+    }
+  }
+  return column;
+}
+
 // Builds lines of text with 14-column print zones. The column counts the
 // bytes of 0x20 and above since the last CR.
 class ZonedWriter {

@@ -1,39 +1,13 @@
 #include "userfile/user_record.h"
 
+#include "userfile/user_record_layout.h"
+
 namespace mervo {
 
 namespace {
 
-// Where each field of the record starts, and how wide it is.
-struct Field {
-  std::size_t offset;
-  std::size_t width;
-};
+using namespace record_layout;
 
-constexpr Field kName{0, 37};
-constexpr Field kLocation{37, 51};
-constexpr Field kOrganization{88, 51};
-constexpr Field kAddress1{139, 51};
-constexpr Field kAddress2{190, 51};
-constexpr Field kAddress3{241, 51};
-constexpr Field kComment{293, 40};  // after a length byte that is ignored
-constexpr Field kPassword{373, 16};
-constexpr Field kHomePhone{389, 16};
-constexpr Field kDataPhone{405, 16};
-constexpr Field kLanguage{421, 9};
-constexpr Field kFlags{498, 27};
-constexpr Field kAka{534, 16};
-
-constexpr std::size_t kCalls = 434;
-constexpr std::size_t kUlFiles = 438;
-constexpr std::size_t kDlFiles = 442;
-constexpr std::size_t kUlKBytes = 446;
-constexpr std::size_t kDlKBytes = 450;
-constexpr std::size_t kMessages = 458;
-constexpr std::size_t kProtocol = 489;
-constexpr std::size_t kLines = 490;
-constexpr std::size_t kAccess = 493;
-constexpr std::size_t kCps = 555;
 static_assert(kCps + 4 == kRecordBytesRead, "the last field read ends the record's read part");
 
 std::string_view bytesOf(std::span<const std::uint8_t> bytes) {
@@ -86,7 +60,7 @@ std::string_view UserRecord::address3() const {
   return counted(*this, kAddress3);
 }
 std::string_view UserRecord::comment() const {
-  return bytesOf(std::span<const std::uint8_t>(bytes).subspan(kComment.offset, kComment.width));
+  return bytesOf(std::span<const std::uint8_t>(bytes).subspan(kComment.offset + 1, kCommentBytesShown));
 }
 std::string_view UserRecord::password() const {
   return counted(*this, kPassword);

@@ -11,6 +11,8 @@ namespace {
 
 using namespace std::string_literals;
 
+// The layout is pinned here byte by byte at the offsets of users.tor, apart
+// from the table the reader and the record builder share.
 void putBytes(UserRecord& record, std::size_t offset, std::string_view bytes) {
   std::memcpy(record.bytes.data() + offset, bytes.data(), bytes.size());
 }

@@ -13,6 +13,18 @@ build=$2
 source "$(dirname "$0")/lib.sh"
 
 crlf() { printf '%s\r\n' "$@"; }
+
+# Under the sanitizers every run is many times slower and finds nothing
+# more in a long scan than in a short one: fewer runs and a smaller user
+# file, with the same checks.
+if grep -q '^MERVO_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
+  runs=11 records=60000
+else
+  runs=31 records=300000
+fi
+# users.tor is cut short this many records into the run, and 300 bytes
+# into the next record.
+cut_records=$((records / 3))
 list_names=(users stat topcall topcps topdlf topdlkb toppost topulf topulkb)
 
 # A Tornado directory in $1 with the users.tor in $2; every flag "1", so
@@ -51,7 +63,7 @@ run_do "$bbs" || { echo "DO over v0 failed" >&2; exit 1; }
   topcall.lst stat.lst users.lst >"$E2E_TMP/reader.out" &
 reader=$!
 e2e_until test -e "$E2E_TMP/ready" || echo "the reader did not start" >&2
-runs=31 failed_runs=0
+failed_runs=0
 for ((i = 1; i <= runs; i++)); do
   # Tornado replaces its user file whole, by a rename.
   cp "$variants/v$((i % 3))" "$bbs/tornado/users.tor.new"
@@ -76,23 +88,9 @@ done
 check "no temporary file left" test -z "$(find "$bbs" -name '.*')"
 
 # --- users.tor changing under a run.
-records=300000
 "$build/tools/make_demo" --generate $records "$variants/big" || exit 1
 # A record that would top every list: a user Tornado adds during the run.
-late_record() {
-  local counts=$'\xff\xff\xff\x7f'
-  printf '\x0bLate Caller'
-  head -c $((434 - 12)) /dev/zero
-  printf '%s' "$counts$counts$counts$counts$counts" # calls, files and kilobytes up and down
-  head -c 4 /dev/zero
-  printf '%s' "$counts" # messages
-  head -c $((493 - 462)) /dev/zero
-  printf '\x0a\x00' # access 10
-  head -c $((555 - 495)) /dev/zero
-  printf '%s' "$counts" # cps
-  head -c $((624 - 559)) /dev/zero
-}
-late_record >"$E2E_TMP/late.rec"
+"$build/tools/make_demo" --top-user "Late Caller" "$E2E_TMP/late.rec" || exit 1
 check_eq "the late record is one record" "$(stat -c %s "$E2E_TMP/late.rec")" 624
 
 # The run has its first temporary file open: users.tor is measured and
@@ -164,22 +162,22 @@ check "growing: records were appended" test "$appended" -gt 0
 consistent growing "$grow" $records
 rm -rf "$grow" # a few hundred megabytes
 
-# Cut short while DO reads, 300 bytes into record 100001: the records from
-# where the reading was at the cut read as zeros (record 100001 keeps the
-# name it begins with).
+# Cut short while DO reads, 300 bytes into the record after cut_records:
+# the records from where the reading was at the cut read as zeros (that
+# record keeps the name it begins with).
 cut=$E2E_TMP/cut
 make_bbs "$cut" /dev/null
 mv "$variants/big" "$cut/tornado/users.tor"
 (cd "$cut" && exec "$mervo" DO </dev/null >"$E2E_TMP/cut.out" 2>&1) &
 pid=$!
 check "cut short: the run got under way" until_writing "$cut" "$pid"
-truncate -s $((100000 * 624 + 300)) "$cut/tornado/users.tor"
+truncate -s $((cut_records * 624 + 300)) "$cut/tornado/users.tor"
 wait "$pid"
 check_eq "cut short: DO succeeded" "$?" 0
 consistent "cut short" "$cut" $records
 read -r cards calls most last named unnamed < <(card_figures "$cut/tornado/mervo/users.lst")
 echo "cut short: records 1 to $named read whole or in part, $((records - named)) as zeros"
 check "cut short: the cut came during the run" test "$unnamed" -gt 0
-check "cut short: named cards first, then only zeros" test "$named" -ge 100001 -a "$unnamed" -eq $((named + 1))
+check "cut short: named cards first, then only zeros" test "$named" -ge $((cut_records + 1)) -a "$unnamed" -eq $((named + 1))
 
 e2e_finish

@@ -1,0 +1,18 @@
+#pragma once
+// The nine list files of a list run, in the mervo directory of the Tornado
+// directory: the user list, the statistics and the seven top-10 lists.
+
+#include <array>
+#include <string>
+
+namespace mervo {
+
+inline constexpr const char* kUserListPath = "mervo/users.lst";
+inline constexpr const char* kStatFilePath = "mervo/stat.lst";
+inline constexpr std::size_t kListFileCount = 9;
+
+// The nine paths: the user list, the statistics, then the top-10 lists in
+// the order they are written.
+std::array<std::string, kListFileCount> listFilePaths();
+
+}  // namespace mervo

@@ -1,0 +1,51 @@
+#include "text/screen_kit.h"
+
+namespace mervo {
+
+std::string repeated(char ch, int count) {
+  return std::string(static_cast<std::size_t>(count), ch);
+}
+
+void writeAt(TextScreen& screen, int row, int column, std::string_view text, ScreenColors colors) {
+  screen.setColors(colors.fg, colors.bg);
+  screen.moveCursor(row, column);
+  if (row == TextScreen::kRows) {
+    screen.writeText(text);
+  } else {
+    screen.writeLine(text);
+  }
+}
+
+std::string readCells(const TextScreen& screen, int row, int column, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text.push_back(static_cast<char>(screen.readCell(row, column + i)));
+  return text;
+}
+
+// In runs of one colour pair, with writeText: a line end after a run up to
+// column 80 of row 24 would scroll.
+void restoreCells(TextScreen& screen, const TextScreen& before) {
+  for (int row = 1; row <= TextScreen::kRows; ++row) {
+    int column = 1;
+    while (column <= TextScreen::kColumns) {
+      const Cell& first = before.cell(row, column);
+      if (screen.cell(row, column) == first) {
+        ++column;
+        continue;
+      }
+      const int start = column;
+      std::string run;
+      while (column <= TextScreen::kColumns) {
+        const Cell& old = before.cell(row, column);
+        if (old.fg != first.fg || old.bg != first.bg || screen.cell(row, column) == old) break;
+        run.push_back(static_cast<char>(old.ch));
+        ++column;
+      }
+      screen.setColors(first.fg, first.bg);
+      screen.moveCursor(row, start);
+      screen.writeText(run);
+    }
+  }
+}
+
+}  // namespace mervo
