@@ -181,10 +181,17 @@ int topUser(const char* name, const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage =
+      "usage: make_demo DIR | make_demo --generate N FILE | make_demo --top-user NAME FILE\n";
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::cout << kUsage;
+    return 0;
+  }
   if (argc == 4 && std::strcmp(argv[1], "--generate") == 0)
     return generate(std::strtoull(argv[2], nullptr, 10), argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "--top-user") == 0) return topUser(argv[2], argv[3]);
-  if (argc == 2) return makeDemo(argv[1]);
-  std::cerr << "usage: make_demo DIR | make_demo --generate N FILE | make_demo --top-user NAME FILE\n";
+  // An option it does not know is no directory name (write ./-x for one).
+  if (argc == 2 && argv[1][0] != '-') return makeDemo(argv[1]);
+  std::cerr << kUsage;
   return 2;
 }

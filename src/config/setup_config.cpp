@@ -17,10 +17,20 @@ char firstCharacter(const std::string& line) {
   return line.empty() ? ' ' : line.front();
 }
 
-// An access level line as the list run holds it. Converted as soon as its
-// line is read, so an out-of-range level fails before a short file does.
-std::int32_t accessLevelOf(TextLines& lines) {
-  return roundToInt32(numericValue(lines.next()));
+// An access level line (line `lineNumber` of the file) as the list run
+// holds it. Converted as soon as its line is read, so an out-of-range level
+// fails before a short file does.
+std::int32_t accessLevelOf(TextLines& lines, int lineNumber) {
+  const std::string text = lines.next();
+  try {
+    return roundToInt32(numericValue(text));
+  } catch (const RunError& error) {
+    throw RunError(
+        error.number(), std::string(kSetupFileName) + ": access level out of range",
+        FailureFacts{kSetupFileName, 0,
+                     "line " + std::to_string(lineNumber) + " of setup.dat holds the access level \"" + text +
+                         "\", beyond -2147483648 to 2147483647: correct it with mervo SETUP"});
+  }
 }
 
 // The statistics pair has always compared the flag as text; the list pairs
@@ -70,8 +80,8 @@ ListRunSetup loadListRunSetup(FileSystem& fs) {
   return readLines(fs, bytes, [](TextLines& lines) {
     ListRunSetup setup;
     setup.tornadoPath = lines.next();
-    setup.sysopAccess = accessLevelOf(lines);
-    setup.coSysopAccess = accessLevelOf(lines);
+    setup.sysopAccess = accessLevelOf(lines, 2);
+    setup.coSysopAccess = accessLevelOf(lines, 3);
     for (int i = kFirstFlagLine; i < kSetupLineCount; ++i) {
       setup.flagChar[i - kFirstFlagLine] = firstCharacter(lines.next());
     }

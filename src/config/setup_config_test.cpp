@@ -74,6 +74,13 @@ TEST_F(SetupConfigTest, MissingOrShortFileFails) {
   write(lines);
   EXPECT_EQ(errorOf([&] { loadSetupConfig(fs); }), kInputPastEnd);
   EXPECT_EQ(errorOf([&] { loadListRunSetup(fs); }), kInputPastEnd);
+  for (bool listRun : {false, true}) {
+    try {
+      listRun ? (void)loadListRunSetup(fs) : (void)loadSetupConfig(fs);
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.facts().words.substr(0, 35), "setup.dat has 18 lines, it needs 19");
+    }
+  }
 
   fs.addFile(kSetupFileName, "");
   EXPECT_EQ(errorOf([&] { loadSetupConfig(fs); }), kInputPastEnd);
@@ -125,6 +132,12 @@ TEST_F(SetupConfigTest, AccessLevelOutside32BitsOverflows) {
     lines[2] = text;
     write(lines);
     EXPECT_EQ(errorOf([&] { loadListRunSetup(fs); }), kOverflow);
+    try {
+      loadListRunSetup(fs);
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.facts().words, "line 3 of setup.dat holds the access level \"" + std::string(text) +
+                                         "\", beyond -2147483648 to 2147483647: correct it with mervo SETUP");
+    }
     // The editor holds the text and never converts it.
     EXPECT_EQ(loadSetupConfig(fs).lines[2], text);
   }

@@ -146,10 +146,12 @@ class SetupEditor {
 
 }  // namespace
 
-void runSetupEditor(TextScreen& screen, FileSystem& fs) {
+bool runSetupEditor(TextScreen& screen, FileSystem& fs) {
   SetupConfig config = loadSetupConfig(fs);
   drawSetupForm(screen, config);
-  if (SetupEditor(screen, config).run()) saveSetupConfig(fs, config);
+  if (!SetupEditor(screen, config).run()) return false;
+  saveSetupConfig(fs, config);
+  return true;
 }
 
 }  // namespace mervo

@@ -16,6 +16,7 @@ extern const std::array<std::string_view, 11> setupHelpTexts;
 // Loads setup.dat (its RunError propagates before anything is drawn), shows
 // the form and runs the key loop: F10 saves setup.dat whole and returns,
 // Esc returns without writing anything. The screen is left as it stands.
-void runSetupEditor(TextScreen& screen, FileSystem& fs);
+// Returns whether setup.dat was saved.
+bool runSetupEditor(TextScreen& screen, FileSystem& fs);
 
 }  // namespace mervo

@@ -30,13 +30,14 @@ int readErrorNumber(int err);
 int writeErrorNumber(int err, bool characterDevice);
 
 // The failures that only the file system can put in plain words; every
-// FileSystem throws them alike.
+// FileSystem throws them alike. `path` is the name as the program gave it,
+// `shown` the whole path the words name.
 // `path` is a FIFO, socket or device (`kind`, e.g. "a FIFO"), where the
 // program reads or writes only regular files: 75.
-RunError notRegularFileError(const std::string& path, const std::string& kind);
+RunError notRegularFileError(const std::string& path, const std::string& shown, const std::string& kind);
 // A settings file read whole is larger than any the program writes: 14.
-RunError fileTooLargeError(const std::string& path, std::uint64_t limit);
+RunError fileTooLargeError(const std::string& path, const std::string& shown, std::uint64_t limit);
 // Another run held directory `path` for all of `waitedSeconds`: 70.
-RunError directoryBusyError(const std::string& path, double waitedSeconds);
+RunError directoryBusyError(const std::string& path, const std::string& shown, double waitedSeconds);
 
 }  // namespace mervo

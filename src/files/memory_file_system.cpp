@@ -1,5 +1,6 @@
 #include "files/memory_file_system.h"
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -184,11 +185,13 @@ std::string MemoryFileSystem::hiddenName(const std::string& absolute, const char
 
 const std::string& MemoryFileSystem::openForReading(const std::string& path) {
   std::string absolute = resolve(path);
-  if (!directories_.count(parentOf(absolute))) throw RunError(kPathNotFound, path);
+  if (!directories_.count(parentOf(absolute)))
+    throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT, {}});
   // As the real one: a directory where a file should be is refused.
-  if (directories_.count(absolute)) throw RunError(kPathFileAccessError, path);
+  if (directories_.count(absolute))
+    throw RunError(kPathFileAccessError, path, FailureFacts{path, EISDIR, {}});
   auto it = files_.find(absolute);
-  if (it == files_.end()) throw RunError(kFileNotFound, path);
+  if (it == files_.end()) throw RunError(kFileNotFound, path, FailureFacts{path, ENOENT, {}});
   return it->second;
 }
 
@@ -198,7 +201,7 @@ std::uint64_t MemoryFileSystem::fileLength(const std::string& path) {
 
 std::string MemoryFileSystem::readFile(const std::string& path) {
   const std::string& bytes = openForReading(path);
-  if (bytes.size() > kMaxWholeFileBytes) throw fileTooLargeError(path, kMaxWholeFileBytes);
+  if (bytes.size() > kMaxWholeFileBytes) throw fileTooLargeError(path, resolve(path), kMaxWholeFileBytes);
   return bytes;
 }
 
@@ -208,21 +211,23 @@ std::unique_ptr<InputFile> MemoryFileSystem::openRead(const std::string& path) {
 
 std::unique_ptr<OutputFile> MemoryFileSystem::create(const std::string& path) {
   std::string absolute = resolve(path);
-  if (!directories_.count(parentOf(absolute))) throw RunError(kPathNotFound, path);
-  if (directories_.count(absolute)) throw RunError(kPathFileAccessError, path);
+  if (!directories_.count(parentOf(absolute)))
+    throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT, {}});
+  if (directories_.count(absolute))
+    throw RunError(kPathFileAccessError, path, FailureFacts{path, EISDIR, {}});
   return std::make_unique<MemoryOutputFile>(*this, absolute, hiddenName(absolute, "tmp"));
 }
 
 void MemoryFileSystem::changeDirectory(const std::string& path) {
-  if (path.empty()) throw RunError(kPathNotFound, path);
+  if (path.empty()) throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT, {}});
   std::string absolute = resolve(path);
-  if (!directories_.count(absolute)) throw RunError(kPathNotFound, path);
+  if (!directories_.count(absolute)) throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT, {}});
   cwd_ = absolute;
 }
 
 std::vector<std::string> MemoryFileSystem::listDirectory(const std::string& path) {
   std::string absolute = resolve(path);
-  if (!directories_.count(absolute)) throw RunError(kPathNotFound, path);
+  if (!directories_.count(absolute)) throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT, {}});
   std::vector<std::string> names;
   auto addChild = [&](const std::string& entry) {
     if (entry != absolute && parentOf(entry) == absolute) names.push_back(entry.substr(entry.rfind('/') + 1));
@@ -235,7 +240,7 @@ std::vector<std::string> MemoryFileSystem::listDirectory(const std::string& path
 std::unique_ptr<DirectoryLock> MemoryFileSystem::lockDirectory(const std::string& path) {
   std::string absolute = resolve(path);
   if (!directories_.count(absolute)) throw RunError(kPathNotFound, path);
-  if (lockedDirectories_.count(absolute)) throw directoryBusyError(path, 0);
+  if (lockedDirectories_.count(absolute)) throw directoryBusyError(path, absolute, 0);
   return std::make_unique<MemoryDirectoryLock>(*this, absolute);
 }
 

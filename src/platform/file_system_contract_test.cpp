@@ -176,7 +176,7 @@ TYPED_TEST(FileSystemContract, ADirectoryIsHeldByOneLockAtATimeAndLeavesNoFile) 
       return RunError(-1);
     }();
     EXPECT_EQ(busy.number(), kPermissionDenied);
-    EXPECT_NE(busy.facts().words.find("Another mervo run"), std::string::npos) << busy.facts().words;
+    EXPECT_NE(busy.facts().words.find("another mervo run"), std::string::npos) << busy.facts().words;
     // Another directory is free.
     this->fs().lockDirectory(this->path(""));
   }

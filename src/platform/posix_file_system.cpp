@@ -15,6 +15,7 @@
 #include "files/file_errors.h"
 #include "files/file_paths.h"
 #include "platform/posix_fd.h"
+#include "platform/posix_paths.h"
 
 namespace mervo {
 
@@ -48,17 +49,20 @@ UniqueFd openForReading(const std::string& path, const PendingSignal& pending, s
   }
   if (fd < 0) {
     int err = errno;
-    throw RunError(openErrorNumber(err, isDirectory(parentDirectory(path))), describe(path, err));
+    throw RunError(openErrorNumber(err, isDirectory(parentDirectory(path))), describe(path, err),
+                   FailureFacts{path, err, {}});
   }
   UniqueFd file(fd);
   if (::fstat(fd, &info) != 0) {
     int err = errno;
-    throw RunError(openErrorNumber(err, true), describe(path, err));
+    throw RunError(openErrorNumber(err, true), describe(path, err), FailureFacts{path, err, {}});
   }
   // Linux opens a directory for reading; a file in its place is refused,
   // as a directory in place of an output file is.
-  if (S_ISDIR(info.st_mode)) throw RunError(openErrorNumber(EISDIR, true), describe(path, EISDIR));
-  if (!S_ISREG(info.st_mode)) throw notRegularFileError(path, specialKind(info.st_mode));
+  if (S_ISDIR(info.st_mode)) {
+    throw RunError(openErrorNumber(EISDIR, true), describe(path, EISDIR), FailureFacts{path, EISDIR, {}});
+  }
+  if (!S_ISREG(info.st_mode)) throw notRegularFileError(path, wholePath(path), specialKind(info.st_mode));
   return file;
 }
 
@@ -74,7 +78,7 @@ std::size_t readFully(int fd, const std::string& path, char* buffer, std::size_t
     }
     if (got < 0) {
       int err = errno;
-      throw RunError(readErrorNumber(err), describe(path, err));
+      throw RunError(readErrorNumber(err), describe(path, err), FailureFacts{path, err, {}});
     }
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
@@ -129,12 +133,12 @@ std::string PosixFileSystem::readFile(const std::string& path) {
   struct stat info;
   UniqueFd fd = openForReading(path, pending_, info);
   if (static_cast<std::uint64_t>(info.st_size) > kMaxWholeFileBytes) {
-    throw fileTooLargeError(path, kMaxWholeFileBytes);
+    throw fileTooLargeError(path, wholePath(path), kMaxWholeFileBytes);
   }
   // One byte more than allowed tells a file that grew since the fstat.
   std::string bytes(kMaxWholeFileBytes + 1, '\0');
   bytes.resize(readFully(fd.get(), path, bytes.data(), bytes.size(), pending_));
-  if (bytes.size() > kMaxWholeFileBytes) throw fileTooLargeError(path, kMaxWholeFileBytes);
+  if (bytes.size() > kMaxWholeFileBytes) throw fileTooLargeError(path, wholePath(path), kMaxWholeFileBytes);
   return bytes;
 }
 
@@ -149,10 +153,10 @@ std::unique_ptr<OutputFile> PosixFileSystem::create(const std::string& path) {
 }
 
 void PosixFileSystem::changeDirectory(const std::string& path) {
-  if (path.empty()) throw RunError(kPathNotFound, "empty directory name");
+  if (path.empty()) throw RunError(kPathNotFound, "empty directory name", FailureFacts{path, ENOENT, {}});
   if (::chdir(path.c_str()) != 0) {
     int err = errno;
-    throw RunError(changeDirectoryErrorNumber(err), describe(path, err));
+    throw RunError(changeDirectoryErrorNumber(err), describe(path, err), FailureFacts{path, err, {}});
   }
 }
 
@@ -161,7 +165,8 @@ std::vector<std::string> PosixFileSystem::listDirectory(const std::string& path)
   DIR* stream = ::opendir(directory.c_str());
   if (stream == nullptr) {
     int err = errno;
-    throw RunError(changeDirectoryErrorNumber(err), describe(directory, err));
+    throw RunError(changeDirectoryErrorNumber(err), describe(directory, err),
+                   FailureFacts{directory, err, {}});
   }
   std::vector<std::string> names;
   errno = 0;
@@ -171,7 +176,8 @@ std::vector<std::string> PosixFileSystem::listDirectory(const std::string& path)
   }
   int err = errno;
   ::closedir(stream);
-  if (err != 0) throw RunError(readErrorNumber(err), describe(directory, err));
+  if (err != 0)
+    throw RunError(readErrorNumber(err), describe(directory, err), FailureFacts{directory, err, {}});
   return names;
 }
 
@@ -195,7 +201,8 @@ std::unique_ptr<DirectoryLock> PosixFileSystem::lockDirectory(const std::string&
     if (err != EWOULDBLOCK && err != EINTR) throw RunError(kPermissionDenied, describe(directory, err));
     endIfSignalled(pending_);
     if (std::chrono::steady_clock::now() >= deadline) {
-      throw directoryBusyError(directory, std::chrono::duration<double>(lockWait_).count());
+      throw directoryBusyError(directory, wholePath(directory),
+                               std::chrono::duration<double>(lockWait_).count());
     }
     const timespec pause{0, std::chrono::duration_cast<std::chrono::nanoseconds>(kLockPoll).count()};
     ::nanosleep(&pause, nullptr);

@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "base/run_error.h"
@@ -83,6 +85,38 @@ TEST_F(PosixFileSystemTest, FailuresOfOpeningForReading) {
     EXPECT_EQ(errorOf([&] { fs_.readFile(path(c.name)); }), c.expected);
     EXPECT_EQ(errorOf([&] { fs_.fileLength(path(c.name)); }), c.expected);
     EXPECT_EQ(errorOf([&] { fs_.openRead(path(c.name)); }), c.expected);
+  }
+}
+
+// What the words after a failure are made of: the path as named, and the
+// system's own errno.
+TEST_F(PosixFileSystemTest, FailuresCarryThePathAndTheSystemsError) {
+  put("file", "x");
+  makeDirectory("sub");
+  struct Case {
+    const char* what;
+    std::string path;
+    std::function<void(const std::string&)> action;
+    int systemError;
+  } cases[] = {
+      {"missing file", path("missing"), [&](const std::string& p) { fs_.readFile(p); }, ENOENT},
+      {"directory in place of a file", path("sub"), [&](const std::string& p) { fs_.fileLength(p); }, EISDIR},
+      {"create in a missing directory", path("nodir/file"), [&](const std::string& p) { fs_.create(p); },
+       ENOENT},
+      {"create over a directory", path("sub"), [&](const std::string& p) { fs_.create(p); }, EISDIR},
+      {"enter a missing directory", path("nodir"), [&](const std::string& p) { fs_.changeDirectory(p); },
+       ENOENT},
+      {"enter a file", path("file"), [&](const std::string& p) { fs_.changeDirectory(p); }, ENOTDIR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.action(c.path);
+      ADD_FAILURE() << "no failure";
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.facts().path, c.path);
+      EXPECT_EQ(error.facts().systemError, c.systemError);
+    }
   }
 }
 

@@ -17,6 +17,7 @@
 #include "files/file_paths.h"
 #include "platform/posix_fd.h"
 #include "platform/posix_old_file.h"
+#include "platform/posix_paths.h"
 
 namespace mervo {
 
@@ -31,7 +32,7 @@ std::string describe(const std::string& path, int err) {
 }
 
 [[noreturn]] void throwCreateError(const std::string& path, int err) {
-  throw RunError(createErrorNumber(err), describe(path, err));
+  throw RunError(createErrorNumber(err), describe(path, err), FailureFacts{path, err, {}});
 }
 
 }  // namespace
@@ -249,7 +250,7 @@ class PosixOutputFile : public OutputFile {
 
   [[noreturn]] void fail(int number, int err) {
     discard();
-    failure_ = RunError(number, describe(target_, err));
+    failure_ = RunError(number, describe(target_, err), FailureFacts{target_, err, {}});
     throw *failure_;
   }
 
@@ -330,7 +331,7 @@ std::unique_ptr<OutputFile> createPosixOutputFile(const std::string& path, Pendi
   // A FIFO would hold the run until a reader came, and a disk written as a
   // list is lost: neither is a place for a list.
   if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || S_ISBLK(info.st_mode)) {
-    throw notRegularFileError(path, specialKind(info.st_mode));
+    throw notRegularFileError(path, wholePath(path), specialKind(info.st_mode));
   }
   if (!S_ISREG(info.st_mode)) return openDirect(target, std::move(pending));
   // The rename would replace a read-only file; refuse it as creat would.

@@ -27,4 +27,12 @@ RunMode selectRunMode(std::string_view commandText) {
   return RunMode::Usage;
 }
 
+CommandOption commandOption(std::string_view commandText) {
+  const std::size_t end = commandText.find_last_not_of(' ');
+  const std::string_view text = commandText.substr(0, end == std::string_view::npos ? 0 : end + 1);
+  if (text == "--HELP" || text == "-H") return CommandOption::Help;
+  if (text == "--VERSION" || text == "-V") return CommandOption::Version;
+  return CommandOption::None;
+}
+
 }  // namespace mervo

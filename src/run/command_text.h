@@ -17,4 +17,10 @@ std::string readCommandText(int argc, const char* const* argv);
 // SETUP first, then SETTRS, then DO, each found anywhere in the text.
 RunMode selectRunMode(std::string_view commandText);
 
+// The usual options, which hold no command word: a command text that is
+// exactly one of them (in any case, trailing blanks aside) asks for help or
+// the version instead of the usage screen.
+enum class CommandOption { None, Help, Version };
+CommandOption commandOption(std::string_view commandText);
+
 }  // namespace mervo

@@ -49,6 +49,34 @@ TEST(CommandText, SelectsTheModeInTheOrderOfTheTests) {
   }
 }
 
+TEST(CommandText, OnlyTheWholeTextIsAnOption) {
+  struct Case {
+    std::vector<const char*> args;
+    CommandOption option;
+  } cases[] = {
+      {{"--help"}, CommandOption::Help},
+      {{"-h"}, CommandOption::Help},
+      {{"--HELP  "}, CommandOption::Help},
+      {{"--version"}, CommandOption::Version},
+      {{"-V"}, CommandOption::Version},
+      {{"-v"}, CommandOption::Version},
+      {{}, CommandOption::None},
+      {{"help"}, CommandOption::None},
+      {{"-h", "DO"}, CommandOption::None},
+      {{"--helpme"}, CommandOption::None},
+      {{"--versions"}, CommandOption::None},
+  };
+  for (const auto& c : cases) {
+    const std::string text = commandOf(c.args);
+    SCOPED_TRACE(text);
+    EXPECT_EQ(commandOption(text), c.option);
+  }
+  // None of them holds a command word: without the option they would show
+  // the usage screen, and "-h DO" stays a list run.
+  for (const char* text : {"--HELP", "-H", "--VERSION", "-V"}) EXPECT_EQ(selectRunMode(text), RunMode::Usage);
+  EXPECT_EQ(selectRunMode("-H DO"), RunMode::ListRun);
+}
+
 TEST(CommandText, LowerCaseWordsSelectThroughTheFolding) {
   EXPECT_EQ(selectRunMode(commandOf({"dos"})), RunMode::ListRun);
   EXPECT_EQ(selectRunMode(commandOf({"settrs"})), RunMode::ScriptEditor);

@@ -8,6 +8,7 @@
 #include "run/command_text.h"
 #include "run/error_trap.h"
 #include "run/list_run.h"
+#include "run/plain_words.h"
 #include "run/usage_screen.h"
 #include "scripts/script_settings_editor.h"
 
@@ -44,31 +45,83 @@ void endIfSignalled(const ProgramIo& io) {
   if (int signal = io.pendingSignal()) throw ProgramInterrupted(signal);
 }
 
+std::string currentDirectory(const ProgramIo& io) {
+  return io.surroundings.currentDirectory ? io.surroundings.currentDirectory() : std::string();
+}
+
+// `name` as it is spelt on the disk.
+std::string spelt(ProgramIo& io, const std::string& name) {
+  try {
+    return io.fs.foundName(name);
+  } catch (const RunError&) {
+    return name;
+  }
+}
+
+// The line that says what a mode did, shown below its last picture.
+std::string doneWords(RunMode mode, ProgramIo& io, std::int64_t users, bool saved) {
+  const std::string here = currentDirectory(io);
+  const std::string in = here.empty() ? std::string() : " in " + here;
+  switch (mode) {
+    case RunMode::ListRun:
+      return std::to_string(users) + (users == 1 ? " user" : " users") + ": nine lists written to " +
+             fullPath(here, spelt(io, "mervo")) + "\n";
+    case RunMode::SetupEditor:
+      return spelt(io, "setup.dat") + (saved ? " saved" + in : std::string(" not changed")) + "\n";
+    case RunMode::ScriptEditor:
+      return saved ? "the seven script settings files (topcall.dat to toppost.dat) saved" + in + "\n"
+                   : "the seven script settings files not changed\n";
+    case RunMode::Usage:
+      break;
+  }
+  return {};
+}
+
 void runMode(RunMode mode, TextScreen& screen, ProgramIo& io, ErrorLocation& location) {
+  std::int64_t users = 0;
+  bool saved = false;
   switch (mode) {
     case RunMode::SetupEditor:
       location.set(kLocationOutput);
-      runSetupEditor(screen, io.fs);
+      saved = runSetupEditor(screen, io.fs);
       break;
     case RunMode::ScriptEditor:
       location.set(kLocationOutput);
-      runScriptSettingsEditor(screen, io.fs);
+      saved = runScriptSettingsEditor(screen, io.fs);
       break;
     case RunMode::ListRun:
-      runListRun(io.fs, location, io.pendingSignal, io.userListFlushThreshold, io.madeAt);
+      users = runListRun(io.fs, location, io.pendingSignal, io.userListFlushThreshold, io.madeAt);
       break;
     case RunMode::Usage:
       break;
   }
   endIfSignalled(io);
   showClosingScreen(screen);
+  // Without a terminal a run that went well stays silent, so that cron
+  // mails only failures.
+  if (io.terminal) io.doneWords = doneWords(mode, io, users, saved);
 }
 
-int trap(TextScreen& screen, ProgramIo& io, int number, int location) {
+WordsContext wordsContext(RunMode mode, const ProgramIo& io, const FailureFacts& facts) {
+  WordsContext context;
+  context.mode = mode;
+  context.startDirectory = io.surroundings.startDirectory;
+  context.currentDirectory = currentDirectory(io);
+  context.userName = io.surroundings.userName;
+  if (io.surroundings.mountPointOf && !context.currentDirectory.empty()) {
+    context.mountPoint = io.surroundings.mountPointOf(fullPath(context.currentDirectory, facts.path));
+  }
+  return context;
+}
+
+int trap(TextScreen& screen, ProgramIo& io, RunMode mode, int number, int location,
+         const FailureFacts& facts = {}) {
   showRunError(screen, number, location);
   io.trappedMessage = runErrorText(number, location);
+  io.trappedWords = plainWords(number, location, facts, wordsContext(mode, io, facts));
   if (!io.terminal) {
-    io.err << io.trappedMessage;
+    // The trap's own line first: scripts that match it go on working.
+    io.err << io.trappedMessage << io.trappedWords;
     io.err.flush();
   }
   return kExitTrapped;
@@ -82,9 +135,23 @@ int exitStatusAfter(int status, int signal) {
 
 int runProgram(std::string_view commandText, TextScreen& screen, ProgramIo& io) {
   ErrorLocation location;
+  RunMode mode = RunMode::Usage;
   try {
+    // The options print their text and leave the screen as it was.
+    switch (commandOption(commandText)) {
+      case CommandOption::Help:
+        io.out << helpText();
+        io.out.flush();
+        return kExitSuccess;
+      case CommandOption::Version:
+        io.out << versionText();
+        io.out.flush();
+        return kExitSuccess;
+      case CommandOption::None:
+        break;
+    }
     screen.clearScreen();
-    const RunMode mode = selectRunMode(commandText);
+    mode = selectRunMode(commandText);
     if (mode == RunMode::Usage) {
       return showUsageOn(screen, io) ? kExitSuccess : kExitTrapped;
     }
@@ -94,9 +161,9 @@ int runProgram(std::string_view commandText, TextScreen& screen, ProgramIo& io) 
     runMode(mode, screen, io, location);
     return kExitSuccess;
   } catch (const RunError& error) {
-    return trap(screen, io, error.number(), location.current());
+    return trap(screen, io, mode, error.number(), location.current(), error.facts());
   } catch (const std::bad_alloc&) {
-    return trap(screen, io, kOutOfMemory, location.current());
+    return trap(screen, io, mode, kOutOfMemory, location.current());
   }
 }
 

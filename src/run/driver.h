@@ -14,6 +14,21 @@
 
 namespace mervo {
 
+// What the words after a failure, and the line saying what was done, need
+// from outside the file system: main() gathers it from the system, tests
+// set what they check. Every part may be left empty.
+struct RunSurroundings {
+  // The directory mervo was started in.
+  std::string startDirectory;
+  // Who runs mervo.
+  std::string userName;
+  // The current directory now (the Tornado directory once the list run has
+  // entered it).
+  std::function<std::string()> currentDirectory;
+  // The mount point of the file system that holds absolute `path`.
+  std::function<std::string(const std::string& path)> mountPointOf;
+};
+
 struct ProgramIo {
   FileSystem& fs;
   // Whether the screen has a terminal behind it. Without one the usage
@@ -25,6 +40,14 @@ struct ProgramIo {
   // The message of the failure that ended the run, as plain text; kept so
   // that main() can still print it when the terminal fails to start.
   std::string trappedMessage = {};
+  // The plain words that follow it: what failed and what to do. Printed to
+  // `err` after the message without a terminal; main() prints them once it
+  // has given the terminal back.
+  std::string trappedWords = {};
+  // On a terminal, what the run did ("18 users: nine lists written to
+  // ..."), for main() to print below the last picture; "" without one.
+  std::string doneWords = {};
+  RunSurroundings surroundings = {};
   // Handed to the list run: tests set 0, so that each line of the user list
   // is a write of its own.
   std::size_t userListFlushThreshold = kUserListFlushThreshold;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "base/run_error.h"
+#include "files/dos_name_file_system.h"
 #include "files/memory_file_system.h"
 
 namespace mervo {
@@ -73,13 +74,34 @@ TEST(Driver, FailureEndsInTheTrapWithStatus1) {
   MemoryFileSystem fs;
   ProgramRun plain = runWith("DO", fs, false);
   EXPECT_EQ(plain.status, kExitTrapped);
-  EXPECT_EQ(plain.err, "Can't Find File \"SETUP.DAT\"\nPlease, Run \"MERVO /setup\" To Configure Program\n");
+  // The trap's own lines first, then the plain words.
+  EXPECT_EQ(plain.err.substr(0, 95),
+            "Can't Find File \"SETUP.DAT\"\nPlease, Run \"MERVO /setup\" To Configure Program\nsetup.dat not "
+            "found");
   EXPECT_EQ(plain.out, "");
 
   ProgramRun shown = runWith("DO", fs, true);
   EXPECT_EQ(shown.status, kExitTrapped);
   EXPECT_EQ(shown.err, "");
   EXPECT_EQ(shown.screen.rowText(11).substr(27, 27), "Can't Find File \"SETUP.DAT\"");
+}
+
+TEST(Driver, HelpAndVersionPrintTheirTextAndLeaveTheScreenAsItWas) {
+  for (bool terminal : {false, true}) {
+    SCOPED_TRACE(terminal);
+    MemoryFileSystem fs;
+    ProgramRun help = runWith("--HELP", fs, terminal);
+    EXPECT_EQ(help.status, kExitSuccess);
+    EXPECT_EQ(help.out.substr(0, 35), "\n  MERVO - Pelvane. Version 1.00\n  ");
+    EXPECT_NE(help.out.find(
+                  "    SETTRS Setup Tornado Scripts\n  Run it in the settings directory\n  See man mervo\n"),
+              std::string::npos);
+    EXPECT_EQ(help.screen.rowText(1), std::string(80, ' '));
+    ProgramRun version = runWith("-V", fs, terminal);
+    EXPECT_EQ(version.status, kExitSuccess);
+    EXPECT_EQ(version.out, "mervo 1.00\n");
+    EXPECT_EQ(version.err, "");
+  }
 }
 
 TEST(Driver, EditorFailureIsLocation137WithTheGeneralMessage) {
@@ -147,6 +169,70 @@ TEST(Driver, SignalAfterTheLastLookStillEndsTheRunAsInterrupted) {
     }
     EXPECT_EQ(fs.openOutputs(), 0);
     EXPECT_EQ(screen.rowText(16).find("Pelvane 1.00"), std::string::npos);
+  }
+}
+
+// On a terminal a line below the last picture says what was done; without
+// one a run that went well says nothing.
+TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
+  struct Case {
+    const char* command;
+    std::string keys;
+    bool terminal;
+    std::string done;
+  } cases[] = {
+      {"DO", "", true, "2 users: nine lists written to /bbs/mervo\n"},
+      {"DO", "", false, ""},
+      {"SETUP", std::string("\0D", 2), true, "setup.dat saved in /home\n"},
+      {"SETUP", "\x1b", true, "setup.dat not changed\n"},
+      {"SETTRS", std::string("\0D", 2), true,
+       "the seven script settings files (topcall.dat to toppost.dat) saved in /home\n"},
+      {"SETTRS", "\x1b", true, "the seven script settings files not changed\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + (c.terminal ? " on a terminal" : ""));
+    MemoryFileSystem fs;
+    fs.addFile("/home/setup.dat", kSetupDat);
+    auto lines = [](int count) {
+      std::string bytes;
+      for (int i = 0; i < count; ++i) bytes += "1\r\n";
+      return bytes;
+    };
+    for (const char* name : {"topcall", "topcps", "toppost"})
+      fs.addFile(std::string("/home/") + name + ".dat", lines(10));
+    for (const char* name : {"topdlf", "topulf", "topdlkb", "topulkb"})
+      fs.addFile(std::string("/home/") + name + ".dat", lines(12));
+    fs.addDirectory("/bbs/mervo");
+    fs.addFile("/bbs/users.tor", std::string(2 * 624, '\0'));
+    fs.changeDirectory("/home");
+    TextScreen screen;
+    screen.queueKeys(c.keys);
+    std::ostringstream out, err;
+    ProgramIo io{fs, c.terminal, out, err, [] { return 0; }};
+    io.surroundings.currentDirectory = [&fs] { return fs.currentDirectory(); };
+    EXPECT_EQ(runProgram(c.command, screen, io), kExitSuccess) << err.str();
+    EXPECT_EQ(io.doneWords, c.done);
+    EXPECT_EQ(out.str() + err.str(), "");
+  }
+}
+
+TEST(Driver, SaysWhatWasDoneInTheSpellingOnTheDisk) {
+  MemoryFileSystem disk;
+  disk.addFile("/home/SETUP.DAT", kSetupDat);
+  disk.addDirectory("/bbs/MERVO");
+  disk.addFile("/bbs/USERS.TOR", std::string(624, '\0'));
+  disk.changeDirectory("/home");
+  for (const char* command : {"DO", "SETUP"}) {
+    disk.changeDirectory("/home");
+    DosNameFileSystem fs(disk);
+    TextScreen screen;
+    screen.queueKeys("\x1b");
+    std::ostringstream out, err;
+    ProgramIo io{fs, true, out, err, [] { return 0; }};
+    io.surroundings.currentDirectory = [&disk] { return disk.currentDirectory(); };
+    EXPECT_EQ(runProgram(command, screen, io), kExitSuccess) << err.str();
+    EXPECT_EQ(io.doneWords, std::string(command) == "DO" ? "1 user: nine lists written to /bbs/MERVO\n"
+                                                         : "SETUP.DAT not changed\n");
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "base/run_error_testing.h"
 #include "files/fault_injecting_file_system_for_tests.h"
+#include "files/file_paths.h"
 #include "files/memory_file_system.h"
 #include "run/program_run_testing.h"
 
@@ -38,6 +39,9 @@ void expectEveryFaultHeld(
     const ProgramOutcome outcome = run(faulty);
     EXPECT_EQ(outcome.status, kExitTrapped);
     EXPECT_EQ(outcome.trapped, trapText(c.fault.number, locationOf(c.index)));
+    // Every way a file operation fails has words of its own, naming the file.
+    EXPECT_EQ(outcome.words.find("internal check"), std::string::npos) << outcome.words;
+    EXPECT_NE(outcome.words.find(baseName(c.operation.path)), std::string::npos) << outcome.words;
     // The run went as the clean one up to the fault and stopped there.
     ASSERT_EQ(faulty.operations().size(), c.index + 1);
     EXPECT_EQ(faulty.operations().back().op, c.operation.op);

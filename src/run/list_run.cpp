@@ -24,8 +24,8 @@ constexpr std::int64_t kSignalCheckInterval = 1024;
 
 }  // namespace
 
-void runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
-                std::size_t flushThreshold, std::string_view madeAt) {
+std::int64_t runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
+                        std::size_t flushThreshold, std::string_view madeAt) {
   location.set(kLocationSetup);
   const ListRunSetup setup = loadListRunSetup(fs);
   const std::optional<WebSettings> web = loadWebSettings(fs);
@@ -75,6 +75,7 @@ void runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int
     WebPageFacts facts{statistics.statFigures(recordTotal), &tables, std::string(madeAt)};
     writeWebPage(fs, *web, webPageBytes(*web, facts));
   }
+  return recordTotal;
 }
 
 }  // namespace mervo

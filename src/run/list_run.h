@@ -3,6 +3,7 @@
 // then the nine list files.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -24,8 +25,8 @@ inline constexpr std::size_t kUserListFlushThreshold = std::size_t{1} << 20;
 // `flushThreshold` bytes; a failing write reports the location of the line
 // that sent its piece. When mervo.ini in the start directory asks for it,
 // the web page of the lists follows them, made at `madeAt` (see
-// WebPageFacts).
-void runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
-                std::size_t flushThreshold = kUserListFlushThreshold, std::string_view madeAt = {});
+// WebPageFacts). Returns the number of users listed.
+std::int64_t runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
+                        std::size_t flushThreshold = kUserListFlushThreshold, std::string_view madeAt = {});
 
 }  // namespace mervo

@@ -133,7 +133,7 @@ TEST_F(ListRunTest, ABusyDirectoryEndsTheRunBeforeItWritesAnything) {
     ADD_FAILURE() << "ran beside the other run";
   } catch (const RunError& error) {
     EXPECT_EQ(error.number(), kPermissionDenied);
-    EXPECT_NE(error.facts().words.find("Another mervo run"), std::string::npos);
+    EXPECT_NE(error.facts().words.find("another mervo run"), std::string::npos);
   }
   EXPECT_EQ(location.current(), kLocationSetup);
   EXPECT_EQ(fs.files(), before);

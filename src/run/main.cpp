@@ -1,9 +1,14 @@
 // mervo: lists and settings editors for a Tornado BBS.
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -12,6 +17,7 @@
 #include "platform/posix_file_system.h"
 #include "run/command_text.h"
 #include "run/driver.h"
+#include "run/plain_words.h"
 #include "terminal/terminal.h"
 
 namespace {
@@ -36,6 +42,33 @@ int afterFlushingOutput(int status) {
   return status;
 }
 
+// Words below the picture break before the 80th column, so that the
+// terminal never cuts a word in two.
+constexpr std::size_t kWordsWidth = 79;
+
+std::string currentDirectory() {
+  std::error_code error;
+  std::filesystem::path here = std::filesystem::current_path(error);
+  return error ? std::string() : here.string();
+}
+
+std::string userName() {
+  if (const passwd* entry = ::getpwuid(::geteuid())) return entry->pw_name;
+  return "with uid " + std::to_string(::geteuid());
+}
+
+// The file system that holds `path` (which need not exist yet): its
+// deepest existing directory, links resolved, looked up in the mounts table.
+std::string mountPointOf(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path existing = std::filesystem::path(path).parent_path();
+  while (!existing.empty() && !std::filesystem::exists(existing, error)) existing = existing.parent_path();
+  const std::filesystem::path real = std::filesystem::canonical(existing.empty() ? "/" : existing, error);
+  std::ifstream mounts("/proc/self/mounts");
+  const std::string table{std::istreambuf_iterator<char>(mounts), std::istreambuf_iterator<char>()};
+  return mervo::mountPointIn(table, error ? existing.string() : real.string());
+}
+
 // The local time now, as the web page shows it.
 std::string timeNow() {
   const std::time_t now = std::time(nullptr);
@@ -52,7 +85,8 @@ int main(int argc, char** argv) {
   installSignalHandlers();
   const std::string commandText = readCommandText(argc, argv);
   const bool listRun = selectRunMode(commandText) == RunMode::ListRun;
-  const bool terminalThere = haveTerminal();
+  // --help and --version print their text and leave the screen alone.
+  const bool terminalThere = haveTerminal() && commandOption(commandText) == CommandOption::None;
 
   // The list run reads no keys: its terminal is started only to show the
   // last screen, so Ctrl+C stays an ordinary interrupt during the scan.
@@ -64,6 +98,7 @@ int main(int argc, char** argv) {
   DosNameFileSystem fs(disk, std::filesystem::current_path(unknown).string());
   TextScreen screen(terminal.get());
   ProgramIo io{fs, terminal != nullptr || (listRun && terminalThere), std::cout, std::cerr, pendingSignal};
+  io.surroundings = {currentDirectory(), userName(), currentDirectory, mountPointOf};
   io.madeAt = timeNow();
   int status = kExitSuccess;
   try {
@@ -71,12 +106,18 @@ int main(int argc, char** argv) {
   } catch (const ProgramInterrupted& interrupted) {
     status = kExitInterrupted + interrupted.signal();
   }
+  const bool shown = terminal != nullptr || (listRun && terminalThere && status < kExitInterrupted);
   if (listRun && terminalThere && status < kExitInterrupted) {
     terminal = Terminal::open();
     // A terminal that cannot be started (an unknown TERM) must not hide a failure.
     if (!terminal) std::cerr << io.trappedMessage;
   }
   if (terminal) terminal->close(screen);
+  // Below the last picture, once the terminal is given back.
+  if (shown) {
+    std::cout << wrapWords(io.doneWords, kWordsWidth) << std::flush;
+    std::cerr << wrapWords(io.trappedWords, kWordsWidth) << std::flush;
+  }
   // One last look: a signal that came while the terminal was given back.
   return exitStatusAfter(afterFlushingOutput(status), pendingSignal());
 }

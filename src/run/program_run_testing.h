@@ -17,6 +17,9 @@ struct ProgramOutcome {
   int status;
   // The trap's message as plain text; "" when the run was not trapped.
   std::string trapped;
+  // The plain words after it, and what the run printed to stderr.
+  std::string words;
+  std::string err;
 };
 
 struct ProgramRunOptions {
@@ -33,7 +36,7 @@ inline ProgramOutcome runWholeProgram(std::string_view commandText, FileSystem& 
   ProgramIo io{fs, options.terminal, out, err, [] { return 0; }};
   io.userListFlushThreshold = options.userListFlushThreshold;
   int status = runProgram(commandText, screen, io);
-  return {status, io.trappedMessage};
+  return {status, io.trappedMessage, io.trappedWords, err.str()};
 }
 
 }  // namespace mervo

@@ -54,4 +54,12 @@ std::string usageText() {
   return text;
 }
 
+std::string helpText() {
+  return usageText() + "  Run it in the settings directory\n  See man mervo\n";
+}
+
+std::string versionText() {
+  return "mervo " + std::string(kVersionText) + "\n";
+}
+
 }  // namespace mervo

@@ -16,4 +16,10 @@ void showUsage(TextScreen& screen);
 // stdout when there is no terminal.
 std::string usageText();
 
+// What --help prints: the usage text and where to learn more.
+std::string helpText();
+
+// What --version prints: "mervo 1.00" and a line end.
+std::string versionText();
+
 }  // namespace mervo

@@ -17,7 +17,8 @@ class ScriptSettingsEditor {
   ScriptSettingsEditor(TextScreen& screen, FileSystem& fs, ScriptSettingsTable table)
       : screen_(screen), fs_(fs), table_(std::move(table)) {}
 
-  void run();
+  // True when the seven files were saved.
+  bool run();
 
  private:
   ScriptList currentList() const { return kScriptLists[list_ - 1].list; }
@@ -66,7 +67,7 @@ void ScriptSettingsEditor::showCell(const std::string& cellText) {
   writeAt(screen_, setting_ + kSettingRowOffset, kSettingCellColumn, savedCell_, kHighlightColors);
 }
 
-void ScriptSettingsEditor::run() {
+bool ScriptSettingsEditor::run() {
   drawScriptEditorFrame(screen_);
   highlightList();
   showHelpLine(screen_, scriptListTitle(currentList()));
@@ -84,9 +85,9 @@ void ScriptSettingsEditor::run() {
         break;
       case kKeyF10:
         saveScriptSettings(fs_, table_);
-        return;
+        return true;
       case kKeyEsc:
-        return;
+        return false;
       default:
         break;
     }
@@ -171,9 +172,9 @@ void ScriptSettingsEditor::enterText(std::string& value) {
 
 }  // namespace
 
-void runScriptSettingsEditor(TextScreen& screen, FileSystem& fs) {
+bool runScriptSettingsEditor(TextScreen& screen, FileSystem& fs) {
   ScriptSettingsTable table = loadScriptSettings(fs);
-  ScriptSettingsEditor(screen, fs, std::move(table)).run();
+  return ScriptSettingsEditor(screen, fs, std::move(table)).run();
 }
 
 }  // namespace mervo

@@ -9,7 +9,7 @@ namespace mervo {
 // Loads the seven files (a failure propagates before anything is drawn),
 // lets the user browse and change them, and returns on Esc (nothing
 // written) or F10 (all seven files saved) in the list pane. The screen is
-// left as the editor last drew it.
-void runScriptSettingsEditor(TextScreen& screen, FileSystem& fs);
+// left as the editor last drew it. Returns whether the files were saved.
+bool runScriptSettingsEditor(TextScreen& screen, FileSystem& fs);
 
 }  // namespace mervo

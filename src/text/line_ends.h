@@ -19,4 +19,8 @@ bool hasLinuxLineEnds(std::string_view bytes);
 // they are Linux ones.
 RunError tooFewLines(const std::string& fileName, std::string_view bytes, int linesNeeded);
 
+// The words for a settings file that has `lines` lines where it needs
+// `needed`: "setup.dat has 18 lines, it needs 19", and the way out.
+std::string tooFewLinesWords(const std::string& fileName, int lines, int needed);
+
 }  // namespace mervo

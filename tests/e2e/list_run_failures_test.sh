@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The list run's failures through the real program, without a terminal:
-# exit status, the message on stderr, nothing on stdout, earlier list files
-# left as they were and no temporary file left behind.
+# exit status, the message on stderr with the trap's own line first and the
+# plain words last, nothing on stdout, earlier list files left as they were
+# and no temporary file left behind.
 set -u
 mervo=$1
 build=$2
@@ -20,12 +21,14 @@ fresh() {
   for f in $lists; do printf 'old %s\r\n' "$f" >"$root/d/tornado/mervo/$f"; done
 }
 
-# run EXPECTED_STATUS EXPECTED_STDERR_TEXT
+# run EXPECTED_STATUS TRAP_TEXT WORDS: TRAP_TEXT on the first line of
+# stderr, WORDS (a grep pattern) on the last.
 run() {
   (cd "$root/d" && "$mervo" DO </dev/null >"$root/out" 2>"$root/err")
   local status=$?
   [ "$status" -eq "$1" ] || fail "exit status $status, wanted $1"
-  grep -qF -- "$2" "$root/err" || fail "stderr lacks '$2': $(cat "$root/err")"
+  head -n 1 "$root/err" | grep -qF -- "$2" || fail "stderr does not start with '$2': $(cat "$root/err")"
+  tail -n 1 "$root/err" | grep -q -- "$3" || fail "stderr does not end with words like '$3': $(cat "$root/err")"
   [ -s "$root/out" ] && fail "stdout not empty: $(cat "$root/out")"
   return 0
 }
@@ -42,31 +45,36 @@ old_lists_kept() {
   [ -z "$extra" ] || fail "left behind in mervo/: $extra"
 }
 
+# The words name directories as the system resolves them.
+d=$(mkdir -p "$root/d" && cd "$root/d" && pwd -P)
+
 case="setup.dat missing"; fresh; rm "$root/d/setup.dat"
-run 1 "Can't Find File \"SETUP.DAT\""; grep -qF 'Please, Run "MERVO /setup" To Configure Program' "$root/err" || fail "no advice line"; old_lists_kept
+run 1 "Can't Find File \"SETUP.DAT\"" "^setup.dat not found in $d (No such file or directory): start mervo in the settings directory"
+sed -n 2p "$root/err" | grep -qxF 'Please, Run "MERVO /setup" To Configure Program' || fail "no advice line"; old_lists_kept
 
 case="setup.dat short"; fresh; head -c 60 "$root/d/setup.dat" >"$root/s" && mv "$root/s" "$root/d/setup.dat"
-run 1 "Error # 62 in line # 222 ."; old_lists_kept
+run 1 "Error # 62 in line # 222 ." "^setup.dat has [0-9]* lines, it needs 19: copy it again from the sample in "; old_lists_kept
 
 case="tornado path missing"; fresh; sed -i '1s/.*/nowhere\r/' "$root/d/setup.dat"
-run 1 "Error # 76 in line # 222 ."; old_lists_kept
+run 1 "Error # 76 in line # 222 ." "^the Tornado directory $d/nowhere does not exist (No such file or directory): line 1 of $d/setup.dat"; old_lists_kept
 
 case="tornado path empty"; fresh; sed -i '1s/.*/\r/' "$root/d/setup.dat"
-run 1 "Error # 76 in line # 222 ."; old_lists_kept
+run 1 "Error # 76 in line # 222 ." "^line 1 of $d/setup.dat is empty, where it must name the Tornado directory"; old_lists_kept
 
 case="users.tor missing"; fresh; rm "$root/d/tornado/users.tor"
-run 1 "Can't Find File \"USERS.TOR\" In Selected Path"; old_lists_kept
+run 1 "Can't Find File \"USERS.TOR\" In Selected Path" "^users.tor not found in $d/tornado (No such file or directory), the Tornado directory named on line 1 of $d/setup.dat"; old_lists_kept
 
 case="mervo directory missing"; fresh; rm -r "$root/d/tornado/mervo"
-run 1 "Error # 76 in line # 333 ."
+run 1 "Error # 76 in line # 333 ." "^$d/tornado/mervo does not exist (No such file or directory), so users.lst cannot be written there"
 
 case="list file is a directory"; fresh; rm "$root/d/tornado/mervo/stat.lst"; mkdir "$root/d/tornado/mervo/stat.lst"
-run 1 "Error # 75 in line # 333 ."
+run 1 "Error # 75 in line # 333 ." "^$d/tornado/mervo/stat.lst is a directory, where mervo needs a file"
 [ "$(cat "$root/d/tornado/mervo/users.lst")" = "$(printf 'old users.lst\r')" ] || fail "users.lst was changed"
 
 if [ "$(id -u)" -ne 0 ]; then
   case="list file refused"; fresh; chmod 555 "$root/d/tornado/mervo"
-  run 1 "Error # 75 in line # 333 ."; chmod 755 "$root/d/tornado/mervo"; old_lists_kept
+  run 1 "Error # 75 in line # 333 ." "^$d/tornado/mervo is not writable by user $(id -un) (Permission denied): the list files are replaced through new files"
+  chmod 755 "$root/d/tornado/mervo"; old_lists_kept
 fi
 
 case="empty users.tor"; fresh; : >"$root/d/tornado/users.tor"
@@ -90,6 +98,27 @@ case="usage without a terminal";
 [ "$status" -eq 0 ] || fail "exit status $status"
 grep -qF "Empty Command Line or Wrong Parameters. :-(" "$root/out" || fail "no usage text on stdout"
 grep -qF "♦ Top 10 Callers List" "$root/out" || fail "no diamond bullets"
+
+for option in --help -h; do
+  case="$option"
+  (cd "$root" && "$mervo" "$option" </dev/null >"$root/out" 2>"$root/err"); status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status"
+  grep -qF "Empty Command Line or Wrong Parameters. :-(" "$root/out" || fail "no usage text"
+  [ "$(tail -n 2 "$root/out")" = "$(printf '  Run it in the settings directory\n  See man mervo')" ] || fail "no pointers: $(tail -n 2 "$root/out")"
+  [ -s "$root/err" ] && fail "stderr not empty"
+done
+for option in --version -V; do
+  case="$option"
+  (cd "$root" && "$mervo" "$option" </dev/null >"$root/out" 2>"$root/err"); status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status"
+  [ "$(cat "$root/out")" = "mervo 1.00" ] || fail "printed $(cat "$root/out")"
+done
+
+case="make_demo --help"
+(cd "$root" && "$build/tools/make_demo" --help >"$root/out" 2>&1); status=$?
+[ "$status" -eq 0 ] || fail "exit status $status"
+grep -qF "usage: make_demo" "$root/out" || fail "no usage"
+[ -e "$root/--help" ] && fail "made a directory named --help"
 
 for word in SETUP SETTRS; do
   case="$word without a terminal"; fresh

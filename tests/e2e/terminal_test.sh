@@ -21,6 +21,8 @@ terminal_given_back() {
 }
 # The prompt stands at the start of row N.
 prompt_on_row() { [ "$(e2e_pane cursor_y)" = $(($1 - 1)) ] && e2e_prompt_back; }
+# The prompt stands on a row below row N.
+prompt_below_row() { [ "$(e2e_pane cursor_y)" -ge "$1" ] && e2e_prompt_back; }
 # A process that has ended counts as gone even while nobody reaps it: once
 # its shell has died first, it waits as a zombie for an init that may never
 # collect it.
@@ -44,6 +46,14 @@ check_eq "usage line 20" "$(e2e_row 20)" "    SETTRS Setup Tornado Scripts"
 check "prompt below the usage screen" prompt_on_row 21
 check "terminal given back after the usage screen" terminal_given_back
 
+# --- --help prints below what the terminal showed, and clears nothing.
+e2e_run "echo kept-above; '$mervo' --help"
+check "help ended" e2e_wait_done
+check_eq "help exit status" "$E2E_STATUS" 0
+check "what stood above is kept" e2e_has_text "kept-above"
+check "help ends with the pointer to the manual" e2e_has_text "  See man mervo"
+check "terminal given back after help" terminal_given_back
+
 # --- The error trap's message stays visible in red.
 e2e_run "cd '$empty' && '$mervo' DO"
 check "list run ended" e2e_wait_done
@@ -51,7 +61,10 @@ check_eq "error trap exit status" "$E2E_STATUS" 1
 check_eq "message on row 11" "$(e2e_row 11)" '                           Can'"'"'t Find File "SETUP.DAT"'
 check_eq "advice on row 12" "$(e2e_row 12)" '                 Please, Run "MERVO /setup" To Configure Program'
 check "message in red" grep -qF $'\e[31mCan\'t Find File' <(e2e_colours)
-check "prompt below the message" prompt_on_row 13
+# Once the terminal is given back, plain words from row 13 on, then the prompt.
+check "words below the message" grep -q "^setup.dat not found in $empty " <(e2e_row 13)
+check "words wrapped between words" grep -q "^start mervo in the settings directory" <(e2e_screen | sed -n 14,15p)
+check "prompt below the words" prompt_below_row 14
 check "terminal given back after the error trap" terminal_given_back
 
 # --- The closing screen after a list run, colours and all; row 25 survives too.
@@ -66,7 +79,8 @@ check "white on light grey band" grep -qF $'\e[97m\e[47m▓▓▓' <(e2e_colours
 check "light blue on blue band" grep -qF $'\e[94m\e[44m░░░' <(e2e_colours | sed -n 10p)
 check "light red on red band" grep -qF $'\e[91m\e[41m░░░' <(e2e_colours | sed -n 12p)
 check "dark grey lower edges" grep -qF $'\e[90m╘═══╛' <(e2e_colours | sed -n 14p)
-check "prompt on row 21 below the panel" prompt_on_row 21
+check_eq "what was done, on row 21" "$(e2e_row 21)" "18 users: nine lists written to $demo/tornado/mervo"
+check "prompt on row 22 below that" prompt_on_row 22
 check "terminal given back after the list run" terminal_given_back
 e2e_run "cd '$demo' && '$probe' glyphs"
 check "probe drew" e2e_wait_for "glyphs shown"

@@ -84,14 +84,15 @@ run_do() {
   status=$?
 }
 
-# expect_failure ROOM TEXT: the run fails with TEXT on stderr and leaves
-# every file as it was.
+# expect_failure ROOM TEXT [WORDS]: the run fails with TEXT on stderr (and
+# the plain words WORDS on its last line) and leaves every file as it was.
 expect_failure() {
   local failed=$failures
   leave_room "$1"
   run_do
   [ "$status" -eq 1 ] || fail "exit status $status, wanted 1"
   grep -qF -- "$2" "$work/err" || fail "stderr lacks '$2': $(cat "$work/err")"
+  [ -z "${3:-}" ] || tail -n 1 "$work/err" | grep -qF -- "$3" || fail "stderr does not end with '$3': $(cat "$work/err")"
   [ -s "$work/out" ] && fail "stdout not empty"
   [ "$(inventory)" = "$before" ] || fail "the files changed: $(diff <(echo "$before") <(inventory) | head -5)"
   [ "$failures" -eq "$failed" ] && echo "ok: $case"
@@ -113,7 +114,8 @@ for f in topcall topcps topdlf topdlkb toppost topulf; do tops=$((tops + $(pages
 [ "$(size topcall.lst)" -gt 0 ] && [ "$(size topulkb.lst)" -gt 0 ] || { echo "FAIL: empty top lists"; exit 1; }
 
 case="disk full at the first write of users.lst (a card line, location $first_write_location)"
-expect_failure $((512 * 1024)) "Error # 61 in line # $first_write_location ."
+expect_failure $((512 * 1024)) "Error # 61 in line # $first_write_location ." \
+  "the file system mounted at $disk is full (No space left on device) while writing $disk/bbs/tornado/mervo/users.lst: free some space there (df -h $disk)"
 
 case="disk full at the last write of users.lst (statistics section)"
 expect_failure $(((users - 1) * page)) "Error # 61 in line # 137 ."
@@ -136,7 +138,8 @@ if mount -t tmpfs -o size=16m,mode=0755,nr_inodes=$inodes tmpfs "$few_inodes" 2>
   cp -a "$disk/bbs" "$few_inodes/"; then
   here=$few_inodes
   before=$(inventory)
-  expect_failure $(((users + stat + tops + 64) * page)) "Error # 67 in line # 137 ."
+  expect_failure $(((users + stat + tops + 64) * page)) "Error # 67 in line # 137 ." \
+    "the file system mounted at $few_inodes has no room for a new file (No space left on device) to create $few_inodes/bbs/tornado/mervo/topcall.lst"
   [ "$(df --output=iavail "$here" | tail -1)" -eq 2 ] || fail "the tmpfs had not two inodes left"
   umount "$few_inodes"
   here=$disk

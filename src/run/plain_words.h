@@ -1,0 +1,50 @@
+#pragma once
+// Plain English after the error trap's message: what failed, named by its
+// full path with the system's reason, and what to do about it. Pure logic:
+// whatever needs the operating system (directories, the user's name, the
+// mount point) comes in through WordsContext.
+
+#include <string>
+#include <string_view>
+
+#include "base/install_paths.h"
+#include "base/run_error.h"
+#include "run/command_text.h"
+
+namespace mervo {
+
+struct WordsContext {
+  RunMode mode = RunMode::ListRun;
+  // Where mervo was started: the directory it took setup.dat and the script
+  // settings files from.
+  std::string startDirectory;
+  // The current directory when the failure happened: relative paths are
+  // taken from here (the Tornado directory once the list run has entered it).
+  std::string currentDirectory;
+  // Who runs mervo; "" when unknown.
+  std::string userName;
+  // The mount point of the file system that holds the failing path; "" when
+  // unknown.
+  std::string mountPoint;
+  std::string sampleDirectory = std::string(kSampleDirectory);
+};
+
+// One or two lines, each ended by "\n", for the failure with error `number`
+// at `location`. The thrower's own sentence (`facts.words`) comes first when
+// it has one.
+std::string plainWords(int number, int location, const FailureFacts& facts, const WordsContext& context);
+
+// `text` with its lines broken at blanks so that none is longer than
+// `width` where it can be helped, for a terminal of that width.
+std::string wrapWords(std::string_view text, std::size_t width);
+
+// `path` as reached from `directory`: itself when absolute, else joined to
+// it, with "." components and doubled slashes folded.
+std::string fullPath(const std::string& directory, const std::string& path);
+
+// The mount point of the file system that holds absolute `path`, from a
+// table in the format of /proc/self/mounts: the longest mount point that
+// contains it. "" when the table has none.
+std::string mountPointIn(std::string_view mounts, const std::string& path);
+
+}  // namespace mervo

@@ -1,0 +1,489 @@
+#include "run/plain_words.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "base/run_error_testing.h"
+#include "files/fault_injecting_file_system_for_tests.h"
+#include "files/memory_file_system.h"
+#include "run/program_run_testing.h"
+#include "scripts/script_settings.h"
+
+namespace mervo {
+namespace {
+
+WordsContext context(RunMode mode, const std::string& here) {
+  WordsContext c;
+  c.mode = mode;
+  c.startDirectory = "/home/bbs";
+  c.currentDirectory = here;
+  c.userName = "bbs";
+  c.mountPoint = "/srv";
+  c.sampleDirectory = "/usr/share/mervo";
+  return c;
+}
+
+TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
+  struct Case {
+    int number;
+    int location;
+    RunMode mode;
+    std::string here;
+    FailureFacts facts;
+    std::string words;
+  } cases[] = {
+      {53,
+       222,
+       RunMode::ListRun,
+       "/home/bbs",
+       {"setup.dat", ENOENT, {}},
+       "setup.dat not found in /home/bbs (No such file or directory): start mervo in the settings directory, "
+       "the "
+       "one that holds setup.dat (for example cd /srv/tornado), or copy the sample from /usr/share/mervo/ "
+       "there "
+       "and set it with mervo SETUP"},
+      {53,
+       333,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {"users.tor", ENOENT, {}},
+       "users.tor not found in /srv/tornado (No such file or directory), the Tornado directory named on line "
+       "1 of "
+       "/home/bbs/setup.dat: correct that line with mervo SETUP, run in /home/bbs, or check that Tornado "
+       "keeps its "
+       "user file there"},
+      {53,
+       137,
+       RunMode::SetupEditor,
+       "/home/bbs",
+       {"setup.dat", ENOENT, {}},
+       "setup.dat not found in /home/bbs (No such file or directory): start mervo SETUP in the settings "
+       "directory, "
+       "the one that holds setup.dat, or first copy the sample from /usr/share/mervo/ there"},
+      {53,
+       137,
+       RunMode::ScriptEditor,
+       "/home/bbs",
+       {"topdlkb.dat", ENOENT, {}},
+       "topdlkb.dat not found in /home/bbs (No such file or directory): start mervo SETTRS in the settings "
+       "directory, the one that holds the seven script settings files, or copy the missing one from "
+       "/usr/share/mervo/"},
+      {53,
+       222,
+       RunMode::ListRun,
+       "/home/bbs",
+       {"setup.dat", EIO, {}},
+       "/home/bbs/setup.dat could not be opened (Input/output error): check the disk and the system log "
+       "(dmesg), "
+       "then run mervo again"},
+      {76,
+       222,
+       RunMode::ListRun,
+       "/home/bbs",
+       {"../tornado", ENOENT, {}},
+       "the Tornado directory /home/bbs/../tornado does not exist (No such file or directory): line 1 of "
+       "/home/bbs/setup.dat names it; correct it with mervo SETUP, run in /home/bbs"},
+      {76,
+       222,
+       RunMode::ListRun,
+       "/home/bbs",
+       {"", ENOENT, {}},
+       "line 1 of /home/bbs/setup.dat is empty, where it must name the Tornado directory: set it with mervo "
+       "SETUP, "
+       "run in /home/bbs"},
+      {76,
+       333,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {"mervo/users.lst", ENOENT, {}},
+       "/srv/tornado/mervo does not exist (No such file or directory), so users.lst cannot be written there: "
+       "mervo "
+       "never creates the list directory; create it, writable by user bbs (mkdir /srv/tornado/mervo)"},
+      {75,
+       222,
+       RunMode::ListRun,
+       "/home/bbs",
+       {"/srv/tornado", EACCES, {}},
+       "the Tornado directory /srv/tornado (line 1 of /home/bbs/setup.dat) may not be entered by user bbs "
+       "(Permission denied): give that user search (x) permission on it and the directories above it"},
+      {75,
+       333,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {"users.tor", EACCES, {}},
+       "/srv/tornado/users.tor is not readable by user bbs (Permission denied): give that user read access "
+       "to it, "
+       "or run mervo as the user that owns the BBS's files"},
+      {75,
+       333,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {"mervo/users.lst", EACCES, {}},
+       "/srv/tornado/mervo is not writable by user bbs (Permission denied): the list files are replaced "
+       "through "
+       "new files, so the directory must be writable, and an old list file (users.lst) too (as root: chown "
+       "-R "
+       "bbs: /srv/tornado/mervo)"},
+      {75,
+       137,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {"mervo/stat.lst", EISDIR, {}},
+       "/srv/tornado/mervo/stat.lst is a directory, where mervo needs a file (Is a directory): move the "
+       "directory "
+       "away"},
+      {75,
+       137,
+       RunMode::SetupEditor,
+       "/home/bbs",
+       {"setup.dat", EROFS, {}},
+       "/home/bbs/setup.dat lies on the file system mounted at /srv, which is mounted read-only (Read-only "
+       "file "
+       "system): mount it read-write, or point mervo at a writable directory"},
+      {75,
+       137,
+       RunMode::ScriptEditor,
+       "/home/bbs",
+       {"topcall.dat", EACCES, {}},
+       "/home/bbs/topcall.dat cannot be read or replaced by user bbs (Permission denied): the editor saves "
+       "through "
+       "a new file beside it, so that user needs read and write access to the file and write access to "
+       "/home/bbs"},
+      {70,
+       333,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {"users.tor", EBUSY, {}},
+       "/srv/tornado/users.tor is held by another program (Device or resource busy): try again once that "
+       "program "
+       "is done with it"},
+      {61,
+       137,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {"mervo/topcall.lst", ENOSPC, {}},
+       "the file system mounted at /srv is full (No space left on device) while writing "
+       "/srv/tornado/mervo/topcall.lst: free some space there (df -h /srv) and run mervo again; the old list "
+       "files "
+       "are unchanged"},
+      {61,
+       137,
+       RunMode::SetupEditor,
+       "/home/bbs",
+       {"setup.dat", EDQUOT, {}},
+       "the disk quota of user bbs on the file system mounted at /srv is used up (Disk quota exceeded) while "
+       "writing /home/bbs/setup.dat: free some space or raise the quota, then run mervo again; setup.dat is "
+       "unchanged"},
+      {67,
+       137,
+       RunMode::ScriptEditor,
+       "/home/bbs",
+       {"toppost.dat", ENOSPC, {}},
+       "the file system mounted at /srv has no room for a new file (No space left on device) to create "
+       "/home/bbs/toppost.dat: free some space or inodes there (df -i /srv); the seven script settings files "
+       "are "
+       "unchanged"},
+      {67,
+       333,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {"mervo/users.lst", EMFILE, {}},
+       "too many files are open (Too many open files) to create /srv/tornado/mervo/users.lst: close some "
+       "programs "
+       "or raise the limit (ulimit -n), then run mervo again"},
+      {57,
+       333,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {"users.tor", EIO, {}},
+       "an input/output error on /srv/tornado/users.tor (Input/output error): the disk or device is failing; "
+       "check "
+       "it (dmesg, the system log) before running mervo again"},
+      {64,
+       333,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {"mervo/users.lst", ENAMETOOLONG, {}},
+       "/srv/tornado/mervo/users.lst: the name is too long (File name too long); use a shorter path for the "
+       "Tornado "
+       "directory (line 1 of /home/bbs/setup.dat)"},
+      {62,
+       222,
+       RunMode::ListRun,
+       "/home/bbs",
+       {"setup.dat", 0, "setup.dat has 18 lines, it needs 19: ..."},
+       "setup.dat has 18 lines, it needs 19: ..."},
+      {6,
+       222,
+       RunMode::ListRun,
+       "/home/bbs",
+       {},
+       "an access level on line 2 or 3 of /home/bbs/setup.dat is beyond -2147483648 to 2147483647: correct "
+       "it with "
+       "mervo SETUP, run in /home/bbs"},
+      {7,
+       333,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {},
+       "mervo ran out of memory for the tables of users.tor: free some memory, or raise the limit (ulimit "
+       "-v), and "
+       "run mervo again"},
+      {9,
+       137,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {},
+       "an internal check of mervo failed (error 9 at 137): this is a fault in mervo, not in your files; "
+       "please "
+       "report it with this message and the command you ran"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.number) + " at " + std::to_string(c.location) + ": " + c.facts.path);
+    EXPECT_EQ(plainWords(c.number, c.location, c.facts, context(c.mode, c.here)), c.words + "\n");
+  }
+}
+
+TEST(PlainWords, WithoutTheContextTheyStillNameWhatFailed) {
+  const WordsContext none;
+  EXPECT_EQ(plainWords(75, 333, {"mervo/users.lst", EACCES, {}}, none).substr(0, 51),
+            "mervo is not writable by the user that runs mervo (");
+  EXPECT_EQ(plainWords(61, 137, {"mervo/stat.lst", 0, {}}, none).substr(0, 50),
+            "the file system that holds mervo is full while wri");
+  // A failure thrown without its path: the location says which file.
+  EXPECT_EQ(plainWords(53, 333, {}, none).substr(0, 28), "users.tor not found in ., th");
+}
+
+TEST(WrapWords, BreaksAtBlanksWithinTheWidthAndNeverCutsAWord) {
+  EXPECT_EQ(wrapWords("short line\n", 79), "short line\n");
+  EXPECT_EQ(wrapWords("aaa bbb ccc ddd\n", 8), "aaa bbb\nccc ddd\n");
+  EXPECT_EQ(wrapWords("aaa bbbbbbbbbbbb ccc\n", 8), "aaa\nbbbbbbbbbbbb\nccc\n");
+  EXPECT_EQ(wrapWords("first line\nsecond\n", 6), "first\nline\nsecond\n");
+  EXPECT_EQ(wrapWords("", 8), "");
+}
+
+TEST(FullPath, JoinsRelativePathsAndFoldsDotsAndDoubleSlashes) {
+  EXPECT_EQ(fullPath("/srv/tornado", "mervo/users.lst"), "/srv/tornado/mervo/users.lst");
+  EXPECT_EQ(fullPath("/srv/tornado/", "./mervo//users.lst"), "/srv/tornado/mervo/users.lst");
+  EXPECT_EQ(fullPath("/home/bbs", "/srv/tornado/"), "/srv/tornado");
+  EXPECT_EQ(fullPath("/", "setup.dat"), "/setup.dat");
+  EXPECT_EQ(fullPath("", "setup.dat"), "setup.dat");
+  EXPECT_EQ(fullPath("/home/bbs", "."), "/home/bbs");
+}
+
+TEST(MountPointIn, TheLongestMountPointThatHoldsThePath) {
+  const std::string mounts =
+      "/dev/sda1 / ext4 rw,relatime 0 0\n"
+      "tmpfs /srv/tornado/mervo tmpfs rw 0 0\n"
+      "/dev/sdb1 /srv ext4 rw 0 0\n"
+      "/dev/sdc1 /srv/torn ext4 rw 0 0\n"
+      "/dev/sdd1 /mnt/my\\040disk vfat rw 0 0\n";
+  EXPECT_EQ(mountPointIn(mounts, "/srv/tornado/users.tor"), "/srv");
+  EXPECT_EQ(mountPointIn(mounts, "/srv/tornado/mervo/users.lst"), "/srv/tornado/mervo");
+  EXPECT_EQ(mountPointIn(mounts, "/srv/tornado/mervo"), "/srv/tornado/mervo");
+  EXPECT_EQ(mountPointIn(mounts, "/home/bbs/setup.dat"), "/");
+  EXPECT_EQ(mountPointIn(mounts, "/mnt/my disk/tornado"), "/mnt/my disk");
+  EXPECT_EQ(mountPointIn("", "/srv"), "");
+}
+
+// The whole program without a terminal: a SysOp in /home/bbs (user bbs),
+// the Tornado directory /srv/tornado on the file system mounted at /srv.
+std::string setupDat(const std::string& tornadoPath) {
+  std::string bytes = tornadoPath + "\r\n255\r\n200\r\n";
+  for (int pair = 0; pair < 8; ++pair) bytes += "1\r\n0\r\n";
+  return bytes;
+}
+const std::string kSetupDat = setupDat("/srv/tornado");
+
+MemoryFileSystem bbs(const std::string& setupDat = kSetupDat) {
+  MemoryFileSystem fs;
+  fs.addDirectory("/home/bbs");
+  if (!setupDat.empty()) fs.addFile("/home/bbs/setup.dat", setupDat);
+  for (const auto& info : kScriptLists) {
+    std::string bytes;
+    for (int line = 0; line < (info.hasData2 ? 12 : 10); ++line) bytes += "1\r\n";
+    fs.addFile("/home/bbs/" + std::string(info.fileName), bytes);
+  }
+  fs.addFile("/srv/tornado/users.tor", std::string(2 * 624, '\0'));
+  fs.addDirectory("/srv/tornado/mervo");
+  fs.changeDirectory("/home/bbs");
+  return fs;
+}
+
+struct Outcome {
+  int status;
+  bool terminal;
+  std::string err, message, words, done;
+};
+
+Outcome runIn(std::string_view command, FileSystem& fs, MemoryFileSystem& below, bool terminal,
+              std::string_view keys = {}) {
+  TextScreen screen;
+  screen.queueKeys(keys);
+  std::ostringstream out, err;
+  ProgramIo io{fs, terminal, out, err, [] { return 0; }};
+  io.userListFlushThreshold = 0;
+  io.surroundings = {"/home/bbs", "bbs", [&below] { return below.currentDirectory(); },
+                     [](const std::string& path) { return path.rfind("/srv", 0) == 0 ? "/srv" : "/"; }};
+  const int status = runProgram(command, screen, io);
+  return {status, terminal, err.str(), io.trappedMessage, io.trappedWords, io.doneWords};
+}
+
+// Runs `command` once cleanly to find operation `op` on a path ending in
+// `pathEnd` (the `nth` such, from 0), then again with that operation failing
+// with `err`.
+Outcome runFailing(std::string_view command, const MemoryFileSystem& start, FileOp op,
+                   const std::string& pathEnd, int err, bool terminal, std::string_view keys = {},
+                   int nth = 0) {
+  MemoryFileSystem probe = start;
+  FaultInjectingFileSystem counting(probe);
+  runIn(command, counting, probe, terminal, keys);
+  for (std::size_t i = 0; i < counting.operations().size(); ++i) {
+    const FileOpRecord& record = counting.operations()[i];
+    if (record.op != op || !record.path.ends_with(pathEnd) || nth-- > 0) continue;
+    MemoryFileSystem fs = start;
+    FaultInjectingFileSystem faulty(fs);
+    faulty.failAt(i, err);
+    return runIn(command, faulty, fs, terminal, keys);
+  }
+  ADD_FAILURE() << "no " << fileOpName(op) << " of " << pathEnd;
+  return {};
+}
+
+const std::string kF10("\0D", 2);
+
+TEST(PlainWords, EveryFailureOfARunGetsItsWordsAfterTheTrapsLine) {
+  struct Case {
+    const char* what;
+    int number;
+    int location;
+    std::function<Outcome()> run;
+    std::string words;  // how they start
+  };
+  auto plain = [](MemoryFileSystem start) {
+    return [start]() mutable { return runIn("DO", start, start, false); };
+  };
+  auto failing = [](const char* command, FileOp op, std::string pathEnd, int err, std::string keys = {},
+                    int nth = 0) {
+    const bool terminal = std::string_view(command) != "DO";
+    return [=] { return runFailing(command, bbs(), op, pathEnd, err, terminal, keys, nth); };
+  };
+  // Built by hand: the memory file system has no way to remove a file.
+  auto without = [](const std::string& gone) {
+    MemoryFileSystem fs;
+    fs.addDirectory("/home/bbs");
+    fs.addFile("/home/bbs/setup.dat", kSetupDat);
+    if (gone != "users.tor") fs.addFile("/srv/tornado/users.tor", std::string(624, '\0'));
+    if (gone != "mervo") fs.addDirectory("/srv/tornado/mervo");
+    if (gone == "stat.lst") fs.addDirectory("/srv/tornado/mervo/stat.lst");
+    fs.changeDirectory("/home/bbs");
+    return fs;
+  };
+  auto editor = [](const char* command, MemoryFileSystem start, std::string keys = {}) {
+    return [=]() mutable { return runIn(command, start, start, true, keys); };
+  };
+  MemoryFileSystem shortScript = bbs();
+  shortScript.addFile("/home/bbs/topcall.dat", "1\r\n2\r\n3\r\n");
+  auto fullDisk = [] {
+    MemoryFileSystem fs = bbs();
+    FaultInjectingFileSystem faulty(fs);
+    faulty.diskFullAfter(0);
+    return runIn("DO", faulty, fs, false);
+  };
+
+  const std::vector<Case> cases = {
+      {"setup.dat missing", 53, 222, plain(bbs("")),
+       "setup.dat not found in /home/bbs (No such file or directory)"},
+      {"setup.dat short", 62, 222, plain(bbs("/srv/tornado\r\n255\r\n")),
+       "setup.dat has 2 lines, it needs 19: copy"},
+      {"access level too large", 6, 222, plain(bbs("/srv/tornado\r\n99999999999\r\n")),
+       "line 2 of setup.dat holds the access level \"99999999999\", beyond -2147483648 to 2147483647"},
+      {"setup.dat unreadable", 75, 222, failing("DO", FileOp::readFile, "setup.dat", EACCES),
+       "/home/bbs/setup.dat is not readable by user bbs (Permission denied)"},
+      {"setup.dat busy", 70, 222, failing("DO", FileOp::readFile, "setup.dat", EBUSY),
+       "/home/bbs/setup.dat is held by another program"},
+      {"setup.dat on a failing disk", 53, 222, failing("DO", FileOp::readFile, "setup.dat", EIO),
+       "/home/bbs/setup.dat could not be opened (Input/output error)"},
+      {"Tornado directory missing", 76, 222, plain(bbs(setupDat("../../srv/tornad"))),
+       "the Tornado directory /home/bbs/../../srv/tornad does not exist (No such file or directory): line 1 "
+       "of "
+       "/home/bbs/setup.dat names it; correct it with mervo SETUP, run in /home/bbs"},
+      {"Tornado directory empty", 76, 222, plain(bbs(setupDat(""))),
+       "line 1 of /home/bbs/setup.dat is empty"},
+      {"Tornado directory refused", 75, 222, failing("DO", FileOp::changeDirectory, "tornado", EACCES),
+       "the Tornado directory /srv/tornado (line 1 of /home/bbs/setup.dat) may not be entered by user bbs"},
+      {"Tornado directory not a directory", 76, 222,
+       failing("DO", FileOp::changeDirectory, "tornado", ENOTDIR),
+       "the Tornado directory /srv/tornado cannot be entered (Not a directory)"},
+      {"users.tor missing", 53, 333, plain(without("users.tor")),
+       "users.tor not found in /srv/tornado (No such file or directory), the Tornado directory named on line "
+       "1 of "
+       "/home/bbs/setup.dat"},
+      {"users.tor unreadable", 75, 333, failing("DO", FileOp::fileLength, "users.tor", EACCES),
+       "/srv/tornado/users.tor is not readable by user bbs"},
+      {"users.tor read fails", 57, 333, failing("DO", FileOp::read, "users.tor", EIO),
+       "an input/output error on /srv/tornado/users.tor"},
+      {"mervo directory missing", 76, 333, plain(without("mervo")), "/srv/tornado/mervo does not exist"},
+      {"list directory refused", 75, 333, failing("DO", FileOp::create, "users.lst", EACCES),
+       "/srv/tornado/mervo is not writable by user bbs (Permission denied): the list files are replaced "
+       "through "
+       "new files"},
+      {"list file system read-only", 75, 333, failing("DO", FileOp::create, "stat.lst", EROFS),
+       "/srv/tornado/mervo/stat.lst lies on the file system mounted at /srv, which is mounted read-only"},
+      {"a directory in place of a list", 75, 333, plain(without("stat.lst")),
+       "/srv/tornado/mervo/stat.lst is a directory"},
+      {"no room for a list file", 67, 333, failing("DO", FileOp::create, "users.lst", ENOSPC),
+       "the file system mounted at /srv has no room for a new file"},
+      {"too many open files", 67, 333, failing("DO", FileOp::create, "stat.lst", EMFILE),
+       "too many files are open (Too many open files) to create /srv/tornado/mervo/stat.lst"},
+      {"list file busy", 70, 333, failing("DO", FileOp::create, "users.lst", EBUSY),
+       "/srv/tornado/mervo/users.lst is held by another program"},
+      {"disk full in a card's first half", 61, 333, fullDisk,
+       "the file system mounted at /srv is full (No space left on device) while writing "
+       "/srv/tornado/mervo/users.lst"},
+      {"disk full in a card's second half", 61, 137,
+       failing("DO", FileOp::write, "users.lst", ENOSPC, {}, 12),
+       "the file system mounted at /srv is full (No space left on device) while writing "
+       "/srv/tornado/mervo/users.lst"},
+      {"quota used up in stat.lst", 61, 137, failing("DO", FileOp::write, "stat.lst", EDQUOT),
+       "the disk quota of user bbs on the file system mounted at /srv is used up"},
+      {"flush of a top list fails", 57, 137, failing("DO", FileOp::prepare, "topcall.lst", EIO),
+       "an input/output error on /srv/tornado/mervo/topcall.lst"},
+      {"rename of the lists refused", 75, 137, failing("DO", FileOp::putInPlace, "users.lst", EACCES),
+       "/srv/tornado/mervo is not writable by user bbs"},
+      {"SETUP without setup.dat", 53, 137, editor("SETUP", bbs("")),
+       "setup.dat not found in /home/bbs (No such file or directory): start mervo SETUP in the settings "
+       "directory"},
+      {"SETUP on a short setup.dat", 62, 137, editor("SETUP", bbs("/srv\r\n")),
+       "setup.dat has 1 line, it needs 19: copy it again from the sample in"},
+      {"SETUP saves where it may not", 75, 137, failing("SETUP", FileOp::create, "setup.dat", EACCES, kF10),
+       "/home/bbs/setup.dat cannot be read or replaced by user bbs"},
+      {"SETUP saves on a full disk", 61, 137, failing("SETUP", FileOp::write, "setup.dat", ENOSPC, kF10),
+       "the file system mounted at / is full"},
+      {"SETTRS without topdlf.dat", 53, 137,
+       failing("SETTRS", FileOp::readFile, "topdlf.dat", ENOENT, "\x1b"),
+       "topdlf.dat not found in /home/bbs (No such file or directory): start mervo SETTRS"},
+      {"SETTRS on a short topcall.dat", 62, 137, editor("SETTRS", shortScript),
+       "topcall.dat has 3 lines, it needs 10: copy it again from the sample in"},
+      {"SETTRS saves on a full disk", 61, 137, failing("SETTRS", FileOp::write, "toppost.dat", ENOSPC, kF10),
+       "the file system mounted at / is full (No space left on device) while writing /home/bbs/toppost.dat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome outcome = c.run();
+    EXPECT_EQ(outcome.status, kExitTrapped);
+    EXPECT_EQ(outcome.message, trapText(c.number, c.location));
+    EXPECT_EQ(outcome.words.substr(0, c.words.size()), c.words) << outcome.words;
+    EXPECT_EQ(outcome.words.back(), '\n');
+    EXPECT_EQ(outcome.words.find('\n'), outcome.words.size() - 1) << "one line";
+    // Without a terminal they follow the trap's own line(s) on stderr; on
+    // one, main() prints them once the terminal is given back.
+    EXPECT_EQ(outcome.err, outcome.terminal ? "" : outcome.message + outcome.words);
+  }
+}
+
+}  // namespace
+}  // namespace mervo
