@@ -111,6 +111,8 @@ int main(int argc, char** argv) {
     terminal = Terminal::open();
     // A terminal that cannot be started (an unknown TERM) must not hide a failure.
     if (!terminal) std::cerr << io.trappedMessage;
+    screen.setBackend(terminal.get());
+    screen.present();  // and the trap's bell, which rang before there was a terminal
   }
   if (terminal) terminal->close(screen);
   // Below the last picture, once the terminal is given back.

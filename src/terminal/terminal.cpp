@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 
 #include "base/run_error.h"
 #include "terminal/terminal_colors.h"
+#include "terminal/terminal_fit.h"
 #include "terminal/terminal_glyphs.h"
 #include "terminal/terminal_input.h"
 #include "terminal/terminal_keys.h"
@@ -37,39 +39,6 @@ constexpr int kPollMilliseconds = 100;   // how soon a signal is noticed while w
 constexpr int kEscapeMilliseconds = 25;  // a lone Esc, unless the user's ESCDELAY says otherwise
 
 enum class CursorShape { Hidden, Normal, Tall };
-
-CursesKeyCodes cursesKeyCodes() {
-  return {.up = KEY_UP,
-          .down = KEY_DOWN,
-          .left = KEY_LEFT,
-          .right = KEY_RIGHT,
-          .home = KEY_HOME,
-          .end = KEY_END,
-          .insert = KEY_IC,
-          .del = KEY_DC,
-          .pageUp = KEY_PPAGE,
-          .pageDown = KEY_NPAGE,
-          .backspace = KEY_BACKSPACE,
-          .enter = KEY_ENTER,
-          .backTab = KEY_BTAB,
-          .f0 = KEY_F0,
-          .keypadHome = KEY_A1,
-          .keypadEnd = KEY_C1,
-          .keypadPageUp = KEY_A3,
-          .keypadPageDown = KEY_C3,
-          .find = KEY_FIND,
-          .select = KEY_SELECT,
-          .shiftLeft = KEY_SLEFT,
-          .shiftRight = KEY_SRIGHT,
-          .shiftHome = KEY_SHOME,
-          .shiftEnd = KEY_SEND,
-          .shiftUp = KEY_SR,
-          .shiftDown = KEY_SF,
-          .shiftInsert = KEY_SIC,
-          .shiftDelete = KEY_SDC,
-          .shiftPageUp = KEY_SPREVIOUS,
-          .shiftPageDown = KEY_SNEXT};
-}
 
 // A terminfo string capability as it stands in the entry, or empty.
 std::string rawCapability(const char* name) {
@@ -116,7 +85,9 @@ struct Terminal::State : KeySource {
   bool closed = false;
   bool unicode = false;
   ColourScheme colours{ColourDepth::None, 0};
-  KeyTable keys{cursesKeyCodes()};
+  AttributeStrings attributeStrings;
+  int escapeMilliseconds = kEscapeMilliseconds;
+  bool keysRead = false;  // by an editor: what is typed ahead then is meant for it
   std::array<wchar_t, 256> glyphs{};
   std::string shapeCapability;  // Ss, where the terminal can set the cursor's shape
   bool shapeChanged = false;
@@ -125,19 +96,30 @@ struct Terminal::State : KeySource {
   int readableErrors = 0;
   std::optional<TextScreen> lastShown;
 
-  bool tooSmall() const { return LINES < TextScreen::kRows || COLS < TextScreen::kColumns; }
+  ScreenFit fit(const TextScreen& model) const { return ScreenFit(model, LINES, COLS); }
+  void takeTerminalSize();
   void setupColours();
-  void setupKeys();
   void setupGlyphs();
-  void drawModel(const TextScreen& model);
+  void drawModel(const TextScreen& model, const ScreenFit& fit);
   void drawNotice();
   void setCursor(CursorShape wanted);
   void leaveAlternateScreen();
+  std::string toPrompt(const TextScreen& model, const ScreenFit& fit) const;
   RawKey next(int milliseconds) override;
   void pushBack(RawKey key) override { pushedBack = key; }
   bool inputGone();
   void restore();
 };
+
+// Curses takes LINES and COLUMNS from the environment over the terminal's
+// own size, and a shell that exports them would pin the size for good; so
+// after each change (and at the start) the terminal is asked itself.
+// resize_term, unlike resizeterm, queues no further size change.
+void Terminal::State::takeTerminalSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+  if (size.ws_row != LINES || size.ws_col != COLS) resize_term(size.ws_row, size.ws_col);
+}
 
 // Light grey on black is pair 0 where the pairs are few, and curses must
 // then be told so; each other pair gets its colours once.
@@ -150,22 +132,15 @@ void Terminal::State::setupColours() {
     colours.pairColours(pair, foreground, background);
     init_pair(static_cast<short>(pair), static_cast<short>(foreground), static_cast<short>(background));
   }
-}
-
-// The usual sequences of keys that terminfo lacks get key numbers of their
-// own; a sequence the terminfo entry already has keeps its key.
-void Terminal::State::setupKeys() {
-  int nextCode = KEY_MAX + 1;
-  for (const KeySequence& extra : extraKeySequences()) {
-    const std::string sequence(extra.sequence);
-    int code = key_defined(sequence.c_str());
-    if (code < 0) continue;  // a prefix of a longer key: curses would not match it
-    if (code == 0) {
-      for (char* bound; (bound = keybound(nextCode, 0)) != nullptr; ++nextCode) std::free(bound);
-      code = nextCode++;
-      if (define_key(sequence.c_str(), code) == ERR) continue;
+  AttributeStrings& strings = attributeStrings;
+  const std::string setForeground = rawCapability("setaf");
+  const std::string setBackground = rawCapability("setab");
+  for (int colour = 0; colour < std::min(COLORS, 16); ++colour) {
+    const auto n = static_cast<std::size_t>(colour);
+    if (!setForeground.empty()) strings.foreground[n] = expanded(tiparm(setForeground.c_str(), colour));
+    if (!setBackground.empty() && n < strings.background.size()) {
+      strings.background[n] = expanded(tiparm(setBackground.c_str(), colour));
     }
-    if (!keys.knows(code)) keys.add(code, extra.key);
   }
 }
 
@@ -180,8 +155,10 @@ void Terminal::State::setupGlyphs() {
   }
 }
 
-void Terminal::State::drawModel(const TextScreen& model) {
+void Terminal::State::drawModel(const TextScreen& model, const ScreenFit& fit) {
   for (int row = 1; row <= TextScreen::kRows; ++row) {
+    if (row == fit.leftOut()) continue;
+    const int line = fit.lineOf(row);
     for (int column = 1; column <= TextScreen::kColumns; ++column) {
       const Cell& cell = model.cell(row, column);
       const CellStyle style = colours.style(cell.fg, cell.bg);
@@ -190,11 +167,11 @@ void Terminal::State::drawModel(const TextScreen& model) {
         const wchar_t text[2] = {glyph, L'\0'};
         cchar_t wide;
         setcchar(&wide, text, attributes, static_cast<short>(style.pair), nullptr);
-        mvwadd_wch(stdscr, row - 1, column - 1, &wide);
+        mvwadd_wch(stdscr, line, column - 1, &wide);
       } else {
         const PlainGlyph plain = plainGlyph(cell.ch);
         chtype ch = plain.acs ? NCURSES_ACS(plain.acs) : static_cast<chtype>(plain.ascii);
-        mvwaddch(stdscr, row - 1, column - 1, ch | attributes | COLOR_PAIR(style.pair));
+        mvwaddch(stdscr, line, column - 1, ch | attributes | COLOR_PAIR(style.pair));
       }
     }
   }
@@ -238,6 +215,14 @@ RawKey Terminal::State::next(int milliseconds) {
     return key;
   }
   wtimeout(stdscr, milliseconds);
+  if (!unicode) {
+    // Bytes as they come: the wide read would drop one beyond ASCII (a
+    // meta key) that the locale has no character for.
+    const int byte = wgetch(stdscr);
+    if (byte == ERR) return {};
+    readableErrors = 0;
+    return {byte >= KEY_MIN ? RawKey::Code : RawKey::Character, byte};
+  }
   wint_t ch = 0;
   const int result = wget_wch(stdscr, &ch);
   if (result == ERR) return {};
@@ -281,6 +266,17 @@ void Terminal::State::leaveAlternateScreen() {
   clearok(curscr, TRUE);
 }
 
+// The cursor moved below the picture, for the shell's prompt; a picture
+// that fills the terminal scrolls up to make room.
+std::string Terminal::State::toPrompt(const TextScreen& model, const ScreenFit& fit) const {
+  if (fit.shows()) {
+    const PromptPlace prompt = promptPlace(model);
+    const int line = fit.lineOf(prompt.row);
+    if (line < LINES) return cursorTo(line, prompt.column - 1);
+  }
+  return cursorTo(LINES - 1, 0) + "\r\n";
+}
+
 void Terminal::State::restore() {
   if (closed) return;
   closed = true;
@@ -316,20 +312,25 @@ std::unique_ptr<Terminal> Terminal::open() {
   State& s = *terminal->state_;
   if (cursor_address == nullptr) return nullptr;  // the destructor gives the terminal back
 
+  s.takeTerminalSize();
   raw();
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
+  // The keypad stays off: the terminal's key sequences are decoded by
+  // escapeKey alone, the same under every terminal type.
+  keypad(stdscr, FALSE);
   meta(stdscr, TRUE);
   intrflush(stdscr, FALSE);
-  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeMilliseconds);
+  if (const char* delay = std::getenv("ESCDELAY")) s.escapeMilliseconds = std::max(0, std::atoi(delay));
   curs_set(0);
+  s.attributeStrings.reset = capability("sgr0");
+  s.attributeStrings.bold = capability("bold");
+  s.attributeStrings.reverse = capability("rev");
   s.setupColours();
-  s.setupKeys();
   s.setupGlyphs();
   if (!rawCapability("Se").empty()) s.shapeCapability = rawCapability("Ss");
 
-  std::string rescue = capability("cnorm") + capability("sgr0") + capability("rmkx");
+  std::string rescue = capability("cnorm") + capability("sgr0");
   if (!s.shapeCapability.empty()) rescue += capability("Se");
   armTerminalRescue(STDOUT_FILENO, modes, rescue);
   s.leaveAlternateScreen();
@@ -342,12 +343,14 @@ void Terminal::show(const TextScreen& screen) {
   s.lastShown = screen;
   werase(stdscr);
   CursorShape cursor = CursorShape::Hidden;
-  if (s.tooSmall()) {
+  const ScreenFit fit = s.fit(screen);
+  if (!fit.shows()) {
     s.drawNotice();
   } else {
-    s.drawModel(screen);
+    s.drawModel(screen, fit);
     if (screen.cursorVisible()) {
-      wmove(stdscr, screen.cursorRow() - 1, std::min(screen.cursorColumn(), TextScreen::kColumns) - 1);
+      wmove(stdscr, fit.lineOf(screen.cursorRow()),
+            std::min(screen.cursorColumn(), TextScreen::kColumns) - 1);
       cursor = screen.insertMode() ? CursorShape::Tall : CursorShape::Normal;
     }
   }
@@ -356,10 +359,12 @@ void Terminal::show(const TextScreen& screen) {
   if (cursor == CursorShape::Hidden) s.setCursor(cursor);
   wrefresh(stdscr);
   if (cursor != CursorShape::Hidden) s.setCursor(cursor);
+  setTerminalRescueEnding(s.toPrompt(screen, fit));
 }
 
 std::string Terminal::waitKey(const TextScreen& screen) {
   State& s = *state_;
+  s.keysRead = true;
   for (;;) {
     if (int signal = pendingSignal()) throw ProgramInterrupted(signal);
     const RawKey key = s.next(kPollMilliseconds);
@@ -368,18 +373,14 @@ std::string Terminal::waitKey(const TextScreen& screen) {
       continue;
     }
     if (key.kind == RawKey::Code && key.value == KEY_RESIZE) {
+      s.takeTerminalSize();
       show(screen);
       continue;
     }
-    if (key.kind == RawKey::Code && key.value == KEY_MOUSE) {
-      skipMouseReport(s);
-      continue;
-    }
+    if (key.kind == RawKey::Code) continue;  // no other is asked for
     std::string text;
-    if (key.kind == RawKey::Code) {
-      text = s.keys.translate(key.value);
-    } else if (key.value == 0x1b) {
-      text = escapeKey(s);
+    if (key.value == 0x1b) {
+      text = escapeKey(s, s.escapeMilliseconds);
     } else if (auto typed = characterKey(static_cast<char32_t>(key.value), s.unicode)) {
       text = *typed;
     } else {
@@ -389,7 +390,7 @@ std::string Terminal::waitKey(const TextScreen& screen) {
     if (text.empty()) continue;
     // Keys typed blind while the notice hides the screen are refused; only
     // Ctrl+C still gets through.
-    if (s.tooSmall() && text != "\x03") {
+    if (!s.fit(screen).shows() && text != "\x03") {
       beep();
       continue;
     }
@@ -404,31 +405,34 @@ void Terminal::beep() {
 void Terminal::close(const TextScreen& last) {
   State& s = *state_;
   if (s.closed) return;
-  const bool small = s.tooSmall();
-  if (!small) show(last);
+  const ScreenFit fit = s.fit(last);
+  if (fit.shows()) show(last);
   // After endwin the cursor stands at the bottom; the rows are put back
   // (or printed, where the terminal was too small) and the cursor placed
-  // where the model has it, for the shell's prompt.
+  // below the picture, for the shell's prompt.
   std::string after;
-  if (small) {
-    after = capability("clear") + renderRows(last, s.colours, s.unicode);
+  if (!fit.shows()) {
+    after = capability("clear") + renderRows(last, s.colours, s.attributeStrings, s.unicode);
   } else {
-    // Leaving, curses clears the terminal's bottom line: where that is
-    // row 25, it is put back (short of its last cell where writing there
-    // would scroll the screen).
-    if (LINES == TextScreen::kRows) {
+    // Leaving, curses clears the terminal's bottom line: where that holds
+    // a row of the picture, it is put back (short of its last cell where
+    // writing there would scroll the screen).
+    if (const int row = fit.rowOnBottomLine(LINES)) {
       const bool scrollsAtCorner = tigetflag("am") == 1 && tigetflag("xenl") != 1;
-      after += cursorTo(TextScreen::kRows - 1, 0);
-      after += renderCells(last, TextScreen::kRows, 1, TextScreen::kColumns - (scrollsAtCorner ? 1 : 0),
-                           s.colours, s.unicode);
+      after += cursorTo(LINES - 1, 0);
+      after += renderCells(last, row, 1, TextScreen::kColumns - (scrollsAtCorner ? 1 : 0), s.colours,
+                           s.attributeStrings, s.unicode);
     }
-    const int column = std::min(last.cursorColumn(), TextScreen::kColumns);
-    after += cursorTo(last.cursorRow() - 1, column - 1);
+    after += s.toPrompt(last, fit);
   }
   if (s.shapeChanged) after += capability("Se");
+  const bool discardTypedAhead = s.keysRead;
   s.restore();
   std::fflush(stdout);
   writeAll(STDOUT_FILENO, after);
+  // Keys typed for an editor after its last one (the rest of a paste that
+  // held an F10 or a D, say) would otherwise go to the shell.
+  if (discardTypedAhead) tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
 bool haveTerminal() {

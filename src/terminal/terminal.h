@@ -3,7 +3,8 @@
 // through ncurses and turns the terminal's keys into pollKey texts. The
 // program draws on the terminal's normal screen (not the alternate one), so
 // that what it showed last stays there after it exits, with the shell
-// prompt below. A terminal smaller than 80x25 shows a notice until it grows.
+// prompt below. A terminal of 24 lines shows the screen with a blank row
+// left out; one that cannot show it shows a notice until it grows.
 
 #include <memory>
 #include <string>
@@ -19,7 +20,7 @@ bool haveTerminal();
 class Terminal : public ScreenBackend {
  public:
   // Starts curses on the terminal of stdin and stdout (raw mode, so that
-  // Ctrl+C arrives as key 3; keypad; no echo); nullptr if it cannot.
+  // Ctrl+C arrives as key 3; no echo); nullptr if it cannot.
   static std::unique_ptr<Terminal> open();
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
@@ -32,8 +33,9 @@ class Terminal : public ScreenBackend {
   std::string waitKey(const TextScreen& screen) override;
   void beep() override;
   // Gives the terminal back as it was found, leaving `last` on it with the
-  // cursor where the model's cursor is. Idempotent; the destructor does it
-  // with the screen shown last.
+  // cursor below it for the shell's prompt, and throws away keys typed
+  // ahead where keys were read. Idempotent; the destructor does it with
+  // the screen shown last.
   void close(const TextScreen& last);
 
   struct State;

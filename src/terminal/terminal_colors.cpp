@@ -67,17 +67,18 @@ CellStyle ColourScheme::style(int foreground, int background) const {
   return style;
 }
 
-std::string ColourScheme::sgr(int foreground, int background) const {
+std::string ColourScheme::attributeText(int foreground, int background,
+                                        const AttributeStrings& strings) const {
   const CellStyle s = style(foreground, background);
-  std::string text = "\x1b[0";
-  if (s.bold) text += ";1";
-  if (s.reverse) text += ";7";
+  std::string text = strings.reset;
+  if (s.bold) text += strings.bold;
+  if (s.reverse) text += strings.reverse;
   if (depth_ != ColourDepth::None) {
-    const int fg = cursesColour(depth_ == ColourDepth::Sixteen ? (foreground & 15) : (foreground & 7));
-    text += fg < 8 ? ";3" + std::to_string(fg) : ";9" + std::to_string(fg - 8);
-    text += ";4" + std::to_string(cursesColour(background & 7));
+    const int fg = depth_ == ColourDepth::Sixteen ? (foreground & 15) : (foreground & 7);
+    text += strings.foreground[static_cast<std::size_t>(cursesColour(fg))];
+    text += strings.background[static_cast<std::size_t>(cursesColour(background & 7))];
   }
-  return text + "m";
+  return text;
 }
 
 }  // namespace mervo

@@ -3,6 +3,7 @@
 // numbers its colours in the ANSI order (1 red, 4 blue) where the PC has
 // 1 blue, 4 red. Pure logic, tested without a terminal.
 
+#include <array>
 #include <string>
 
 namespace mervo {
@@ -26,6 +27,16 @@ struct CellStyle {
   bool operator==(const CellStyle&) const = default;
 };
 
+// The terminal's own strings for attributes and colours (its terminfo
+// entry's sgr0, bold, rev, and setaf and setab for each colour), for what
+// the backend writes once curses has let go of the terminal. An empty
+// string: the terminal has no such thing.
+struct AttributeStrings {
+  std::string reset, bold, reverse;
+  std::array<std::string, 16> foreground;  // by curses colour number
+  std::array<std::string, 8> background;
+};
+
 // Colour pairs of one terminal: one per foreground and background the
 // depth can show (pair 1 upwards; when the terminal has exactly as many
 // pairs as that, light grey on black takes pair 0, whose colours must then
@@ -40,9 +51,9 @@ class ColourScheme {
   // The foreground and background (curses numbers) of pair `pair`.
   void pairColours(int pair, int& foreground, int& background) const;
   CellStyle style(int foreground, int background) const;
-  // The attribute text of a cell's colours for a terminal's normal screen,
-  // in ANSI SGR form ("\x1b[0;1;34;46m").
-  std::string sgr(int foreground, int background) const;
+  // What sets a cell's colours on a terminal's normal screen, from the
+  // terminal's own strings: a reset, then bold, reverse and the colours.
+  std::string attributeText(int foreground, int background, const AttributeStrings& strings) const;
 
  private:
   static int pairCountFor(ColourDepth depth);

@@ -5,6 +5,8 @@
 #include <set>
 #include <utility>
 
+#include "terminal/terminal_colors_testing.h"
+
 namespace mervo {
 namespace {
 
@@ -88,15 +90,27 @@ TEST(TerminalColours, MonochromeShowsColouredBackgroundsReversed) {
   EXPECT_EQ(scheme.style(14, 0), (CellStyle{0, true, false}));
 }
 
-TEST(TerminalColours, AnsiAttributesForThePrintedScreen) {
-  EXPECT_EQ(ColourScheme(ColourDepth::Sixteen, 256).sgr(7, 0), "\x1b[0;37;40m");
-  EXPECT_EQ(ColourScheme(ColourDepth::Sixteen, 256).sgr(1, 3), "\x1b[0;34;46m");
-  EXPECT_EQ(ColourScheme(ColourDepth::Sixteen, 256).sgr(14, 4), "\x1b[0;93;41m");
-  EXPECT_EQ(ColourScheme(ColourDepth::Sixteen, 256).sgr(8, 0), "\x1b[0;90;40m");
-  EXPECT_EQ(ColourScheme(ColourDepth::Eight, 64).sgr(14, 4), "\x1b[0;1;33;41m");
-  EXPECT_EQ(ColourScheme(ColourDepth::Eight, 64).sgr(6, 0), "\x1b[0;33;40m");
-  EXPECT_EQ(ColourScheme(ColourDepth::None, 0).sgr(15, 3), "\x1b[0;1;7m");
-  EXPECT_EQ(ColourScheme(ColourDepth::None, 0).sgr(7, 0), "\x1b[0m");
+TEST(TerminalColours, AttributesForThePrintedScreenFromTheTerminalsStrings) {
+  const AttributeStrings strings = markerAttributeStrings();
+  const struct {
+    ColourDepth depth;
+    int pairs, foreground, background;
+    std::string text;
+  } cases[] = {
+      {ColourDepth::Sixteen, 256, 7, 0, "{0}{f7}{b0}"},
+      {ColourDepth::Sixteen, 256, 1, 3, "{0}{f4}{b6}"},  // blue on cyan, in curses numbers
+      {ColourDepth::Sixteen, 256, 14, 4, "{0}{f11}{b1}"},
+      {ColourDepth::Sixteen, 256, 8, 0, "{0}{f8}{b0}"},
+      {ColourDepth::Eight, 64, 14, 4, "{0}{B}{f3}{b1}"},  // bright as bold
+      {ColourDepth::Eight, 64, 6, 0, "{0}{f3}{b0}"},
+      {ColourDepth::None, 0, 15, 3, "{0}{B}{R}"},
+      {ColourDepth::None, 0, 7, 0, "{0}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ColourScheme(c.depth, c.pairs).attributeText(c.foreground, c.background, strings), c.text);
+  }
+  EXPECT_EQ(ColourScheme(ColourDepth::Sixteen, 256).attributeText(12, 1, AttributeStrings{}), "");
 }
 
 }  // namespace

@@ -4,42 +4,61 @@
 
 namespace mervo {
 
-std::string escapeKey(KeySource& source) {
+namespace {
+
+bool inMouseReport(const std::string& after) {
+  return after.size() >= 2 && after[0] == '[' && after[1] == 'M';
+}
+
+// What Esc and the characters read after it so far make when the next
+// read brings nothing that could continue them: an Esc alone, Alt with
+// the letter of a sequence's introducer, or the remains of a sequence cut
+// short, dropped.
+std::string unfinished(const std::string& after) {
+  if (after.empty()) return "\x1b";
+  return after.size() == 1 ? pcKeyText(PcKey::Alt) : std::string();
+}
+
+}  // namespace
+
+std::string escapeKey(KeySource& source, int escapeMilliseconds) {
   std::string after;
+  // Esc twice: Alt with the escape sequence the second one starts
+  // (rxvt's Alt+Up), or with Esc itself.
+  bool alt = false;
   for (;;) {
     switch (escapeStep(after)) {
-      case EscapeStep::Done:
-        return escapeSequenceKey(after);
+      case EscapeStep::Done: {
+        std::string key = escapeSequenceKey(after);
+        return alt ? pcKeyText(PcKey::Alt) : key;
+      }
       case EscapeStep::NotASequence:
-        source.pushBack(RawKey{RawKey::Character, static_cast<unsigned char>(after.back())});
-        return "\x1b";
+        if (after == "\x1b" && !alt) {
+          alt = true;
+          after.clear();
+          continue;
+        }
+        return pcKeyText(PcKey::Alt);
       case EscapeStep::More:
         break;
     }
-    // What follows a sequence's first byte has already arrived with it:
-    // curses waited for it before giving up the Esc.
-    const RawKey next = source.next(after.empty() ? 0 : kSequenceMilliseconds);
-    if (next.kind == RawKey::None) return after.empty() ? "\x1b" : "";
-    if (next.kind == RawKey::Code || next.value >= 0x80) {
+    const bool first = after.empty() && !alt;
+    const RawKey next = source.next(first ? escapeMilliseconds : kSequenceMilliseconds);
+    if (next.kind == RawKey::Code) source.pushBack(next);
+    if (next.kind != RawKey::Character) return alt ? pcKeyText(PcKey::Alt) : unfinished(after);
+    if (alt && after.empty() && next.value != '[' && next.value != 'O') {
+      source.pushBack(next);  // Alt+Esc, and a key of its own
+      return pcKeyText(PcKey::Alt);
+    }
+    // A letter beyond ASCII: Alt with it right after the Esc; within a
+    // sequence, a typed key that cut it short, read again as a key.
+    if (next.value >= 0x80 && !inMouseReport(after)) {
+      if (after.empty()) return pcKeyText(PcKey::Alt);
       source.pushBack(next);
-      return after.empty() ? "\x1b" : "";
+      return alt ? pcKeyText(PcKey::Alt) : unfinished(after);
     }
     after += static_cast<char>(next.value);
   }
-}
-
-void skipMouseReport(KeySource& source) {
-  const auto isPart = [](const RawKey& key) {
-    return key.kind == RawKey::Character && ((key.value >= '0' && key.value <= '9') || key.value == ';');
-  };
-  RawKey next = source.next(0);
-  if (!isPart(next)) {
-    for (int n = 1; n < 3 && next.kind == RawKey::Character; ++n) next = source.next(0);
-    return;
-  }
-  while (isPart(next)) next = source.next(0);
-  const bool final = next.kind == RawKey::Character && (next.value == 'M' || next.value == 'm');
-  if (next.kind != RawKey::None && !final) source.pushBack(next);
 }
 
 }  // namespace mervo

@@ -1,7 +1,7 @@
 #pragma once
-// What the backend does with the reads that follow an Esc or the start of
-// a mouse report: pure logic over a source of reads, so that it is tested
-// with scripted input; the backend's source is curses.
+// What the backend does with the reads that follow an Esc: pure logic over
+// a source of reads, so that it is tested with scripted input; the
+// backend's source is curses.
 
 #include <string>
 
@@ -26,15 +26,12 @@ class KeySource {
 // How long the rest of an escape sequence may take once it has begun.
 inline constexpr int kSequenceMilliseconds = 25;
 
-// After an Esc that curses matched with no key: a lone Esc ("\x1b"; what
-// came right after it is read again as a key of its own), or a sequence
-// curses does not know, as its key or empty when it is of no use; what
-// follows at once belongs to it, so it never turns into an Esc and junk.
-std::string escapeKey(KeySource& source);
-
-// The program asks for no mouse reports, but a terminal left in a mouse
-// mode sends them. After curses matched the start of one, the rest goes
-// too: "b;x;y" and M or m in the SGR form, three bytes in the older form.
-void skipMouseReport(KeySource& source);
+// After an Esc: a lone Esc ("\x1b") when nothing follows within
+// `escapeMilliseconds`; else the key of the escape sequence that follows
+// (empty when it is of no use, and then dropped whole, so that it never
+// turns into an Esc and junk), or the Alt key where the Esc came with a key
+// of its own (Alt+S sends Esc and s). A read that is no character (a size
+// change) is left to be read again.
+std::string escapeKey(KeySource& source, int escapeMilliseconds);
 
 }  // namespace mervo

@@ -1,6 +1,6 @@
 #include "terminal/terminal_keys.h"
 
-#include <array>
+#include <map>
 #include <vector>
 
 #include "text/code_page_437.h"
@@ -11,86 +11,24 @@ std::string pcKeyText(PcKey key) {
   return std::string{'\0', static_cast<char>(key)};
 }
 
-KeyTable::KeyTable(const CursesKeyCodes& codes) {
-  const std::pair<int, PcKey> named[] = {
-      {codes.up, PcKey::Up},
-      {codes.down, PcKey::Down},
-      {codes.left, PcKey::Left},
-      {codes.right, PcKey::Right},
-      {codes.home, PcKey::Home},
-      {codes.end, PcKey::End},
-      {codes.insert, PcKey::Insert},
-      {codes.del, PcKey::Delete},
-      {codes.pageUp, PcKey::PageUp},
-      {codes.pageDown, PcKey::PageDown},
-      {codes.backTab, PcKey::ShiftTab},
-      {codes.keypadHome, PcKey::Home},
-      {codes.keypadEnd, PcKey::End},
-      {codes.keypadPageUp, PcKey::PageUp},
-      {codes.keypadPageDown, PcKey::PageDown},
-      {codes.find, PcKey::Home},
-      {codes.select, PcKey::End},
-      {codes.shiftLeft, PcKey::Left},
-      {codes.shiftRight, PcKey::Right},
-      {codes.shiftHome, PcKey::Home},
-      {codes.shiftEnd, PcKey::End},
-      {codes.shiftUp, PcKey::Up},
-      {codes.shiftDown, PcKey::Down},
-      {codes.shiftInsert, PcKey::Insert},
-      {codes.shiftDelete, PcKey::Delete},
-      {codes.shiftPageUp, PcKey::PageUp},
-      {codes.shiftPageDown, PcKey::PageDown},
-  };
-  for (const auto& [code, key] : named) add(code, key);
-  constexpr std::array<PcKey, 12> functionKeys = {PcKey::F1, PcKey::F2,  PcKey::F3,  PcKey::F4,
-                                                  PcKey::F5, PcKey::F6,  PcKey::F7,  PcKey::F8,
-                                                  PcKey::F9, PcKey::F10, PcKey::F11, PcKey::F12};
-  for (int n = 1; n <= 12; ++n) add(codes.f0 + n, functionKeys[n - 1]);
-  texts_.emplace(codes.backspace, "\b");
-  texts_.emplace(codes.enter, "\r");
-}
-
-void KeyTable::add(int code, PcKey key) {
-  texts_.emplace(code, pcKeyText(key));
-}
-
-std::string KeyTable::translate(int code) const {
-  auto it = texts_.find(code);
-  return it == texts_.end() ? std::string() : it->second;
-}
-
 std::optional<std::string> characterKey(char32_t ch, bool unicodeInput) {
   if (ch == 0) return std::string();
   if (ch == '\n' || ch == '\r') return std::string("\r");
   if (ch == '\b' || ch == 0x7F) return std::string("\b");
   if (ch < 0x7F) return std::string(1, static_cast<char>(ch));
-  if (!unicodeInput) return std::nullopt;
+  if (!unicodeInput) return pcKeyText(PcKey::Alt);
   auto byte = unicodeToCp437(ch);
   // A glyph of a control code would act as that control key: refused.
   if (!byte || *byte < 32) return std::nullopt;
   return std::string(1, static_cast<char>(*byte));
 }
 
-std::span<const KeySequence> extraKeySequences() {
-  static const KeySequence sequences[] = {
-      {"\x1b[1;5D", PcKey::CtrlLeft}, {"\x1b[1;5C", PcKey::CtrlRight}, {"\x1b[1;5F", PcKey::CtrlEnd},
-      {"\x1b[5D", PcKey::CtrlLeft},   {"\x1b[5C", PcKey::CtrlRight},   {"\x1b[5F", PcKey::CtrlEnd},
-      {"\x1bO5D", PcKey::CtrlLeft},   {"\x1bO5C", PcKey::CtrlRight},   {"\x1bO5F", PcKey::CtrlEnd},
-      {"\x1bOd", PcKey::CtrlLeft},    {"\x1bOc", PcKey::CtrlRight},    {"\x1b[8^", PcKey::CtrlEnd},
-      {"\x1b[4;5~", PcKey::CtrlEnd},  {"\x1b[8;5~", PcKey::CtrlEnd},   {"\x1b[1~", PcKey::Home},
-      {"\x1b[4~", PcKey::End},        {"\x1b[7~", PcKey::Home},        {"\x1b[8~", PcKey::End},
-      {"\x1b[H", PcKey::Home},        {"\x1b[F", PcKey::End},          {"\x1bOH", PcKey::Home},
-      {"\x1bOF", PcKey::End},         {"\x1b[A", PcKey::Up},           {"\x1b[B", PcKey::Down},
-      {"\x1b[C", PcKey::Right},       {"\x1b[D", PcKey::Left},         {"\x1bOA", PcKey::Up},
-      {"\x1bOB", PcKey::Down},        {"\x1bOC", PcKey::Right},        {"\x1bOD", PcKey::Left},
-      {"\x1b[2~", PcKey::Insert},     {"\x1b[3~", PcKey::Delete},      {"\x1b[21~", PcKey::F10},
-  };
-  return sequences;
-}
-
 namespace {
 
 constexpr std::size_t kLongestSequence = 32;
+constexpr int kAltBit = 2;
+constexpr int kMetaBit = 8;
+constexpr std::size_t kOldMouseReport = 5;  // "[M" and three bytes
 
 bool isFinalByte(char c) {
   return c >= 0x40 && c <= 0x7E;
@@ -117,12 +55,12 @@ std::vector<int> parameters(std::string_view text) {
 
 // xterm's modifier parameter is 1 + bits: 1 Shift, 2 Alt, 4 Ctrl, 8 Meta.
 // A PC keyboard gives Shift with a cursor key the plain key's scan code,
-// and Ctrl with Left, Right and End codes of their own. Every other
-// combination is of no use here; dropping it keeps the keys the same on
-// terminals whose terminfo names such combinations and on those whose
-// terminfo does not.
+// and Ctrl with Left, Right and End codes of their own; Alt and Meta make
+// the Alt key, as they do with a typed key. Every other combination is of
+// no use here and is dropped.
 std::optional<PcKey> modified(PcKey key, int modifier) {
   if (modifier <= 1) return key;
+  if ((modifier - 1) & (kAltBit | kMetaBit)) return PcKey::Alt;
   const bool function = key == PcKey::ShiftTab || (key >= PcKey::F1 && key <= PcKey::F10) ||
                         key == PcKey::F11 || key == PcKey::F12;
   if (modifier == 2 && !function) return key;
@@ -199,6 +137,8 @@ std::string csiKey(std::string_view body, char final) {
     int modifier = final == '^' ? kCtrl : final == '$' ? kShift : values.size() > 1 ? values[1] : 1;
     return keyText(modified(*key, modifier));
   }
+  if (final >= 'a' && final <= 'd' && body.empty())
+    return keyText(letterKey(static_cast<char>(final - 32)));  // rxvt Shift
   auto key = letterKey(final);
   if (!key) return {};
   // "CSI 1 ; m D" and the older "CSI m D" both carry the modifier last.
@@ -223,6 +163,9 @@ EscapeStep escapeStep(std::string_view afterEsc) {
   if (introducer != '[' && introducer != 'O') return EscapeStep::NotASequence;
   if (afterEsc.size() == 1) return EscapeStep::More;
   if (afterEsc.size() >= kLongestSequence) return EscapeStep::Done;
+  if (introducer == '[' && afterEsc[1] == 'M') {
+    return afterEsc.size() < kOldMouseReport ? EscapeStep::More : EscapeStep::Done;
+  }
   if (introducer == '[' && afterEsc[1] == '[') {  // Linux console F1 to F5
     return afterEsc.size() < 3 ? EscapeStep::More : EscapeStep::Done;
   }
@@ -237,6 +180,7 @@ std::string escapeSequenceKey(std::string_view afterEsc) {
   const char final = afterEsc.back();
   if (afterEsc[0] == 'O') return ss3Key(afterEsc.substr(1));
   if (afterEsc[0] != '[' || !(isFinalByte(final) || final == '$')) return {};
+  if (afterEsc[1] == 'M') return {};  // a mouse report
   if (afterEsc.size() == 3 && afterEsc[1] == '[') {
     if (final >= 'A' && final <= 'E') return pcKeyText(static_cast<PcKey>(59 + (final - 'A')));
     return {};

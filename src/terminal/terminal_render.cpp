@@ -24,12 +24,13 @@ int visibleWidth(const TextScreen& screen, int row) {
 }  // namespace
 
 std::string renderCells(const TextScreen& screen, int row, int first, int last, const ColourScheme& colours,
-                        bool utf8) {
+                        const AttributeStrings& strings, bool utf8) {
   std::string out;
   const Cell* previous = nullptr;
   for (int column = first; column <= last; ++column) {
     const Cell& cell = screen.cell(row, column);
-    if (!previous || previous->fg != cell.fg || previous->bg != cell.bg) out += colours.sgr(cell.fg, cell.bg);
+    if (!previous || previous->fg != cell.fg || previous->bg != cell.bg)
+      out += colours.attributeText(cell.fg, cell.bg, strings);
     if (utf8) {
       appendUtf8(out, cp437ToUnicode(cell.ch));
     } else {
@@ -37,11 +38,12 @@ std::string renderCells(const TextScreen& screen, int row, int first, int last, 
     }
     previous = &cell;
   }
-  if (previous) out += "\x1b[0m";
+  if (previous) out += strings.reset;
   return out;
 }
 
-std::string renderRows(const TextScreen& screen, const ColourScheme& colours, bool utf8) {
+std::string renderRows(const TextScreen& screen, const ColourScheme& colours, const AttributeStrings& strings,
+                       bool utf8) {
   int lastRow = std::min(screen.cursorRow() - 1, TextScreen::kRows);
   for (int row = TextScreen::kRows; row > lastRow; --row) {
     if (visibleWidth(screen, row) > 0) {
@@ -51,7 +53,7 @@ std::string renderRows(const TextScreen& screen, const ColourScheme& colours, bo
   }
   std::string out;
   for (int row = 1; row <= lastRow; ++row) {
-    out += renderCells(screen, row, 1, visibleWidth(screen, row), colours, utf8) + "\r\n";
+    out += renderCells(screen, row, 1, visibleWidth(screen, row), colours, strings, utf8) + "\r\n";
   }
   return out;
 }

@@ -4,10 +4,13 @@
 
 #include <regex>
 
+#include "terminal/terminal_colors_testing.h"
+
 namespace mervo {
 namespace {
 
 const ColourScheme kSixteen(ColourDepth::Sixteen, 256);
+const AttributeStrings kStrings = markerAttributeStrings();
 
 TEST(RenderRows, RowsUpToTheCursorWithTheirColours) {
   TextScreen screen;
@@ -17,15 +20,15 @@ TEST(RenderRows, RowsUpToTheCursorWithTheirColours) {
   screen.moveCursor(3, 1);
   screen.writeText("x");
   screen.moveCursor(5, 1);
-  EXPECT_EQ(renderRows(screen, kSixteen, true),
-            "\x1b[0;93;44mA\u2502\x1b[0m\r\n"
+  EXPECT_EQ(renderRows(screen, kSixteen, kStrings, true),
+            "{0}{f11}{b4}A\u2502{0}\r\n"
             "\r\n"
-            "\x1b[0;37;40mx\x1b[0m\r\n"
+            "{0}{f7}{b0}x{0}\r\n"
             "\r\n");
-  EXPECT_EQ(renderRows(screen, kSixteen, false),
-            "\x1b[0;93;44mA|\x1b[0m\r\n"
+  EXPECT_EQ(renderRows(screen, kSixteen, kStrings, false),
+            "{0}{f11}{b4}A|{0}\r\n"
             "\r\n"
-            "\x1b[0;37;40mx\x1b[0m\r\n"
+            "{0}{f7}{b0}x{0}\r\n"
             "\r\n");
 }
 
@@ -39,13 +42,13 @@ TEST(RenderRows, RowsBelowTheCursorThatShowSomethingAreKept) {
   screen.moveCursor(2, 1);
   std::string expected;
   for (int row = 1; row < 25; ++row) expected += "\r\n";
-  expected += "\x1b[0;30;46m \x1b[0m\r\n";
-  EXPECT_EQ(renderRows(screen, kSixteen, true), expected);
+  expected += "{0}{f0}{b6} {0}\r\n";
+  EXPECT_EQ(renderRows(screen, kSixteen, kStrings, true), expected);
 }
 
 TEST(RenderRows, NothingShownMeansNothingPrinted) {
   TextScreen screen;
-  EXPECT_EQ(renderRows(screen, kSixteen, true), "");
+  EXPECT_EQ(renderRows(screen, kSixteen, kStrings, true), "");
 }
 
 TEST(RenderCells, EveryByteIsAGlyphNeverAControlCode) {
@@ -53,13 +56,14 @@ TEST(RenderCells, EveryByteIsAGlyphNeverAControlCode) {
   for (int byte = 0; byte < 80; ++byte)
     screen.writeText(std::string(1, static_cast<char>(byte < 32 ? byte : byte + 96)));
   for (bool utf8 : {true, false}) {
-    std::string text = renderCells(screen, 1, 1, 80, kSixteen, utf8);
-    text = std::regex_replace(text, std::regex("\x1b\\[[0-9;]*m"), "");
+    std::string text = renderCells(screen, 1, 1, 80, kSixteen, kStrings, utf8);
+    text = std::regex_replace(text, std::regex("\\{[0-9a-zA-Z]*\\}"), "");
     for (unsigned char c : text) EXPECT_GE(c, 0x20) << "utf8 " << utf8;
   }
-  EXPECT_EQ(renderCells(screen, 1, 1, 5, kSixteen, true), "\x1b[0;37;40m \u263a\u263b\u2665\u2666\x1b[0m");
-  EXPECT_EQ(renderCells(screen, 1, 1, 5, kSixteen, false), "\x1b[0;37;40m oo**\x1b[0m");
-  EXPECT_EQ(renderCells(screen, 2, 1, 0, kSixteen, true), "");
+  EXPECT_EQ(renderCells(screen, 1, 1, 5, kSixteen, kStrings, true),
+            "{0}{f7}{b0} \u263a\u263b\u2665\u2666{0}");
+  EXPECT_EQ(renderCells(screen, 1, 1, 5, kSixteen, kStrings, false), "{0}{f7}{b0} oo**{0}");
+  EXPECT_EQ(renderCells(screen, 2, 1, 0, kSixteen, kStrings, true), "");
 }
 
 }  // namespace

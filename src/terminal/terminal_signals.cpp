@@ -28,6 +28,11 @@ struct Rescue {
   termios modes{};
   char restore[256]{};
   std::size_t restoreLength = 0;
+  // Two, so that one is complete whenever a signal comes: the handler
+  // writes the one `ending` names, an update fills the other first.
+  char endings[2][64]{};
+  std::size_t endingLengths[2]{};
+  volatile sig_atomic_t ending = 0;
   struct sigaction previous[kMaxSignal] {};
   bool installed[kMaxSignal]{};
 };
@@ -39,6 +44,11 @@ extern "C" void rescueTerminal(int signal) {
     rescue.armed = 0;
     if (rescue.restoreLength > 0) {
       ssize_t ignored = write(rescue.fd, rescue.restore, rescue.restoreLength);
+      (void)ignored;
+    }
+    const int current = rescue.ending;
+    if (rescue.endingLengths[current] > 0) {
+      ssize_t ignored = write(rescue.fd, rescue.endings[current], rescue.endingLengths[current]);
       (void)ignored;
     }
     tcsetattr(rescue.fd, TCSANOW, &rescue.modes);
@@ -103,6 +113,13 @@ void disarmTerminalRescue() {
     sigaction(signal, &rescue.previous[signal], nullptr);
     rescue.installed[signal] = false;
   }
+}
+
+void setTerminalRescueEnding(std::string_view ending) {
+  const int next = 1 - rescue.ending;
+  rescue.endingLengths[next] = std::min(ending.size(), sizeof rescue.endings[next] - 1);
+  std::memcpy(rescue.endings[next], ending.data(), rescue.endingLengths[next]);
+  rescue.ending = next;
 }
 
 }  // namespace mervo

@@ -23,5 +23,9 @@ void clearPendingSignal();
 // before the signal takes its earlier course. `restore` is cut to 255 bytes.
 void armTerminalRescue(int fd, const termios& modes, std::string_view restore);
 void disarmTerminalRescue();
+// What the rescue writes after `restore`: the move below what the screen
+// shows now, for the shell's prompt. Safe while armed (a signal meanwhile
+// writes the previous one); cut to 63 bytes.
+void setTerminalRescueEnding(std::string_view ending);
 
 }  // namespace mervo

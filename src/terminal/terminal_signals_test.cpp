@@ -70,6 +70,8 @@ TEST(SignalsDeathTest, ACrashRestoresTheTerminalThenTakesItsCourse) {
   EXPECT_EXIT(
       {
         armTerminalRescue(channel[1], modes, "\x1b[?25hback");
+        setTerminalRescueEnding(" at row 3");
+        setTerminalRescueEnding(" below");  // the last one counts
         std::abort();
       },
       testing::KilledBySignal(SIGABRT), "");
@@ -77,7 +79,7 @@ TEST(SignalsDeathTest, ACrashRestoresTheTerminalThenTakesItsCourse) {
   char text[32] = {};
   const ssize_t n = read(channel[0], text, sizeof text);
   close(channel[0]);
-  EXPECT_EQ(std::string(text, n > 0 ? static_cast<std::size_t>(n) : 0), "\x1b[?25hback");
+  EXPECT_EQ(std::string(text, n > 0 ? static_cast<std::size_t>(n) : 0), "\x1b[?25hback below");
 }
 
 TEST(SignalsDeathTest, DisarmedRescueWritesNothing) {

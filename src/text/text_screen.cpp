@@ -135,11 +135,18 @@ int TextScreen::keyCode(std::string_view key) {
 }
 
 void TextScreen::beep() {
-  if (backend_ != nullptr) backend_->beep();
+  if (backend_ != nullptr) {
+    backend_->beep();
+  } else {
+    bellHeld_ = true;
+  }
 }
 
 void TextScreen::present() {
-  if (backend_ != nullptr) backend_->show(*this);
+  if (backend_ == nullptr) return;
+  backend_->show(*this);
+  if (bellHeld_) backend_->beep();
+  bellHeld_ = false;
 }
 
 }  // namespace mervo

@@ -86,8 +86,11 @@ class TextScreen {
   // One entry typed at the cursor, with the editing keys; ends with a line
   // end. Ctrl+C writes "*Break*" and throws ProgramInterrupted(SIGINT).
   std::string readEntry();
+  // Without a backend the bell is held until present() has one to show
+  // the screen on (a list run starts its terminal only at the end).
   void beep();
-  // Shows the model on the backend now (before leaving, for instance).
+  // Shows the model on the backend now (before leaving, for instance),
+  // and sounds a bell that was held.
   void present();
 
   // Read-back for the backend and for tests.
@@ -119,6 +122,7 @@ class TextScreen {
   int fg_ = 7, bg_ = 0;
   bool cursorVisible_ = false;
   bool insertMode_ = false;
+  bool bellHeld_ = false;
   ScreenBackend* backend_ = nullptr;
   std::string pending_;
 

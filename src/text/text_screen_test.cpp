@@ -276,10 +276,19 @@ TEST(TextScreenTest, BackendShowsTheModelBeforeEveryWait) {
   EXPECT_EQ(backend.log, expected);
 }
 
-TEST(TextScreenTest, WithoutBackendBeepAndPresentDoNothing) {
+// A run that shows its screen only at the end (the list run) still
+// sounds the bell its error trap rang, once.
+TEST(TextScreenTest, ABellWithoutBackendSoundsWhenOneShowsTheScreen) {
   TextScreen screen;
+  screen.writeText("abc");
   EXPECT_NO_THROW(screen.beep());
   EXPECT_NO_THROW(screen.present());
+  RecordingBackend backend;
+  screen.setBackend(&backend);
+  screen.present();
+  screen.present();
+  const std::vector<std::string> expected = {"show abc", "beep", "show abc"};
+  EXPECT_EQ(backend.log, expected);
 }
 
 }  // namespace

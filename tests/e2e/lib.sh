@@ -49,20 +49,28 @@ fi
 
 # A fresh server with one pane; the shell's prompt is "$ ".
 e2e_start() {
-  local term=${1:-tmux-256color}
+  local term=${1:-tmux-256color} try
   e2e_tmux kill-server >/dev/null 2>&1
   cat >"$E2E_TMP/bashrc" <<'EOF'
 PS1='$ '
 PS2='> '
 unset PROMPT_COMMAND HISTFILE
 EOF
-  e2e_tmux start-server \; \
-    set -g default-terminal "$term" \; \
-    set -g escape-time 10 \; \
-    set -g status off \; \
-    set -g history-limit 100 \; \
-    set -g remain-on-exit off \; \
-    new-session -d -s e2e -x 80 -y 25 "bash --noprofile --rcfile '$E2E_TMP/bashrc' -i" || return 1
+  # A server that was just killed may still hold the socket for a moment,
+  # and a new client that reaches it sees it exit: then it is tried again
+  # once the old one has gone.
+  for try in 1 2 3; do
+    e2e_tmux start-server \; \
+      set -g default-terminal "$term" \; \
+      set -g escape-time 10 \; \
+      set -g status off \; \
+      set -g history-limit 100 \; \
+      set -g remain-on-exit off \; \
+      new-session -d -s e2e -x 80 -y 25 "bash --noprofile --rcfile '$E2E_TMP/bashrc' -i" && break
+    [ "$try" = 3 ] && return 1
+    e2e_tmux kill-server >/dev/null 2>&1
+    e2e_until e2e_no_server
+  done
   e2e_tmux set -g window-size manual
   e2e_wait_for '$' || { echo "the pane's shell did not start" >&2; return 1; }
   local got
@@ -70,6 +78,7 @@ EOF
   [ "$got" = 80x25 ] || { echo "pane is $got, not 80x25" >&2; return 1; }
 }
 
+e2e_no_server() { ! e2e_tmux has-session >/dev/null 2>&1; }
 e2e_screen() { e2e_tmux capture-pane -p -t e2e; }
 e2e_colours() { e2e_tmux capture-pane -p -e -t e2e; }
 e2e_row() { e2e_screen | sed -n "${1}p"; }
@@ -80,9 +89,12 @@ e2e_bytes() { e2e_tmux send-keys -t e2e -H "$@"; }
 # tmux hands a new size to the pane's terminal a little later, and several
 # pending ones in its own order; each resize waits until the terminal has it.
 e2e_pty_size() { stty -F "$(e2e_pane pane_tty)" size; }
+e2e_pty_size_is() { [ "$(e2e_pty_size)" = "$1" ]; }
 e2e_resize() {
   e2e_tmux resize-window -t e2e -x "$1" -y "$2"
-  e2e_until test "$(e2e_pty_size)" = "$2 $1"
+  e2e_until e2e_pty_size_is "$2 $1" && return 0
+  echo "the pane's terminal did not become $1x$2; it is $(e2e_pty_size) (rows, columns)" >&2
+  return 1
 }
 
 # Seconds since the epoch with fractions, for deadlines.

@@ -2,8 +2,10 @@
 # The terminal as the user meets it: what the program shows stays on the
 # screen after it exits with the prompt below, the terminal's modes and its
 # cursor come back whatever ends the program (a crash, a terminal that goes
-# away; signals have signals_test.sh), small windows get a notice, and keys
-# read the same under every terminal type.
+# away, Ctrl+C or a signal while browsing; signals_test.sh has the rest),
+# an 80x24 window shows the editors, smaller ones get a notice, the size is
+# the terminal's, Alt keys and pastes never do harm, the trap's bell
+# sounds, and keys read the same under every terminal type.
 mervo=$1
 build=$2
 probe=$build/tools/terminal_probe
@@ -54,9 +56,14 @@ check "what stood above is kept" e2e_has_text "kept-above"
 check "help ends with the pointer to the manual" e2e_has_text "  See man mervo"
 check "terminal given back after help" terminal_given_back
 
-# --- The error trap's message stays visible in red.
+# --- The error trap's message stays visible in red, and its bell sounds
+# (tmux flags a window that rang it) though the list run starts the
+# terminal only at its end.
+bell_rung() { [ "$(e2e_pane window_bell_flag)" = 1 ]; }
+check "no bell before the list run" test "$(e2e_pane window_bell_flag)" = 0
 e2e_run "cd '$empty' && '$mervo' DO"
 check "list run ended" e2e_wait_done
+check "the trap's bell in the list run" e2e_until bell_rung
 check_eq "error trap exit status" "$E2E_STATUS" 1
 check_eq "message on row 11" "$(e2e_row 11)" '                           Can'"'"'t Find File "SETUP.DAT"'
 check_eq "advice on row 12" "$(e2e_row 12)" '                 Please, Run "MERVO /setup" To Configure Program'
@@ -91,32 +98,127 @@ check_eq "bytes 192 to 223" "$(e2e_row 7)" "└ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ 
 check "cursor hidden while showing" test "$(e2e_pane cursor_flag)" = 0
 e2e_keys x
 check "probe ended" e2e_wait_done
-check_eq "row 25, the terminal's bottom line, kept" "$(e2e_row 25)" "15X 15X 15X 15X 15X 15X 15X 15X"
+# The picture reaches the bottom line: it scrolls up by one for the prompt.
+check_eq "row 25, the terminal's bottom line, kept" "$(e2e_row 24)" "15X 15X 15X 15X 15X 15X 15X 15X"
+check "prompt below a picture that fills the terminal" prompt_on_row 25
 
-# --- A window smaller than 80x25: a notice naming both sizes; the screen
-# comes back when the window grows; after the exit the screen is printed.
-e2e_resize 80 24
+# --- 80x24, the usual default window: the editors' blank row 24 is left
+# out, the key legend of row 25 on the bottom line, and everything works.
+check "window 80x24" e2e_resize 80 24
 e2e_run "cd '$demo' && '$mervo' SETUP"
-check "notice on a small window" e2e_wait_for "MERVO needs 80x25; this terminal is 80x24"
-e2e_resize 100 26
+check "editor on 80x24" e2e_wait_for "Path to Tornado User List"
+check_eq "80x24: legend on the bottom line" "$(e2e_row 24)" \
+  "      [F10] - Save * [ESC] - No Save * [ENTER] - Change * [ARROWS] - Move"
+check "80x24: row 23 blank" test -z "$(e2e_row 23 | tr -d ' ')"
+check "80x24: rows 1 to 21 in place" grep -q '^  └─*┘$' <(e2e_row 21)
+e2e_keys Down
+check "80x24: Down moves" e2e_wait_for "(SysOp OR ordinary User)"
+e2e_keys Up Enter
+cursor_in_path_entry() { [ "$(e2e_pane cursor_flag)$(e2e_pane cursor_y)" = 11 ]; }
+check "80x24: cursor on the entry's row" e2e_until cursor_in_path_entry
+e2e_text "elsewhere"
+e2e_keys Enter
+check "80x24: entry taken" e2e_wait_for "│ elsewhere "
+e2e_keys Escape
+check "80x24: editor left" e2e_wait_done
+check_eq "80x24: exit status" "$E2E_STATUS" 0
+check_eq "80x24: what was done, below the closing screen" "$(e2e_row 21)" "setup.dat not changed"
+check "80x24: prompt below that" prompt_on_row 22
+check "80x24: terminal given back" terminal_given_back
+e2e_run "cd '$empty' && '$mervo'"
+check "80x24: usage ended" e2e_wait_done
+check_eq "80x24: usage line 2" "$(e2e_row 2)" "  MERVO - Pelvane. Version 1.00"
+check_eq "80x24: usage line 20" "$(e2e_row 20)" "    SETTRS Setup Tornado Scripts"
+check "80x24: prompt on row 21" prompt_on_row 21
+
+# --- A window that cannot show the screen: a notice naming both sizes;
+# the screen comes back when the window grows; after the exit the screen
+# is printed.
+e2e_run "cd '$demo' && '$mervo' SETUP"
+e2e_wait_for "Path to Tornado User List" >/dev/null
+check "window 80x23" e2e_resize 80 23
+check "notice on a small window" e2e_wait_for "MERVO needs 80x25; this terminal is 80x23"
+check "window 100x26" e2e_resize 100 26
 check "editor back when the window grows" e2e_wait_for "Path to Tornado User List"
-e2e_resize 79 30
+check "window 79x30" e2e_resize 79 30
 check "notice names the new size" e2e_wait_for "this terminal is 79x30"
-e2e_resize 80 25
+check "window 80x25" e2e_resize 80 25
 check "editor back at 80x25" e2e_wait_for "Path to Tornado User List"
 e2e_keys Escape
 check "editor left" e2e_wait_done
 check_eq "editor exit status" "$E2E_STATUS" 0
 check "terminal given back after the editor" terminal_given_back
-e2e_resize 80 24
+e2e_resize 80 23
 e2e_keys C-l
 e2e_run "cd '$empty' && '$mervo'"
 check "usage on a small window ended" e2e_wait_done
 check_eq "usage printed in full: line 2" "$(e2e_row 2)" "  MERVO - Pelvane. Version 1.00"
 check_eq "usage printed in full: line 20" "$(e2e_row 20)" "    SETTRS Setup Tornado Scripts"
-check "prompt on row 21 of a 24-row window" prompt_on_row 21
+check "prompt on row 21 of a 23-row window" prompt_on_row 21
 check "terminal given back on a small window" terminal_given_back
 e2e_resize 80 25
+
+# --- LINES and COLUMNS in the environment do not hide the real size.
+e2e_run "cd '$demo' && LINES=10 COLUMNS=10 '$mervo' SETUP"
+check "LINES and COLUMNS exported: editor drawn" e2e_wait_for "Path to Tornado User List"
+check "LINES and COLUMNS exported: no notice" test -z "$(e2e_screen | grep -F 'MERVO needs')"
+e2e_resize 79 30
+check "LINES and COLUMNS exported: a resize still seen" e2e_wait_for "this terminal is 79x30"
+e2e_resize 80 25
+e2e_wait_for "Path to Tornado User List" >/dev/null
+e2e_keys Escape
+check "LINES and COLUMNS exported: editor left" e2e_wait_done
+
+# --- Ctrl+C or a signal while browsing: the prompt lands below the form,
+# which scrolls up by one to make room.
+for way in Ctrl+C SIGTERM; do
+  e2e_text "cd '$demo'; "
+  run_with_pid "'$mervo' SETUP"
+  e2e_wait_for "Path to Tornado User List" >/dev/null
+  if [ $way = Ctrl+C ]; then e2e_keys C-c; else kill -TERM "$(pid_of_program)"; fi
+  check "$way while browsing: ended" e2e_wait_done
+  check_eq "$way while browsing: status" "$E2E_STATUS" $([ $way = Ctrl+C ] && echo 130 || echo 143)
+  check_eq "$way while browsing: legend one row up" "$(e2e_row 24)" \
+    "      [F10] - Save * [ESC] - No Save * [ENTER] - Change * [ARROWS] - Move"
+  check "$way while browsing: form one row up" grep -qF '│ Path to Tornado User List' <(e2e_row 1)
+  check "$way while browsing: prompt below the form" prompt_on_row 25
+  check "$way while browsing: terminal given back" terminal_given_back
+done
+
+# --- Alt+key is no Esc: in an entry it neither erases it nor ends it;
+# while browsing it neither leaves nor saves.
+setup_dat_before=$(sha1sum <"$demo/setup.dat")
+e2e_run "cd '$demo' && '$mervo' SETUP"
+e2e_wait_for "Path to Tornado User List" >/dev/null
+e2e_keys Enter
+e2e_text "kept"
+e2e_keys M-x M-s
+e2e_text "!"
+e2e_keys Enter
+check "Alt+X and Alt+S in an entry: entry kept" e2e_wait_for "│ kept! "
+e2e_keys M-s M-Escape M-Enter
+e2e_keys Down
+check "Alt+S while browsing: still in the editor" e2e_wait_for "(SysOp OR ordinary User)"
+check "Alt+S while browsing: the edit still there" e2e_has_text "│ kept! "
+check_eq "Alt+S while browsing: nothing saved" "$(sha1sum <"$demo/setup.dat")" "$setup_dat_before"
+e2e_keys Escape
+check "Alt+S: editor left with Esc" e2e_wait_done
+check_eq "Alt+S: exit status" "$E2E_STATUS" 0
+
+# --- A paste ending an editor (a capital D in the list pane is F10): the
+# rest of it never reaches the shell.
+leaked=$E2E_TMP/leaked
+e2e_run "cd '$demo' && '$mervo' SETTRS"
+e2e_wait_for 'Setup `Top 10 Callers` Script' >/dev/null
+e2e_tmux set-buffer -b paste -- "Dtouch $leaked"$'\r'
+e2e_tmux paste-buffer -b paste -d -t e2e
+check "paste with D: editor ended" e2e_wait_done
+check_eq "paste with D: exit status" "$E2E_STATUS" 0
+e2e_text "echo after-the-paste"
+e2e_keys Enter
+e2e_wait_for "after-the-paste" >/dev/null
+e2e_wait_for '$ ' >/dev/null
+check "paste with D: the rest never ran in the shell" test ! -e "$leaked"
 
 # --- The cursor shows only while an entry is typed.
 e2e_run "cd '$demo' && '$mervo' SETUP"
@@ -139,6 +241,9 @@ e2e_run "'$probe' abort"
 check "abort ended the probe" e2e_wait_done
 check_eq "exit status of the abort" "$E2E_STATUS" 134
 check "terminal given back after a crash" terminal_given_back
+# The shell's own note of the crash may come first, below the picture too.
+check_eq "picture kept after a crash" "$(e2e_row 1)" "about to abort"
+check "prompt below the picture after a crash" eval 'prompt_on_row 2 || { [ -n "$(e2e_row 2)" ] && prompt_on_row 3; }'
 
 # --- A terminal that goes away ends the program, even with SIGHUP ignored.
 for hup in default ignored; do
@@ -159,11 +264,13 @@ for hup in default ignored; do
 done
 
 # --- Keys read the same under every terminal type, whatever terminfo lacks.
-keys=(Up Down Left Right Home End IC DC F10 C-Left C-Right C-End BSpace C-h Enter C-m C-j Tab C-c Escape)
+keys=(Up Down Left Right Home End IC DC F10 C-Left C-Right C-End BSpace C-h Enter C-m C-j Tab C-c Escape
+  M-s M-X M-Enter M-Up M-Escape)
 wanted="00 48|00 50|00 4b|00 4d|00 47|00 4f|00 52|00 53|00 44|00 73|00 74|00 75|08|08|0d|0d|0d|09|03|1b"
+wanted+="|00 ff|00 ff|00 ff|00 ff|00 ff"
 wanted+="|82|b0|61|00 73|00 74|00 75|00 47|00 4f|00 48|62|65|00 3b|63|1b|64|71"
 for term in tmux-256color screen-256color xterm-256color linux screen; do
-  e2e_start "$term"
+  check "server under $term" e2e_start "$term" || continue
   log=$E2E_TMP/keys.$term
   e2e_run "'$probe' keys $log"
   e2e_wait_for "keys: q ends" >/dev/null
@@ -201,6 +308,14 @@ check "nothing but ASCII shown" test -z "$(e2e_screen | LC_ALL=C grep '[^ -~]')"
 e2e_run "cd '$empty' && LC_ALL=C '$mervo'"
 check "usage in the C locale" e2e_wait_done
 check "diamond from the line set" grep -qF $'\x0e`\x0f' <(e2e_colours | sed -n 10p)
+# There a byte beyond ASCII is a meta key (Meta+s sends 0xf3).
+e2e_run "LC_ALL=C '$probe' keys $E2E_TMP/keys.meta"
+e2e_wait_for "keys: q ends" >/dev/null
+e2e_bytes f3
+e2e_wait_for "key 1:" >/dev/null
+e2e_text q
+check "meta byte probe ended" e2e_wait_done
+check_eq "a meta byte is the Alt key" "$(paste -sd'|' "$E2E_TMP/keys.meta")" "00 ff|71"
 
 # --- Without a terminal curses is never started: plain text only.
 (cd "$empty" && TERM=xterm-256color "$mervo" </dev/null >"$E2E_TMP/out" 2>&1)
