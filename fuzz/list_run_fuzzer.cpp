@@ -30,6 +30,7 @@
 #include <utility>
 
 #include "base/run_error.h"
+#include "files/fault_injecting_file_system_for_tests.h"
 #include "files/memory_file_system.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
@@ -165,7 +166,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (oldFiles) {
     for (const auto& path : paths) fs.addFile(path, "old " + path + "\r\n");
   }
-  if (diskFull) fs.diskFullAfter(room);
+  mervo::FaultInjectingFileSystem faulty(fs);
+  if (diskFull) faulty.diskFullAfter(room);
   if (userFileChanges) fs.changeUserFile(changedUsers);
 
   mervo::ErrorLocation location;
@@ -173,7 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool interrupted = false;
   try {
     mervo::runListRun(
-        fs, location, [&] { return signalPending ? SIGTERM : 0; }, flushThreshold((options >> 3) & 3));
+        faulty, location, [&] { return signalPending ? SIGTERM : 0; }, flushThreshold((options >> 3) & 3));
   } catch (const mervo::RunError& error) {
     failure = error.number();
   } catch (const mervo::ProgramInterrupted& signal) {

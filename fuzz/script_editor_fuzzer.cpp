@@ -21,6 +21,7 @@
 #include "base/run_error.h"
 #include "counting_file_system.h"
 #include "editor_run.h"
+#include "files/fault_injecting_file_system_for_tests.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "run/closing_screen.h"
@@ -120,12 +121,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   mervo::fuzz::CountingFileSystem fs;
   for (int i = 0; i < mervo::kScriptListCount; ++i) fs.addFile(fileName(i), original[i]);
-  if (diskFull) fs.diskFullAfter(room);
+  mervo::FaultInjectingFileSystem faulty(fs);
+  if (diskFull) faulty.diskFullAfter(room);
   mervo::fuzz::ScriptedKeys keys(input.rest());
   mervo::TextScreen screen(&keys);
 
   const auto [returned, failure] =
-      mervo::fuzz::runEditor([&] { mervo::runScriptSettingsEditor(screen, fs); }, screen, fs);
+      mervo::fuzz::runEditor([&] { mervo::runScriptSettingsEditor(screen, faulty); }, screen, fs);
   bool changed = false;
   for (int i = 0; i < mervo::kScriptListCount; ++i)
     changed = changed || fs.contents(fileName(i)) != original[i];

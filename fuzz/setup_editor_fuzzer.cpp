@@ -25,6 +25,7 @@
 #include "config/setup_form.h"
 #include "counting_file_system.h"
 #include "editor_run.h"
+#include "files/fault_injecting_file_system_for_tests.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "run/closing_screen.h"
@@ -88,12 +89,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   mervo::fuzz::CountingFileSystem fs;
   fs.addFile(mervo::kSetupFileName, original);
-  if (diskFull) fs.diskFullAfter(room);
+  mervo::FaultInjectingFileSystem faulty(fs);
+  if (diskFull) faulty.diskFullAfter(room);
   mervo::fuzz::ScriptedKeys keys(input.rest());
   mervo::TextScreen screen(&keys);
 
   const auto [returned, failure] =
-      mervo::fuzz::runEditor([&] { mervo::runSetupEditor(screen, fs); }, screen, fs);
+      mervo::fuzz::runEditor([&] { mervo::runSetupEditor(screen, faulty); }, screen, fs);
   const bool changed = fs.contents(mervo::kSetupFileName) != original;
   if (!keys.hasKeyCode(mervo::kKeyF10)) {
     check(fs.creates() == 0, "no file begun without a save key");

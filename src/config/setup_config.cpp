@@ -69,6 +69,9 @@ void saveSetupConfig(FileSystem& fs, const SetupConfig& config) {
     bytes += line;
     bytes += kLineEnd;
   }
+  // One editor at a time saves in a settings directory.
+  const auto lock = fs.lockDirectory(".");
+  fs.removeLeftovers(kSetupFileName);
   replaceFile(fs, kSetupFileName, bytes);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/run_error.h"
+#include "files/fault_injecting_file_system_for_tests.h"
 #include "files/memory_file_system.h"
 
 namespace mervo {
@@ -283,8 +284,9 @@ TEST_F(SetupConfigTest, FailedSaveKeepsTheOldFile) {
   write(defaultLines());
   SetupConfig config = loadSetupConfig(fs);
   config.lines[1] = "1";
-  fs.diskFullAfter(10);
-  EXPECT_EQ(errorOf([&] { saveSetupConfig(fs, config); }), kDiskFull);
+  FaultInjectingFileSystem faulty(fs);
+  faulty.diskFullAfter(10);
+  EXPECT_EQ(errorOf([&] { saveSetupConfig(faulty, config); }), kDiskFull);
   EXPECT_EQ(fs.contents(kSetupFileName), setupFile(defaultLines()));
   EXPECT_EQ(fs.openOutputs(), 0);
 }

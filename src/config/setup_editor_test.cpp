@@ -4,6 +4,7 @@
 
 #include "base/run_error.h"
 #include "config/setup_editor_fixture.h"
+#include "files/fault_injecting_file_system_for_tests.h"
 
 namespace mervo {
 namespace {
@@ -177,10 +178,11 @@ TEST_F(SetupEditorTest, EscWritesNothingAfterAnyEdits) {
 }
 
 TEST_F(SetupEditorTest, AFailedSaveLeavesTheOldFileWhole) {
-  fs.diskFullAfter(20);
+  FaultInjectingFileSystem faulty(fs);
+  faulty.diskFullAfter(20);
   screen.queueKeys(times(3, kDownKey) + kEnterKey + kF10Key);
   try {
-    runSetupEditor(screen, fs);
+    runSetupEditor(screen, faulty);
     FAIL() << "no RunError";
   } catch (const RunError& e) {
     EXPECT_EQ(e.number(), 61);

@@ -65,6 +65,18 @@ std::string DosNameFileSystem::foundName(const std::string& path) {
   return findName(path, Purpose::reading);
 }
 
+std::unique_ptr<DirectoryLock> DosNameFileSystem::lockDirectory(const std::string& path) {
+  return inner_.lockDirectory(findName(path, Purpose::reading));
+}
+
+void DosNameFileSystem::removeLeftovers(const std::string& path) noexcept {
+  try {
+    inner_.removeLeftovers(findName(path, Purpose::creating));
+  } catch (...) {
+    // Two spellings, or no room to look: the run's create reports it.
+  }
+}
+
 void DosNameFileSystem::changeDirectory(const std::string& path) {
   std::string entered = path;
   try {

@@ -30,6 +30,10 @@ class DosNameFileSystem : public FileSystem {
   void changeDirectory(const std::string& path) override;
   std::vector<std::string> listDirectory(const std::string& path) override;
   std::string foundName(const std::string& path) override;
+  std::unique_ptr<DirectoryLock> lockDirectory(const std::string& path) override;
+  // Beside the file as it is (or would be) spelled on the disk: its hidden
+  // names are made from that spelling.
+  void removeLeftovers(const std::string& path) noexcept override;
 
  private:
   enum class Purpose { reading, creating };

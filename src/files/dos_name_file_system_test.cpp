@@ -127,5 +127,22 @@ TEST_F(DosNameFileSystemTest, AMissingDirectoryFailsAsItDidBefore) {
   EXPECT_EQ(errorOf([&] { fs.changeDirectory("mervo"); }), kPathNotFound);
 }
 
+// A dead run's hidden files carry the spelling on the disk, and the lock is
+// the directory's, however it is named.
+TEST_F(DosNameFileSystemTest, LeftoversAndTheLockGoByTheSpellingOnTheDisk) {
+  disk.addFile("/bbs/MERVO/.TOPCALL.LST.Ab3xZ9", "left over");
+  disk.addFile("/bbs/MERVO/.USERS.LST.Ab3xZ9", "left over");
+  disk.addFile("/bbs/MERVO/.topcall.lst.Ab3xZ9", "not of this spelling");
+  fs.changeDirectory("/bbs");
+  auto lock = fs.lockDirectory(".");
+  EXPECT_TRUE(disk.locked("/bbs"));
+  fs.removeLeftovers("mervo/topcall.lst");
+  fs.removeLeftovers("mervo/users.lst");  // not there yet: named in the case of its directory
+  EXPECT_EQ(disk.files(), (Files{{"/bbs/USERS.TOR", "users"},
+                                 {"/bbs/MERVO/TOPCALL.LST", "old"},
+                                 {"/bbs/MERVO/.topcall.lst.Ab3xZ9", "not of this spelling"},
+                                 {"/start/Setup.Dat", "setup"}}));
+}
+
 }  // namespace
 }  // namespace mervo

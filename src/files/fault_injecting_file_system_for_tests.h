@@ -1,11 +1,14 @@
 #pragma once
 // For tests: a FileSystem over another one that numbers every operation the
-// program makes on it and makes one chosen operation fail the way the
+// program makes on it and makes chosen operations fail the way the
 // operating system would, with an errno that the real mapping turns into
-// the program's error number.
+// the program's error number: the one way faults are injected, over the
+// memory file system or the real one alike.
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +33,7 @@ enum class FileOp {
   write,       // one write to an output file
   prepare,     // permissions, flush and close of an output file
   putInPlace,  // the rename over the old file, alone or in a group
+  lockDirectory,
 };
 
 inline const char* fileOpName(FileOp op) {
@@ -52,6 +56,8 @@ inline const char* fileOpName(FileOp op) {
       return "prepare";
     case FileOp::putInPlace:
       return "putInPlace";
+    case FileOp::lockDirectory:
+      return "lockDirectory";
   }
   return "?";
 }
@@ -74,6 +80,8 @@ inline int injectedErrorNumber(FileOp op, int err) {
     case FileOp::write:
     case FileOp::prepare:
       return writeErrorNumber(err, false);
+    case FileOp::lockDirectory:
+      return err == EWOULDBLOCK ? kPermissionDenied : changeDirectoryErrorNumber(err);
   }
   return kIllegalCall;
 }
@@ -115,6 +123,8 @@ inline std::vector<Fault> faultsOf(FileOp op) {
     case FileOp::putInPlace:
       return {{EACCES, kPathFileAccessError}, {EROFS, kPathFileAccessError}, {EBUSY, kPermissionDenied},
               {ENOENT, kPathNotFound},        {ENOSPC, kTooManyFiles},       {EIO, kDeviceIoError}};
+    case FileOp::lockDirectory:
+      return {{EWOULDBLOCK, kPermissionDenied}};  // another run kept it past the wait
   }
   return {};
 }
@@ -146,16 +156,25 @@ class FaultInjectingFileSystem : public FileSystem {
   // Operation `index` (counted from 0) fails with `err`; it does nothing on
   // the file system below.
   void failAt(std::size_t index, int err) { fault_ = {index, err}; }
+  // Every `op` on `path` (named as the program names it) fails with `err`.
+  void failOn(FileOp op, const std::string& path, int err) { pathFaults_[{op, path}] = err; }
+  // Once `bytes` more bytes have been written to any file, writes fail with
+  // ENOSPC, the one that does not fit included: a disk that fills up.
+  void diskFullAfter(std::uint64_t bytes) { spaceLeft_ = bytes; }
   // Every operation so far, the failing one included.
   const std::vector<FileOpRecord>& operations() const { return operations_; }
 
   // Counts one operation; throws when it is the one to fail.
   void step(FileOp op, const std::string& path, std::string_view bytes = {}) {
     operations_.push_back({op, path, std::string(bytes)});
-    if (fault_ && fault_->first == operations_.size() - 1) {
-      throw RunError(injectedErrorNumber(op, fault_->second),
-                     path + ": injected " + fileOpName(op) + " failure: " + std::strerror(fault_->second),
-                     FailureFacts{path, fault_->second, {}});
+    if (fault_ && fault_->first == operations_.size() - 1) fail(op, path, fault_->second);
+    if (auto it = pathFaults_.find({op, path}); it != pathFaults_.end()) fail(op, path, it->second);
+    if (op == FileOp::write && spaceLeft_) {
+      if (*spaceLeft_ < bytes.size()) {
+        spaceLeft_ = 0;
+        fail(op, path, ENOSPC);
+      }
+      *spaceLeft_ -= bytes.size();
     }
   }
 
@@ -182,6 +201,12 @@ class FaultInjectingFileSystem : public FileSystem {
   std::vector<std::string> listDirectory(const std::string& path) override {
     return inner_.listDirectory(path);
   }
+  std::unique_ptr<DirectoryLock> lockDirectory(const std::string& path) override {
+    step(FileOp::lockDirectory, path);
+    return inner_.lockDirectory(path);
+  }
+  // Not an operation of its own: it never fails.
+  void removeLeftovers(const std::string& path) noexcept override { inner_.removeLeftovers(path); }
 
  private:
   class Input : public InputFile {
@@ -254,8 +279,16 @@ class FaultInjectingFileSystem : public FileSystem {
     bool placed_ = false;
   };
 
+  [[noreturn]] static void fail(FileOp op, const std::string& path, int err) {
+    throw RunError(injectedErrorNumber(op, err),
+                   path + ": injected " + fileOpName(op) + " failure: " + std::strerror(err),
+                   FailureFacts{path, err, {}});
+  }
+
   FileSystem& inner_;
   std::optional<std::pair<std::size_t, int>> fault_;
+  std::map<std::pair<FileOp, std::string>, int> pathFaults_;
+  std::optional<std::uint64_t> spaceLeft_;
   std::vector<FileOpRecord> operations_;
 };
 

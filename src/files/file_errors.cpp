@@ -1,7 +1,9 @@
 #include "files/file_errors.h"
 
 #include <cerrno>
+#include <cstdio>
 
+#include "base/install_paths.h"
 #include "base/run_error.h"
 
 namespace mervo {
@@ -49,6 +51,32 @@ int readErrorNumber(int err) {
 int writeErrorNumber(int err, bool characterDevice) {
   if (characterDevice || err == EIO) return kDeviceIoError;
   return kDiskFull;
+}
+
+RunError notRegularFileError(const std::string& path, const std::string& shown, const std::string& kind) {
+  return RunError(kPathFileAccessError, path + ": not a regular file",
+                  FailureFacts{path, 0,
+                               shown + " is " + kind +
+                                   ", not a regular file; mervo reads and replaces only regular files: "
+                                   "put a regular file under that name."});
+}
+
+RunError fileTooLargeError(const std::string& path, const std::string& shown, std::uint64_t limit) {
+  return RunError(kOutOfStringSpace, path + ": larger than " + std::to_string(limit) + " bytes",
+                  FailureFacts{path, 0,
+                               shown + " is larger than " + std::to_string(limit / 1024) +
+                                   " KiB, far more than any mervo settings file holds: replace it with the "
+                                   "sample from " +
+                                   std::string(kSampleDirectory) + " and edit that."});
+}
+
+RunError directoryBusyError(const std::string& path, const std::string& shown, double waitedSeconds) {
+  char waited[32];
+  std::snprintf(waited, sizeof waited, "%g second%s", waitedSeconds, waitedSeconds == 1 ? "" : "s");
+  return RunError(kPermissionDenied, path + ": locked by another run",
+                  FailureFacts{path, EWOULDBLOCK,
+                               "another mervo run is still working in " + shown + " after a wait of " +
+                                   waited + "; nothing was changed: let it finish, then run mervo again."});
 }
 
 }  // namespace mervo

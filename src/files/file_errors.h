@@ -3,6 +3,11 @@
 // program's error numbers. Pure functions, so that every case can be
 // checked without provoking it on a real disk.
 
+#include <cstdint>
+#include <string>
+
+#include "base/run_error.h"
+
 namespace mervo {
 
 // Opening a file for reading. `parentExists` tells whether the directory
@@ -23,5 +28,16 @@ int readErrorNumber(int err);
 // fewer bytes than asked without an error. A character device reports a
 // device fault; a disk reports that it is full.
 int writeErrorNumber(int err, bool characterDevice);
+
+// The failures that only the file system can put in plain words; every
+// FileSystem throws them alike. `path` is the name as the program gave it,
+// `shown` the whole path the words name.
+// `path` is a FIFO, socket or device (`kind`, e.g. "a FIFO"), where the
+// program reads or writes only regular files: 75.
+RunError notRegularFileError(const std::string& path, const std::string& shown, const std::string& kind);
+// A settings file read whole is larger than any the program writes: 14.
+RunError fileTooLargeError(const std::string& path, const std::string& shown, std::uint64_t limit);
+// Another run held directory `path` for all of `waitedSeconds`: 70.
+RunError directoryBusyError(const std::string& path, const std::string& shown, double waitedSeconds);
 
 }  // namespace mervo

@@ -43,4 +43,14 @@ std::string temporaryTemplate(const std::string& path) {
   return prefix + "." + stem + ".XXXXXX";
 }
 
+bool isHiddenNameOf(const std::string& entry, const std::string& path) {
+  const std::string stem = "." + baseName(path).substr(0, kMaxTemporaryStem) + ".";
+  if (entry.size() != stem.size() + 6 || !entry.starts_with(stem)) return false;
+  for (std::size_t i = stem.size(); i < entry.size(); ++i) {
+    const char c = entry[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
 }  // namespace mervo

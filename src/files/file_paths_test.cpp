@@ -46,5 +46,19 @@ TEST(FilePaths, TemporaryTemplatesAreHiddenBesideTheTarget) {
   EXPECT_EQ(temporaryTemplate("d/" + longName), "d/." + std::string(200, 'n') + ".XXXXXX");
 }
 
+TEST(FilePaths, HiddenNamesOfATargetAreOnlyItsOwnTemplate) {
+  const std::pair<const char*, bool> cases[] = {
+      {".users.lst.Ab3xZ9", true},   {".users.lst.tmp001", true},   {".users.lst.Ab3xZ", false},
+      {".users.lst.Ab3xZ99", false}, {"users.lst.Ab3xZ9", false},   {".users.lst.Ab-xZ9", false},
+      {".stat.lst.Ab3xZ9", false},   {".users.lst.planted", false}, {"users.lst", false},
+  };
+  for (auto [entry, hidden] : cases) {
+    SCOPED_TRACE(entry);
+    EXPECT_EQ(isHiddenNameOf(entry, "mervo/users.lst"), hidden);
+  }
+  std::string longName(250, 'n');
+  EXPECT_TRUE(isHiddenNameOf("." + std::string(200, 'n') + ".q1W2e3", "d/" + longName));
+}
+
 }  // namespace
 }  // namespace mervo

@@ -1,7 +1,9 @@
 #pragma once
 // The file system as the program sees it: whole small files, large
-// sequential reads, atomically replaced output files and the current
-// directory. Every failure is a RunError with the program's error number.
+// sequential reads, atomically replaced output files, the current
+// directory, and a lock that keeps runs from overlapping. Every failure is
+// a RunError with the program's error number; a signal that comes while a
+// call waits ends it with ProgramInterrupted.
 
 #include <cstddef>
 #include <cstdint>
@@ -55,15 +57,40 @@ class OutputFile {
 // Commits `files` as one: prepares every file, then puts them in place one
 // by one; when one fails, those already in place are taken back, so every
 // target holds its old content again, and the failure is thrown.
+//
+// Why a group needs more than nine renames: POSIX has no rename of several
+// names at once, and the targets are fixed names (some of them symbolic
+// links into other directories), so no directory swap can stand in for it.
+// Preparing first moves every ordinary failure (a full disk, a quota, a
+// flush that fails) before the first rename; what is left is a rename that
+// fails after others succeeded (a read-only remount, a file made immutable,
+// a network share that drops), and only a second name for each old file can
+// undo those. That is putInPlace/takeBack/release here and the kept copy
+// of the POSIX layer (a hard link, or a copy where the file system has no
+// hard links, as the FAT disks a BBS shares with DOS). What no code can
+// undo is a crash (SIGKILL, power) between two renames: then the kept
+// copies stay behind under the temporary names, and the next run, holding
+// the lock, removes them (removeLeftovers) before it writes a whole new set.
 void commitTogether(std::span<OutputFile* const> files);
 void commitTogether(const std::vector<std::unique_ptr<OutputFile>>& files);
+
+// Settings files are read whole; none the program writes comes near this.
+inline constexpr std::uint64_t kMaxWholeFileBytes = 64 * 1024;
+
+// Held while it exists: no other run holds the same directory.
+class DirectoryLock {
+ public:
+  virtual ~DirectoryLock() = default;
+};
 
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
   // Opening for reading fails with 76 (missing directory), 75 or 70
-  // (refused), otherwise 53.
+  // (refused; 75 also for a FIFO, socket or device, refused before anything
+  // waits on it), otherwise 53.
   virtual std::uint64_t fileLength(const std::string& path) = 0;
+  // A file over kMaxWholeFileBytes fails with 14, without being read whole.
   virtual std::string readFile(const std::string& path) = 0;
   virtual std::unique_ptr<InputFile> openRead(const std::string& path) = 0;
   // Creating fails with 76 (missing directory), 75 or 70 (refused), 67 (no
@@ -74,6 +101,17 @@ class FileSystem {
   // The names of the entries of directory `path` ("." for the current one),
   // without "." and "..", in no particular order. Fails as changeDirectory.
   virtual std::vector<std::string> listDirectory(const std::string& path) = 0;
+  // Takes directory `path` for this run alone until the lock is destroyed.
+  // While another run holds it, waits for the file system's lock wait,
+  // then fails with 70. Leaves no file behind. Where the file system has no
+  // locks at all, the run goes on unlocked.
+  virtual std::unique_ptr<DirectoryLock> lockDirectory(const std::string& path) = 0;
+  // Removes what a run that died left beside the output file `path` (its
+  // final target where `path` is a symbolic link): hidden temporary files
+  // and kept old copies, by the program's own naming only. Another run's
+  // files look the same, so only under the lock of their directory. Never
+  // fails: what cannot be removed is left for the next run.
+  virtual void removeLeftovers(const std::string& path) noexcept = 0;
   // The name under which `path` is opened, for words that name the file:
   // where names are found without regard to case, the spelling on the disk.
   virtual std::string foundName(const std::string& path) { return path; }

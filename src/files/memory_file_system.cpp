@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "base/run_error.h"
+#include "files/file_errors.h"
+#include "files/file_paths.h"
 
 namespace mervo {
 
@@ -61,21 +63,11 @@ class MemoryOutputFile : public OutputFile {
   void write(std::string_view bytes) override {
     checkUsable();
     if (stage_ != Stage::writing) throw RunError(kIllegalCall, path_ + ": already closed");
-    if (fs_.spaceLeft_) {
-      if (*fs_.spaceLeft_ < bytes.size()) {
-        *fs_.spaceLeft_ = 0;
-        fail(kDiskFull, ENOSPC);
-      }
-      *fs_.spaceLeft_ -= bytes.size();
-    }
     fs_.files_[temporary_].append(bytes);
   }
   void prepare() override {
     checkUsable();
     if (stage_ != Stage::writing) return;
-    if (auto failure = fs_.prepareFailures_.find(path_); failure != fs_.prepareFailures_.end()) {
-      fail(failure->second);
-    }
     stage_ = Stage::prepared;
   }
   void commit() override {
@@ -111,30 +103,17 @@ class MemoryOutputFile : public OutputFile {
   enum class Stage { writing, prepared, placed, finished };
 
   void checkUsable() {
-    if (failed_) throw RunError(*failed_, path_, FailureFacts{path_, failedErrno_, {}});
     if (stage_ == Stage::placed || stage_ == Stage::finished) {
       throw RunError(kIllegalCall, path_ + ": already committed");
     }
   }
   void moveIntoPlace(bool keepOld) {
-    if (auto failure = fs_.commitFailures_.find(path_); failure != fs_.commitFailures_.end()) {
-      fail(failure->second);
-    }
     if (auto old = fs_.files_.find(path_); keepOld && old != fs_.files_.end()) {
       kept_ = fs_.hiddenName(path_, "old");
       fs_.files_[kept_] = old->second;
     }
     fs_.files_[path_] = std::move(fs_.files_[temporary_]);
     discard();
-  }
-  // Like the real file system: a file that failed once is never committed.
-  // `systemError` is the errno a real disk would give; 0 for an injected
-  // failure, which has only its error number.
-  [[noreturn]] void fail(int error, int systemError = 0) {
-    failed_ = error;
-    failedErrno_ = systemError;
-    discard();
-    throw RunError(error, path_, FailureFacts{path_, systemError, {}});
   }
   void discard() {
     if (temporary_.empty()) return;
@@ -148,8 +127,19 @@ class MemoryOutputFile : public OutputFile {
   std::string temporary_;
   std::string kept_;
   Stage stage_ = Stage::writing;
-  std::optional<int> failed_;
-  int failedErrno_ = 0;
+};
+
+class MemoryDirectoryLock : public DirectoryLock {
+ public:
+  MemoryDirectoryLock(MemoryFileSystem& fs, std::string directory)
+      : fs_(fs), directory_(std::move(directory)) {
+    fs_.lockedDirectories_.insert(directory_);
+  }
+  ~MemoryDirectoryLock() override { fs_.lockedDirectories_.erase(directory_); }
+
+ private:
+  MemoryFileSystem& fs_;
+  std::string directory_;
 };
 
 MemoryFileSystem::MemoryFileSystem() {
@@ -186,35 +176,20 @@ std::string MemoryFileSystem::contents(const std::string& path) const {
   return it == files_.end() ? std::string() : it->second;
 }
 
-void MemoryFileSystem::failCreate(const std::string& path, int error) {
-  createFailures_[resolve(path)] = error;
-}
-
 std::string MemoryFileSystem::hiddenName(const std::string& absolute, const char* kind) {
   std::string parent = parentOf(absolute);
+  std::string number = std::to_string(++hiddenNames_ % 1000);
   return (parent == "/" ? "" : parent) + "/." + absolute.substr(absolute.rfind('/') + 1) + "." + kind +
-         std::to_string(++hiddenNames_);
-}
-
-void MemoryFileSystem::failPrepare(const std::string& path, int error) {
-  prepareFailures_[resolve(path)] = error;
-}
-
-void MemoryFileSystem::failCommit(const std::string& path, int error) {
-  commitFailures_[resolve(path)] = error;
-}
-
-void MemoryFileSystem::failReads(const std::string& path, int error) {
-  readFailures_[resolve(path)] = error;
+         std::string(3 - number.size(), '0') + number;
 }
 
 const std::string& MemoryFileSystem::openForReading(const std::string& path) {
   std::string absolute = resolve(path);
-  if (auto failure = readFailures_.find(absolute); failure != readFailures_.end()) {
-    throw RunError(failure->second, path, FailureFacts{path, 0, {}});
-  }
   if (!directories_.count(parentOf(absolute)))
     throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT, {}});
+  // As the real one: a directory where a file should be is refused.
+  if (directories_.count(absolute))
+    throw RunError(kPathFileAccessError, path, FailureFacts{path, EISDIR, {}});
   auto it = files_.find(absolute);
   if (it == files_.end()) throw RunError(kFileNotFound, path, FailureFacts{path, ENOENT, {}});
   return it->second;
@@ -225,7 +200,9 @@ std::uint64_t MemoryFileSystem::fileLength(const std::string& path) {
 }
 
 std::string MemoryFileSystem::readFile(const std::string& path) {
-  return openForReading(path);
+  const std::string& bytes = openForReading(path);
+  if (bytes.size() > kMaxWholeFileBytes) throw fileTooLargeError(path, resolve(path), kMaxWholeFileBytes);
+  return bytes;
 }
 
 std::unique_ptr<InputFile> MemoryFileSystem::openRead(const std::string& path) {
@@ -234,9 +211,6 @@ std::unique_ptr<InputFile> MemoryFileSystem::openRead(const std::string& path) {
 
 std::unique_ptr<OutputFile> MemoryFileSystem::create(const std::string& path) {
   std::string absolute = resolve(path);
-  if (auto failure = createFailures_.find(absolute); failure != createFailures_.end()) {
-    throw RunError(failure->second, path, FailureFacts{path, 0, {}});
-  }
   if (!directories_.count(parentOf(absolute)))
     throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT, {}});
   if (directories_.count(absolute))
@@ -261,6 +235,23 @@ std::vector<std::string> MemoryFileSystem::listDirectory(const std::string& path
   for (const auto& [entry, bytes] : files_) addChild(entry);
   for (const auto& entry : directories_) addChild(entry);
   return names;
+}
+
+std::unique_ptr<DirectoryLock> MemoryFileSystem::lockDirectory(const std::string& path) {
+  std::string absolute = resolve(path);
+  if (!directories_.count(absolute)) throw RunError(kPathNotFound, path);
+  if (lockedDirectories_.count(absolute)) throw directoryBusyError(path, absolute, 0);
+  return std::make_unique<MemoryDirectoryLock>(*this, absolute);
+}
+
+void MemoryFileSystem::removeLeftovers(const std::string& path) noexcept {
+  std::string absolute = resolve(path);
+  std::string parent = parentOf(absolute);
+  for (auto it = files_.begin(); it != files_.end();) {
+    const std::string& entry = it->first;
+    bool leftover = parentOf(entry) == parent && isHiddenNameOf(entry.substr(entry.rfind('/') + 1), absolute);
+    it = leftover ? files_.erase(it) : std::next(it);
+  }
 }
 
 }  // namespace mervo

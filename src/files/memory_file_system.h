@@ -1,9 +1,10 @@
 #pragma once
 // A FileSystem held in memory, for tests: files by path, a set of
-// directories, a current directory, and failures to inject. Output files
-// live as the real ones do: a hidden temporary file beside the target until
-// they are put in place, and in a group commit a hidden second name for the
-// old file until the group is done.
+// directories and a current directory; failures come from a
+// FaultInjectingFileSystem over it. Output files live as the real ones do:
+// a hidden temporary file beside the target until they are put in place,
+// and in a group commit a hidden second name for the old file until the
+// group is done. The contract test holds it to the real file system.
 
 #include <map>
 #include <optional>
@@ -30,40 +31,29 @@ class MemoryFileSystem : public FileSystem {
   // Number of output files not yet in place (their temporary files exist).
   int openOutputs() const { return openOutputs_; }
 
-  // Failures to inject: creating `path` fails with `error`; preparing it
-  // (the flush) fails with `error`; putting it in place (commit, or its
-  // step of a group commit) fails with `error`, the old contents staying;
-  // after `bytes` more bytes have been written to any file, writes fail
-  // with 61. A file whose write, preparation or commit failed has lost its
-  // temporary file and cannot be committed any more.
-  void failCreate(const std::string& path, int error);
-  void failPrepare(const std::string& path, int error);
-  void failCommit(const std::string& path, int error);
-  void failReads(const std::string& path, int error);
-  void diskFullAfter(std::uint64_t bytes) { spaceLeft_ = bytes; }
-
   std::uint64_t fileLength(const std::string& path) override;
   std::string readFile(const std::string& path) override;
   std::unique_ptr<InputFile> openRead(const std::string& path) override;
   std::unique_ptr<OutputFile> create(const std::string& path) override;
   void changeDirectory(const std::string& path) override;
   std::vector<std::string> listDirectory(const std::string& path) override;
+  // A directory locked twice fails at once, as if the wait had run out.
+  std::unique_ptr<DirectoryLock> lockDirectory(const std::string& path) override;
+  void removeLeftovers(const std::string& path) noexcept override;
+  bool locked(const std::string& path) const { return lockedDirectories_.count(resolve(path)) > 0; }
 
  private:
   friend class MemoryOutputFile;
+  friend class MemoryDirectoryLock;
   std::string resolve(const std::string& path) const;
   std::string parentOf(const std::string& absolute) const;
-  // A fresh hidden name beside `absolute`, such as "/bbs/.users.lst.tmp3".
+  // A fresh hidden name beside `absolute`, such as "/bbs/.users.lst.tmp003".
   std::string hiddenName(const std::string& absolute, const char* kind);
   const std::string& openForReading(const std::string& path);
 
   std::map<std::string, std::string> files_;
   std::set<std::string> directories_;
-  std::map<std::string, int> createFailures_;
-  std::map<std::string, int> readFailures_;
-  std::map<std::string, int> prepareFailures_;
-  std::map<std::string, int> commitFailures_;
-  std::optional<std::uint64_t> spaceLeft_;
+  std::set<std::string> lockedDirectories_;
   std::string cwd_ = "/";
   int openOutputs_ = 0;
   int hiddenNames_ = 0;

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "base/run_error_testing.h"
+#include "files/fault_injecting_file_system_for_tests.h"
 
 namespace mervo {
 namespace {
@@ -17,8 +19,9 @@ using Files = std::map<std::string, std::string>;
 TEST(MemoryFileSystem, FailedWriteIsNeverCommitted) {
   MemoryFileSystem fs;
   fs.addFile("/bbs/users.lst", "old");
-  fs.diskFullAfter(4);
-  auto file = fs.create("/bbs/users.lst");
+  FaultInjectingFileSystem faulty(fs);
+  faulty.diskFullAfter(4);
+  auto file = faulty.create("/bbs/users.lst");
   file->write("card");
   EXPECT_EQ(errorOf([&] { file->write("more"); }), kDiskFull);
   EXPECT_EQ(errorOf([&] { file->commit(); }), kDiskFull);
@@ -32,7 +35,7 @@ TEST(MemoryFileSystem, TemporaryFileIsHiddenBesideTheTargetUntilTheCommit) {
   fs.changeDirectory("/bbs");
   auto file = fs.create("stat.lst");
   file->write("new");
-  EXPECT_EQ(fs.files(), (Files{{"/bbs/.stat.lst.tmp1", "new"}, {"/bbs/stat.lst", "old"}}));
+  EXPECT_EQ(fs.files(), (Files{{"/bbs/.stat.lst.tmp001", "new"}, {"/bbs/stat.lst", "old"}}));
   EXPECT_EQ(fs.openOutputs(), 1);
   file->prepare();
   EXPECT_EQ(errorOf([&] { file->write("late"); }), kIllegalCall);
@@ -45,14 +48,16 @@ TEST(MemoryFileSystem, InjectedCommitFailureKeepsTheOldContents) {
   MemoryFileSystem fs;
   fs.addFile("/bbs/stat.lst", "old");
   fs.changeDirectory("/bbs");
-  fs.failCommit("stat.lst", kPermissionDenied);
-  auto file = fs.create("stat.lst");
+  FaultInjectingFileSystem faulty(fs);
+  faulty.failOn(FileOp::putInPlace, "stat.lst", EBUSY);
+  auto file = faulty.create("stat.lst");
   file->write("new");
   EXPECT_EQ(errorOf([&] { file->commit(); }), kPermissionDenied);
   EXPECT_EQ(errorOf([&] { file->commit(); }), kPermissionDenied);
   EXPECT_EQ(fs.contents("/bbs/stat.lst"), "old");
+  EXPECT_EQ(fs.openOutputs(), 0);
   // Other files commit as usual.
-  replaceFile(fs, "users.lst", "cards");
+  replaceFile(faulty, "users.lst", "cards");
   EXPECT_EQ(fs.contents("/bbs/users.lst"), "cards");
 }
 
@@ -62,29 +67,28 @@ TEST(MemoryFileSystem, GroupCommitIsAllOrNothing) {
   const Files before = {{"/bbs/a.lst", "old a"}, {"/bbs/c.lst", "old c"}};
   struct Case {
     const char* name;
-    void (*inject)(MemoryFileSystem&);
+    FileOp op;
+    const char* path;
+    int err;
     int error;
   };
   const Case cases[] = {
-      {"no failure", [](MemoryFileSystem&) {}, -1},
-      {"first flush", [](MemoryFileSystem& fs) { fs.failPrepare("/bbs/a.lst", kDiskFull); }, kDiskFull},
-      {"last flush", [](MemoryFileSystem& fs) { fs.failPrepare("/bbs/c.lst", kDeviceIoError); },
-       kDeviceIoError},
-      {"first rename", [](MemoryFileSystem& fs) { fs.failCommit("/bbs/a.lst", kPathFileAccessError); },
-       kPathFileAccessError},
-      {"rename of the new file", [](MemoryFileSystem& fs) { fs.failCommit("/bbs/b.lst", kPermissionDenied); },
-       kPermissionDenied},
-      {"last rename", [](MemoryFileSystem& fs) { fs.failCommit("/bbs/c.lst", kPathNotFound); },
-       kPathNotFound},
+      {"no failure", FileOp::prepare, "none", 0, -1},
+      {"first flush", FileOp::prepare, "/bbs/a.lst", ENOSPC, kDiskFull},
+      {"last flush", FileOp::prepare, "/bbs/c.lst", EIO, kDeviceIoError},
+      {"first rename", FileOp::putInPlace, "/bbs/a.lst", EACCES, kPathFileAccessError},
+      {"rename of the new file", FileOp::putInPlace, "/bbs/b.lst", EBUSY, kPermissionDenied},
+      {"last rename", FileOp::putInPlace, "/bbs/c.lst", ENOENT, kPathNotFound},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MemoryFileSystem fs;
     for (const auto& [path, bytes] : before) fs.addFile(path, bytes);
-    c.inject(fs);
+    FaultInjectingFileSystem faulty(fs);
+    faulty.failOn(c.op, c.path, c.err);
     std::vector<std::unique_ptr<OutputFile>> files;
     for (const char* name : {"/bbs/a.lst", "/bbs/b.lst", "/bbs/c.lst"}) {
-      files.push_back(fs.create(name));
+      files.push_back(faulty.create(name));
       files.back()->write(std::string("new ") + name[5]);
     }
     EXPECT_EQ(errorOf([&] { commitTogether(files); }), c.error);

@@ -9,6 +9,7 @@
 
 #include "base/run_error.h"
 #include "base/run_error_testing.h"
+#include "files/fault_injecting_file_system_for_tests.h"
 #include "files/memory_file_system.h"
 #include "lists/top_test_records.h"
 #include "text/text_format.h"
@@ -105,10 +106,11 @@ TEST_F(TopListFilesTest, WritesAtMostTenEntries) {
 TEST_F(TopListFilesTest, FailureLeavesEveryListAsItWas) {
   for (PairKey key : kTopListOrder) fs.addFile(topListPath(key), "old\r\n");
   const auto before = fs.files();
-  fs.failCreate("mervo/topdlf.lst", kPermissionDenied);
+  FaultInjectingFileSystem faulty(fs);
+  faulty.failOn(FileOp::create, "mervo/topdlf.lst", EBUSY);
   TopTables tables(1);
   tables.offer(1, makeRecord("Ann", {.calls = 1}), everyoneCounted());
-  EXPECT_EQ(errorOf([&] { writeTopLists(tables, fs); }), kPermissionDenied);
+  EXPECT_EQ(errorOf([&] { writeTopLists(tables, faulty); }), kPermissionDenied);
   EXPECT_EQ(fs.files(), before);
   EXPECT_EQ(fs.openOutputs(), 0);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/fault_injecting_file_system_for_tests.h"
 #include "files/memory_file_system.h"
 #include "lists/list_files.h"
 #include "userfile/user_record_builder.h"
@@ -205,8 +206,9 @@ TEST(UserListWriter, DiskFullReportsTheLocationOfTheLineBeingWritten) {
     ErrorLocation location;
     location.set(kLocationScan);
     {
-      UserListWriter writer(fs.create(kUserListPath), location, 0);
-      fs.diskFullAfter(room);
+      FaultInjectingFileSystem faulty(fs);
+      UserListWriter writer(faulty.create(kUserListPath), location, 0);
+      faulty.diskFullAfter(room);
       try {
         writer.writeCard(1, fullRecord());
         ADD_FAILURE() << "the full disk went unnoticed";

@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,13 +15,13 @@
 #include "files/file_errors.h"
 #include "files/file_paths.h"
 #include "platform/posix_fd.h"
+#include "platform/posix_paths.h"
 
 namespace mervo {
 
 namespace {
 
 constexpr std::size_t kMaxRead = std::size_t{1} << 30;
-constexpr std::size_t kReadChunk = 64 * 1024;
 
 std::string describe(const std::string& path, int err) {
   return path + ": " + std::strerror(err);
@@ -30,17 +32,27 @@ bool isDirectory(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-UniqueFd openForReading(const std::string& path) {
+const char* specialKind(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a FIFO (named pipe)";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device (a disk)";
+  return "a special file";
+}
+
+// Without waiting: a FIFO would hold the open until a writer came. A regular
+// file ignores O_NONBLOCK; anything else is refused before it is read.
+UniqueFd openForReading(const std::string& path, const PendingSignal& pending, struct stat& info) {
   int fd;
-  do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  while (fd < 0 && errno == EINTR);
+  while ((fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) < 0 && errno == EINTR) {
+    endIfSignalled(pending);
+  }
   if (fd < 0) {
     int err = errno;
     throw RunError(openErrorNumber(err, isDirectory(parentDirectory(path))), describe(path, err),
                    FailureFacts{path, err, {}});
   }
   UniqueFd file(fd);
-  struct stat info;
   if (::fstat(fd, &info) != 0) {
     int err = errno;
     throw RunError(openErrorNumber(err, true), describe(path, err), FailureFacts{path, err, {}});
@@ -50,15 +62,20 @@ UniqueFd openForReading(const std::string& path) {
   if (S_ISDIR(info.st_mode)) {
     throw RunError(openErrorNumber(EISDIR, true), describe(path, EISDIR), FailureFacts{path, EISDIR, {}});
   }
+  if (!S_ISREG(info.st_mode)) throw notRegularFileError(path, wholePath(path), specialKind(info.st_mode));
   return file;
 }
 
 // Fills `buffer` up to `size` bytes, short only at the end of the file.
-std::size_t readFully(int fd, const std::string& path, char* buffer, std::size_t size) {
+std::size_t readFully(int fd, const std::string& path, char* buffer, std::size_t size,
+                      const PendingSignal& pending) {
   std::size_t done = 0;
   while (done < size) {
     ssize_t got = ::read(fd, buffer + done, std::min(size - done, kMaxRead));
-    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EINTR) {
+      endIfSignalled(pending);
+      continue;
+    }
     if (got < 0) {
       int err = errno;
       throw RunError(readErrorNumber(err), describe(path, err), FailureFacts{path, err, {}});
@@ -71,49 +88,68 @@ std::size_t readFully(int fd, const std::string& path, char* buffer, std::size_t
 
 class PosixInputFile : public InputFile {
  public:
-  PosixInputFile(UniqueFd fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
+  PosixInputFile(UniqueFd fd, std::string path, PendingSignal pending)
+      : fd_(std::move(fd)), path_(std::move(path)), pending_(std::move(pending)) {}
   std::size_t read(char* buffer, std::size_t size) override {
-    return readFully(fd_.get(), path_, buffer, size);
+    return readFully(fd_.get(), path_, buffer, size, pending_);
   }
 
  private:
   UniqueFd fd_;
   std::string path_;
+  PendingSignal pending_;
 };
+
+class PosixDirectoryLock : public DirectoryLock {
+ public:
+  explicit PosixDirectoryLock(UniqueFd fd) : fd_(std::move(fd)) {}
+
+ private:
+  UniqueFd fd_;  // closing it lets the lock go
+};
+
+// Whether flock failing with `err` means this file system keeps no locks
+// (some network and FUSE file systems), not that another run holds one.
+bool locksUnavailable(int err) {
+  return err == ENOLCK || err == EOPNOTSUPP || err == EINVAL || err == EBADF || err == ENOSYS;
+}
+
+constexpr std::chrono::milliseconds kLockPoll{50};
 
 }  // namespace
 
-PosixFileSystem::PosixFileSystem(OutputCalls calls) : calls_(withSystemCalls(std::move(calls))) {}
+PosixFileSystem::PosixFileSystem(PosixFileSystemOptions options)
+    : pending_(std::move(options.pendingSignal)),
+      lockWait_(options.lockWait),
+      unnamedTemporaries_(options.unnamedTemporaries) {}
 
 std::uint64_t PosixFileSystem::fileLength(const std::string& path) {
-  UniqueFd fd = openForReading(path);
   struct stat info;
-  if (::fstat(fd.get(), &info) != 0) {
-    int err = errno;
-    throw RunError(readErrorNumber(err), describe(path, err), FailureFacts{path, err, {}});
-  }
-  return S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+  UniqueFd fd = openForReading(path, pending_, info);
+  return static_cast<std::uint64_t>(info.st_size);
 }
 
 std::string PosixFileSystem::readFile(const std::string& path) {
-  UniqueFd fd = openForReading(path);
-  std::string bytes;
-  std::size_t got;
-  do {
-    std::size_t start = bytes.size();
-    bytes.resize(start + kReadChunk);
-    got = readFully(fd.get(), path, bytes.data() + start, kReadChunk);
-    bytes.resize(start + got);
-  } while (got == kReadChunk);
+  struct stat info;
+  UniqueFd fd = openForReading(path, pending_, info);
+  if (static_cast<std::uint64_t>(info.st_size) > kMaxWholeFileBytes) {
+    throw fileTooLargeError(path, wholePath(path), kMaxWholeFileBytes);
+  }
+  // One byte more than allowed tells a file that grew since the fstat.
+  std::string bytes(kMaxWholeFileBytes + 1, '\0');
+  bytes.resize(readFully(fd.get(), path, bytes.data(), bytes.size(), pending_));
+  if (bytes.size() > kMaxWholeFileBytes) throw fileTooLargeError(path, wholePath(path), kMaxWholeFileBytes);
   return bytes;
 }
 
 std::unique_ptr<InputFile> PosixFileSystem::openRead(const std::string& path) {
-  return std::make_unique<PosixInputFile>(openForReading(path), path);
+  struct stat info;
+  UniqueFd fd = openForReading(path, pending_, info);
+  return std::make_unique<PosixInputFile>(std::move(fd), path, pending_);
 }
 
 std::unique_ptr<OutputFile> PosixFileSystem::create(const std::string& path) {
-  return createPosixOutputFile(path, calls_);
+  return createPosixOutputFile(path, pending_, unnamedTemporaries_);
 }
 
 void PosixFileSystem::changeDirectory(const std::string& path) {
@@ -143,6 +179,51 @@ std::vector<std::string> PosixFileSystem::listDirectory(const std::string& path)
   if (err != 0)
     throw RunError(readErrorNumber(err), describe(directory, err), FailureFacts{directory, err, {}});
   return names;
+}
+
+std::unique_ptr<DirectoryLock> PosixFileSystem::lockDirectory(const std::string& path) {
+  const std::string directory = path.empty() ? "." : path;
+  int fd;
+  while ((fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) < 0 && errno == EINTR) {
+    endIfSignalled(pending_);
+  }
+  if (fd < 0) {
+    int err = errno;
+    throw RunError(changeDirectoryErrorNumber(err), describe(directory, err));
+  }
+  UniqueFd held(fd);
+  const auto deadline = std::chrono::steady_clock::now() + lockWait_;
+  // Looking again every 50 ms rather than waiting in flock keeps the wait
+  // bounded without a timer, and a signal is seen at the next look.
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int err = errno;
+    if (locksUnavailable(err)) break;
+    if (err != EWOULDBLOCK && err != EINTR) throw RunError(kPermissionDenied, describe(directory, err));
+    endIfSignalled(pending_);
+    if (std::chrono::steady_clock::now() >= deadline) {
+      throw directoryBusyError(directory, wholePath(directory),
+                               std::chrono::duration<double>(lockWait_).count());
+    }
+    const timespec pause{0, std::chrono::duration_cast<std::chrono::nanoseconds>(kLockPoll).count()};
+    ::nanosleep(&pause, nullptr);
+  }
+  return std::make_unique<PosixDirectoryLock>(std::move(held));
+}
+
+void PosixFileSystem::removeLeftovers(const std::string& path) noexcept {
+  try {
+    const std::string target = finalTarget(path);
+    const std::string directory = parentDirectory(target);
+    for (const std::string& name : listDirectory(directory)) {
+      if (!isHiddenNameOf(name, target)) continue;
+      const std::string entry = directory + "/" + name;
+      struct stat info;
+      // Only the files the program made: never a directory, never through a link.
+      if (::lstat(entry.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(entry.c_str());
+    }
+  } catch (...) {
+    // A directory that cannot be read has nothing the run could remove.
+  }
 }
 
 }  // namespace mervo

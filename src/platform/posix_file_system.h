@@ -2,20 +2,33 @@
 // The FileSystem of a POSIX system (Linux): the one place where the
 // program's file access meets the operating system.
 
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include "files/file_system.h"
+#include "platform/posix_interrupt.h"
 #include "platform/posix_output_file.h"
 
 namespace mervo {
 
+// Long enough for a list run over a large user file to finish its commit,
+// short enough that a cron run that finds another still going ends soon.
+inline constexpr std::chrono::milliseconds kDefaultLockWait{30'000};
+
+struct PosixFileSystemOptions {
+  // Asked whenever a call that waits is interrupted; a signal ends the run.
+  PendingSignal pendingSignal;
+  // How long lockDirectory waits for another run.
+  std::chrono::milliseconds lockWait = kDefaultLockWait;
+  // Off: named temporary files from the start, as on a file system
+  // without unnamed ones.
+  bool unnamedTemporaries = true;
+};
+
 class PosixFileSystem : public FileSystem {
  public:
-  PosixFileSystem() : PosixFileSystem(OutputCalls{}) {}
-  // Output files reach the disk through `calls` (empty members: the real
-  // system calls).
-  explicit PosixFileSystem(OutputCalls calls);
+  explicit PosixFileSystem(PosixFileSystemOptions options = {});
 
   // A directory opened for reading is refused (75).
   std::uint64_t fileLength(const std::string& path) override;
@@ -24,9 +37,15 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<OutputFile> create(const std::string& path) override;
   void changeDirectory(const std::string& path) override;
   std::vector<std::string> listDirectory(const std::string& path) override;
+  // flock on the directory's own descriptor: nothing is created, and the
+  // kernel drops the lock of a run that dies, however it dies.
+  std::unique_ptr<DirectoryLock> lockDirectory(const std::string& path) override;
+  void removeLeftovers(const std::string& path) noexcept override;
 
  private:
-  OutputCalls calls_;
+  PendingSignal pending_;
+  std::chrono::milliseconds lockWait_;
+  bool unnamedTemporaries_;
 };
 
 }  // namespace mervo

@@ -1,15 +1,21 @@
 #include "platform/posix_file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "base/run_error.h"
 #include "base/run_error_testing.h"
+#include "platform/posix_fd.h"
 #include "platform/scratch_directory_for_tests.h"
 
 namespace mervo {
@@ -37,13 +43,12 @@ TEST_F(PosixFileSystemTest, ReadsWholeFilesAndTheirLength) {
   EXPECT_EQ(fs_.readFile(path("empty")), "");
   EXPECT_EQ(fs_.fileLength(path("empty")), 0u);
 
-  // Larger than one read chunk, and a chunk size exactly.
-  for (std::size_t size : {std::size_t{65536}, std::size_t{200003}}) {
-    SCOPED_TRACE(size);
-    put("big", patterned(size));
-    EXPECT_EQ(fs_.readFile(path("big")), patterned(size));
-    EXPECT_EQ(fs_.fileLength(path("big")), size);
-  }
+  // The largest settings file read whole, and one byte more.
+  put("big", patterned(kMaxWholeFileBytes));
+  EXPECT_EQ(fs_.readFile(path("big")), patterned(kMaxWholeFileBytes));
+  put("big", patterned(kMaxWholeFileBytes + 1));
+  EXPECT_EQ(errorOf([&] { fs_.readFile(path("big")); }), kOutOfStringSpace);
+  EXPECT_EQ(fs_.fileLength(path("big")), kMaxWholeFileBytes + 1);
 }
 
 TEST_F(PosixFileSystemTest, OpenReadDeliversFullBlocksUntilTheEnd) {
@@ -212,6 +217,80 @@ TEST_F(PosixFileSystemTest, DirectoryWithoutSearchPermissionIsRefused) {
   ::chmod(path("closed").c_str(), 0);
   EXPECT_EQ(errorOf([&] { fs_.changeDirectory(path("closed")); }), kPathFileAccessError);
   ::chmod(path("closed").c_str(), 0755);
+}
+
+// A FIFO would hold an open (or a read) until another program came; a
+// device has no end. Each is refused before anything waits on it, with
+// words that say what the file is.
+TEST_F(PosixFileSystemTest, FilesThatAreNotRegularAreRefusedBeforeAnythingWaits) {
+  ASSERT_EQ(::mkfifo(path("users.tor").c_str(), 0644), 0);
+  struct Case {
+    std::string path;
+    const char* kind;
+  };
+  const Case cases[] = {{path("users.tor"), "a FIFO"}, {"/dev/zero", "a character device"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    for (int call = 0; call < 3; ++call) {
+      try {
+        if (call == 0) fs_.readFile(c.path);
+        if (call == 1) fs_.openRead(c.path);
+        if (call == 2) fs_.fileLength(c.path);
+        ADD_FAILURE() << "not refused";
+      } catch (const RunError& error) {
+        EXPECT_EQ(error.number(), kPathFileAccessError);
+        EXPECT_EQ(error.facts().path, c.path);
+        EXPECT_NE(error.facts().words.find(c.kind), std::string::npos) << error.facts().words;
+      }
+    }
+  }
+  // As an output target the FIFO is refused too, and stays as it was.
+  EXPECT_EQ(errorOf([&] { fs_.create(path("users.tor")); }), kPathFileAccessError);
+  EXPECT_TRUE(std::filesystem::is_fifo(path("users.tor")));
+  EXPECT_EQ(entries(), std::set<std::string>{"users.tor"});
+}
+
+TEST_F(PosixFileSystemTest, ALargeFileIsRefusedAsASettingsFileWithoutBeingRead) {
+  // Sparse: a gigabyte that costs nothing to make, and no CR in it.
+  { std::ofstream out(path("setup.dat"), std::ios::binary); }
+  std::filesystem::resize_file(path("setup.dat"), std::uintmax_t{1} << 30);
+  try {
+    fs_.readFile(path("setup.dat"));
+    ADD_FAILURE() << "read whole";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.number(), kOutOfStringSpace);
+    EXPECT_NE(error.facts().words.find("64 KiB"), std::string::npos) << error.facts().words;
+  }
+}
+
+// Another run holds the directory: the wait is bounded, a signal ends it,
+// and once the other run is gone the lock is taken.
+TEST_F(PosixFileSystemTest, ALockWaitEndsInTimeOrAtASignal) {
+  UniqueFd other(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY));
+  ASSERT_EQ(::flock(other.get(), LOCK_EX), 0);
+  using std::chrono::milliseconds;
+  const auto started = std::chrono::steady_clock::now();
+  PosixFileSystem patient({.pendingSignal = {}, .lockWait = milliseconds(200), .unnamedTemporaries = true});
+  EXPECT_EQ(errorOf([&] { patient.lockDirectory(dir_); }), kPermissionDenied);
+  const auto waited = std::chrono::steady_clock::now() - started;
+  EXPECT_GE(waited, milliseconds(200));
+  EXPECT_LT(waited, milliseconds(2000));
+
+  int looks = 0;
+  PosixFileSystem signalled({.pendingSignal = [&looks] { return ++looks < 3 ? 0 : SIGTERM; },
+                             .lockWait = milliseconds(60'000),
+                             .unnamedTemporaries = true});
+  try {
+    signalled.lockDirectory(dir_);
+    ADD_FAILURE() << "the signal went unnoticed";
+  } catch (const ProgramInterrupted& interrupted) {
+    EXPECT_EQ(interrupted.signal(), SIGTERM);
+  }
+  EXPECT_EQ(looks, 3);
+
+  other.reset();
+  auto lock = patient.lockDirectory(dir_);
+  EXPECT_TRUE(entries().empty());
 }
 
 }  // namespace

@@ -25,9 +25,9 @@ constexpr std::size_t kCopyChunk = 64 * 1024;
   throw RunError(number, path + ": " + std::strerror(err), FailureFacts{path, err, {}});
 }
 
-// The template of a hidden name beside `target` with its X's replaced by
-// random letters and digits.
-std::string randomName(const std::string& target) {
+}  // namespace
+
+std::string randomHiddenName(const std::string& target) {
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::string name = temporaryTemplate(target);
   unsigned char noise[8];
@@ -43,6 +43,8 @@ std::string randomName(const std::string& target) {
   return name;
 }
 
+namespace {
+
 // Whether a failed link() means the file system cannot give this file a
 // second name (no hard links there, too many links, or protected links),
 // rather than a failure a copy would meet as well.
@@ -51,11 +53,14 @@ bool linkUnavailable(int err) {
 }
 
 void copyBytes(int from, int to, const std::string& target, const std::string& name,
-               const OutputCalls& calls) {
+               const PendingSignal& pending) {
   std::string buffer(kCopyChunk, '\0');
   for (;;) {
     ssize_t got = ::read(from, buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EINTR) {
+      endIfSignalled(pending);
+      continue;
+    }
     if (got < 0) {
       int err = errno;
       fail(readErrorNumber(err), target, err);
@@ -64,8 +69,11 @@ void copyBytes(int from, int to, const std::string& target, const std::string& n
     const char* data = buffer.data();
     auto left = static_cast<std::size_t>(got);
     while (left > 0) {
-      ssize_t written = calls.write(to, data, left);
-      if (written < 0 && errno == EINTR) continue;
+      ssize_t written = ::write(to, data, left);
+      if (written < 0 && errno == EINTR) {
+        endIfSignalled(pending);
+        continue;
+      }
       if (written <= 0) {
         int err = written < 0 ? errno : 0;
         fail(writeErrorNumber(err, false), name, err);
@@ -76,7 +84,9 @@ void copyBytes(int from, int to, const std::string& target, const std::string& n
   }
 }
 
-std::string copyOldFile(const std::string& target, const OutputCalls& calls) {
+}  // namespace
+
+std::string copyOldFile(const std::string& target, const PendingSignal& pending) {
   UniqueFd from(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
   if (!from.valid()) {
     int err = errno;
@@ -89,7 +99,7 @@ std::string copyOldFile(const std::string& target, const OutputCalls& calls) {
     fail(readErrorNumber(err), target, err);
   }
   for (int attempt = 0;; ++attempt) {
-    std::string name = randomName(target);
+    std::string name = randomHiddenName(target);
     UniqueFd to(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!to.valid()) {
       int err = errno;
@@ -97,7 +107,7 @@ std::string copyOldFile(const std::string& target, const OutputCalls& calls) {
       fail(createErrorNumber(err), name, err);
     }
     try {
-      copyBytes(from.get(), to.get(), target, name, calls);
+      copyBytes(from.get(), to.get(), target, name, pending);
       if (::fchown(to.get(), old.st_uid, old.st_gid) != 0) {
         [[maybe_unused]] int ignored = ::fchown(to.get(), static_cast<uid_t>(-1), old.st_gid);
       }
@@ -118,17 +128,15 @@ std::string copyOldFile(const std::string& target, const OutputCalls& calls) {
   }
 }
 
-}  // namespace
-
-std::string keepOldFile(const std::string& target, const OutputCalls& calls) {
+std::string keepOldFile(const std::string& target, const PendingSignal& pending) {
   for (int attempt = 0;; ++attempt) {
-    std::string name = randomName(target);
-    if (calls.link(target.c_str(), name.c_str()) == 0) return name;
+    std::string name = randomHiddenName(target);
+    if (::link(target.c_str(), name.c_str()) == 0) return name;
     int err = errno;
     if (err == EEXIST && attempt < kNameAttempts) continue;
     // Nothing there (any more): there is nothing to keep.
     if (err == ENOENT) return {};
-    if (linkUnavailable(err)) return copyOldFile(target, calls);
+    if (linkUnavailable(err)) return copyOldFile(target, pending);
     fail(createErrorNumber(err), target, err);
   }
 }

@@ -17,6 +17,7 @@
 #include "files/file_paths.h"
 #include "platform/posix_fd.h"
 #include "platform/posix_old_file.h"
+#include "platform/posix_paths.h"
 
 namespace mervo {
 
@@ -34,9 +35,9 @@ std::string describe(const std::string& path, int err) {
   throw RunError(createErrorNumber(err), describe(path, err), FailureFacts{path, err, {}});
 }
 
-// The file a write to `path` ends up in: symbolic links followed to their
-// final target, which need not exist yet.
-std::string followLinks(const std::string& path) {
+}  // namespace
+
+std::string finalTarget(const std::string& path) {
   std::string current = path;
   for (int hop = 0; hop < kMaxLinkHops; ++hop) {
     struct stat info;
@@ -49,6 +50,8 @@ std::string followLinks(const std::string& path) {
   }
   throwCreateError(path, ELOOP);
 }
+
+namespace {
 
 mode_t currentUmask() {
   mode_t mask = ::umask(0);
@@ -66,16 +69,19 @@ void syncDirectory(const std::string& directory) {
 
 class PosixOutputFile : public OutputFile {
  public:
-  // A temporary file to be renamed over `target`, or with an empty
-  // `temporary` the target itself (a device) written directly.
-  PosixOutputFile(OutputCalls calls, std::string target, std::string temporary, UniqueFd fd,
+  enum class Kind { unnamed, named, direct };
+  // A temporary file to be renamed over `target`: unnamed until prepared,
+  // or `temporary` from the start; or (direct) the target itself, a
+  // device, written directly.
+  PosixOutputFile(PendingSignal pending, std::string target, Kind kind, std::string temporary, UniqueFd fd,
                   std::optional<struct stat> old)
-      : calls_(std::move(calls)),
+      : pending_(std::move(pending)),
         target_(std::move(target)),
         temporary_(std::move(temporary)),
         fd_(std::move(fd)),
         old_(old),
-        direct_(temporary_.empty()) {}
+        direct_(kind == Kind::direct),
+        unnamed_(kind == Kind::unnamed) {}
 
   ~PosixOutputFile() override {
     if (stage_ == Stage::placed) release();
@@ -88,8 +94,11 @@ class PosixOutputFile : public OutputFile {
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
-      ssize_t written = calls_.write(fd_.get(), data, std::min(left, kMaxWrite));
-      if (written < 0 && errno == EINTR) continue;
+      ssize_t written = ::write(fd_.get(), data, std::min(left, kMaxWrite));
+      if (written < 0 && errno == EINTR) {
+        endIfSignalled(pending_);
+        continue;
+      }
       if (written <= 0) {
         int err = written < 0 ? errno : 0;
         fail(writeErrorNumber(err, direct_), err);
@@ -105,6 +114,7 @@ class PosixOutputFile : public OutputFile {
     if (!direct_) {
       setPermissions();
       flush();
+      if (unnamed_) giveName();
     }
     int fd = fd_.release();
     if (::close(fd) != 0 && errno != EINTR) {
@@ -127,7 +137,7 @@ class PosixOutputFile : public OutputFile {
     prepare();
     if (!direct_) {
       try {
-        kept_ = keepOldFile(target_, calls_);
+        kept_ = keepOldFile(target_, pending_);
       } catch (const RunError& error) {
         discard();
         failure_ = error;
@@ -145,7 +155,7 @@ class PosixOutputFile : public OutputFile {
     // Should the old file not go back, it stays under its hidden name
     // rather than being lost.
     if (!kept_.empty()) {
-      if (calls_.rename(kept_.c_str(), target_.c_str()) == 0) kept_.clear();
+      if (::rename(kept_.c_str(), target_.c_str()) == 0) kept_.clear();
     } else {
       ::unlink(target_.c_str());
     }
@@ -188,17 +198,40 @@ class PosixOutputFile : public OutputFile {
 
   void flush() {
     int result;
-    do result = calls_.fsync(fd_.get());
-    while (result != 0 && errno == EINTR);
+    while ((result = ::fsync(fd_.get())) != 0 && errno == EINTR) endIfSignalled(pending_);
     if (result != 0) {
       int err = errno;
       fail(writeErrorNumber(err, false), err);
     }
   }
 
+  // The complete unnamed file gets a hidden name beside the target, which
+  // the rename then moves over it; only from here to the rename can a
+  // SIGKILL leave it behind (for the next run to remove).
+  void giveName() {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
+    for (int attempt = 0;; ++attempt) {
+      std::string name = randomHiddenName(target_);
+      // Without CAP_DAC_READ_SEARCH the descriptor itself is refused; its
+      // /proc name does the same.
+      int result = ::linkat(fd_.get(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+      if (result != 0 && (errno == EPERM || errno == ENOENT || errno == EINVAL)) {
+        result = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+      }
+      if (result == 0) {
+        temporary_ = name;
+        unnamed_ = false;
+        return;
+      }
+      int err = errno;
+      if (err == EEXIST && attempt < 100) continue;
+      fail(createErrorNumber(err), err);
+    }
+  }
+
   // A failure leaves the old file in place, and no kept copy of it.
   void renameIntoPlace() {
-    if (calls_.rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
       int err = errno;
       if (!kept_.empty()) ::unlink(kept_.c_str());
       kept_.clear();
@@ -221,59 +254,89 @@ class PosixOutputFile : public OutputFile {
     throw *failure_;
   }
 
-  OutputCalls calls_;
+  PendingSignal pending_;
   std::string target_;
   std::string temporary_;
   UniqueFd fd_;
   std::optional<struct stat> old_;
   bool direct_;
+  bool unnamed_;
   Stage stage_ = Stage::writing;
   // The old file's hidden second name while the file is placed in a group.
   std::string kept_;
   std::optional<RunError> failure_;
 };
 
-std::unique_ptr<OutputFile> openDirect(const std::string& target, OutputCalls calls) {
+using Kind = PosixOutputFile::Kind;
+
+// A character device is opened without waiting (a serial line waits for its
+// carrier otherwise), then written with ordinary blocking writes, which a
+// signal interrupts.
+std::unique_ptr<OutputFile> openDirect(const std::string& target, PendingSignal pending) {
   int fd;
-  do fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-  while (fd < 0 && errno == EINTR);
+  while ((fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) < 0 && errno == EINTR) {
+    endIfSignalled(pending);
+  }
   if (fd < 0) throwCreateError(target, errno);
-  return std::make_unique<PosixOutputFile>(std::move(calls), target, std::string(), UniqueFd(fd),
-                                           std::nullopt);
+  UniqueFd device(fd);
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) throwCreateError(target, errno);
+  return std::make_unique<PosixOutputFile>(std::move(pending), target, Kind::direct, std::string(),
+                                           std::move(device), std::nullopt);
+}
+
+// Whether a failed O_TMPFILE open means the file system (or the kernel)
+// has no unnamed files, rather than a failure a named file would meet too.
+bool unnamedUnavailable(int err) {
+  return err == EOPNOTSUPP || err == EISDIR || err == EINVAL;
 }
 
 std::unique_ptr<OutputFile> openTemporary(const std::string& target, std::optional<struct stat> old,
-                                          OutputCalls calls) {
+                                          PendingSignal pending, bool unnamed) {
+  if (unnamed) {
+    int fd = ::open(parentDirectory(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      return std::make_unique<PosixOutputFile>(std::move(pending), target, Kind::unnamed, std::string(),
+                                               UniqueFd(fd), old);
+    }
+    if (!unnamedUnavailable(errno)) throwCreateError(target, errno);
+  }
   std::string name = temporaryTemplate(target);
   int fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) throwCreateError(target, errno);
-  return std::make_unique<PosixOutputFile>(std::move(calls), target, name, UniqueFd(fd), old);
+  return std::make_unique<PosixOutputFile>(std::move(pending), target, Kind::named, name, UniqueFd(fd), old);
+}
+
+// What a file that is neither regular, a directory nor a character device
+// is, in plain words.
+const char* specialKind(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a FIFO (named pipe)";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISBLK(mode)) return "a block device (a disk)";
+  return "a special file";
 }
 
 }  // namespace
 
-OutputCalls withSystemCalls(OutputCalls calls) {
-  if (!calls.write)
-    calls.write = [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); };
-  if (!calls.fsync) calls.fsync = [](int fd) { return ::fsync(fd); };
-  if (!calls.rename) calls.rename = [](const char* from, const char* to) { return ::rename(from, to); };
-  if (!calls.link) calls.link = [](const char* existing, const char* name) { return ::link(existing, name); };
-  return calls;
-}
-
-std::unique_ptr<OutputFile> createPosixOutputFile(const std::string& path, OutputCalls calls) {
-  std::string target = followLinks(path);
+std::unique_ptr<OutputFile> createPosixOutputFile(const std::string& path, PendingSignal pending,
+                                                  bool unnamed) {
+  std::string target = finalTarget(path);
   struct stat info;
   if (::stat(target.c_str(), &info) != 0) {
-    // A missing file is simply new; a missing directory shows at mkostemp.
+    // A missing file is simply new; a missing directory shows at the open.
     if (errno != ENOENT) throwCreateError(target, errno);
-    return openTemporary(target, std::nullopt, std::move(calls));
+    return openTemporary(target, std::nullopt, std::move(pending), unnamed);
   }
   if (S_ISDIR(info.st_mode)) throwCreateError(target, EISDIR);
-  if (!S_ISREG(info.st_mode)) return openDirect(target, std::move(calls));
+  // A FIFO would hold the run until a reader came, and a disk written as a
+  // list is lost: neither is a place for a list.
+  if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || S_ISBLK(info.st_mode)) {
+    throw notRegularFileError(path, wholePath(path), specialKind(info.st_mode));
+  }
+  if (!S_ISREG(info.st_mode)) return openDirect(target, std::move(pending));
   // The rename would replace a read-only file; refuse it as creat would.
   if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) throwCreateError(target, errno);
-  return openTemporary(target, info, std::move(calls));
+  return openTemporary(target, info, std::move(pending), unnamed);
 }
 
 }  // namespace mervo

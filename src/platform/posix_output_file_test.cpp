@@ -1,18 +1,29 @@
 #include "platform/posix_output_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/run_error.h"
+#include "files/fault_injecting_file_system_for_tests.h"
+#include "files/file_paths.h"
+#include "platform/posix_fd.h"
 #include "platform/posix_file_system.h"
+#include "platform/posix_old_file.h"
 #include "platform/scratch_directory_for_tests.h"
 
 namespace mervo {
@@ -20,23 +31,6 @@ namespace {
 
 class PosixOutputFileTest : public ScratchDirectory {
  protected:
-  // A disk with `room_` bytes free: writes beyond it come up short, then
-  // fail with ENOSPC, as a real full disk does.
-  PosixFileSystem fullDisk() {
-    OutputCalls calls;
-    calls.write = [this](int fd, const void* data, std::size_t size) -> ssize_t {
-      if (room_ == 0) {
-        errno = ENOSPC;
-        return -1;
-      }
-      ssize_t written = ::write(fd, data, std::min(size, room_));
-      if (written > 0) room_ -= static_cast<std::size_t>(written);
-      return written;
-    };
-    return PosixFileSystem(calls);
-  }
-
-  std::size_t room_ = 0;
   PosixFileSystem fs_;
 };
 
@@ -84,12 +78,32 @@ TEST_F(PosixOutputFileTest, NewFileGetsTheModeOfAPlainCreat) {
   EXPECT_EQ(get("empty.lst"), "");
 }
 
-TEST_F(PosixOutputFileTest, TemporaryFileIsHiddenBesideTheTargetAndGoneWhenAbandoned) {
+// Unnamed: nothing shows in the directory until the file is complete, and
+// a run killed before that leaves nothing at all.
+TEST_F(PosixOutputFileTest, TemporaryFileHasNoNameUntilPreparedAndIsGoneWhenAbandoned) {
   makeDirectory("mervo");
   put("mervo/topcall.lst", "old");
   {
     auto replacing = fs_.create(path("mervo/topcall.lst"));
-    auto creating = fs_.create(path("mervo/topcps.lst"));
+    replacing->write("a whole list");
+    EXPECT_EQ(entries("mervo"), std::set<std::string>{"topcall.lst"});
+    replacing->prepare();
+    auto names = entries("mervo");
+    ASSERT_EQ(names.size(), 2u);
+    for (const auto& name : names)
+      EXPECT_TRUE(name == "topcall.lst" || isHiddenNameOf(name, "topcall.lst")) << name;
+  }
+  EXPECT_EQ(get("mervo/topcall.lst"), "old");
+  EXPECT_EQ(entries("mervo"), std::set<std::string>{"topcall.lst"});
+}
+
+TEST_F(PosixOutputFileTest, NamedTemporaryFileIsHiddenBesideTheTargetAndGoneWhenAbandoned) {
+  PosixFileSystem named({.pendingSignal = {}, .lockWait = kDefaultLockWait, .unnamedTemporaries = false});
+  makeDirectory("mervo");
+  put("mervo/topcall.lst", "old");
+  {
+    auto replacing = named.create(path("mervo/topcall.lst"));
+    auto creating = named.create(path("mervo/topcps.lst"));
     replacing->write("half a list");
     auto names = entries("mervo");
     ASSERT_EQ(names.size(), 3u);
@@ -107,12 +121,13 @@ TEST_F(PosixOutputFileTest, TemporaryFileIsHiddenBesideTheTargetAndGoneWhenAband
 // or link of that name is never written through), and closed to others
 // until the finished file takes the old one's bits.
 TEST_F(PosixOutputFileTest, TemporaryFilesGetFreshNamesAndAreClosedToOthersWhileWritten) {
+  PosixFileSystem named({.pendingSignal = {}, .lockWait = kDefaultLockWait, .unnamedTemporaries = false});
   makeDirectory("mervo");
   put("mervo/topcall.lst", "old");
   ::chmod(path("mervo/topcall.lst").c_str(), 0644);
   put("mervo/.topcall.lst.planted", "not ours");
   std::vector<std::unique_ptr<OutputFile>> open;
-  for (int i = 0; i < 64; ++i) open.push_back(fs_.create(path("mervo/topcall.lst")));
+  for (int i = 0; i < 64; ++i) open.push_back(named.create(path("mervo/topcall.lst")));
   std::set<std::string> names = entries("mervo");
   ASSERT_EQ(names.size(), 2u + 64u) << "every temporary file has a name of its own";
   for (const auto& name : names) {
@@ -174,13 +189,12 @@ TEST_F(PosixOutputFileTest, DiskFullLeavesTheOldFileAndNoTemporaryFile) {
       {"first write, nothing fits", 0, {"card 1\r\n"}},
       {"first write, part fits", 3, {"card 1\r\n"}},
       {"a later write", 12, {"card 1\r\n", "card 2\r\n"}},
-      {"a later write, just after the room ran out", 8, {"card 1\r\n", "card 2\r\n"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     put("users.lst", "old cards");
-    room_ = c.room;
-    PosixFileSystem disk = fullDisk();
+    FaultInjectingFileSystem disk(fs_);
+    disk.diskFullAfter(c.room);
     auto file = disk.create(path("users.lst"));
     for (std::size_t i = 0; i + 1 < c.writes.size(); ++i) file->write(c.writes[i]);
     EXPECT_EQ(errorOf([&] { file->write(c.writes.back()); }), kDiskFull);
@@ -194,59 +208,65 @@ TEST_F(PosixOutputFileTest, DiskFullLeavesTheOldFileAndNoTemporaryFile) {
   }
 }
 
-TEST_F(PosixOutputFileTest, WriteThatTakesNothingIsDiskFull) {
-  OutputCalls calls;
-  calls.write = [](int, const void*, std::size_t) -> ssize_t { return 0; };
-  PosixFileSystem disk(calls);
-  auto file = disk.create(path("stat.lst"));
-  EXPECT_EQ(errorOf([&] { file->write("15\r\n"); }), kDiskFull);
-  EXPECT_TRUE(entries().empty());
-}
-
-TEST_F(PosixOutputFileTest, PartialAndInterruptedWritesAreCarriedOn) {
-  OutputCalls calls;
-  int call = 0;
-  calls.write = [&call](int fd, const void* data, std::size_t size) -> ssize_t {
-    if (++call % 3 == 0) {
-      errno = EINTR;
-      return -1;
+// A signal that comes while a write waits (a terminal that takes no more,
+// here a pseudo-terminal nobody reads) ends the run rather than the wait
+// going on: the write returns EINTR, and the pending signal is seen.
+TEST_F(PosixOutputFileTest, ASignalEndsAWriteThatWaits) {
+  int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) GTEST_SKIP() << "no pseudo-terminals";
+  UniqueFd keep(master);
+  static volatile sig_atomic_t noted = 0;
+  struct sigaction action {
+  }, previous{};
+  action.sa_handler = [](int signal) { noted = signal; };
+  sigemptyset(&action.sa_mask);
+  ASSERT_EQ(::sigaction(SIGUSR1, &action, &previous), 0);  // no SA_RESTART, as the program's
+  noted = 0;
+  std::filesystem::create_symlink(::ptsname(master), path("users.lst"));
+  PosixFileSystem fs({.pendingSignal = [] { return static_cast<int>(noted); },
+                      .lockWait = kDefaultLockWait,
+                      .unnamedTemporaries = true});
+  auto file = fs.create(path("users.lst"));
+  std::atomic<bool> done = false;
+  const pthread_t writer = ::pthread_self();
+  std::thread sender([&] {
+    while (!done) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      ::pthread_kill(writer, SIGUSR1);
     }
-    return ::write(fd, data, std::min<std::size_t>(size, 5));
-  };
-  PosixFileSystem slow(calls);
-  replaceFile(slow, path("topcall.lst"), "1. SysOp\r\n   1234 calls\r\n");
-  EXPECT_EQ(get("topcall.lst"), "1. SysOp\r\n   1234 calls\r\n");
-  EXPECT_GT(call, 6);
+  });
+  try {
+    file->write(std::string(std::size_t{4} << 20, 'x'));
+    ADD_FAILURE() << "the whole write went through";
+  } catch (const ProgramInterrupted& interrupted) {
+    EXPECT_EQ(interrupted.signal(), SIGUSR1);
+  }
+  done = true;
+  sender.join();
+  ::sigaction(SIGUSR1, &previous, nullptr);
 }
 
+// The fault stands in for the system call: the real file below is dropped
+// as the decorator drops it, and nothing of it may stay.
 TEST_F(PosixOutputFileTest, CommitFailureLeavesTheOldFileAndNoTemporaryFile) {
   struct Case {
     const char* name;
-    bool atFlush;
+    FileOp op;
     int err;
     int expected;
   };
   const Case cases[] = {
-      {"flush, disk full", true, ENOSPC, kDiskFull},
-      {"flush, quota", true, EDQUOT, kDiskFull},
-      {"flush, device fault", true, EIO, kDeviceIoError},
-      {"rename refused", false, EACCES, kPathFileAccessError},
-      {"rename, target busy", false, EBUSY, kPermissionDenied},
-      {"rename, directory gone", false, ENOENT, kPathNotFound},
+      {"flush, disk full", FileOp::prepare, ENOSPC, kDiskFull},
+      {"flush, device fault", FileOp::prepare, EIO, kDeviceIoError},
+      {"rename refused", FileOp::putInPlace, EACCES, kPathFileAccessError},
+      {"rename, target busy", FileOp::putInPlace, EBUSY, kPermissionDenied},
+      {"rename, directory gone", FileOp::putInPlace, ENOENT, kPathNotFound},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     put("users.lst", "old");
-    OutputCalls calls;
-    auto failing = [err = c.err] {
-      errno = err;
-      return -1;
-    };
-    if (c.atFlush)
-      calls.fsync = [failing](int) { return failing(); };
-    else
-      calls.rename = [failing](const char*, const char*) { return failing(); };
-    PosixFileSystem disk(calls);
+    FaultInjectingFileSystem disk(fs_);
+    disk.failOn(c.op, path("users.lst"), c.err);
     auto file = disk.create(path("users.lst"));
     file->write("new");
     EXPECT_EQ(errorOf([&] { file->commit(); }), c.expected);
@@ -337,15 +357,16 @@ class PosixGroupCommitTest : public PosixOutputFileTest {
 
   // Writes the group through `disk` and commits it; the error number, -1
   // when it succeeds.
-  int commitGroup(PosixFileSystem& disk) {
+  int commitGroup(FileSystem& disk) {
     std::vector<std::unique_ptr<OutputFile>> files;
-    for (const char* name : {"users.lst", "stat.lst", "topcall.lst", "topcps.lst"}) {
+    for (const char* name : kGroup) {
       files.push_back(disk.create(path(std::string("mervo/") + name)));
       files.back()->write(std::string("new ") + name);
     }
     return errorOf([&] { commitTogether(files); });
   }
 
+  static constexpr const char* kGroup[] = {"users.lst", "stat.lst", "topcall.lst", "topcps.lst"};
   std::map<std::string, Kept> before_;
 };
 
@@ -363,122 +384,47 @@ TEST_F(PosixGroupCommitTest, AllFilesTakeTheirPlacesWithTheirModes) {
   EXPECT_EQ(entries("store"), std::set<std::string>{"topcps.lst"});
 }
 
+// Those placed before the failing one are taken back: the old files
+// themselves (their inodes), the new stat.lst removed.
 TEST_F(PosixGroupCommitTest, FailingRenameOfAnyFileLeavesEveryFileAsItWas) {
-  struct Case {
-    int failingRename;  // counted from 0 over the whole group
-    int err;
-    int expected;
-    int renames;  // the new stat.lst goes by unlink, the old files come back by rename
-  };
-  const Case cases[] = {
-      {0, EACCES, kPathFileAccessError, 1}, {1, EBUSY, kPermissionDenied, 3},
-      {2, EROFS, kPathFileAccessError, 4},  {3, ENOENT, kPathNotFound, 6},
-      {3, EIO, kDeviceIoError, 6},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE("rename " + std::to_string(c.failingRename) + ", errno " + std::to_string(c.err));
-    int renames = 0;
-    OutputCalls calls;
-    // Only the one rename fails; those that take the old files back succeed.
-    calls.rename = [&renames, c](const char* from, const char* to) {
-      if (renames++ != c.failingRename) return ::rename(from, to);
-      errno = c.err;
-      return -1;
-    };
-    PosixFileSystem disk(calls);
-    EXPECT_EQ(commitGroup(disk), c.expected);
-    EXPECT_EQ(renames, c.renames);
+  const std::pair<int, int> cases[] = {{EACCES, kPathFileAccessError},
+                                       {EBUSY, kPermissionDenied},
+                                       {EROFS, kPathFileAccessError},
+                                       {EIO, kDeviceIoError}};
+  for (std::size_t failing = 0; failing < std::size(kGroup); ++failing) {
+    auto [err, expected] = cases[failing % std::size(cases)];
+    SCOPED_TRACE(std::string(kGroup[failing]) + ", errno " + std::to_string(err));
+    FaultInjectingFileSystem disk(fs_);
+    disk.failOn(FileOp::putInPlace, path(std::string("mervo/") + kGroup[failing]), err);
+    EXPECT_EQ(commitGroup(disk), expected);
     expectUnchanged();
   }
 }
 
 TEST_F(PosixGroupCommitTest, FailingFlushOfAnyFileChangesNothing) {
-  for (int failing = 0; failing < 4; ++failing) {
-    SCOPED_TRACE(failing);
-    int flushes = 0;
-    OutputCalls calls;
-    calls.fsync = [&flushes, failing](int fd) {
-      if (flushes++ != failing) return ::fsync(fd);
-      errno = ENOSPC;
-      return -1;
-    };
-    PosixFileSystem disk(calls);
+  for (const char* name : kGroup) {
+    SCOPED_TRACE(name);
+    FaultInjectingFileSystem disk(fs_);
+    disk.failOn(FileOp::prepare, path(std::string("mervo/") + name), ENOSPC);
     EXPECT_EQ(commitGroup(disk), kDiskFull);
     expectUnchanged();
   }
 }
 
-TEST_F(PosixGroupCommitTest, WithoutHardLinksTheOldFilesAreCopiedAside) {
-  OutputCalls calls;
-  calls.link = [](const char*, const char*) {
-    errno = EPERM;  // what vfat says
-    return -1;
-  };
-  int renames = 0;
-  calls.rename = [&renames](const char* from, const char* to) {
-    if (renames++ != 3) return ::rename(from, to);
-    errno = EACCES;
-    return -1;
-  };
-  PosixFileSystem disk(calls);
-  EXPECT_EQ(commitGroup(disk), kPathFileAccessError);
-  // The copies come back with the old bytes and modes (a new inode each).
-  auto after = snapshot();
-  for (auto& [name, kept] : after) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(kept.bytes, before_[name].bytes);
-    EXPECT_EQ(kept.mode, before_[name].mode);
-  }
-  EXPECT_EQ(entries("mervo"), (std::set<std::string>{"users.lst", "topcall.lst", "topcps.lst"}));
-  EXPECT_EQ(entries("store"), std::set<std::string>{"topcps.lst"});
-
-  renames = -100;  // no failure this time
-  EXPECT_EQ(commitGroup(disk), -1);
-  EXPECT_EQ(get("mervo/topcall.lst"), "new topcall.lst");
-  EXPECT_EQ(entries("mervo"), (std::set<std::string>{"users.lst", "stat.lst", "topcall.lst", "topcps.lst"}));
-}
-
-TEST_F(PosixGroupCommitTest, NoRoomToKeepAnOldFileChangesNothing) {
-  struct Case {
-    const char* name;
-    int linkErr;
-    bool diskFull;  // while copying, where there are no hard links
-    int expected;
-  };
-  const Case cases[] = {
-      {"directory full", ENOSPC, false, kTooManyFiles},
-      {"device fault", EIO, false, kDeviceIoError},
-      {"copy on a full disk", EPERM, true, kDiskFull},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    int links = 0;
-    OutputCalls calls;
-    // The third file's old content has no room; the first file's had.
-    calls.link = [&links, c](const char* existing, const char* name) {
-      if (++links < 2) return ::link(existing, name);
-      errno = c.linkErr;
-      return -1;
-    };
-    bool copying = false;
-    calls.write = [&copying, c](int fd, const void* data, std::size_t size) -> ssize_t {
-      if (copying && c.diskFull) {
-        errno = ENOSPC;
-        return -1;
-      }
-      return ::write(fd, data, size);
-    };
-    PosixFileSystem disk(calls);
-    std::vector<std::unique_ptr<OutputFile>> files;
-    for (const char* name : {"users.lst", "stat.lst", "topcall.lst", "topcps.lst"}) {
-      files.push_back(disk.create(path(std::string("mervo/") + name)));
-      files.back()->write("new");
-    }
-    copying = true;
-    EXPECT_EQ(errorOf([&] { commitTogether(files); }), c.expected);
-    files.clear();
-    expectUnchanged();
-  }
+// Where there are no hard links (the FAT disks a BBS shares with DOS) the
+// old file is kept as a copy: its bytes and permission bits, under a hidden
+// name of the program's own.
+TEST_F(PosixGroupCommitTest, TheCopyOfAnOldFileKeepsItsBytesAndMode) {
+  const std::string kept = copyOldFile(path("mervo/topcall.lst"), {});
+  ASSERT_TRUE(isHiddenNameOf(baseName(kept), "topcall.lst")) << kept;
+  EXPECT_EQ(get("mervo/" + baseName(kept)), "old callers");
+  EXPECT_EQ(modeOf("mervo/" + baseName(kept)), 0600);
+  struct stat copy {
+  }, original{};
+  ::stat(kept.c_str(), &copy);
+  ::stat(path("mervo/topcall.lst").c_str(), &original);
+  EXPECT_NE(copy.st_ino, original.st_ino);
+  EXPECT_EQ(copyOldFile(path("mervo/missing.lst"), {}), "");
 }
 
 }  // namespace

@@ -16,13 +16,16 @@ namespace mervo {
 
 namespace {
 
-void showUsageOn(TextScreen& screen, ProgramIo& io) {
+// Whether the usage got out: text that never reached a full disk or a
+// closed pipe is a failure, not a success.
+bool showUsageOn(TextScreen& screen, ProgramIo& io) {
   if (io.terminal) {
     showUsage(screen);
-  } else {
-    io.out << usageText();
-    io.out.flush();
+    return true;
   }
+  io.out << usageText();
+  io.out.flush();
+  return static_cast<bool>(io.out);
 }
 
 // The editors need a keyboard and a screen; without them they refuse before
@@ -150,8 +153,7 @@ int runProgram(std::string_view commandText, TextScreen& screen, ProgramIo& io) 
     screen.clearScreen();
     mode = selectRunMode(commandText);
     if (mode == RunMode::Usage) {
-      showUsageOn(screen, io);
-      return kExitSuccess;
+      return showUsageOn(screen, io) ? kExitSuccess : kExitTrapped;
     }
     if ((mode == RunMode::SetupEditor || mode == RunMode::ScriptEditor) && refuseWithoutTerminal(mode, io)) {
       return kExitTrapped;

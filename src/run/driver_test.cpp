@@ -38,6 +38,16 @@ TEST(Driver, UsageWithoutATerminalGoesToStdout) {
   EXPECT_EQ(run.err, "");
 }
 
+// stdout on a full disk or a closed pipe: the usage never arrived.
+TEST(Driver, UsageThatCannotBeWrittenEndsWithStatus1) {
+  MemoryFileSystem fs;
+  TextScreen screen;
+  std::ostringstream out, err;
+  out.setstate(std::ios::badbit);
+  ProgramIo io{fs, false, out, err, [] { return 0; }};
+  EXPECT_EQ(runProgram("HELP", screen, io), kExitTrapped);
+}
+
 TEST(Driver, UsageOnATerminalIsDrawnAndNothingPrinted) {
   MemoryFileSystem fs;
   ProgramRun run = runWith("", fs, true);

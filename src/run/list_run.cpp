@@ -5,6 +5,7 @@
 
 #include "config/setup_config.h"
 #include "config/tornado_directory.h"
+#include "lists/list_files.h"
 #include "lists/statistics.h"
 #include "lists/top_list_files.h"
 #include "lists/top_tables.h"
@@ -29,8 +30,13 @@ std::int64_t runListRun(FileSystem& fs, ErrorLocation& location, const std::func
   const ListRunSetup setup = loadListRunSetup(fs);
   const std::optional<WebSettings> web = loadWebSettings(fs);
   enterTornadoDirectory(fs, setup.tornadoPath);
+  // One list run at a time for a Tornado directory; with it held, what a
+  // run that died left of the lists is surely nobody's, and goes.
+  const auto lock = fs.lockDirectory(".");
+  for (const std::string& path : listFilePaths()) fs.removeLeftovers(path);
   // A page that could not be written is found out now, not after the scan.
   if (web) checkPageDirectory(*web, fs);
+  if (web) fs.removeLeftovers(web->page);
 
   location.set(kLocationScan);
   const std::int64_t recordTotal = recordCount(fs.fileLength(kUserFileName));

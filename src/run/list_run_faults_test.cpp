@@ -58,6 +58,7 @@ int locationOf(const std::vector<FileOpRecord>& operations, std::size_t index) {
   switch (op.op) {
     case FileOp::readFile:
     case FileOp::changeDirectory:
+    case FileOp::lockDirectory:
       return kLocationSetup;
     case FileOp::fileLength:
     case FileOp::openRead:

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <functional>
+#include <set>
 
+#include "files/fault_injecting_file_system_for_tests.h"
 #include "files/memory_file_system.h"
 #include "lists/list_files.h"
 #include "lists/top_test_records.h"
@@ -93,35 +96,81 @@ TEST_F(ListRunTest, EmptyUserFileWritesEveryFileWithZeroAverages) {
             "\r\n--------------------- Statistics ---------------------\r\n");
 }
 
+// A run killed in the middle of its commit left a mixed set (some lists
+// new, some old), the kept copies of the old ones and a temporary file; the
+// next run clears what is the program's own and writes a whole new set.
+TEST_F(ListRunTest, ARunAfterACrashMidCommitLeavesExactlyTheNineNewLists) {
+  fs.addFile("/bbs/users.tor", userFile({makeRecord("Anna", Counts{.calls = 7})}));
+  std::set<std::string> expected;
+  for (const std::string& path : listFilePaths()) {
+    const std::string name = path.substr(path.rfind('/') + 1);
+    expected.insert(name);
+    fs.addFile("/bbs/" + path, name == "users.lst" ? "new of the dead run" : "old");
+    fs.addFile("/bbs/mervo/." + name + ".Kp3q9Z", "kept old");
+  }
+  fs.addFile("/bbs/mervo/.topcall.lst.tmp007", "half written");
+  fs.addFile("/bbs/mervo/.notes.txt.Kp3q9Z", "the SysOp's");
+  run();
+  std::set<std::string> names;
+  for (const auto& [path, bytes] : fs.files()) {
+    if (path.starts_with("/bbs/mervo/")) names.insert(path.substr(11));
+  }
+  expected.insert(".notes.txt.Kp3q9Z");
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(list("topcall.lst"), "Anna\r\n7\r\n");
+  EXPECT_NE(list("users.lst"), "new of the dead run");
+}
+
+// Another run holds the Tornado directory past the wait: nothing is
+// written, not even a leftover removed.
+TEST_F(ListRunTest, ABusyDirectoryEndsTheRunBeforeItWritesAnything) {
+  fs.addFile("/bbs/users.tor", "");
+  fs.addFile("/bbs/mervo/.users.lst.Kp3q9Z", "the other run's");
+  const auto before = fs.files();
+  const auto other = fs.lockDirectory("/bbs");
+  try {
+    run();
+    ADD_FAILURE() << "ran beside the other run";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.number(), kPermissionDenied);
+    EXPECT_NE(error.facts().words.find("another mervo run"), std::string::npos);
+  }
+  EXPECT_EQ(location.current(), kLocationSetup);
+  EXPECT_EQ(fs.files(), before);
+  EXPECT_EQ(fs.openOutputs(), 0);
+}
+
 TEST_F(ListRunTest, FailuresCarryTheirNumberAndLocationAndKeepOldFiles) {
   struct Case {
     const char* name;
-    std::function<void(MemoryFileSystem&)> arrange;
+    std::function<void(MemoryFileSystem&, FaultInjectingFileSystem&)> arrange;
     int number;
     int location;
   } cases[] = {
-      {"setup.dat missing", [](auto& files) { files.failReads("/start/setup.dat", kFileNotFound); }, 53, 222},
-      {"setup.dat short", [](auto& files) { files.addFile("/start/setup.dat", "/bbs\r\n255\r\n"); }, 62, 222},
-      {"no such directory", [](auto& files) { files.addFile("/start/setup.dat", setupDat("/nowhere")); }, 76,
-       222},
-      {"empty path", [](auto& files) { files.addFile("/start/setup.dat", setupDat("")); }, 76, 222},
-      {"users.tor missing", [](auto&) {}, 53, 333},
+      {"setup.dat missing", [](auto&, auto& faults) { faults.failOn(FileOp::readFile, "setup.dat", ENOENT); },
+       53, 222},
+      {"setup.dat short", [](auto& files, auto&) { files.addFile("/start/setup.dat", "/bbs\r\n255\r\n"); },
+       62, 222},
+      {"no such directory",
+       [](auto& files, auto&) { files.addFile("/start/setup.dat", setupDat("/nowhere")); }, 76, 222},
+      {"empty path", [](auto& files, auto&) { files.addFile("/start/setup.dat", setupDat("")); }, 76, 222},
+      {"users.tor missing", [](auto&, auto&) {}, 53, 333},
       {"list file refused",
-       [](auto& files) {
+       [](auto& files, auto& faults) {
          files.addFile("/bbs/users.tor", userFile({makeRecord("A", {})}));
-         files.failCreate("/bbs/mervo/stat.lst", kPathFileAccessError);
+         faults.failOn(FileOp::create, "mervo/stat.lst", EACCES);
        },
        75, 333},
       {"disk full in the first card",
-       [](auto& files) {
+       [](auto& files, auto& faults) {
          files.addFile("/bbs/users.tor", userFile({makeRecord("A", {})}));
-         files.diskFullAfter(10);
+         faults.diskFullAfter(10);
        },
        61, 333},
       {"top list refused",
-       [](auto& files) {
+       [](auto& files, auto& faults) {
          files.addFile("/bbs/users.tor", userFile({makeRecord("A", {})}));
-         files.failCreate("/bbs/mervo/topdlf.lst", kPathFileAccessError);
+         faults.failOn(FileOp::create, "mervo/topdlf.lst", EACCES);
        },
        75, 137},
   };
@@ -131,11 +180,12 @@ TEST_F(ListRunTest, FailuresCarryTheirNumberAndLocationAndKeepOldFiles) {
     caseFs.addFile("/start/setup.dat", setupDat());
     caseFs.addFile("/bbs/mervo/topulkb.lst", "old");
     caseFs.changeDirectory("/start");
-    c.arrange(caseFs);
+    FaultInjectingFileSystem faults(caseFs);
+    c.arrange(caseFs, faults);
     ErrorLocation caseLocation;
     try {
       runListRun(
-          caseFs, caseLocation, [] { return 0; }, 0);
+          faults, caseLocation, [] { return 0; }, 0);
       ADD_FAILURE() << "no failure";
     } catch (const RunError& error) {
       EXPECT_EQ(error.number(), c.number);
@@ -194,11 +244,12 @@ TEST_F(ListRunTest, DiskFullFromTheAddress3LineIsLocation137UntilTheNextRecord) 
     caseFs.addDirectory("/bbs/mervo");
     caseFs.addFile("/bbs/users.tor", users);
     caseFs.changeDirectory("/start");
-    caseFs.diskFullAfter(c.room);
+    FaultInjectingFileSystem faults(caseFs);
+    faults.diskFullAfter(c.room);
     ErrorLocation caseLocation;
     try {
       runListRun(
-          caseFs, caseLocation, [] { return 0; }, 0);
+          faults, caseLocation, [] { return 0; }, 0);
       ADD_FAILURE() << "no failure";
     } catch (const RunError& error) {
       EXPECT_EQ(error.number(), kDiskFull);
@@ -249,6 +300,10 @@ class LiveUserFileSystem : public FileSystem {
   std::vector<std::string> listDirectory(const std::string& path) override {
     return inner_.listDirectory(path);
   }
+  std::unique_ptr<DirectoryLock> lockDirectory(const std::string& path) override {
+    return inner_.lockDirectory(path);
+  }
+  void removeLeftovers(const std::string& path) noexcept override { inner_.removeLeftovers(path); }
 
  private:
   class Input : public InputFile {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "files/fault_injecting_file_system_for_tests.h"
 #include "files/memory_file_system.h"
 #include "lists/list_files.h"
 #include "lists/top_list_files.h"
@@ -39,7 +42,7 @@ class ListRunWebTest : public ::testing::Test {
   }
   void run() {
     runListRun(
-        fs, location, [] { return 0; }, 0, "2026-12-24T00:10:05+0100");
+        faults, location, [] { return 0; }, 0, "2026-12-24T00:10:05+0100");
   }
   void listsAreOld() const {
     for (const std::string& path : listFilePaths()) {
@@ -49,6 +52,7 @@ class ListRunWebTest : public ::testing::Test {
   }
 
   MemoryFileSystem fs;
+  FaultInjectingFileSystem faults{fs};
   ErrorLocation location;
 };
 
@@ -120,7 +124,7 @@ TEST_F(ListRunWebTest, BadSettingsFailBeforeAnythingIsWritten) {
 TEST_F(ListRunWebTest, PageThatCannotBeWrittenFailsAfterTheListsAreCommitted) {
   fs.addFile("/start/mervo.ini", "[web]\npage = /www/top10.html\n");
   fs.addFile("/www/top10.html", "old page");
-  fs.failCommit("/www/top10.html", kPathFileAccessError);
+  faults.failOn(FileOp::putInPlace, "/www/top10.html", EACCES);
   const auto error = failureOf([&] { run(); });
   ASSERT_TRUE(error);
   EXPECT_EQ(error->number(), kPathFileAccessError);
@@ -134,7 +138,7 @@ TEST_F(ListRunWebTest, PageThatCannotBeWrittenFailsAfterTheListsAreCommitted) {
 TEST_F(ListRunWebTest, ListsThatFailLeaveThePageAsItWas) {
   fs.addFile("/start/mervo.ini", "[web]\npage = /www/top10.html\n");
   fs.addFile("/www/top10.html", "old page");
-  fs.failCommit("/bbs/mervo/toppost.lst", kDiskFull);
+  faults.failOn(FileOp::putInPlace, "mervo/toppost.lst", EIO);
   EXPECT_TRUE(failureOf([&] { run(); }));
   listsAreOld();
   EXPECT_EQ(fs.contents("/www/top10.html"), "old page");

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,26 @@
 #include "terminal/terminal.h"
 
 namespace {
+
+// MERVO_LOCK_WAIT, in seconds, overrides how long a run waits for another
+// one working in the same directory.
+std::chrono::milliseconds lockWait() {
+  const char* text = std::getenv("MERVO_LOCK_WAIT");
+  if (text == nullptr || *text == '\0') return mervo::kDefaultLockWait;
+  char* end = nullptr;
+  const double seconds = std::strtod(text, &end);
+  if (*end != '\0' || !(seconds >= 0) || seconds > 86400) return mervo::kDefaultLockWait;
+  return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+}
+
+// Exit status 0 must not hide text that never arrived (a full disk behind
+// stdout, a closed pipe): that is a failed run.
+int afterFlushingOutput(int status) {
+  std::cout.flush();
+  if (!std::cout) std::cerr << "mervo: the text for standard output could not be written there.\n";
+  if (status == mervo::kExitSuccess && (!std::cout || !std::cerr)) return mervo::kExitTrapped;
+  return status;
+}
 
 // Words below the picture break before the 80th column, so that the
 // terminal never cuts a word in two.
@@ -72,7 +93,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<Terminal> terminal;
   if (terminalThere && !listRun) terminal = Terminal::open();
 
-  PosixFileSystem disk;
+  PosixFileSystem disk({.pendingSignal = pendingSignal, .lockWait = lockWait(), .unnamedTemporaries = true});
   std::error_code unknown;
   DosNameFileSystem fs(disk, std::filesystem::current_path(unknown).string());
   TextScreen screen(terminal.get());
@@ -100,5 +121,5 @@ int main(int argc, char** argv) {
     std::cerr << wrapWords(io.trappedWords, kWordsWidth) << std::flush;
   }
   // One last look: a signal that came while the terminal was given back.
-  return exitStatusAfter(status, pendingSignal());
+  return exitStatusAfter(afterFlushingOutput(status), pendingSignal());
 }

@@ -387,8 +387,12 @@ TEST(PlainWords, EveryFailureOfARunGetsItsWordsAfterTheTrapsLine) {
   };
   MemoryFileSystem shortScript = bbs();
   shortScript.addFile("/home/bbs/topcall.dat", "1\r\n2\r\n3\r\n");
-  MemoryFileSystem full = bbs();
-  full.diskFullAfter(0);
+  auto fullDisk = [] {
+    MemoryFileSystem fs = bbs();
+    FaultInjectingFileSystem faulty(fs);
+    faulty.diskFullAfter(0);
+    return runIn("DO", faulty, fs, false);
+  };
 
   const std::vector<Case> cases = {
       {"setup.dat missing", 53, 222, plain(bbs("")),
@@ -437,7 +441,7 @@ TEST(PlainWords, EveryFailureOfARunGetsItsWordsAfterTheTrapsLine) {
        "too many files are open (Too many open files) to create /srv/tornado/mervo/stat.lst"},
       {"list file busy", 70, 333, failing("DO", FileOp::create, "users.lst", EBUSY),
        "/srv/tornado/mervo/users.lst is held by another program"},
-      {"disk full in a card's first half", 61, 333, plain(full),
+      {"disk full in a card's first half", 61, 333, fullDisk,
        "the file system mounted at /srv is full (No space left on device) while writing "
        "/srv/tornado/mervo/users.lst"},
       {"disk full in a card's second half", 61, 137,

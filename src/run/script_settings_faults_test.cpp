@@ -39,19 +39,20 @@ TEST(ScriptSettingsFaults, AFaultAtAnyOperationIsTrappedAt137AndKeepsAllSevenFil
     EXPECT_EQ(clean.contents(fileName(list)), kStartFiles[list - 1] + "\r\n");
   }
   const std::vector<FileOpRecord> operations = counting.operations();
-  // Seven loads; seven files written, each closed before the next is
-  // created; then seven renames.
-  ASSERT_EQ(operations.size(), 35u);
+  // Seven loads; the lock of the directory; seven files written, each
+  // closed before the next is created; then seven renames.
+  ASSERT_EQ(operations.size(), 36u);
+  EXPECT_EQ(operations[7].op, FileOp::lockDirectory);
   for (std::size_t i = 0; i < 7; ++i) {
     SCOPED_TRACE(i);
     const std::string name = fileName(static_cast<int>(i) + 1);
     EXPECT_EQ(operations[i].op, FileOp::readFile);
-    EXPECT_EQ(operations[7 + 3 * i].op, FileOp::create);
-    EXPECT_EQ(operations[8 + 3 * i].op, FileOp::write);
-    EXPECT_EQ(operations[9 + 3 * i].op, FileOp::prepare);
-    EXPECT_EQ(operations[28 + i].op, FileOp::putInPlace);
-    EXPECT_EQ(operations[7 + 3 * i].path, name);
-    EXPECT_EQ(operations[28 + i].path, name);
+    EXPECT_EQ(operations[8 + 3 * i].op, FileOp::create);
+    EXPECT_EQ(operations[9 + 3 * i].op, FileOp::write);
+    EXPECT_EQ(operations[10 + 3 * i].op, FileOp::prepare);
+    EXPECT_EQ(operations[29 + i].op, FileOp::putInPlace);
+    EXPECT_EQ(operations[8 + 3 * i].path, name);
+    EXPECT_EQ(operations[29 + i].path, name);
   }
 
   expectEveryFaultHeld("SETTRS", operations, startDirectory, runSettrs,

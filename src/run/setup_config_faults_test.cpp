@@ -37,8 +37,8 @@ TEST(SetupEditorFaults, AFaultAtAnyOperationIsTrappedAt137AndKeepsSetupDat) {
   const std::vector<FileOpRecord> operations = counting.operations();
   std::vector<FileOp> kinds;
   for (const auto& op : operations) kinds.push_back(op.op);
-  EXPECT_EQ(kinds, (std::vector<FileOp>{FileOp::readFile, FileOp::create, FileOp::write, FileOp::prepare,
-                                        FileOp::putInPlace}));
+  EXPECT_EQ(kinds, (std::vector<FileOp>{FileOp::readFile, FileOp::lockDirectory, FileOp::create,
+                                        FileOp::write, FileOp::prepare, FileOp::putInPlace}));
 
   expectEveryFaultHeld("SETUP", operations, startDirectory, runSetup,
                        [](std::size_t) { return kLocationOutput; });

@@ -51,6 +51,9 @@ std::string scriptSettingsFileBytes(ScriptList list, const ScriptSettings& setti
 }
 
 void saveScriptSettings(FileSystem& fs, const ScriptSettingsTable& table) {
+  // One editor at a time saves in a settings directory.
+  const auto lock = fs.lockDirectory(".");
+  for (const auto& info : kScriptLists) fs.removeLeftovers(std::string(info.fileName));
   std::vector<std::unique_ptr<OutputFile>> files;
   for (const auto& info : kScriptLists) {
     // Closed before the next one is created; none takes its place before all are written.

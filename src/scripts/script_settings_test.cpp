@@ -6,6 +6,7 @@
 
 #include "base/run_error.h"
 #include "base/run_error_testing.h"
+#include "files/fault_injecting_file_system_for_tests.h"
 #include "files/memory_file_system.h"
 
 namespace mervo {
@@ -36,7 +37,7 @@ class ScriptSettingsFiles : public ::testing::Test {
 };
 
 // The error number loading ends with; 0 when it succeeds.
-int loadError(MemoryFileSystem& fs) {
+int loadError(FileSystem& fs) {
   try {
     loadScriptSettings(fs);
   } catch (const RunError& e) {
@@ -135,10 +136,11 @@ TEST_F(ScriptSettingsFiles, MissingFileIsError53AndTheFirstFailureInListOrderCou
       other.addFile(std::string(kScriptLists[i].fileName), kGoodFiles[i]);
     }
   }
-  other.failReads("toppost.dat", kPathFileAccessError);
-  EXPECT_EQ(loadError(other), kFileNotFound);
-  other.failReads("topdlkb.dat", kPermissionDenied);
-  EXPECT_EQ(loadError(other), kPermissionDenied);
+  FaultInjectingFileSystem faulty(other);
+  faulty.failOn(FileOp::readFile, "toppost.dat", EACCES);
+  EXPECT_EQ(loadError(faulty), kFileNotFound);
+  faulty.failOn(FileOp::readFile, "topdlkb.dat", EBUSY);
+  EXPECT_EQ(loadError(faulty), kPermissionDenied);
   EXPECT_EQ(other.openOutputs(), 0);
   EXPECT_FALSE(other.exists("topulkb.dat"));
 }
@@ -177,18 +179,19 @@ TEST_F(ScriptSettingsFiles, FailureWhileSavingLeavesAllSevenFilesOld) {
   for (auto& list : table.lists) list.setting(2) = "NEW";
   struct Case {
     const char* name;
-    void (*inject)(MemoryFileSystem&);
+    void (*inject)(FaultInjectingFileSystem&);
     int error;
   } cases[] = {
-      {"create refused", [](MemoryFileSystem& m) { m.failCreate("topdlkb.dat", kPathFileAccessError); },
+      {"create refused", [](FaultInjectingFileSystem& m) { m.failOn(FileOp::create, "topdlkb.dat", EACCES); },
        kPathFileAccessError},
       // The first four files take 149 bytes, the fifth 41 more.
-      {"disk full", [](MemoryFileSystem& m) { m.diskFullAfter(160); }, kDiskFull},
-      {"flush of the last file", [](MemoryFileSystem& m) { m.failPrepare("toppost.dat", kDeviceIoError); },
-       kDeviceIoError},
+      {"disk full", [](FaultInjectingFileSystem& m) { m.diskFullAfter(160); }, kDiskFull},
+      {"flush of the last file",
+       [](FaultInjectingFileSystem& m) { m.failOn(FileOp::prepare, "toppost.dat", EIO); }, kDeviceIoError},
       // Six files are in place by then and go back.
       {"last file refused its place",
-       [](MemoryFileSystem& m) { m.failCommit("toppost.dat", kPermissionDenied); }, kPermissionDenied},
+       [](FaultInjectingFileSystem& m) { m.failOn(FileOp::putInPlace, "toppost.dat", EBUSY); },
+       kPermissionDenied},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -196,8 +199,9 @@ TEST_F(ScriptSettingsFiles, FailureWhileSavingLeavesAllSevenFilesOld) {
     for (int i = 0; i < kScriptListCount; ++i)
       target.addFile(std::string(kScriptLists[i].fileName), kGoodFiles[i]);
     const auto before = target.files();
-    c.inject(target);
-    EXPECT_EQ(errorOf([&] { saveScriptSettings(target, table); }), c.error);
+    FaultInjectingFileSystem faulty(target);
+    c.inject(faulty);
+    EXPECT_EQ(errorOf([&] { saveScriptSettings(faulty, table); }), c.error);
     EXPECT_EQ(target.files(), before);
     EXPECT_EQ(target.openOutputs(), 0);
   }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "files/fault_injecting_file_system_for_tests.h"
 #include "files/memory_file_system.h"
 #include "web/web_page_testing.h"
 
@@ -23,26 +26,28 @@ TEST(WebPageFileTest, FailureKeepsTheOldPageAndSaysTheListsAreCurrent) {
   struct Case {
     int number;
     bool atCommit;
+    int err;
     std::string_view reason;
-  } cases[] = {{kDiskFull, false, "the disk is full"},
-               {kPathFileAccessError, false, "access was refused"},
-               {kPermissionDenied, true, "access was refused"},
-               {kDiskMediaError, true, "error 72"}};
+  } cases[] = {{kDiskFull, false, ENOSPC, "the disk is full"},
+               {kPathFileAccessError, false, EACCES, "access was refused"},
+               {kPermissionDenied, true, EBUSY, "access was refused"},
+               {kDeviceIoError, true, EIO, "error 57"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);
     MemoryFileSystem fs;
     fs.addDirectory("/www");
     fs.addFile("/www/top.html", "old page");
+    FaultInjectingFileSystem faulty(fs);
     if (c.atCommit) {
-      fs.failCommit("/www/top.html", c.number);
+      faulty.failOn(FileOp::putInPlace, "/www/top.html", c.err);
     } else if (c.number == kDiskFull) {
-      fs.diskFullAfter(3);
+      faulty.diskFullAfter(3);
     } else {
-      fs.failCreate("/www/top.html", c.number);
+      faulty.failOn(FileOp::create, "/www/top.html", c.err);
     }
     WebSettings settings;
     settings.page = "/www/top.html";
-    const auto error = web_test::failureOf([&] { writeWebPage(fs, settings, "<!DOCTYPE html>new"); });
+    const auto error = web_test::failureOf([&] { writeWebPage(faulty, settings, "<!DOCTYPE html>new"); });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->number(), c.number);
     EXPECT_EQ(error->facts().path, "/www/top.html");

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "base/run_error_testing.h"
+#include "files/fault_injecting_file_system_for_tests.h"
 #include "files/memory_file_system.h"
 #include "web/web_page_testing.h"
 
@@ -89,8 +92,9 @@ TEST(WebSettingsTest, LoadsFromTheCurrentDirectoryAndAMissingFileIsNoPage) {
   ASSERT_TRUE(settings);
   EXPECT_EQ(settings->page, "/www/top.html");
 
-  fs.failReads("/start/mervo.ini", kPermissionDenied);
-  EXPECT_EQ(errorOf([&] { loadWebSettings(fs); }), kPermissionDenied);
+  FaultInjectingFileSystem faulty(fs);
+  faulty.failOn(FileOp::readFile, "mervo.ini", EBUSY);
+  EXPECT_EQ(errorOf([&] { loadWebSettings(faulty); }), kPermissionDenied);
 }
 
 TEST(WebSettingsTest, PageDirectoryMustExist) {

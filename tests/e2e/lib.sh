@@ -15,6 +15,9 @@
 #   e2e_colours               the pane with its colour escapes
 #   e2e_pane FORMAT           a tmux format of the pane (cursor_y, cursor_flag...)
 #   e2e_resize COLS ROWS      and waits until the pane's terminal has that size
+#   e2e_until_writing PID DIR waits until process PID has a file open for
+#                             writing in DIR (its unnamed temporary file
+#                             shows as DIR/#inode, a named one as DIR/.name.*)
 #   check NAME CONDITION...   records a failure when the command fails
 #   e2e_finish                prints the tally and exits 0 or 1
 #
@@ -179,3 +182,12 @@ e2e_finish() {
   [ "$E2E_FAILED" -eq 0 ]
   exit
 }
+
+e2e_until_writing() {
+  local pid=$1 dir end=$((SECONDS + E2E_TIMEOUT))
+  dir=$(realpath "$2")
+  until find "/proc/$pid/fd" -lname "$dir/#*" -o -lname "$dir/.*" 2>/dev/null | grep -q .; do
+    [ "$SECONDS" -lt "$end" ] && kill -0 "$pid" 2>/dev/null || return 1
+  done
+}
+

@@ -93,17 +93,10 @@ check "no temporary file left" test -z "$(find "$bbs" -name '.*')"
 "$build/tools/make_demo" --top-user "Late Caller" "$E2E_TMP/late.rec" || exit 1
 check_eq "the late record is one record" "$(stat -c %s "$E2E_TMP/late.rec")" 624
 
-# The run's first temporary file: users.tor is measured and being read.
-# Looked for without sleeping and with builtins only, so that the change
-# comes early in the scan.
-until_writing() {
-  local end=$((SECONDS + E2E_TIMEOUT)) found
-  while :; do
-    found=("$1"/tornado/mervo/.users.lst.*)
-    [ -e "${found[0]}" ] && return 0
-    [ "$SECONDS" -lt "$end" ] || return 1
-  done
-}
+# The run has its first temporary file open: users.tor is measured and
+# being read. Looked for without sleeping, so that the change comes early
+# in the scan.
+until_writing() { e2e_until_writing "$2" "$1/tornado/mervo"; }
 
 # From the cards of users.lst: how many, their calls total and highest
 # calls, the last card's number, the last card with a name and the first
@@ -156,7 +149,7 @@ grow=$E2E_TMP/grow
 make_bbs "$grow" "$variants/big"
 (cd "$grow" && exec "$mervo" DO </dev/null >"$E2E_TMP/grow.out" 2>&1) &
 pid=$!
-check "growing: the run got under way" until_writing "$grow"
+check "growing: the run got under way" until_writing "$grow" "$pid"
 appended=0
 while running "$pid" && [ $appended -lt 5000 ]; do
   cat "$E2E_TMP/late.rec" >>"$grow/tornado/users.tor"
@@ -177,7 +170,7 @@ make_bbs "$cut" /dev/null
 mv "$variants/big" "$cut/tornado/users.tor"
 (cd "$cut" && exec "$mervo" DO </dev/null >"$E2E_TMP/cut.out" 2>&1) &
 pid=$!
-check "cut short: the run got under way" until_writing "$cut"
+check "cut short: the run got under way" until_writing "$cut" "$pid"
 truncate -s $((cut_records * 624 + 300)) "$cut/tornado/users.tor"
 wait "$pid"
 check_eq "cut short: DO succeeded" "$?" 0

@@ -29,19 +29,9 @@ fingerprint() {
 before=$(fingerprint)
 files_kept() { [ "$(fingerprint)" = "$before" ]; }
 no_temporary_file() { [ -z "$(find "$demo" -name '.*')" ]; }
-# The list run's first temporary file: it is writing.
-writing() {
-  local found=("$lists"/.users.lst.*)
-  [ -e "${found[0]}" ]
-}
-# Waits for it without sleeping between looks (and with builtins only), so
-# that the signal lands early in the scan even on a slow machine.
-until_writing() {
-  local end=$((SECONDS + E2E_TIMEOUT))
-  until writing; do
-    [ "$SECONDS" -lt "$end" ] || return 1
-  done
-}
+# The list run has its first temporary file open: it is writing. Looked for
+# without sleeping, so that the signal lands early in the scan.
+until_writing() { e2e_until_writing "$1" "$lists"; }
 
 # The terminal is as the shell had it: cooked modes, cursor shown, normal screen.
 terminal_given_back() {
@@ -67,7 +57,7 @@ settrs_in_entry() {
     e2e_keys Down && e2e_wait_for 'Name of The `Top 10 Callers` File' &&
     e2e_keys Enter && e2e_text 'newname' && e2e_wait_for 'newname'
 }
-do_writing() { until_writing; }
+do_writing() { until_writing "$(pid_of_program)"; }
 
 # after_signal NAME SIGNAL STATUS: what every case must leave.
 after_signal() {
@@ -114,7 +104,7 @@ for signal in TERM HUP INT; do
   name="SIG$signal, DO without a terminal"
   (cd "$demo" && exec setsid env --default-signal "$mervo" DO </dev/null >"$E2E_TMP/out" 2>&1) &
   pid=$!
-  if until_writing; then
+  if until_writing "$pid"; then
     kill -s "$signal" "$pid"
   else
     check "$name: reached" false

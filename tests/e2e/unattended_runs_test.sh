@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# What a careless SysOp or a hostile machine does to an unattended list run,
+# where only a real kernel shows the outcome:
+#  - users.tor, setup.dat or a list that is a FIFO: refused at once (75),
+#    nothing waits on it; setup.dat that is /dev/zero, or a 300 MB file
+#    without a CR: refused quickly (75, 14) in little memory.
+#  - another run holding the Tornado directory: a run waits for its turn,
+#    ends after the wait with 70 at 222 touching nothing, and SIGTERM ends
+#    the wait at once; two real runs side by side both succeed, one after
+#    the other.
+#  - runs killed with SIGKILL while writing, and a commit cut short (its
+#    kept copies and a named temporary file left): the next run leaves
+#    exactly the nine lists.
+mervo=$1
+build=$2
+source "$(dirname "$0")/lib.sh"
+
+demo=$E2E_TMP/demo
+tornado=$demo/tornado
+lists=$tornado/mervo
+"$build/tools/make_demo" "$demo" >/dev/null || { echo "make_demo failed" >&2; exit 1; }
+"$build/tools/make_demo" --generate 100000 "$tornado/users.tor" || { echo "make_demo failed" >&2; exit 1; }
+nine="stat.lst topcall.lst topcps.lst topdlf.lst topdlkb.lst toppost.lst topulf.lst topulkb.lst users.lst"
+(cd "$demo" && "$mervo" DO </dev/null >/dev/null 2>&1) || { echo "the first run failed" >&2; exit 1; }
+
+in_mervo() { (cd "$lists" && ls -A | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//'); }
+fingerprint() { (cd "$demo" && find . -type f ! -name users.tor -print0 | LC_ALL=C sort -z | xargs -0 sha1sum); }
+# do_run NAME [ENV...]: a list run without a terminal; sets status, err and
+# seconds (the run's wall time).
+do_run() {
+  local started=$SECONDS
+  (cd "$demo" && exec env "$@" "$mervo" DO </dev/null >"$E2E_TMP/out" 2>"$E2E_TMP/err")
+  status=$?
+  seconds=$((SECONDS - started))
+  err=$(cat "$E2E_TMP/err")
+}
+trap_line() { printf ' Warning!!! Error # %s in line # %s . Please Connect To Author at 2:463/59.37!' "$1" "$2"; }
+
+# --- Files that are not regular files.
+before=$(fingerprint)
+mv "$tornado/users.tor" "$E2E_TMP/users.tor"
+mkfifo "$tornado/users.tor"
+do_run
+check_eq "users.tor a FIFO: refused" "$status $(head -1 <<<"$err")" "1 $(trap_line 75 333)"
+check "users.tor a FIFO: at once" test "$seconds" -le 2
+rm "$tornado/users.tor"
+mv "$E2E_TMP/users.tor" "$tornado/users.tor"
+mv "$lists/users.lst" "$E2E_TMP/users.lst"
+mkfifo "$lists/users.lst"
+do_run
+check_eq "a list a FIFO: refused" "$status $(head -1 <<<"$err")" "1 $(trap_line 75 333)"
+check "a list a FIFO: at once" test "$seconds" -le 2
+rm "$lists/users.lst"
+mv "$E2E_TMP/users.lst" "$lists/users.lst"
+check_eq "a list a FIFO: every file as it was" "$(fingerprint)" "$before"
+check_eq "a list a FIFO: nothing left" "$(in_mervo)" "$nine"
+
+mv "$demo/setup.dat" "$E2E_TMP/setup.dat"
+for shape in fifo zero long; do
+  case $shape in
+    fifo) mkfifo "$demo/setup.dat" && expected=75 ;;
+    zero) ln -s /dev/zero "$demo/setup.dat" && expected=75 ;;
+    long) truncate -s 300M "$demo/setup.dat" && expected=14 ;; # zeros: no CR anywhere
+  esac
+  read -r wall peak status < <(cd "$demo" && "$build/tools/measure" "$mervo" DO </dev/null 2>"$E2E_TMP/err" |
+    sed -E 's/wall=([0-9.]+) peak_mib=([0-9.]+) status=([0-9]+).*/\1 \2 \3/')
+  check_eq "setup.dat $shape: refused" "$status $(head -1 "$E2E_TMP/err")" "1 $(trap_line $expected 222)"
+  check "setup.dat $shape: quickly ($wall s)" awk -v t="$wall" 'BEGIN { exit !(t < 2) }'
+  check "setup.dat $shape: under 100 MB ($peak MiB)" awk -v m="$peak" 'BEGIN { exit !(m < 100) }'
+  rm -f "$demo/setup.dat"
+done
+mv "$E2E_TMP/setup.dat" "$demo/setup.dat"
+check_eq "special files: every file as it was" "$(fingerprint)" "$before"
+
+# --- Another run holds the Tornado directory: flock(1) takes the same lock
+# as mervo, on the directory itself, until its file named "go" appears.
+hold() {
+  rm -f "$E2E_TMP/held" "$E2E_TMP/go"
+  flock "$tornado" sh -c "touch '$E2E_TMP/held'; while [ ! -e '$E2E_TMP/go' ]; do sleep 0.05; done" &
+  holder=$!
+  e2e_until test -e "$E2E_TMP/held"
+}
+release() {
+  touch "$E2E_TMP/go"
+  wait "$holder"
+}
+
+hold
+do_run MERVO_LOCK_WAIT=1
+check_eq "busy: ends after the wait" "$status $(head -1 <<<"$err")" "1 $(trap_line 70 222)"
+check "busy: waited about the wait ($seconds s)" test "$seconds" -ge 1 -a "$seconds" -le 4
+check_eq "busy: every file as it was" "$(fingerprint)" "$before"
+
+(cd "$demo" && exec env MERVO_LOCK_WAIT=60 "$mervo" DO </dev/null >/dev/null 2>&1) &
+waiting=$!
+e2e_until test "$(awk '{print $3}' "/proc/$waiting/stat" 2>/dev/null)" = S
+sleep 0.3
+kill -TERM "$waiting"
+started=$(e2e_now)
+wait "$waiting"
+status=$?
+check_eq "busy: SIGTERM ends the wait" "$status" 143
+check "busy: within a second" awk -v a="$started" -v b="$(e2e_now)" 'BEGIN { exit !(b - a < 1) }'
+check_eq "busy: interrupted, every file as it was" "$(fingerprint)" "$before"
+
+(cd "$demo" && exec env MERVO_LOCK_WAIT=60 "$mervo" DO </dev/null >/dev/null 2>&1) &
+waiting=$!
+sleep 1
+check "busy: a patient run is still waiting" kill -0 "$waiting"
+check_eq "busy: and has written nothing" "$(fingerprint)" "$before"
+release
+wait "$waiting"
+check_eq "busy: once free, the run goes" "$?" 0
+
+# Two real runs side by side: each writes a whole set in its turn.
+(cd "$demo" && exec "$mervo" DO </dev/null >/dev/null 2>&1) &
+first=$!
+e2e_until_writing "$first" "$lists"
+do_run
+wait "$first"
+check_eq "side by side: both succeed" "$? $status" "0 0"
+check_eq "side by side: the nine lists" "$(in_mervo)" "$nine"
+
+# --- SIGKILL while writing, five times, then a commit cut short.
+for kill in 1 2 3 4 5; do
+  (cd "$demo" && exec "$mervo" DO </dev/null >/dev/null 2>&1) &
+  pid=$!
+  e2e_until_writing "$pid" "$lists"
+  kill -KILL "$pid"
+  wait "$pid" 2>/dev/null
+done
+# Killed while writing: an unnamed temporary file dies with its run.
+check_eq "killed while writing: nothing left" "$(in_mervo)" "$nine"
+# What the kill in mid-commit leaves: the old lists' kept copies (second
+# names) and a complete temporary file not yet renamed.
+for list in $nine; do
+  ln "$lists/$list" "$lists/.$list.Kp${kill}q9Z"
+done
+cp "$lists/users.lst" "$lists/.users.lst.Tm4p0r"
+check "killed: files left behind" test "$(in_mervo)" != "$nine"
+do_run
+check_eq "after the kills: one run succeeds" "$status" 0
+check_eq "after the kills: exactly the nine lists" "$(in_mervo)" "$nine"
+
+e2e_finish
