@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/credits.h"
 #include "text/text_format.h"
 
 namespace mervo {
@@ -34,14 +35,8 @@ constexpr std::array<std::string_view, 3> kLogo = {
     " \xDB \xDF \xDB\xB3\xDB\xDF\xDF \xB3\xDB\xDF\xDF\xDC\xB3\xDF\xDC \xDC\xDF\xB3\xDB  \xDB\xB3",
     " \xDF   \xDF\xD9\xDF\xDF\xDF\xDF\xD9\xDF  \xDF\xD9  \xDF  \xD9\xDF\xDF\xDF\xDF\xD9",
 };
-constexpr std::string_view kProduct = "Pelvane 1.00";
-constexpr std::array<std::string_view, 2> kCredits = {
-    "(c) 1997-2026 The MERVO Developers",
-    "Fido: 2:463/59.37  mervo@pelvane.example",
-};
 static_assert(kLogo[0].size() < kProductColumn - 4 && kLogo[1].size() < kCreditColumn - 4 &&
               kLogo[2].size() < kCreditColumn - 4);
-static_assert(kCredits[0].size() <= 44 && kCredits[1].size() <= 44);
 
 // One inner line of the box: `left` from column 4, `right` from `column`.
 std::string boxLine(std::string_view left, std::string_view right, std::size_t column) {
@@ -54,8 +49,9 @@ std::string boxLine(std::string_view left, std::string_view right, std::size_t c
 
 std::array<std::string, 5> footerBox() {
   std::string edge(kInnerWidth, '\xC4');
-  return {"  \xDA" + edge + "\xBF", boxLine(kLogo[0], kProduct, kProductColumn),
-          boxLine(kLogo[1], kCredits[0], kCreditColumn), boxLine(kLogo[2], kCredits[1], kCreditColumn),
+  const auto credits = footerCredits();
+  return {"  \xDA" + edge + "\xBF", boxLine(kLogo[0], productAndVersion(), kProductColumn),
+          boxLine(kLogo[1], credits[0], kCreditColumn), boxLine(kLogo[2], credits[1], kCreditColumn),
           "  \xC0" + edge + "\xD9"};
 }
 

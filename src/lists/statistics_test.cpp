@@ -144,7 +144,7 @@ const std::string kLogoRow3 =
 const std::vector<std::string> kFooterBox = {
     "  \xDA" + std::string(74, '\xC4') + "\xBF\r\n",
     "  \xB3" + kLogoRow1 + std::string(5, ' ') + "Pelvane 1.00" + std::string(29, ' ') + "\xB3\r\n",
-    "  \xB3" + kLogoRow2 + "  (c) 1997-2026 The MERVO Developers" + std::string(10, ' ') + "\xB3\r\n",
+    "  \xB3" + kLogoRow2 + "  (C) 1997-2026 MERVO Team" + std::string(20, ' ') + "\xB3\r\n",
     "  \xB3" + kLogoRow3 + "  Fido: 2:463/59.37  mervo@pelvane.example    \xB3\r\n",
     "  \xC0" + std::string(74, '\xC4') + "\xD9\r\n",
 };

@@ -78,9 +78,9 @@ void drawTexts(TextScreen& screen) {
   screen.writeLine(kAuthorTown);
   screen.setColors(3);
   screen.moveCursor(16, 37);
-  screen.writeLine(std::string(kProductName) + " " + std::string(kVersionText));
+  screen.writeLine(productAndVersion());
   screen.moveCursor(18, 34);
-  screen.writeLine(kClosingCredit);
+  screen.writeLine(closingCredit());
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ std::array<std::string, 20> usageLines() {
   std::array<std::string, 20> lines;
   lines[1] = "  MERVO - " + std::string(kProductName) + ". Version " + std::string(kVersionText);
   lines[2] = "  Makes Different Lists Taking Data From TORNADO UserList";
-  lines[3] = "  " + std::string(kAuthorCredit);
+  lines[3] = "  " + usageCredit();
   lines[4] = " " + std::string(34, '*');
   lines[5] = "  Empty Command Line or Wrong Parameters. :-(";
   lines[7] = "  Use Following Parameters to Make It Work [:-)]:";

@@ -11,7 +11,7 @@ constexpr const char* kUsageLines[20] = {
     "",
     "  MERVO - Pelvane. Version 1.00",
     "  Makes Different Lists Taking Data From TORNADO UserList",
-    "  Copyright (C) 1997-2026 The MERVO Developers",
+    "  Copyright (C) 1997-2026 MERVO Team",
     " **********************************",
     "  Empty Command Line or Wrong Parameters. :-(",
     "",
@@ -59,7 +59,7 @@ TEST(UsageScreen, PlainTextHasTheSameLinesWithTheDiamondInUtf8) {
       "\n"
       "  MERVO - Pelvane. Version 1.00\n"
       "  Makes Different Lists Taking Data From TORNADO UserList\n"
-      "  Copyright (C) 1997-2026 The MERVO Developers\n"
+      "  Copyright (C) 1997-2026 MERVO Team\n"
       " **********************************\n"
       "  Empty Command Line or Wrong Parameters. :-(\n"
       "\n"

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# What a SysOp gets from `cmake --install` and from the Debian package: the
-# program, the manual page (which must lint and render cleanly) and the
-# sample settings files, byte for byte with CR LF line ends. The installed
-# samples must also be a working first setup for the installed program.
+# What a SysOp gets from `cmake --install` and from the .deb and .rpm
+# packages: the same files in each (the program, the gzipped manual page,
+# the sample settings files byte for byte with CR LF line ends, and the
+# copyright, changelog, README and examples of share/doc/mervo), each text
+# naming the directories of the prefix it was installed to. The manual page
+# must lint and render cleanly, lintian and rpmlint find nothing, the
+# systemd examples verify, and the installed samples are a working first
+# setup for the installed program.
 # Everything happens in temporary directories of its own; cpack is pointed
 # at one with -B.
 set -u
@@ -30,23 +34,104 @@ expected() {
 samples="setup.dat topcall.dat topcps.dat topdlf.dat topdlkb.dat toppost.dat topulf.dat topulkb.dat"
 lists="users.lst stat.lst topcall.lst topcps.lst topdlf.lst topdlkb.lst toppost.lst topulf.lst topulkb.lst"
 
-# check_tree ROOT: the files a first install needs, under ROOT.
+# The credits, from the one place that holds them.
+credit() { sed -n "s/^inline constexpr std::string_view k$1 = \"\(.*\)\";\$/\1/p" "$source_dir/src/base/credits.h"; }
+version=$(credit VersionText)
+maintainer="$(credit AuthorName) <$(credit AuthorEmail)>"
+holder="$(credit CopyrightYears) $(credit AuthorName)"
+
+# Every file an install puts under its prefix, and the same list from a tree.
+installed_files() {
+  local f
+  echo bin/mervo
+  for f in README.md changelog.gz copyright examples/mervo-do.path examples/mervo-do.service \
+    examples/mervo-do.timer examples/mervo.crontab; do
+    echo "share/doc/mervo/$f"
+  done
+  echo share/man/man1/mervo.1.gz
+  for f in $samples; do echo "share/mervo/$f"; done
+}
+want_files=$(installed_files | LC_ALL=C sort)
+files_under() { (cd "$1" && find . -type f -printf '%P\n' | LC_ALL=C sort); }
+
+# configured FILE PREFIX: a source text with the directories of PREFIX.
+configured() {
+  sed -e "s|@MERVO_SAMPLE_DIR@|$2/share/mervo|g" -e "s|@MERVO_BIN_DIR@|$2/bin|g" \
+    -e "s|@MERVO_DOC_DIR@|$2/share/doc/mervo|g" -e "s|@MERVO_VERSION@|$version|g" "$1"
+}
+
+# The licence text of LICENSE, as a Debian copyright file carries it.
+license_in_copyright() {
+  sed -n '/^Permission is hereby granted/,$p' "$source_dir/LICENSE" | sed -e 's/^$/./' -e 's/^/ /'
+}
+
+# check_tree TOP PREFIX: the files of an install to PREFIX, found under TOP.
 check_tree() {
-  local top=$1
-  [ -x "$top/bin/mervo" ] || fail "bin/mervo missing or not executable"
-  cmp -s "$top/share/man/man1/mervo.1" "$source_dir/packaging/mervo.1" || fail "share/man/man1/mervo.1 differs"
+  local top=$1 prefix=$2 f
   local found
-  found=$(cd "$top/share/mervo" 2>/dev/null && LC_ALL=C ls -A | tr '\n' ' ')
-  [ "$found" = "$samples " ] || fail "share/mervo holds '$found'"
+  found=$(files_under "$top")
+  [ "$found" = "$want_files" ] || fail "$top holds: $(diff <(echo "$want_files") <(echo "$found") | grep '^[<>]' | tr '\n' ' ')"
+  [ -x "$top/bin/mervo" ] || fail "bin/mervo missing or not executable"
+  local page=$top/share/man/man1/mervo.1.gz
+  cmp -s <(zcat "$page") <(configured "$source_dir/packaging/mervo.1.in" "$prefix") ||
+    fail "share/man/man1/mervo.1.gz is not the manual page for $prefix"
+  [ "$(od -An -tx1 -j4 -N4 "$page" | tr -d ' ')" = 00000000 ] || fail "the manual page's gzip header holds a time"
+  if [ "$prefix" != /usr ] && zgrep -q '/usr/share/mervo' "$page"; then
+    fail "the manual page for $prefix names /usr/share/mervo"
+  fi
+  for f in mervo-do.path mervo-do.service mervo-do.timer mervo.crontab; do
+    cmp -s "$top/share/doc/mervo/examples/$f" <(configured "$source_dir/packaging/examples/$f.in" "$prefix") ||
+      fail "examples/$f is not the example for $prefix"
+  done
+  cmp -s "$top/share/doc/mervo/README.md" "$source_dir/README.md" || fail "share/doc/mervo/README.md differs"
+  local copyright=$top/share/doc/mervo/copyright
+  grep -qx "Upstream-Contact: $maintainer" "$copyright" || fail "copyright names no contact '$maintainer'"
+  grep -qx "Copyright: $holder" "$copyright" || fail "copyright names no holder '$holder'"
+  [ "$(sed -n '/^License: Expat$/,$p' "$copyright" | tail -n +2 | sed -n '/^ Permission/,$p')" = "$(license_in_copyright)" ] ||
+    fail "the licence text of copyright is not that of LICENSE"
+  local changelog
+  changelog=$(zcat "$top/share/doc/mervo/changelog.gz")
+  [ "$(head -1 <<<"$changelog")" = "mervo ($version) unstable; urgency=medium" ] || fail "changelog starts: $(head -1 <<<"$changelog")"
+  [[ $changelog == *" -- $maintainer  "* ]] || fail "changelog is not signed by $maintainer"
   for f in $samples; do
     cmp -s "$top/share/mervo/$f" <(expected "$f") || fail "share/mervo/$f: $(od -c "$top/share/mervo/$f" | head -3)"
   done
 }
 
-case="cmake --install"
-if cmake --install "$build" --prefix "$root/prefix" >"$root/install.log" 2>&1; then
-  check_tree "$root/prefix"
-  cmp -s "$root/prefix/bin/mervo" "$mervo" || fail "bin/mervo is not the built program"
+# A tool the packages need: CI installs it (scripts/ensure-packages.sh), so
+# there its absence is a failure; elsewhere the check is skipped.
+missing_tool() {
+  if [ -n "${CI:-}" ]; then
+    fail "$1 is not installed (scripts/ensure-packages.sh installs it)"
+  else
+    echo "SKIP: $1 is not installed, $2 not checked"
+  fi
+}
+
+# The units the README shows are the shipped examples, comments aside.
+case="README's units"
+ini_block() {  # N: the Nth ```ini block of the README, blank lines left out
+  awk -v n="$1" '/^```ini$/ { i++; inside = (i == n); next } /^```$/ { inside = 0 } inside && NF' "$source_dir/README.md"
+}
+n=0
+for unit in mervo-do.service mervo-do.timer mervo-do.path; do
+  n=$((n + 1))
+  [ "$(ini_block $n)" = "$(configured "$source_dir/packaging/examples/$unit.in" /usr | grep -v '^#' | awk NF)" ] ||
+    fail "the README's unit $n is not examples/$unit"
+done
+
+case="the credits"
+grep -qx "Copyright (C) $holder" "$source_dir/LICENSE" || fail "LICENSE does not name $holder"
+# shellcheck disable=SC2016 # the variable's name, not its value
+[ "$(sed -n 's/^project(mervo VERSION \([^ ]*\) .*/\1/p' "$source_dir/CMakeLists.txt")" = '${MERVO_CREDIT_VERSIONTEXT}' ] ||
+  fail "CMakeLists.txt sets its own version"
+
+# As a SysOp installs without a package: into /usr/local (here below DESTDIR).
+case="cmake --install --prefix /usr/local"
+local_root=$root/dest/usr/local
+if DESTDIR=$root/dest cmake --install "$build" --prefix /usr/local >"$root/install.log" 2>&1; then
+  check_tree "$local_root" /usr/local
+  cmp -s "$local_root/bin/mervo" "$mervo" || fail "bin/mervo is not the built program"
 else
   fail "$(cat "$root/install.log")"
 fi
@@ -54,11 +139,11 @@ fi
 case="first setup from the installed samples"
 work=$root/bbs
 mkdir -p "$work/tornado/mervo"
-cp "$root/prefix/share/mervo/"*.dat "$work/"
+cp "$local_root/share/mervo/"*.dat "$work/"
 "$build/tools/make_demo" "$root/demo" >/dev/null && cp "$root/demo/tornado/users.tor" "$work/tornado/"
 # Only the Tornado directory differs from the sample.
 sed -i "1s|.*|$work/tornado\r|" "$work/setup.dat"
-(cd "$work" && "$root/prefix/bin/mervo" DO </dev/null >"$root/out" 2>"$root/err")
+(cd "$work" && "$local_root/bin/mervo" DO </dev/null >"$root/out" 2>"$root/err")
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status: $(cat "$root/err")"
 [ -s "$root/out" ] || [ -s "$root/err" ] && fail "printed something: $(cat "$root/out" "$root/err")"
@@ -74,7 +159,7 @@ editor_round_trip() {  # WORD SCREEN_TEXT SAVE_KEY FILE...
   local before_inodes before_digests
   before_inodes=$(inodes "$@")
   before_digests=$(digests "$@")
-  e2e_run "cd '$work' && '$root/prefix/bin/mervo' $word"
+  e2e_run "cd '$work' && '$local_root/bin/mervo' $word"
   e2e_wait_for "$shown" || fail "the editor did not show '$shown'"
   e2e_keys "$key"
   e2e_wait_done || fail "the editor did not end"
@@ -97,42 +182,63 @@ else
   fail "no 80x25 tmux pane"
 fi
 
-case="manual page"
-man_page=$source_dir/packaging/mervo.1
-if command -v mandoc >/dev/null; then
-  lint=$(mandoc -Tlint -Wwarning "$man_page" 2>&1) || fail "mandoc -Tlint: $lint"
-else
-  fail "mandoc is not installed (scripts/ensure-packages.sh installs it)"
-fi
-summary=$(lexgrog "$man_page" 2>&1) || fail "lexgrog: $summary"
-[[ $summary == *'"mervo - '* ]] || fail "lexgrog finds no NAME line: $summary"
-MANWIDTH=80 MANPAGER=cat man --warnings -l "$man_page" >"$root/man.txt" 2>"$root/man.err" || fail "man -l failed"
-[ -s "$root/man.err" ] && fail "man -l warns: $(cat "$root/man.err")"
-grep -qiw 'warning:' "$root/man.txt" && fail "rendered page holds a warning: $(grep -iw 'warning:' "$root/man.txt")"
-wide=$(awk 'length > 80' "$root/man.txt")
-[ -z "$wide" ] || fail "rendered lines wider than 80 columns: $wide"
-for heading in NAME SYNOPSIS "COMMAND WORDS" FILES "EXIT STATUS" "RUNNING FROM CRON" EDITORS TERMINAL DIAGNOSTICS; do
-  grep -qx "$heading" "$root/man.txt" || fail "no section $heading"
+# The page as each prefix gets it must lint and render cleanly.
+lint_page() {  # PREFIX
+  local page=$root/mervo.1.${1//\//_}
+  configured "$source_dir/packaging/mervo.1.in" "$1" >"$page"
+  if command -v mandoc >/dev/null; then
+    lint=$(mandoc -Tlint -Wwarning "$page" 2>&1) || fail "mandoc -Tlint: $lint"
+  else
+    fail "mandoc is not installed (scripts/ensure-packages.sh installs it)"
+  fi
+  summary=$(lexgrog "$page" 2>&1) || fail "lexgrog: $summary"
+  [[ $summary == *'"mervo - '* ]] || fail "lexgrog finds no NAME line: $summary"
+  MANWIDTH=80 MANPAGER=cat man --warnings -l "$page" >"$root/man.txt" 2>"$root/man.err" || fail "man -l failed"
+  [ -s "$root/man.err" ] && fail "man -l warns: $(cat "$root/man.err")"
+  grep -qiw 'warning:' "$root/man.txt" && fail "rendered page holds a warning: $(grep -iw 'warning:' "$root/man.txt")"
+  wide=$(awk 'length > 80' "$root/man.txt")
+  [ -z "$wide" ] || fail "rendered lines wider than 80 columns: $wide"
+  for heading in NAME SYNOPSIS "COMMAND WORDS" FILES "EXIT STATUS" "RUNNING FROM CRON" EDITORS TERMINAL DIAGNOSTICS; do
+    grep -qx "$heading" "$root/man.txt" || fail "no section $heading"
+  done
+}
+for prefix in /usr /usr/local; do
+  case="manual page for $prefix"
+  lint_page "$prefix"
 done
 
+# The packages' files: "MODE PATH" lines, directories left out.
+deb_files() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ { sub(/^\.\/usr\//, "", $6); print $6 }' | LC_ALL=C sort; }
+rpm_files() { rpm -qp --qf '[%{FILEMODES:perms} %{FILENAMES}\n]' "$1" | awk '$1 !~ /^d/ { sub(/^\/usr\//, "", $2); print $2 }' | LC_ALL=C sort; }
+
 case="Debian package"
+deb_root=
 if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null; then
   if (cd "$root" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$root/pkg" >"$root/cpack.log" 2>&1); then
     deb=$(ls "$root/pkg"/mervo_*.deb 2>/dev/null)
     if [ -n "$deb" ]; then
-      [ "$(dpkg-deb -f "$deb" Package)" = mervo ] || fail "package name $(dpkg-deb -f "$deb" Package)"
-      [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no maintainer"
-      depends=$(dpkg-deb -f "$deb" Depends)
+      field() { dpkg-deb -f "$deb" "$1"; }
+      [ "$(field Package)" = mervo ] || fail "package name $(field Package)"
+      [ "$(field Version)" = "$version" ] || fail "version $(field Version)"
+      [ "$(field Maintainer)" = "$maintainer" ] || fail "maintainer $(field Maintainer)"
+      [ "$(field Section)/$(field Priority)" = utils/optional ] || fail "section/priority $(field Section)/$(field Priority)"
+      depends=$(field Depends)
       if objdump -p "$mervo" 2>/dev/null | grep -q 'NEEDED.*libncursesw\.so\.6'; then
         [[ $depends == *libncursesw6* ]] || fail "Depends lacks libncursesw6: $depends"
       fi
-      listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort | tr '\n' ' ')
-      want="./usr/bin/mervo ./usr/share/man/man1/mervo.1"
-      for f in $samples; do want="$want ./usr/share/mervo/$f"; done
-      want=$(tr ' ' '\n' <<<"$want" | LC_ALL=C sort | tr '\n' ' ')
-      [ "$listed" = "$want" ] || fail "package lists '$listed'"
-      dpkg-deb -x "$deb" "$root/debroot" && check_tree "$root/debroot/usr"
-      "$root/debroot/usr/bin/mervo" </dev/null >/dev/null 2>&1 || fail "the packaged program does not run"
+      [ "$(deb_files "$deb")" = "$want_files" ] || fail "package lists: $(deb_files "$deb" | tr '\n' ' ')"
+      dpkg-deb -x "$deb" "$root/debroot" && deb_root=$root/debroot/usr && check_tree "$deb_root" /usr
+      "$deb_root/bin/mervo" </dev/null >/dev/null 2>&1 || fail "the packaged program does not run"
+      # Where setup.dat is missing, the words point to the samples the package installs.
+      mkdir -p "$root/nowhere"
+      words=$(cd "$root/nowhere" && "$deb_root/bin/mervo" DO </dev/null 2>&1)
+      [[ $words == *" /usr/share/mervo/ "* ]] || fail "the packaged program names no /usr/share/mervo/: $words"
+      if command -v lintian >/dev/null; then
+        lintian --fail-on error,warning "$deb" >"$root/lintian.txt" 2>&1 || fail "lintian: $(cat "$root/lintian.txt")"
+        grep -E '^(E|W): ' "$root/lintian.txt" && fail "lintian: $(cat "$root/lintian.txt")"
+      else
+        missing_tool lintian "the .deb"
+      fi
     else
       fail "no .deb made: $(cat "$root/cpack.log")"
     fi
@@ -140,7 +246,49 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null; then
     fail "cpack: $(cat "$root/cpack.log")"
   fi
 else
-  echo "SKIP: cpack or dpkg-deb missing, no Debian package checked"
+  missing_tool "cpack or dpkg-deb" "the Debian package"
+fi
+
+case="systemd units"
+if command -v systemd-analyze >/dev/null; then
+  examples=$local_root/share/doc/mervo/examples
+  # Documentation=man:mervo(1) must be found too: in the installed tree.
+  verify=$(cd "$examples" && MANPATH=$local_root/share/man systemd-analyze verify \
+    ./mervo-do.service ./mervo-do.timer ./mervo-do.path 2>&1) || fail "systemd-analyze verify: $verify"
+  [ -z "$verify" ] || fail "systemd-analyze verify: $verify"
+else
+  missing_tool systemd-analyze "the systemd units"
+fi
+
+case="RPM package"
+if command -v rpmbuild >/dev/null && command -v rpm >/dev/null; then
+  if (cd "$root" && cpack --config "$build/CPackConfig.cmake" -G RPM -B "$root/rpm" >"$root/cpack-rpm.log" 2>&1); then
+    rpm_file=$(ls "$root/rpm"/mervo-*.rpm 2>/dev/null)
+    if [ -n "$rpm_file" ]; then
+      tag() { rpm -qp --qf "%{$1}" "$rpm_file"; }
+      [ "$(tag NAME) $(tag VERSION) $(tag LICENSE)" = "mervo $version MIT" ] || fail "name, version, licence: $(tag NAME) $(tag VERSION) $(tag LICENSE)"
+      [ "$(tag PACKAGER)" = "$maintainer" ] || fail "packager $(tag PACKAGER)"
+      [ "$(rpm_files "$rpm_file")" = "$want_files" ] || fail "package lists: $(rpm_files "$rpm_file" | tr '\n' ' ')"
+      # The same files as the .deb, byte for byte.
+      if [ -n "$deb_root" ]; then
+        digests=$(rpm -qp --qf '[%{FILEDIGESTS} %{FILENAMES}\n]' "$rpm_file" | awk 'NF == 2 { sub(/^\/usr\//, "", $2); print $1, $2 }' | LC_ALL=C sort -k2)
+        deb_digests=$(cd "$deb_root" && installed_files | LC_ALL=C sort | xargs sha256sum | LC_ALL=C sort -k2)
+        [ "$digests" = "$(sed 's/  / /' <<<"$deb_digests")" ] || fail "files differ from the .deb's: $(diff <(echo "$digests") <(sed 's/  / /' <<<"$deb_digests") | grep '^[<>]' | tr '\n' ' ')"
+      fi
+      if command -v rpmlint >/dev/null; then
+        rpmlint -c "$source_dir/packaging/rpmlint.toml" "$rpm_file" >"$root/rpmlint.txt" 2>&1
+        grep -q ' 0 errors, 0 warnings' "$root/rpmlint.txt" || fail "rpmlint: $(cat "$root/rpmlint.txt")"
+      else
+        missing_tool rpmlint "the .rpm"
+      fi
+    else
+      fail "no .rpm made: $(cat "$root/cpack-rpm.log")"
+    fi
+  else
+    fail "cpack -G RPM: $(cat "$root/cpack-rpm.log")"
+  fi
+else
+  missing_tool rpmbuild "the RPM package"
 fi
 
 if [ "$failures" -ne 0 ]; then
