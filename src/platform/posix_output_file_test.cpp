@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -206,6 +207,94 @@ TEST_F(PosixOutputFileTest, DiskFullLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(get("users.lst"), "old cards");
     EXPECT_EQ(entries(), std::set<std::string>{"users.lst"});
   }
+}
+
+// The process may write files up to `limit` bytes while it lives: the
+// kernel then writes what fits (a short count) and refuses the rest with
+// EFBIG, as a disk that fills up does.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    ::getrlimit(RLIMIT_FSIZE, &previous_);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, &previousAction_);
+    struct rlimit lower = previous_;
+    lower.rlim_cur = limit;
+    set_ = ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &previous_);
+    ::sigaction(SIGXFSZ, &previousAction_, nullptr);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool set() const { return set_; }
+
+ private:
+  struct rlimit previous_ {};
+  struct sigaction previousAction_ {};
+  bool set_ = false;
+};
+
+// The real write loop against the real kernel: a write cut short goes on
+// with the rest, and the refusal that follows is a full disk, with
+// nothing of the new file left and the old one as it was.
+TEST_F(PosixOutputFileTest, FileSizeLimitCutsAWriteShortThenRefusesItAsADiskFull) {
+  const std::string card = "1. SysOp\r\n   1234 calls\r\n";
+  struct Case {
+    const char* name;
+    rlim_t limit;
+    std::size_t writesThatFit;  // of three cards; the next one fails
+  };
+  const Case cases[] = {
+      {"no room at all", 0, 0},
+      {"inside the first write", 5, 0},
+      {"inside a later write", card.size() + 5, 1},
+      {"at the end of a write", 2 * card.size(), 2},
+  };
+  for (bool unnamed : {true, false}) {
+    PosixFileSystem disk({.pendingSignal = {}, .lockWait = kDefaultLockWait, .unnamedTemporaries = unnamed});
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (unnamed ? ", unnamed temporary" : ", named temporary"));
+      put("users.lst", "old cards");
+      std::unique_ptr<OutputFile> file;
+      {
+        FileSizeLimit limit(c.limit);
+        ASSERT_TRUE(limit.set());
+        file = disk.create(path("users.lst"));
+        for (std::size_t i = 0; i < c.writesThatFit; ++i) file->write(card);
+        try {
+          file->write(card);
+          ADD_FAILURE() << "the write beyond the limit went through";
+        } catch (const RunError& error) {
+          EXPECT_EQ(error.number(), kDiskFull);
+          // The kernel's own refusal, met by the call after the short one:
+          // a short count taken for the end would have passed unseen.
+          EXPECT_EQ(error.facts().systemError, EFBIG);
+          EXPECT_EQ(error.facts().path, path("users.lst"));
+        }
+      }
+      EXPECT_EQ(errorOf([&] { file->commit(); }), kDiskFull);
+      file.reset();
+      EXPECT_EQ(get("users.lst"), "old cards");
+      EXPECT_EQ(entries(), std::set<std::string>{"users.lst"});
+    }
+  }
+}
+
+// Up to the limit, a file is written whole.
+TEST_F(PosixOutputFileTest, FileThatJustFitsTheSizeLimitIsWrittenWhole) {
+  const std::string list = std::string(3000, 'x') + "\r\n";
+  put("users.lst", "old cards");
+  {
+    FileSizeLimit limit(list.size());
+    ASSERT_TRUE(limit.set());
+    replaceFile(fs_, path("users.lst"), list);
+  }
+  EXPECT_EQ(get("users.lst"), list);
+  EXPECT_EQ(entries(), std::set<std::string>{"users.lst"});
 }
 
 // A signal that comes while a write waits (a terminal that takes no more,

@@ -165,6 +165,13 @@ std::string diskFull(const Scene& s) {
            " while writing " + s.file + ": free some space or raise the quota, then run mervo again; " +
            s.unchanged();
   }
+  // The disk may have room: the process's file size limit (ulimit -f,
+  // LimitFSIZE= of a service) or the file system's largest file stops it.
+  if (s.err(EFBIG)) {
+    return s.file + " grew to the largest file mervo may write" + s.reason() +
+           ": raise the file size limit (ulimit -f, or LimitFSIZE= of its service) and run mervo again; " +
+           s.unchanged();
+  }
   return s.fileSystem() + " is full" + s.reason() + " while writing " + s.file +
          ": free some space there (df -h " +
          (s.context.mountPoint.empty() ? s.directory : s.context.mountPoint) + ") and run mervo again; " +

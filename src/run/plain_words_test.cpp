@@ -171,6 +171,14 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        "are unchanged"},
       {61,
        137,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {"mervo/users.lst", EFBIG, {}},
+       "/srv/tornado/mervo/users.lst grew to the largest file mervo may write (File too large): raise the "
+       "file size limit (ulimit -f, or LimitFSIZE= of its service) and run mervo again; the old list files "
+       "are unchanged"},
+      {61,
+       137,
        RunMode::SetupEditor,
        "/home/bbs",
        {"setup.dat", EDQUOT, {}},

@@ -77,6 +77,13 @@ void installSignalHandlers() {
     action.sa_flags = 0;  // no SA_RESTART: a waiting read returns at once
     sigaction(signal, &action, nullptr);
   }
+  // A file grown to the size limit (ulimit -f) would otherwise end the run
+  // with no word said; ignored, the write fails with EFBIG and the run
+  // reports it, its files left as they were.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 int pendingSignal() {

@@ -16,16 +16,16 @@ using SignalAction = struct sigaction;
 class SavedActions {
  public:
   SavedActions() {
-    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], nullptr, &saved_[i]);
+    for (int i = 0; i < 4; ++i) sigaction(kSignals[i], nullptr, &saved_[i]);
   }
   ~SavedActions() {
-    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &saved_[i], nullptr);
+    for (int i = 0; i < 4; ++i) sigaction(kSignals[i], &saved_[i], nullptr);
     clearPendingSignal();
   }
-  static constexpr int kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
+  static constexpr int kSignals[4] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
 
  private:
-  SignalAction saved_[3];
+  SignalAction saved_[4];
 };
 
 bool isIgnored(int signal) {
@@ -48,6 +48,15 @@ TEST(Signals, HandlersOnlyNoteTheFirstSignal) {
   clearPendingSignal();
   raise(SIGHUP);
   EXPECT_EQ(pendingSignal(), SIGHUP);
+}
+
+// Writing past the file size limit is a failed write, not the end of the
+// process.
+TEST(Signals, TheFileSizeLimitSignalIsIgnored) {
+  SavedActions saved;
+  signal(SIGXFSZ, SIG_DFL);
+  installSignalHandlers();
+  EXPECT_TRUE(isIgnored(SIGXFSZ));
 }
 
 TEST(Signals, ASignalStartedIgnoredStaysIgnored) {

@@ -24,7 +24,7 @@ fresh() {
 # run EXPECTED_STATUS TRAP_TEXT WORDS: TRAP_TEXT on the first line of
 # stderr, WORDS (a grep pattern) on the last.
 run() {
-  (cd "$root/d" && "$mervo" DO </dev/null >"$root/out" 2>"$root/err")
+  (cd "$root/d" && ulimit -f "${fsize:-unlimited}" && "$mervo" DO </dev/null >"$root/out" 2>"$root/err")
   local status=$?
   [ "$status" -eq "$1" ] || fail "exit status $status, wanted $1"
   head -n 1 "$root/err" | grep -qF -- "$2" || fail "stderr does not start with '$2': $(cat "$root/err")"
@@ -76,6 +76,22 @@ if [ "$(id -u)" -ne 0 ]; then
   run 1 "Error # 75 in line # 333 ." "^$d/tornado/mervo is not writable by user $(id -un) (Permission denied): the list files are replaced through new files"
   chmod 755 "$root/d/tornado/mervo"; old_lists_kept
 fi
+
+# A file size limit (bash counts ulimit -f in KiB) cuts the kernel's writes
+# short, then refuses them: a failed write like a full disk, not a run
+# killed by SIGXFSZ. The demo's users.lst is between 12 and 13 KiB; the
+# limit also holds for stdout and stderr, which stay below 1 KiB.
+for fsize in 1 12; do
+  case="file size limit of $fsize KiB"; fresh
+  run 1 "Error # 61 in line # 137 ." "^$d/tornado/mervo/users.lst grew to the largest file mervo may write (File too large): raise the file size limit (ulimit -f"
+  old_lists_kept
+done
+case="file size limit above every list"; fresh; fsize=13
+(cd "$root/d" && ulimit -f "$fsize" && "$mervo" DO </dev/null >"$root/out" 2>"$root/err"); status=$?
+[ "$status" -eq 0 ] || fail "exit status $status: $(cat "$root/err")"
+[ "$(stat -c %s "$root/d/tornado/mervo/users.lst")" -gt $((12 * 1024)) ] || fail "users.lst not written whole"
+[ "$(ls -A "$root/d/tornado/mervo" | wc -l)" -eq 9 ] || fail "mervo/ holds other than the 9 lists"
+unset fsize
 
 case="empty users.tor"; fresh; : >"$root/d/tornado/users.tor"
 (cd "$root/d" && "$mervo" DO </dev/null >"$root/out" 2>"$root/err"); status=$?
