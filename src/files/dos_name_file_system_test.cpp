@@ -5,6 +5,7 @@
 #include <map>
 
 #include "base/run_error_testing.h"
+#include "files/fault_injecting_file_system_for_tests.h"
 #include "files/memory_file_system.h"
 
 namespace mervo {
@@ -127,12 +128,23 @@ TEST_F(DosNameFileSystemTest, AMissingDirectoryFailsAsItDidBefore) {
   EXPECT_EQ(errorOf([&] { fs.changeDirectory("mervo"); }), kPathNotFound);
 }
 
-// A dead run's hidden files carry the spelling on the disk, and the lock is
-// the directory's, however it is named.
-TEST_F(DosNameFileSystemTest, LeftoversAndTheLockGoByTheSpellingOnTheDisk) {
+// Faults injected above the DOS names leave the words naming the disk's file.
+TEST_F(DosNameFileSystemTest, FaultsAboveTheNamesKeepTheSpellingOnTheDisk) {
+  FaultInjectingFileSystem faults(fs);
+  EXPECT_EQ(faults.foundName("setup.dat"), "Setup.Dat");
+  disk.addFile("/bbs/Users.Tor", "second");
+  faults.changeDirectory("/bbs");
+  EXPECT_EQ(errorOf([&] { faults.foundName("users.tor"); }), kPathFileAccessError);
+  EXPECT_EQ(faults.operations().size(), 1u);  // the change of directory alone
+}
+
+// A dead run's hidden files go whatever case they spell the file in, and the
+// lock is the directory's, however it is named.
+TEST_F(DosNameFileSystemTest, LeftoversGoInAnyCaseAndTheLockIsTheDirectorys) {
   disk.addFile("/bbs/MERVO/.TOPCALL.LST.Ab3xZ9", "left over");
   disk.addFile("/bbs/MERVO/.USERS.LST.Ab3xZ9", "left over");
-  disk.addFile("/bbs/MERVO/.topcall.lst.Ab3xZ9", "not of this spelling");
+  disk.addFile("/bbs/MERVO/.topcall.lst.Ab3xZ9", "left over by a run that named it in lower case");
+  disk.addFile("/bbs/MERVO/.topcall.lst.Ab3x", "not a name the program gives");
   fs.changeDirectory("/bbs");
   auto lock = fs.lockDirectory(".");
   EXPECT_TRUE(disk.locked("/bbs"));
@@ -140,7 +152,7 @@ TEST_F(DosNameFileSystemTest, LeftoversAndTheLockGoByTheSpellingOnTheDisk) {
   fs.removeLeftovers("mervo/users.lst");  // not there yet: named in the case of its directory
   EXPECT_EQ(disk.files(), (Files{{"/bbs/USERS.TOR", "users"},
                                  {"/bbs/MERVO/TOPCALL.LST", "old"},
-                                 {"/bbs/MERVO/.topcall.lst.Ab3xZ9", "not of this spelling"},
+                                 {"/bbs/MERVO/.topcall.lst.Ab3x", "not a name the program gives"},
                                  {"/start/Setup.Dat", "setup"}}));
 }
 

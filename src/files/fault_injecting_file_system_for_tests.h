@@ -207,6 +207,8 @@ class FaultInjectingFileSystem : public FileSystem {
   }
   // Not an operation of its own: it never fails.
   void removeLeftovers(const std::string& path) noexcept override { inner_.removeLeftovers(path); }
+  // Not an operation either: words name the file as the disk below spells it.
+  std::string foundName(const std::string& path) override { return inner_.foundName(path); }
 
  private:
   class Input : public InputFile {

@@ -1,5 +1,7 @@
 #include "files/file_paths.h"
 
+#include "files/dos_names.h"
+
 namespace mervo {
 
 namespace {
@@ -45,7 +47,10 @@ std::string temporaryTemplate(const std::string& path) {
 
 bool isHiddenNameOf(const std::string& entry, const std::string& path) {
   const std::string stem = "." + baseName(path).substr(0, kMaxTemporaryStem) + ".";
-  if (entry.size() != stem.size() + 6 || !entry.starts_with(stem)) return false;
+  // An older run may have named the target in another case (the same file
+  // to DOS); the six characters mkstemp put in are its own, as made.
+  if (entry.size() != stem.size() + 6 || !sameDosName(std::string_view(entry).substr(0, stem.size()), stem))
+    return false;
   for (std::size_t i = stem.size(); i < entry.size(); ++i) {
     const char c = entry[i];
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;

@@ -23,9 +23,10 @@ std::string linkTargetPath(const std::string& link, const std::string& target);
 std::string temporaryTemplate(const std::string& path);
 
 // Whether `entry`, a name in the directory of `path`, is one of the hidden
-// names the program gives beside `path`: the template of temporaryTemplate
-// with its six X's letters or digits. Nothing else is ever removed as left
-// over by a run that died.
+// names the program gives beside `path`: the template of temporaryTemplate,
+// its name part in any case of the ASCII letters (as DOS finds names), with
+// its six X's letters or digits. Nothing else is ever removed as left over
+// by a run that died.
 bool isHiddenNameOf(const std::string& entry, const std::string& path);
 
 }  // namespace mervo

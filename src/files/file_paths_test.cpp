@@ -51,6 +51,8 @@ TEST(FilePaths, HiddenNamesOfATargetAreOnlyItsOwnTemplate) {
       {".users.lst.Ab3xZ9", true},   {".users.lst.tmp001", true},   {".users.lst.Ab3xZ", false},
       {".users.lst.Ab3xZ99", false}, {"users.lst.Ab3xZ9", false},   {".users.lst.Ab-xZ9", false},
       {".stat.lst.Ab3xZ9", false},   {".users.lst.planted", false}, {"users.lst", false},
+      {".USERS.LST.Ab3xZ9", true},   {".Users.Lst.tmp001", true},   {".USERS.LST.Ab3xZ", false},
+      {"_USERS.LST.Ab3xZ9", false},  {".USERS.LST_Ab3xZ9", false},
   };
   for (auto [entry, hidden] : cases) {
     SCOPED_TRACE(entry);
@@ -58,6 +60,9 @@ TEST(FilePaths, HiddenNamesOfATargetAreOnlyItsOwnTemplate) {
   }
   std::string longName(250, 'n');
   EXPECT_TRUE(isHiddenNameOf("." + std::string(200, 'n') + ".q1W2e3", "d/" + longName));
+  // Only the ASCII letters have a case to DOS.
+  EXPECT_TRUE(isHiddenNameOf(".\xC4RGER.LST.Ab3xZ9", "\xC4rger.lst"));
+  EXPECT_FALSE(isHiddenNameOf(".\xE4rger.lst.Ab3xZ9", "\xC4rger.lst"));
 }
 
 }  // namespace

@@ -114,6 +114,7 @@ class FileSystem {
   virtual void removeLeftovers(const std::string& path) noexcept = 0;
   // The name under which `path` is opened, for words that name the file:
   // where names are found without regard to case, the spelling on the disk.
+  // There, two spellings of one name fail (75) as opening it would.
   virtual std::string foundName(const std::string& path) { return path; }
 };
 

@@ -189,7 +189,9 @@ TYPED_TEST(FileSystemContract, LeftoversOfADeadRunGoAndNothingElse) {
   const std::vector<std::string> kept = {"users.lst",        ".users.lst.planted", ".users.lst.Ab3",
                                          "users.lst.Ab3xZ9", ".stat.lst.Ab3xZ9",   "notes.txt"};
   for (const auto& name : kept) this->world_.plant("mervo/" + name, "kept");
-  for (const char* name : {".users.lst.Ab3xZ9", ".users.lst.tmp001", ".users.lst.000000"})
+  // An older run's leftovers of the same name in another case go too.
+  for (const char* name : {".users.lst.Ab3xZ9", ".users.lst.tmp001", ".users.lst.000000", ".USERS.LST.q1W2e3",
+                           ".Users.Lst.Zz9Yy8"})
     this->world_.plant(std::string("mervo/") + name, "left over");
   this->fs().removeLeftovers(this->path("mervo/users.lst"));
   EXPECT_EQ(this->names("mervo"), std::set<std::string>(kept.begin(), kept.end()));

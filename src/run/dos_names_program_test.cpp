@@ -142,13 +142,20 @@ TEST(DosNamesProgram, TwoSpellingsAndBadSettingsFilesEndInTheTrapWithNothingWrit
   } cases[] = {
       {"a stale upper-case list beside a lower-case one", "DO",
        [](MemoryFileSystem& disk) { disk.addFile("/bbs/mervo/TOPCALL.LST", "last year"); },
-       kPathFileAccessError, kLocationOutput, "\"/bbs/mervo/TOPCALL.LST\" and \"/bbs/mervo/topcall.lst\""},
+       kPathFileAccessError, kLocationScan, "\"/bbs/mervo/TOPCALL.LST\" and \"/bbs/mervo/topcall.lst\""},
       {"two spellings of a list not written yet", "DO",
        [](MemoryFileSystem& disk) {
          disk.addFile("/bbs/mervo/TopPost.lst", "a");
          disk.addFile("/bbs/mervo/TOPPOST.LST", "b");
        },
-       kPathFileAccessError, kLocationOutput, "\"/bbs/mervo/TOPPOST.LST\" and \"/bbs/mervo/TopPost.lst\""},
+       kPathFileAccessError, kLocationScan, "\"/bbs/mervo/TOPPOST.LST\" and \"/bbs/mervo/TopPost.lst\""},
+      {"two spellings of the web page", "DO",
+       [](MemoryFileSystem& disk) {
+         disk.addFile("/start/mervo.ini", "[web]\npage = mervo/top10.html\n");
+         disk.addFile("/bbs/mervo/top10.html", "a");
+         disk.addFile("/bbs/mervo/TOP10.HTML", "b");
+       },
+       kPathFileAccessError, kLocationScan, "\"/bbs/mervo/TOP10.HTML\" and \"/bbs/mervo/top10.html\""},
       {"two spellings of mervo", "DO", [](MemoryFileSystem& disk) { disk.addDirectory("/bbs/MERVO"); },
        kPathFileAccessError, kLocationScan, "\"/bbs/MERVO\" and \"/bbs/mervo\""},
       {"two spellings of users.tor", "DO", [](MemoryFileSystem& disk) { disk.addFile("/bbs/USERS.TOR", ""); },

@@ -59,13 +59,15 @@ std::string spelt(ProgramIo& io, const std::string& name) {
 }
 
 // The line that says what a mode did, shown below its last picture.
-std::string doneWords(RunMode mode, ProgramIo& io, std::int64_t users, bool saved) {
+std::string doneWords(RunMode mode, ProgramIo& io, const ListRunOutcome& lists, bool saved) {
   const std::string here = currentDirectory(io);
   const std::string in = here.empty() ? std::string() : " in " + here;
   switch (mode) {
     case RunMode::ListRun:
-      return std::to_string(users) + (users == 1 ? " user" : " users") + ": nine lists written to " +
-             fullPath(here, spelt(io, "mervo")) + "\n";
+      return std::to_string(lists.users) + (lists.users == 1 ? " user" : " users") +
+             ": nine lists written to " + fullPath(here, spelt(io, "mervo")) + "\n" +
+             (lists.page.empty() ? std::string()
+                                 : "the web page written to " + fullPath(here, spelt(io, lists.page)) + "\n");
     case RunMode::SetupEditor:
       return spelt(io, "setup.dat") + (saved ? " saved" + in : std::string(" not changed")) + "\n";
     case RunMode::ScriptEditor:
@@ -78,7 +80,7 @@ std::string doneWords(RunMode mode, ProgramIo& io, std::int64_t users, bool save
 }
 
 void runMode(RunMode mode, TextScreen& screen, ProgramIo& io, ErrorLocation& location) {
-  std::int64_t users = 0;
+  ListRunOutcome lists;
   bool saved = false;
   switch (mode) {
     case RunMode::SetupEditor:
@@ -90,7 +92,7 @@ void runMode(RunMode mode, TextScreen& screen, ProgramIo& io, ErrorLocation& loc
       saved = runScriptSettingsEditor(screen, io.fs);
       break;
     case RunMode::ListRun:
-      users = runListRun(io.fs, location, io.pendingSignal, io.userListFlushThreshold, io.madeAt);
+      lists = runListRun(io.fs, location, io.pendingSignal, io.userListFlushThreshold, io.madeAt);
       break;
     case RunMode::Usage:
       break;
@@ -99,7 +101,7 @@ void runMode(RunMode mode, TextScreen& screen, ProgramIo& io, ErrorLocation& loc
   showClosingScreen(screen);
   // Without a terminal a run that went well stays silent, so that cron
   // mails only failures.
-  if (io.terminal) io.doneWords = doneWords(mode, io, users, saved);
+  if (io.terminal) io.doneWords = doneWords(mode, io, lists, saved);
 }
 
 WordsContext wordsContext(RunMode mode, const ProgramIo& io, const FailureFacts& facts) {

@@ -180,9 +180,16 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
     std::string keys;
     bool terminal;
     std::string done;
+    std::string ini = {};
   } cases[] = {
       {"DO", "", true, "2 users: nine lists written to /bbs/mervo\n"},
       {"DO", "", false, ""},
+      {"DO", "", true, "2 users: nine lists written to /bbs/mervo\nthe web page written to /www/top10.html\n",
+       "[web]\npage = /www/top10.html\n"},
+      {"DO", "", true,
+       "2 users: nine lists written to /bbs/mervo\nthe web page written to /bbs/mervo/top10.html\n",
+       "[web]\npage = mervo/top10.html\n"},
+      {"DO", "", false, "", "[web]\npage = /www/top10.html\n"},
       {"SETUP", std::string("\0D", 2), true, "setup.dat saved in /home\n"},
       {"SETUP", "\x1b", true, "setup.dat not changed\n"},
       {"SETTRS", std::string("\0D", 2), true,
@@ -190,7 +197,7 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
       {"SETTRS", "\x1b", true, "the seven script settings files not changed\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.command) + (c.terminal ? " on a terminal" : ""));
+    SCOPED_TRACE(std::string(c.command) + (c.terminal ? " on a terminal " : " ") + c.ini);
     MemoryFileSystem fs;
     fs.addFile("/home/setup.dat", kSetupDat);
     auto lines = [](int count) {
@@ -204,6 +211,8 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
       fs.addFile(std::string("/home/") + name + ".dat", lines(12));
     fs.addDirectory("/bbs/mervo");
     fs.addFile("/bbs/users.tor", std::string(2 * 624, '\0'));
+    fs.addDirectory("/www");
+    if (!c.ini.empty()) fs.addFile("/home/mervo.ini", c.ini);
     fs.changeDirectory("/home");
     TextScreen screen;
     screen.queueKeys(c.keys);

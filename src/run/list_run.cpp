@@ -24,8 +24,8 @@ constexpr std::int64_t kSignalCheckInterval = 1024;
 
 }  // namespace
 
-std::int64_t runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
-                        std::size_t flushThreshold, std::string_view madeAt) {
+ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
+                          std::size_t flushThreshold, std::string_view madeAt) {
   location.set(kLocationSetup);
   const ListRunSetup setup = loadListRunSetup(fs);
   const std::optional<WebSettings> web = loadWebSettings(fs);
@@ -39,6 +39,10 @@ std::int64_t runListRun(FileSystem& fs, ErrorLocation& location, const std::func
   if (web) fs.removeLeftovers(web->page);
 
   location.set(kLocationScan);
+  // Two spellings of a name the run writes are told now, not after a scan
+  // of a large user file, and before any file is created.
+  for (const std::string& path : listFilePaths()) fs.foundName(path);
+  if (web) fs.foundName(web->page);
   const std::int64_t recordTotal = recordCount(fs.fileLength(kUserFileName));
   TopTables tables(recordTotal);
   UserListWriter userList(fs.create(kUserListPath), location, flushThreshold);
@@ -75,7 +79,7 @@ std::int64_t runListRun(FileSystem& fs, ErrorLocation& location, const std::func
     WebPageFacts facts{statistics.statFigures(recordTotal), &tables, std::string(madeAt)};
     writeWebPage(fs, *web, webPageBytes(*web, facts));
   }
-  return recordTotal;
+  return {recordTotal, web ? web->page : std::string()};
 }
 
 }  // namespace mervo

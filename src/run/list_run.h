@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "base/run_error.h"
@@ -25,8 +26,12 @@ inline constexpr std::size_t kUserListFlushThreshold = std::size_t{1} << 20;
 // `flushThreshold` bytes; a failing write reports the location of the line
 // that sent its piece. When mervo.ini in the start directory asks for it,
 // the web page of the lists follows them, made at `madeAt` (see
-// WebPageFacts). Returns the number of users listed.
-std::int64_t runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
-                        std::size_t flushThreshold = kUserListFlushThreshold, std::string_view madeAt = {});
+// WebPageFacts).
+struct ListRunOutcome {
+  std::int64_t users = 0;  // how many were listed
+  std::string page;        // the web page as mervo.ini names it; "" when none was written
+};
+ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
+                          std::size_t flushThreshold = kUserListFlushThreshold, std::string_view madeAt = {});
 
 }  // namespace mervo

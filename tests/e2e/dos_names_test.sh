@@ -63,7 +63,7 @@ printf 'stale\r\n' >"$up/TORNADO/MERVO/topcall.lst"
 before=$(cd "$up" && find . -type f -exec md5sum {} + | sort)
 (cd "$up" && "$mervo" DO </dev/null >"$E2E_TMP/out" 2>"$E2E_TMP/err")
 check_eq "two spellings: exit status" "$?" 1
-check "two spellings: error 75" grep -qF 'Error # 75 in line # 137' "$E2E_TMP/err"
+check "two spellings: error 75" grep -qF 'Error # 75 in line # 333' "$E2E_TMP/err"
 check_eq "two spellings: nothing changed" "$(cd "$up" && find . -type f -exec md5sum {} + | sort)" "$before"
 check_eq "two spellings: no temporary file" "$(entries "$up/TORNADO/MERVO")" "${mervo_entries}topcall.lst "
 
