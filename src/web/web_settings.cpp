@@ -75,6 +75,9 @@ void checkPageDirectory(const WebSettings& settings, FileSystem& fs) {
   try {
     fs.listDirectory(directory);
   } catch (const RunError& error) {
+    // Words of the file system's own (two spellings of the directory) say
+    // more than these.
+    if (!error.facts().words.empty()) throw;
     const std::string words = "The web page's directory " + directory +
                               " (page in mervo.ini) does not exist or cannot be read; create it or "
                               "correct page. No list file was changed.";

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "base/run_error_testing.h"
+#include "files/dos_name_file_system.h"
 #include "files/fault_injecting_file_system_for_tests.h"
 #include "files/memory_file_system.h"
 #include "web/web_page_testing.h"
@@ -114,6 +115,21 @@ TEST(WebSettingsTest, PageDirectoryMustExist) {
   EXPECT_EQ(error->number(), kPathNotFound);
   EXPECT_EQ(error->facts().path, "/www/gone");
   EXPECT_NE(error->facts().words.find("/www/gone (page in mervo.ini) does not exist"), std::string::npos);
+}
+
+TEST(WebSettingsTest, TwoSpellingsOfThePageDirectoryAreNamedAsSuch) {
+  MemoryFileSystem disk;
+  disk.addDirectory("/bbs/mervo");
+  disk.addDirectory("/bbs/MERVO");
+  disk.changeDirectory("/bbs");
+  DosNameFileSystem fs(disk);
+  WebSettings settings;
+  settings.page = "mervo/top.html";
+  const auto error = failureOf([&] { checkPageDirectory(settings, fs); });
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->number(), kPathFileAccessError);
+  EXPECT_NE(error->facts().words.find("MERVO"), std::string::npos);
+  EXPECT_EQ(error->facts().words.find("(page in mervo.ini) does not exist"), std::string::npos);
 }
 
 }  // namespace
