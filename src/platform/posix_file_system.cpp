@@ -32,14 +32,6 @@ bool isDirectory(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-const char* specialKind(mode_t mode) {
-  if (S_ISFIFO(mode)) return "a FIFO (named pipe)";
-  if (S_ISSOCK(mode)) return "a socket";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device (a disk)";
-  return "a special file";
-}
-
 // Without waiting: a FIFO would hold the open until a writer came. A regular
 // file ignores O_NONBLOCK; anything else is refused before it is read.
 UniqueFd openForReading(const std::string& path, const PendingSignal& pending, struct stat& info) {
@@ -189,7 +181,8 @@ std::unique_ptr<DirectoryLock> PosixFileSystem::lockDirectory(const std::string&
   }
   if (fd < 0) {
     int err = errno;
-    throw RunError(changeDirectoryErrorNumber(err), describe(directory, err));
+    throw RunError(changeDirectoryErrorNumber(err), describe(directory, err),
+                   FailureFacts{directory, err, {}});
   }
   UniqueFd held(fd);
   const auto deadline = std::chrono::steady_clock::now() + lockWait_;
@@ -198,7 +191,9 @@ std::unique_ptr<DirectoryLock> PosixFileSystem::lockDirectory(const std::string&
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int err = errno;
     if (locksUnavailable(err)) break;
-    if (err != EWOULDBLOCK && err != EINTR) throw RunError(kPermissionDenied, describe(directory, err));
+    if (err != EWOULDBLOCK && err != EINTR) {
+      throw RunError(kPermissionDenied, describe(directory, err), FailureFacts{directory, err, {}});
+    }
     endIfSignalled(pending_);
     if (std::chrono::steady_clock::now() >= deadline) {
       throw directoryBusyError(directory, wholePath(directory),

@@ -307,15 +307,6 @@ std::unique_ptr<OutputFile> openTemporary(const std::string& target, std::option
   return std::make_unique<PosixOutputFile>(std::move(pending), target, Kind::named, name, UniqueFd(fd), old);
 }
 
-// What a file that is neither regular, a directory nor a character device
-// is, in plain words.
-const char* specialKind(mode_t mode) {
-  if (S_ISFIFO(mode)) return "a FIFO (named pipe)";
-  if (S_ISSOCK(mode)) return "a socket";
-  if (S_ISBLK(mode)) return "a block device (a disk)";
-  return "a special file";
-}
-
 }  // namespace
 
 std::unique_ptr<OutputFile> createPosixOutputFile(const std::string& path, PendingSignal pending,

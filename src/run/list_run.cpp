@@ -22,6 +22,14 @@ namespace {
 // How many records pass between two looks at the signal flag.
 constexpr std::int64_t kSignalCheckInterval = 1024;
 
+// Every file the run writes: the nine lists, and the web page if asked for.
+std::vector<std::string> writtenPaths(const std::optional<WebSettings>& web) {
+  const auto lists = listFilePaths();
+  std::vector<std::string> paths(lists.begin(), lists.end());
+  if (web) paths.push_back(web->page);
+  return paths;
+}
+
 }  // namespace
 
 ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
@@ -33,16 +41,15 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::fu
   // One list run at a time for a Tornado directory; with it held, what a
   // run that died left of the lists is surely nobody's, and goes.
   const auto lock = fs.lockDirectory(".");
-  for (const std::string& path : listFilePaths()) fs.removeLeftovers(path);
   // A page that could not be written is found out now, not after the scan.
   if (web) checkPageDirectory(*web, fs);
-  if (web) fs.removeLeftovers(web->page);
+  const std::vector<std::string> written = writtenPaths(web);
+  for (const std::string& path : written) fs.removeLeftovers(path);
 
   location.set(kLocationScan);
   // Two spellings of a name the run writes are told now, not after a scan
   // of a large user file, and before any file is created.
-  for (const std::string& path : listFilePaths()) fs.foundName(path);
-  if (web) fs.foundName(web->page);
+  for (const std::string& path : written) fs.foundName(path);
   const std::int64_t recordTotal = recordCount(fs.fileLength(kUserFileName));
   TopTables tables(recordTotal);
   UserListWriter userList(fs.create(kUserListPath), location, flushThreshold);

@@ -94,11 +94,11 @@ int main(int argc, char** argv) {
   if (terminalThere && !listRun) terminal = Terminal::open();
 
   PosixFileSystem disk({.pendingSignal = pendingSignal, .lockWait = lockWait(), .unnamedTemporaries = true});
-  std::error_code unknown;
-  DosNameFileSystem fs(disk, std::filesystem::current_path(unknown).string());
+  const std::string startDirectory = currentDirectory();
+  DosNameFileSystem fs(disk, startDirectory);
   TextScreen screen(terminal.get());
   ProgramIo io{fs, terminal != nullptr || (listRun && terminalThere), std::cout, std::cerr, pendingSignal};
-  io.surroundings = {currentDirectory(), userName(), currentDirectory, mountPointOf};
+  io.surroundings = {startDirectory, userName(), currentDirectory, mountPointOf};
   io.madeAt = timeNow();
   int status = kExitSuccess;
   try {
@@ -106,8 +106,10 @@ int main(int argc, char** argv) {
   } catch (const ProgramInterrupted& interrupted) {
     status = kExitInterrupted + interrupted.signal();
   }
-  const bool shown = terminal != nullptr || (listRun && terminalThere && status < kExitInterrupted);
-  if (listRun && terminalThere && status < kExitInterrupted) {
+  // The list run shows its last picture only now, unless a signal ended it.
+  const bool shownLate = listRun && terminalThere && status < kExitInterrupted;
+  const bool shown = terminal != nullptr || shownLate;
+  if (shownLate) {
     terminal = Terminal::open();
     // A terminal that cannot be started (an unknown TERM) must not hide a failure.
     if (!terminal) std::cerr << io.trappedMessage;

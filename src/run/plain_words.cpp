@@ -4,17 +4,11 @@
 #include <cstring>
 
 #include "files/file_paths.h"
+#include "text/text_format.h"
 
 namespace mervo {
 
 namespace {
-
-std::string lowerCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 // Everything one failure's words are made of.
 struct Scene {
@@ -349,7 +343,8 @@ std::string plainWords(int number, int location, const FailureFacts& facts, cons
     path = location == kLocationScan ? "users.tor" : "setup.dat";
   }
   const std::string file = fullPath(context.currentDirectory, path);
-  const Scene scene{number, location, facts, context, file, parentDirectory(file), lowerCase(baseName(file))};
+  const Scene scene{
+      number, location, facts, context, file, parentDirectory(file), toLowerAscii(baseName(file))};
   std::string words = facts.words.empty() ? wordsFor(scene) : facts.words;
   words += '\n';
   return words;

@@ -1,6 +1,7 @@
 #include "text/line_ends.h"
 
 #include "base/install_paths.h"
+#include "text/text_format.h"
 #include "text/text_lines.h"
 
 namespace mervo {
@@ -15,11 +16,7 @@ int lineCount(std::string_view bytes) {
 }
 
 bool isSetupFile(const std::string& fileName) {
-  std::string lower = fileName;
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower == "setup.dat";
+  return toLowerAscii(fileName) == "setup.dat";
 }
 
 }  // namespace
