@@ -76,14 +76,18 @@ class ErrorLocation {
 
 // Not a failure: the user pressed Ctrl+C, or a signal asked the program to
 // end. The driver restores the terminal and exits with 128 + signal.
+// `words`, when given, tell the SysOp what the signal left behind.
 class ProgramInterrupted : public std::exception {
  public:
-  explicit ProgramInterrupted(int signal) : signal_(signal) {}
+  explicit ProgramInterrupted(int signal, std::string words = {})
+      : signal_(signal), words_(std::move(words)) {}
   int signal() const { return signal_; }
+  const std::string& words() const { return words_; }
   const char* what() const noexcept override { return "interrupted"; }
 
  private:
   int signal_;
+  std::string words_;
 };
 
 }  // namespace mervo

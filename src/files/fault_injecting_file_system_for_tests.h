@@ -34,6 +34,7 @@ enum class FileOp {
   prepare,     // permissions, flush and close of an output file
   putInPlace,  // the rename over the old file, alone or in a group
   lockDirectory,
+  makeDirectory,
 };
 
 inline const char* fileOpName(FileOp op) {
@@ -58,6 +59,8 @@ inline const char* fileOpName(FileOp op) {
       return "putInPlace";
     case FileOp::lockDirectory:
       return "lockDirectory";
+    case FileOp::makeDirectory:
+      return "makeDirectory";
   }
   return "?";
 }
@@ -76,6 +79,7 @@ inline int injectedErrorNumber(FileOp op, int err) {
       return changeDirectoryErrorNumber(err);
     case FileOp::create:
     case FileOp::putInPlace:
+    case FileOp::makeDirectory:
       return createErrorNumber(err);
     case FileOp::write:
     case FileOp::prepare:
@@ -125,6 +129,8 @@ inline std::vector<Fault> faultsOf(FileOp op) {
               {ENOENT, kPathNotFound},        {ENOSPC, kTooManyFiles},       {EIO, kDeviceIoError}};
     case FileOp::lockDirectory:
       return {{EWOULDBLOCK, kPermissionDenied}};  // another run kept it past the wait
+    case FileOp::makeDirectory:
+      return {{EACCES, kPathFileAccessError}, {ENOSPC, kTooManyFiles}, {EIO, kDeviceIoError}};
   }
   return {};
 }
@@ -198,6 +204,10 @@ class FaultInjectingFileSystem : public FileSystem {
     step(FileOp::changeDirectory, path);
     inner_.changeDirectory(path);
   }
+  void makeDirectory(const std::string& path) override {
+    step(FileOp::makeDirectory, path);
+    inner_.makeDirectory(path);
+  }
   std::vector<std::string> listDirectory(const std::string& path) override {
     return inner_.listDirectory(path);
   }
@@ -209,6 +219,7 @@ class FaultInjectingFileSystem : public FileSystem {
   void removeLeftovers(const std::string& path) noexcept override { inner_.removeLeftovers(path); }
   // Not an operation either: words name the file as the disk below spells it.
   std::string foundName(const std::string& path) override { return inner_.foundName(path); }
+  std::string newFileName(const std::string& path) override { return inner_.newFileName(path); }
 
  private:
   class Input : public InputFile {

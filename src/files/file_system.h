@@ -96,6 +96,8 @@ class FileSystem {
   // Creating fails with 76 (missing directory), 75 or 70 (refused), 67 (no
   // room for an entry); writing short gives 61 (57 on a character device).
   virtual std::unique_ptr<OutputFile> create(const std::string& path) = 0;
+  // Makes directory `path` unless there is one; fails as create does.
+  virtual void makeDirectory(const std::string& path) = 0;
   // Fails with 75 when refused, otherwise 76.
   virtual void changeDirectory(const std::string& path) = 0;
   // The names of the entries of directory `path` ("." for the current one),
@@ -116,6 +118,10 @@ class FileSystem {
   // where names are found without regard to case, the spelling on the disk.
   // There, two spellings of one name fail (75) as opening it would.
   virtual std::string foundName(const std::string& path) { return path; }
+  // The name under which `path` is created: where names are found without
+  // regard to case, the spelling of the entry there is, or else the new
+  // name in the case of its directory.
+  virtual std::string newFileName(const std::string& path) { return path; }
 };
 
 // Writes `bytes` as the whole new content of `path`, atomically.

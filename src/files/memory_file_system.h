@@ -36,6 +36,7 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<InputFile> openRead(const std::string& path) override;
   std::unique_ptr<OutputFile> create(const std::string& path) override;
   void changeDirectory(const std::string& path) override;
+  void makeDirectory(const std::string& path) override;
   std::vector<std::string> listDirectory(const std::string& path) override;
   // A directory locked twice fails at once, as if the wait had run out.
   std::unique_ptr<DirectoryLock> lockDirectory(const std::string& path) override;

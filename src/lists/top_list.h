@@ -21,6 +21,7 @@ struct TopRow {
   std::string primary;
   std::string secondary;  // three-column lists only
   std::int64_t rowNumber = 0;
+  std::int64_t slot = 0;  // the user's record number, where the caller gave it
   std::int64_t primaryValue = 0;
   std::int64_t secondaryValue = 0;
 };
@@ -41,8 +42,9 @@ class TopList {
   // Capacity for the callers table, else the entries added so far.
   std::int64_t rowCount() const { return countsEveryRow_ ? capacity_ : filled_; }
 
-  // Fills the next free row. RunError 9 when the table is full.
-  void add(std::string_view name, std::int32_t primary, std::int32_t secondary = 0);
+  // Fills the next free row for the user of record `slot`. RunError 9
+  // when the table is full.
+  void add(std::string_view name, std::int32_t primary, std::int32_t secondary = 0, std::int64_t slot = 0);
   // Fills row `rowNumber` of the callers table; the rows skipped since the
   // last one set stay empty. Rows are set in increasing order.
   void set(std::int64_t rowNumber, std::string_view name, std::int32_t primary);
@@ -52,7 +54,7 @@ class TopList {
   std::vector<TopRow> topRows() const;
 
  private:
-  void fill(std::string_view name, std::int64_t primary, std::int64_t secondary);
+  void fill(std::string_view name, std::int64_t primary, std::int64_t secondary, std::int64_t slot);
   void skipEmptyRows(std::int64_t count);
 
   std::vector<TopRow> best_;

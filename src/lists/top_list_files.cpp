@@ -28,6 +28,26 @@ std::string topListPath(PairKey key) {
   throw std::invalid_argument("not a top-10 list");
 }
 
+namespace {
+
+constexpr std::string_view kListFolder = "mervo/";
+constexpr std::string_view kListExtension = ".lst";
+
+}  // namespace
+
+std::string topListName(PairKey key) {
+  const std::string path = topListPath(key);
+  return path.substr(kListFolder.size(), path.size() - kListFolder.size() - kListExtension.size());
+}
+
+std::string periodListFolder(std::string_view period) {
+  return std::string(kListFolder).append(period);
+}
+
+std::string periodListPath(std::string_view period, PairKey key) {
+  return periodListFolder(period) + "/" + topListName(key) + std::string(kListExtension);
+}
+
 std::string topListBytes(const TopList& list) {
   std::string bytes;
   for (const TopRow& row : list.topRows()) {

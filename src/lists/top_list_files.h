@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/setup_config.h"
@@ -15,6 +16,12 @@ namespace mervo {
 
 // "mervo/topcall.lst" and so on; std::invalid_argument for `allbbs`.
 std::string topListPath(PairKey key);
+// "topcall" and so on: the list's name without folder or extension.
+std::string topListName(PairKey key);
+// The same list of a period in the period's own folder: "mervo/week/topcall.lst".
+std::string periodListPath(std::string_view period, PairKey key);
+// The folder of a period's lists: "mervo/week".
+std::string periodListFolder(std::string_view period);
 
 // The whole file of a ranked table: per entry its name line, its primary
 // value line and, for three-column lists, its secondary value line, each

@@ -44,7 +44,8 @@ void TopTables::offer(std::int64_t recordNumber, const UserRecord& record, const
   }
 
   auto offerEntry = [&](PairKey key, std::int32_t primary, std::int32_t secondary) {
-    if (primary > 0 && isCounted(setup, key, level)) table(key).add(record.name(), primary, secondary);
+    if (primary > 0 && isCounted(setup, key, level))
+      table(key).add(record.name(), primary, secondary, recordNumber);
   };
   offerEntry(PairKey::topdlf, record.dlFiles(), record.dlKBytes());
   offerEntry(PairKey::topdlkb, record.dlKBytes(), record.dlFiles());

@@ -58,6 +58,15 @@ std::string spelt(ProgramIo& io, const std::string& name) {
   }
 }
 
+// The line that names the period folders a list run wrote, if any.
+std::string periodWords(const std::string& here, const ListRunOutcome& lists) {
+  std::string words;
+  for (const std::string& folder : lists.periods) {
+    words += (words.empty() ? "the period lists written to " : ", ") + fullPath(here, folder);
+  }
+  return words.empty() ? words : words + "\n";
+}
+
 // The line that says what a mode did, shown below its last picture.
 std::string doneWords(RunMode mode, ProgramIo& io, const ListRunOutcome& lists, bool saved) {
   const std::string here = currentDirectory(io);
@@ -66,6 +75,7 @@ std::string doneWords(RunMode mode, ProgramIo& io, const ListRunOutcome& lists, 
     case RunMode::ListRun:
       return std::to_string(lists.users) + (lists.users == 1 ? " user" : " users") +
              ": nine lists written to " + fullPath(here, spelt(io, "mervo")) + "\n" +
+             periodWords(here, lists) +
              (lists.page.empty() ? std::string()
                                  : "the web page written to " + fullPath(here, spelt(io, lists.page)) + "\n");
     case RunMode::SetupEditor:
@@ -92,7 +102,9 @@ void runMode(RunMode mode, TextScreen& screen, ProgramIo& io, ErrorLocation& loc
       saved = runScriptSettingsEditor(screen, io.fs);
       break;
     case RunMode::ListRun:
-      lists = runListRun(io.fs, location, io.pendingSignal, io.userListFlushThreshold, io.madeAt);
+      lists = runListRun(io.fs, location, io.pendingSignal, io.userListFlushThreshold, io.madeAt, io.clock);
+      // Also without a terminal: what they tell needs a look even when all went well.
+      for (const std::string& note : lists.notes) io.err << note << "\n";
       break;
     case RunMode::Usage:
       break;

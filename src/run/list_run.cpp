@@ -5,6 +5,8 @@
 
 #include "config/setup_config.h"
 #include "config/tornado_directory.h"
+#include "history/history_files.h"
+#include "history/history_run.h"
 #include "lists/list_files.h"
 #include "lists/statistics.h"
 #include "lists/top_list_files.h"
@@ -22,10 +24,16 @@ namespace {
 // How many records pass between two looks at the signal flag.
 constexpr std::int64_t kSignalCheckInterval = 1024;
 
-// Every file the run writes: the nine lists, and the web page if asked for.
-std::vector<std::string> writtenPaths(const std::optional<WebSettings>& web) {
+// Every file the run writes: the nine lists, the periods' lists, and the
+// web page if asked for. (The history is SQLite's to write, and its
+// journal is no leftover of the run's own.)
+std::vector<std::string> writtenPaths(const std::optional<WebSettings>& web,
+                                      const std::optional<HistorySettings>& history) {
   const auto lists = listFilePaths();
   std::vector<std::string> paths(lists.begin(), lists.end());
+  if (history) {
+    for (std::string& path : periodListPaths(*history)) paths.push_back(std::move(path));
+  }
   if (web) paths.push_back(web->page);
   return paths;
 }
@@ -33,17 +41,18 @@ std::vector<std::string> writtenPaths(const std::optional<WebSettings>& web) {
 }  // namespace
 
 ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
-                          std::size_t flushThreshold, std::string_view madeAt) {
+                          std::size_t flushThreshold, std::string_view madeAt, const ListRunClock& clock) {
   location.set(kLocationSetup);
   const ListRunSetup setup = loadListRunSetup(fs);
   const std::optional<WebSettings> web = loadWebSettings(fs);
+  const std::optional<HistorySettings>& historySettings = clock.calendar ? clock.history : std::nullopt;
   enterTornadoDirectory(fs, setup.tornadoPath);
   // One list run at a time for a Tornado directory; with it held, what a
   // run that died left of the lists is surely nobody's, and goes.
   const auto lock = fs.lockDirectory(".");
   // A page that could not be written is found out now, not after the scan.
   if (web) checkPageDirectory(*web, fs);
-  const std::vector<std::string> written = writtenPaths(web);
+  const std::vector<std::string> written = writtenPaths(web, historySettings);
   for (const std::string& path : written) fs.removeLeftovers(path);
 
   location.set(kLocationScan);
@@ -51,6 +60,10 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::fu
   // of a large user file, and before any file is created.
   for (const std::string& path : written) fs.foundName(path);
   const std::int64_t recordTotal = recordCount(fs.fileLength(kUserFileName));
+  // A history that cannot be used is told before any file is written.
+  std::optional<HistoryRun> history;
+  if (historySettings)
+    history.emplace(fs, *historySettings, *clock.calendar, clock.now, pendingSignal, recordTotal);
   TopTables tables(recordTotal);
   UserListWriter userList(fs.create(kUserListPath), location, flushThreshold);
   auto statFile = fs.create(kStatFilePath);
@@ -67,6 +80,7 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::fu
     statistics.accumulate(record, setup);
     userList.writeCard(i, record);
     tables.offer(i, record, setup);
+    if (history) history->offer(i, record, setup);
   }
 
   location.set(kLocationOutput);
@@ -74,19 +88,30 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::fu
   statFile->write(statistics.statFileText(recordTotal));
   statFile->prepare();
   const auto topLists = writeTopLists(tables, fs);
+  const auto periodLists =
+      history ? history->writePeriodLists(fs) : std::vector<std::unique_ptr<OutputFile>>();
 
-  // The nine files change together or not at all: a failure or a signal up
-  // to here leaves every list of the last run as it was.
+  // The nine files and the periods' lists change together or not at all: a
+  // failure or a signal up to here leaves every list of the last run as it was.
   if (int signal = pendingSignal()) throw ProgramInterrupted(signal);
   std::vector<OutputFile*> files = {&userList.file(), statFile.get()};
   for (const auto& file : topLists) files.push_back(file.get());
+  for (const auto& file : periodLists) files.push_back(file.get());
   commitTogether(files);
 
+  ListRunOutcome outcome{recordTotal, web ? web->page : std::string(), {}, {}};
+  if (history) {
+    history->record(tables);
+    outcome.notes = history->notes();
+    for (const std::string& folder : periodListFolders(*historySettings))
+      outcome.periods.push_back(fs.foundName(folder));
+  }
   if (web) {
-    WebPageFacts facts{statistics.statFigures(recordTotal), &tables, std::string(madeAt)};
+    WebPageFacts facts{statistics.statFigures(recordTotal), &tables, std::string(madeAt),
+                       history ? &history->view() : nullptr};
     writeWebPage(fs, *web, webPageBytes(*web, facts));
   }
-  return {recordTotal, web ? web->page : std::string()};
+  return outcome;
 }
 
 }  // namespace mervo

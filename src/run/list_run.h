@@ -5,12 +5,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "base/local_calendar.h"
 #include "base/run_error.h"
 #include "files/file_system.h"
 #include "lists/list_files.h"
+#include "settings/history_settings.h"
 
 namespace mervo {
 
@@ -27,11 +31,27 @@ inline constexpr std::size_t kUserListFlushThreshold = std::size_t{1} << 20;
 // that sent its piece. When mervo.ini in the start directory asks for it,
 // the web page of the lists follows them, made at `madeAt` (see
 // WebPageFacts).
+//
+// With a [history] section, the run also opens mervo/history.db before it
+// writes anything, writes each period's seven lists with the nine (one
+// set), and records itself once they are committed.
 struct ListRunOutcome {
-  std::int64_t users = 0;  // how many were listed
-  std::string page;        // the web page as mervo.ini names it; "" when none was written
+  std::int64_t users = 0;            // how many were listed
+  std::string page;                  // the web page as mervo.ini names it; "" when none was written
+  std::vector<std::string> periods;  // the period folders written, "mervo/week" as spelt on the disk
+  std::vector<std::string> notes;    // lines for the SysOp, such as a clock that went back
 };
+
+// The time and calendar of the run, for the history's periods.
+struct ListRunClock {
+  const LocalCalendar* calendar = nullptr;
+  std::int64_t now = 0;  // seconds since the epoch
+  // Until mervo.ini's reader gives them: the history's settings.
+  std::optional<HistorySettings> history;
+};
+
 ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
-                          std::size_t flushThreshold = kUserListFlushThreshold, std::string_view madeAt = {});
+                          std::size_t flushThreshold = kUserListFlushThreshold, std::string_view madeAt = {},
+                          const ListRunClock& clock = {});
 
 }  // namespace mervo

@@ -297,6 +297,7 @@ class LiveUserFileSystem : public FileSystem {
   }
   std::unique_ptr<OutputFile> create(const std::string& path) override { return inner_.create(path); }
   void changeDirectory(const std::string& path) override { inner_.changeDirectory(path); }
+  void makeDirectory(const std::string& path) override { inner_.makeDirectory(path); }
   std::vector<std::string> listDirectory(const std::string& path) override {
     return inner_.listDirectory(path);
   }

@@ -15,6 +15,7 @@
 #include "base/run_error.h"
 #include "files/dos_name_file_system.h"
 #include "platform/posix_file_system.h"
+#include "platform/posix_local_calendar.h"
 #include "run/command_text.h"
 #include "run/driver.h"
 #include "run/plain_words.h"
@@ -100,11 +101,14 @@ int main(int argc, char** argv) {
   ProgramIo io{fs, terminal != nullptr || (listRun && terminalThere), std::cout, std::cerr, pendingSignal};
   io.surroundings = {startDirectory, userName(), currentDirectory, mountPointOf};
   io.madeAt = timeNow();
+  const PosixLocalCalendar calendar;
+  io.clock = {&calendar, static_cast<std::int64_t>(std::time(nullptr)), {}};
   int status = kExitSuccess;
   try {
     status = runProgram(commandText, screen, io);
   } catch (const ProgramInterrupted& interrupted) {
     status = kExitInterrupted + interrupted.signal();
+    std::cerr << interrupted.words() << std::flush;
   }
   // The list run shows its last picture only now, unless a signal ended it.
   const bool shownLate = listRun && terminalThere && status < kExitInterrupted;

@@ -1,0 +1,23 @@
+#include "history/history_files.h"
+
+#include "history/period_rules.h"
+#include "lists/top_list_files.h"
+#include "lists/top_tables.h"
+
+namespace mervo {
+
+std::vector<std::string> periodListFolders(const HistorySettings& settings) {
+  std::vector<std::string> folders;
+  for (Period period : settings.periods) folders.push_back(periodListFolder(periodKey(period)));
+  return folders;
+}
+
+std::vector<std::string> periodListPaths(const HistorySettings& settings) {
+  std::vector<std::string> paths;
+  for (Period period : settings.periods) {
+    for (PairKey key : kTopListOrder) paths.push_back(periodListPath(periodKey(period), key));
+  }
+  return paths;
+}
+
+}  // namespace mervo

@@ -1,0 +1,194 @@
+#include "history/history_store.h"
+
+#include "history/sqlite_database.h"
+
+namespace mervo {
+
+namespace {
+
+constexpr const char* kSchema = R"(
+CREATE TABLE run(
+  id INTEGER PRIMARY KEY,
+  time INTEGER NOT NULL,
+  calls_gained INTEGER NOT NULL);
+CREATE TABLE slot_state(
+  slot INTEGER NOT NULL,
+  run INTEGER NOT NULL,
+  name BLOB NOT NULL,
+  calls INTEGER NOT NULL,
+  ul_files INTEGER NOT NULL,
+  dl_files INTEGER NOT NULL,
+  ul_kbytes INTEGER NOT NULL,
+  dl_kbytes INTEGER NOT NULL,
+  messages INTEGER NOT NULL,
+  cps INTEGER NOT NULL,
+  PRIMARY KEY(slot, run)) WITHOUT ROWID;
+CREATE TABLE list_rank(
+  period TEXT NOT NULL,
+  list TEXT NOT NULL,
+  rank INTEGER NOT NULL,
+  run INTEGER NOT NULL,
+  slot INTEGER NOT NULL,
+  name BLOB NOT NULL,
+  PRIMARY KEY(period, list, rank)) WITHOUT ROWID;
+)";
+
+// The figure columns, in Figure order.
+constexpr const char* kInsertState =
+    "INSERT INTO slot_state(slot, run, name, calls, ul_files, dl_files, ul_kbytes, dl_kbytes, messages, cps)"
+    " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
+constexpr const char* kSelectStates =
+    "SELECT slot, run, name, calls, ul_files, dl_files, ul_kbytes, dl_kbytes, messages, cps"
+    " FROM slot_state ORDER BY slot, run";
+
+// How many rows pass between two looks at the signal flag while recording.
+constexpr std::size_t kInterruptCheckRows = 4096;
+
+HistoryFileFault faultOfOpening(const SqliteError& error) {
+  switch (sqliteFault(error.code())) {
+    case SqliteFault::NotADatabase:
+    case SqliteFault::Corrupt:
+      return HistoryFileFault::NotADatabase;
+    case SqliteFault::ReadOnly:
+      return HistoryFileFault::ReadOnly;
+    default:
+      return HistoryFileFault::Unreadable;
+  }
+}
+
+}  // namespace
+
+HistoryStore::HistoryStore(const std::string& path, std::function<bool()> interrupted) {
+  try {
+    db_ = std::make_unique<SqliteDatabase>(path, std::move(interrupted));
+  } catch (const SqliteError& error) {
+    throw HistoryFileRefused(faultOfOpening(error));
+  }
+  checkOrCreate();
+}
+
+HistoryStore::~HistoryStore() = default;
+
+void HistoryStore::checkOrCreate() {
+  if (db_->readOnly()) throw HistoryFileRefused(HistoryFileFault::ReadOnly);
+  std::int64_t application = 0;
+  std::int64_t objects = 0;
+  try {
+    application = db_->integer("PRAGMA application_id");
+    objects = db_->integer("SELECT count(*) FROM sqlite_schema");
+  } catch (const SqliteError& error) {
+    if (sqliteFault(error.code()) == SqliteFault::Busy ||
+        sqliteFault(error.code()) == SqliteFault::Interrupted) {
+      throw;
+    }
+    throw HistoryFileRefused(faultOfOpening(error));
+  }
+  if (application != kHistoryApplicationId) {
+    if (application != 0 || objects != 0) throw HistoryFileRefused(HistoryFileFault::AnotherProgram);
+  } else if (db_->integer("PRAGMA user_version") > kHistorySchemaVersion) {
+    throw HistoryFileRefused(HistoryFileFault::NewerSchema);
+  }
+  // A rollback journal works where WAL's shared memory does not (a network
+  // share); FULL syncs the journal before the file changes, which costs a
+  // few syncs once a night and keeps a power cut from spoiling the history.
+  db_->execute("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL");
+  if (application == kHistoryApplicationId) return;
+  SqliteTransaction creating(*db_);
+  db_->execute(kSchema);
+  db_->execute(("PRAGMA application_id=" + std::to_string(kHistoryApplicationId) +
+                "; PRAGMA user_version=" + std::to_string(kHistorySchemaVersion))
+                   .c_str());
+  creating.commit();
+}
+
+std::vector<RecordedRun> HistoryStore::runs() {
+  std::vector<RecordedRun> runs;
+  SqliteStatement select(*db_, "SELECT id, time FROM run ORDER BY id");
+  while (select.step()) runs.push_back({select.integer(0), select.integer(1)});
+  return runs;
+}
+
+std::vector<StoredRank> HistoryStore::lastRanks() {
+  std::vector<StoredRank> ranks;
+  SqliteStatement select(*db_,
+                         "SELECT period, list, rank, slot, name FROM list_rank ORDER BY period, list, rank");
+  while (select.step()) {
+    ranks.push_back({std::string(select.bytes(0)), std::string(select.bytes(1)), select.integer(2),
+                     select.integer(3), std::string(select.bytes(4))});
+  }
+  return ranks;
+}
+
+std::vector<RunCalls> HistoryStore::runsSince(std::int64_t time) {
+  std::vector<RunCalls> runs;
+  SqliteStatement select(*db_, "SELECT time, calls_gained FROM run WHERE time >= ?1 ORDER BY id");
+  select.bind(1, time);
+  while (select.step()) runs.push_back({select.integer(0), select.integer(1)});
+  return runs;
+}
+
+void HistoryStore::startStates() {
+  states_ = std::make_unique<SqliteStatement>(*db_, kSelectStates);
+}
+
+bool HistoryStore::nextState(StoredState& row) {
+  if (!states_ || !states_->step()) return false;
+  row.slot = states_->integer(0);
+  row.run = states_->integer(1);
+  row.state.name.assign(states_->bytes(2));
+  for (int i = 0; i < kFigureCount; ++i)
+    row.state.figures[i] = static_cast<std::int32_t>(states_->integer(3 + i));
+  return true;
+}
+
+void HistoryStore::finishStates() {
+  states_.reset();
+}
+
+std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
+                                                 const std::function<bool()>& interrupted) {
+  finishStates();
+  SqliteTransaction transaction(*db_);
+  SqliteStatement insertRun(*db_, "INSERT INTO run(time, calls_gained) VALUES(?1, ?2)");
+  insertRun.bind(1, run.time).bind(2, run.callsGained).run();
+  const std::int64_t id = db_->integer("SELECT last_insert_rowid()");
+
+  SqliteStatement insertState(*db_, kInsertState);
+  std::size_t rows = 0;
+  for (const StoredState& changed : run.changed) {
+    if (++rows % kInterruptCheckRows == 0 && interrupted()) return std::nullopt;
+    insertState.bind(1, changed.slot).bind(2, id).bind(3, changed.state.name);
+    for (int i = 0; i < kFigureCount; ++i) insertState.bind(4 + i, std::int64_t{changed.state.figures[i]});
+    insertState.run();
+  }
+
+  db_->execute("DELETE FROM list_rank");
+  SqliteStatement insertRank(
+      *db_, "INSERT INTO list_rank(period, list, rank, run, slot, name) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+  for (const StoredRank& rank : run.ranks) {
+    insertRank.bind(1, rank.period).bind(2, rank.list).bind(3, rank.rank).bind(4, id).bind(5, rank.slot);
+    insertRank.bind(6, rank.name).run();
+  }
+
+  SqliteStatement cut(*db_, "SELECT max(id) FROM run WHERE time <= ?1 AND id < ?2");
+  cut.bind(1, run.keepFrom).bind(2, id);
+  const std::int64_t keepRun = cut.step() ? cut.integer(0) : 0;
+  cut.reset();
+  SqliteStatement older(*db_, "SELECT count(*) FROM run WHERE id < ?1");
+  older.bind(1, keepRun);
+  if (keepRun > 0 && older.step() && older.integer(0) > 0) {
+    SqliteStatement prune(
+        *db_,
+        "DELETE FROM slot_state WHERE run < ?1 AND EXISTS (SELECT 1 FROM slot_state later"
+        " WHERE later.slot = slot_state.slot AND later.run > slot_state.run AND later.run <= ?1)");
+    prune.bind(1, keepRun).run();
+    SqliteStatement dropRuns(*db_, "DELETE FROM run WHERE id < ?1");
+    dropRuns.bind(1, keepRun).run();
+  }
+  older.reset();
+  if (interrupted()) return std::nullopt;
+  transaction.commit();
+  return id;
+}
+
+}  // namespace mervo
