@@ -49,6 +49,7 @@ enum class PathRole {
   ListDirectory,       // mervo/ in the Tornado directory
   List,                // one of the list files written there
   Page,                // the web page named in mervo.ini
+  History,             // mervo/history.db, the board's history
 };
 
 // What is known of a failure beyond its number, for the plain words shown

@@ -6,6 +6,10 @@ namespace mervo {
 
 namespace {
 
+FailureFacts historyFacts(const std::string& path, std::string words) {
+  return FailureFacts{.path = path, .systemError = 0, .words = std::move(words), .role = PathRole::History};
+}
+
 // The way out of a file the history cannot use.
 std::string moveAside(const std::string& path) {
   return "move it aside (for example: mv " + path + " " + path +
@@ -69,23 +73,22 @@ RunError refusedHistoryError(HistoryFileFault fault, const std::string& shownPat
       break;
   }
   return RunError(number, "history file refused",
-                  FailureFacts{shownPath, 0, words + moveAside(shownPath) + "\n"});
+                  historyFacts(shownPath, words + moveAside(shownPath) + "\n"));
 }
 
 RunError historyReadError(int code, const std::string& shownPath) {
-  return RunError(
-      errorNumberOf(code), "history not read",
-      FailureFacts{shownPath, 0,
-                   shownPath + " could not be read: " + whatWentWrong(code) + ". No list was changed.\n"});
+  return RunError(errorNumberOf(code), "history not read",
+                  historyFacts(shownPath, shownPath + " could not be read: " + whatWentWrong(code) +
+                                              ". No list was changed.\n"));
 }
 
 RunError historyRecordError(int code, const std::string& shownPath) {
   return RunError(
       errorNumberOf(code), "history not recorded",
-      FailureFacts{shownPath, 0,
-                   "The lists are written and current, but this run could not be added to " + shownPath +
-                       ": " + whatWentWrong(code) +
-                       ". The history keeps its last good state; the next good run records again.\n"});
+      historyFacts(shownPath, "The lists are written and current, but this run could not be added to " +
+                                  shownPath + ": " + whatWentWrong(code) +
+                                  ". The history keeps its last good state; the next good run records"
+                                  " again.\n"));
 }
 
 std::string interruptedRecordingWords(const std::string& shownPath) {

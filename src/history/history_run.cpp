@@ -30,13 +30,15 @@ PeriodGains periodGains(const Figures& gains, const SlotState& now) {
 
 }  // namespace
 
-HistoryRun::HistoryRun(FileSystem& fs, const HistorySettings& settings, const LocalCalendar& calendar,
-                       std::int64_t now, std::function<int()> pendingSignal, std::int64_t recordTotal)
-    : calendar_(calendar), pendingSignal_(std::move(pendingSignal)), keepDays_(settings.keepDays) {
+HistoryRun::HistoryRun(FileSystem& fs, const HistorySettings& settings, const HistoryClock& clock,
+                       std::function<int()> pendingSignal, std::int64_t recordTotal)
+    : calendar_(clock.calendar), pendingSignal_(std::move(pendingSignal)), keepDays_(settings.keepDays) {
   path_ = fs.newFileName(kHistoryPath);
+  const std::int64_t now = clock.now;
   auto interrupted = [this] { return pendingSignal_ && pendingSignal_() != 0; };
   try {
-    store_ = std::make_unique<HistoryStore>(path_, interrupted);
+    const std::string onDisk = clock.databaseDirectory.empty() ? path_ : clock.databaseDirectory + "/" + path_;
+    store_ = std::make_unique<HistoryStore>(onDisk, interrupted);
     const std::vector<RecordedRun> runs = store_->runs();
     firstRun_ = runs.empty();
     time_ = recordingTime(now, runs.empty() ? std::nullopt : std::optional<std::int64_t>(runs.back().time));

@@ -24,13 +24,21 @@
 
 namespace mervo {
 
+// The run's time, the calendar its periods follow, and where SQLite finds
+// the file system's relative names ("" for the current directory).
+struct HistoryClock {
+  const LocalCalendar& calendar;
+  std::int64_t now = 0;
+  std::string databaseDirectory;
+};
+
 class HistoryRun {
  public:
   // Opens mervo/history.db (found as DOS finds it; created when missing)
   // in the current directory, the Tornado directory, whose lock the caller
   // holds. A file the history cannot use fails here, with words. `now` is
   // the run's time in seconds since the epoch.
-  HistoryRun(FileSystem& fs, const HistorySettings& settings, const LocalCalendar& calendar, std::int64_t now,
+  HistoryRun(FileSystem& fs, const HistorySettings& settings, const HistoryClock& clock,
              std::function<int()> pendingSignal, std::int64_t recordTotal);
   ~HistoryRun();
 

@@ -41,7 +41,7 @@ std::vector<std::string> writtenPaths(const std::optional<WebSettings>& web,
 }  // namespace
 
 ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
-                          std::size_t flushThreshold, std::string_view madeAt, const ListRunClock& clock) {
+                          std::size_t flushThreshold, std::string_view madeAt, const HistoryInputs& clock) {
   location.set(kLocationSetup);
   const ListRunSetup setup = loadListRunSetup(fs);
   const std::optional<WebSettings> web = loadWebSettings(fs);
@@ -63,7 +63,8 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::fu
   // A history that cannot be used is told before any file is written.
   std::optional<HistoryRun> history;
   if (historySettings)
-    history.emplace(fs, *historySettings, *clock.calendar, clock.now, pendingSignal, recordTotal);
+    history.emplace(fs, *historySettings, HistoryClock{*clock.calendar, clock.now, clock.databaseDirectory},
+                    pendingSignal, recordTotal);
   TopTables tables(recordTotal);
   UserListWriter userList(fs.create(kUserListPath), location, flushThreshold);
   auto statFile = fs.create(kStatFilePath);

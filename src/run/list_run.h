@@ -42,16 +42,20 @@ struct ListRunOutcome {
   std::vector<std::string> notes;    // lines for the SysOp, such as a clock that went back
 };
 
-// The time and calendar of the run, for the history's periods.
-struct ListRunClock {
+// What the history needs beyond the file system: the run's time and the
+// local calendar its periods follow (no history without one).
+struct HistoryInputs {
   const LocalCalendar* calendar = nullptr;
   std::int64_t now = 0;  // seconds since the epoch
   // Until mervo.ini's reader gives them: the history's settings.
   std::optional<HistorySettings> history;
+  // SQLite opens its file itself: where the file system's relative names
+  // lie on the disk; empty for the current directory.
+  std::string databaseDirectory;
 };
 
 ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
                           std::size_t flushThreshold = kUserListFlushThreshold, std::string_view madeAt = {},
-                          const ListRunClock& clock = {});
+                          const HistoryInputs& clock = {});
 
 }  // namespace mervo

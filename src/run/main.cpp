@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
   io.surroundings = {startDirectory, userName(), currentDirectory, mountPointOf};
   io.madeAt = timeNow();
   const PosixLocalCalendar calendar;
-  io.clock = {&calendar, static_cast<std::int64_t>(std::time(nullptr)), {}};
+  io.historyInputs.calendar = &calendar;
+  io.historyInputs.now = static_cast<std::int64_t>(std::time(nullptr));
   int status = kExitSuccess;
   try {
     status = runProgram(commandText, screen, io);
