@@ -40,7 +40,9 @@ class FixedCalendar : public LocalCalendar {
 
  private:
   static constexpr std::int64_t kDay = 86400;
-  static std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+  static std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+  }
   std::int64_t offsetAt(std::int64_t time) const {
     std::int64_t offset = offset_;
     for (const auto& [moment, changed] : changes_) {

@@ -37,7 +37,8 @@ HistoryRun::HistoryRun(FileSystem& fs, const HistorySettings& settings, const Hi
   const std::int64_t now = clock.now;
   auto interrupted = [this] { return pendingSignal_ && pendingSignal_() != 0; };
   try {
-    const std::string onDisk = clock.databaseDirectory.empty() ? path_ : clock.databaseDirectory + "/" + path_;
+    const std::string onDisk =
+        clock.databaseDirectory.empty() ? path_ : clock.databaseDirectory + "/" + path_;
     store_ = std::make_unique<HistoryStore>(onDisk, interrupted);
     const std::vector<RecordedRun> runs = store_->runs();
     firstRun_ = runs.empty();

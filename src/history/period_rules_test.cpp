@@ -35,25 +35,38 @@ TEST(PeriodRules, PeriodsStartAtLocalMidnightOfTheirFirstDay) {
     std::int64_t start;
   };
   const Case cases[] = {
-      {"a day, late evening", Period::Day, false, calendar.at(2026, 12, 24, 23, 59), calendar.at(2026, 12, 24)},
+      {"a day, late evening", Period::Day, false, calendar.at(2026, 12, 24, 23, 59),
+       calendar.at(2026, 12, 24)},
       {"a day, at its very start", Period::Day, false, calendar.at(2026, 12, 24), calendar.at(2026, 12, 24)},
-      {"a week from Monday, on Friday", Period::Week, false, calendar.at(2026, 12, 25, 9), calendar.at(2026, 12, 21)},
-      {"a week from Monday, on Sunday", Period::Week, false, calendar.at(2026, 12, 27, 9), calendar.at(2026, 12, 21)},
-      {"a week from Monday, on Monday", Period::Week, false, calendar.at(2026, 12, 28, 0, 1), calendar.at(2026, 12, 28)},
-      {"a week from Sunday, on Friday", Period::Week, true, calendar.at(2026, 12, 25, 9), calendar.at(2026, 12, 20)},
-      {"a week from Sunday, on Sunday", Period::Week, true, calendar.at(2026, 12, 27, 9), calendar.at(2026, 12, 27)},
-      {"a week across the new year", Period::Week, false, calendar.at(2027, 1, 2, 12), calendar.at(2026, 12, 28)},
+      {"a week from Monday, on Friday", Period::Week, false, calendar.at(2026, 12, 25, 9),
+       calendar.at(2026, 12, 21)},
+      {"a week from Monday, on Sunday", Period::Week, false, calendar.at(2026, 12, 27, 9),
+       calendar.at(2026, 12, 21)},
+      {"a week from Monday, on Monday", Period::Week, false, calendar.at(2026, 12, 28, 0, 1),
+       calendar.at(2026, 12, 28)},
+      {"a week from Sunday, on Friday", Period::Week, true, calendar.at(2026, 12, 25, 9),
+       calendar.at(2026, 12, 20)},
+      {"a week from Sunday, on Sunday", Period::Week, true, calendar.at(2026, 12, 27, 9),
+       calendar.at(2026, 12, 27)},
+      {"a week across the new year", Period::Week, false, calendar.at(2027, 1, 2, 12),
+       calendar.at(2026, 12, 28)},
       {"a month", Period::Month, false, calendar.at(2026, 12, 31, 23, 59), calendar.at(2026, 12, 1)},
-      {"a month from a leap day", Period::Month, false, calendar.at(2028, 2, 29, 12), calendar.at(2028, 2, 1)},
-      {"a week holding a leap day", Period::Week, false, calendar.at(2028, 3, 1, 12), calendar.at(2028, 2, 28)},
+      {"a month from a leap day", Period::Month, false, calendar.at(2028, 2, 29, 12),
+       calendar.at(2028, 2, 1)},
+      {"a week holding a leap day", Period::Week, false, calendar.at(2028, 3, 1, 12),
+       calendar.at(2028, 2, 28)},
       {"a year", Period::Year, false, calendar.at(2026, 12, 25, 9), calendar.at(2026, 1, 1)},
       // Summer time: the day of the change is 23 hours long, and the days
       // after it start at 22:00 UTC, not 23:00.
-      {"the day summer time starts", Period::Day, false, calendar.at(2026, 3, 29, 23), calendar.at(2026, 3, 29)},
+      {"the day summer time starts", Period::Day, false, calendar.at(2026, 3, 29, 23),
+       calendar.at(2026, 3, 29)},
       {"the day after it", Period::Day, false, calendar.at(2026, 3, 30, 0, 30), calendar.at(2026, 3, 30)},
-      {"a week across the change", Period::Week, false, calendar.at(2026, 3, 31, 1), calendar.at(2026, 3, 30)},
-      {"a month across the change", Period::Month, false, calendar.at(2026, 3, 31, 1), calendar.at(2026, 3, 1)},
-      {"the day winter time returns", Period::Day, false, calendar.at(2026, 10, 25, 23), calendar.at(2026, 10, 25)},
+      {"a week across the change", Period::Week, false, calendar.at(2026, 3, 31, 1),
+       calendar.at(2026, 3, 30)},
+      {"a month across the change", Period::Month, false, calendar.at(2026, 3, 31, 1),
+       calendar.at(2026, 3, 1)},
+      {"the day winter time returns", Period::Day, false, calendar.at(2026, 10, 25, 23),
+       calendar.at(2026, 10, 25)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -110,7 +123,10 @@ TEST(PeriodRules, GainsCountFromTheBaselineOnlyForTheSameUserAndFiguresThatDidNo
        &before,
        {"Ann Lee", {2, 1, 0, 31, 0, 5, 1000}},
        {2, 0, 0, 1, 0, 0, 0}},
-      {"the name's case is part of it", &before, {"ANN LEE", {11, 1, 2, 30, 40, 5, 1000}}, {11, 1, 2, 30, 40, 5, 1000}},
+      {"the name's case is part of it",
+       &before,
+       {"ANN LEE", {11, 1, 2, 30, 40, 5, 1000}},
+       {11, 1, 2, 30, 40, 5, 1000}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

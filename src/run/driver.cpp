@@ -102,7 +102,8 @@ void runMode(RunMode mode, TextScreen& screen, ProgramIo& io, ErrorLocation& loc
       saved = runScriptSettingsEditor(screen, io.fs);
       break;
     case RunMode::ListRun:
-      lists = runListRun(io.fs, location, io.pendingSignal, io.userListFlushThreshold, io.madeAt, io.historyInputs);
+      lists = runListRun(io.fs, location, io.pendingSignal, io.userListFlushThreshold, io.madeAt,
+                         io.historyInputs);
       // Also without a terminal: what they tell needs a look even when all went well.
       for (const std::string& note : lists.notes) io.err << note << "\n";
       break;
