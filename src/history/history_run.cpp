@@ -91,13 +91,14 @@ bool HistoryRun::readNextState() {
 
 void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const ListRunSetup& setup) {
   bool hasLast = false;
-  for (PeriodState& state : periods_) state.hasBase = false;
+  for (PeriodState& state : periods_) state.hasBase = state.baseIsLast = false;
   while (haveNext_ && next_.slot <= slot) {
     if (next_.slot == slot) {
       std::swap(last_, next_.state);
       hasLast = true;
       for (PeriodState& state : periods_) {
-        if (next_.run <= state.baseline.id) {
+        state.baseIsLast = next_.run <= state.baseline.id;
+        if (state.baseIsLast) {
           state.base = last_;
           state.hasBase = true;
         }
@@ -106,10 +107,12 @@ void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const ListRu
     haveNext_ = readNextState();
   }
   readState(record, now_);
+  const bool unchanged = hasLast && last_ == now_;
   if (hasLast) callsGained_ += gainsSince(&last_, now_)[kCalls];
-  if (!hasLast || !(last_ == now_)) changed_.push_back({slot, 0, now_});
+  if (!unchanged) changed_.push_back({slot, 0, now_});
   for (PeriodState& state : periods_) {
-    if (state.countsFromNow) continue;
+    // Most users did nothing since the period began: nothing to rank.
+    if (state.countsFromNow || (unchanged && state.baseIsLast)) continue;
     const Figures gains = gainsSince(state.hasBase ? &state.base : nullptr, now_);
     state.tables.offer(slot, now_.name, record.accessLevel(), periodGains(gains, now_), setup);
   }

@@ -67,6 +67,7 @@ class HistoryRun {
     PeriodTables tables;
     SlotState base;
     bool hasBase = false;
+    bool baseIsLast = false;  // no state of the slot came after the baseline run
   };
 
   void checkSignal() const;
