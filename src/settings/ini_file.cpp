@@ -108,7 +108,7 @@ void takeLine(std::string_view line, int number, std::string& section, std::stri
 
 void refuseIniLine(std::string_view fileName, int line, const std::string& what) {
   const std::string words = std::string(fileName) + " line " + std::to_string(line) + ": " + what + ".";
-  throw RunError(kIllegalCall, words, FailureFacts{std::string(fileName), 0, words});
+  throw RunError(kIllegalCall, words, FailureFacts{.path = std::string(fileName), .words = words});
 }
 
 std::vector<IniSetting> readIniSettings(std::string_view bytes, std::string_view fileName,

@@ -32,7 +32,8 @@ void checkDirectoryOf(const std::string& path, std::string_view key, FileSystem&
     const std::string words = "The web page's directory " + directory + " (" + std::string(key) +
                               " in mervo.ini) does not exist or cannot be read; create it or correct " +
                               std::string(key) + ". No list file was changed.";
-    throw RunError(error.number(), words, FailureFacts{directory, error.facts().systemError, words});
+    throw RunError(error.number(), words,
+                   FailureFacts{.path = directory, .systemError = error.facts().systemError, .words = words});
   }
 }
 
