@@ -122,6 +122,10 @@ class FileSystem {
   // regard to case, the spelling of the entry there is, or else the new
   // name in the case of its directory.
   virtual std::string newFileName(const std::string& path) { return path; }
+  // The same files, with every path used exactly as written: for the files
+  // outside the BBS's tree (the web page), whose names are the SysOp's and
+  // where case matters. Itself where no name is looked up.
+  virtual FileSystem& pathsAsWritten() { return *this; }
 };
 
 // Writes `bytes` as the whole new content of `path`, atomically.

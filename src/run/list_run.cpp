@@ -1,6 +1,7 @@
 #include "run/list_run.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "config/setup_config.h"
@@ -12,6 +13,7 @@
 #include "lists/top_list_files.h"
 #include "lists/top_tables.h"
 #include "lists/user_list_writer.h"
+#include "settings/mervo_ini.h"
 #include "userfile/user_file.h"
 #include "web/web_page.h"
 #include "web/web_page_file.h"
@@ -24,17 +26,19 @@ namespace {
 // How many records pass between two looks at the signal flag.
 constexpr std::int64_t kSignalCheckInterval = 1024;
 
-// Every file the run writes: the nine lists, the periods' lists, and the
-// web page if asked for. (The history is SQLite's to write, and its
+// Every file the run writes, each on the file system that finds its name:
+// the nine lists and the periods' lists in the Tornado tree, and the web
+// page if asked for, as written. (The history is SQLite's to write, and its
 // journal is no leftover of the run's own.)
-std::vector<std::string> writtenPaths(const std::optional<WebSettings>& web,
-                                      const std::optional<HistorySettings>& history) {
-  const auto lists = listFilePaths();
-  std::vector<std::string> paths(lists.begin(), lists.end());
+std::vector<std::pair<FileSystem*, std::string>> writtenPaths(FileSystem& fs,
+                                                              const std::optional<WebSettings>& web,
+                                                              const std::optional<HistorySettings>& history) {
+  std::vector<std::pair<FileSystem*, std::string>> paths;
+  for (const std::string& path : listFilePaths()) paths.emplace_back(&fs, path);
   if (history) {
-    for (std::string& path : periodListPaths(*history)) paths.push_back(std::move(path));
+    for (const std::string& path : periodListPaths(*history)) paths.emplace_back(&fs, path);
   }
-  if (web) paths.push_back(web->page);
+  if (web) paths.emplace_back(&fs.pathsAsWritten(), web->page);
   return paths;
 }
 
@@ -44,21 +48,26 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::fu
                           std::size_t flushThreshold, std::string_view madeAt, const HistoryInputs& clock) {
   location.set(kLocationSetup);
   const ListRunSetup setup = loadListRunSetup(fs);
-  const std::optional<WebSettings> web = loadWebSettings(fs);
-  const std::optional<HistorySettings>& historySettings = clock.calendar ? clock.history : std::nullopt;
+  // mervo.ini is checked whole, both sections, before anything is written.
+  const MervoIni ini = loadMervoIni(fs);
+  const std::optional<WebSettings> web = parseWebSettings(ini.web);
+  // The history needs the calendar its periods follow.
+  const std::optional<HistorySettings> historySettings = clock.calendar ? ini.history : std::nullopt;
   enterTornadoDirectory(fs, setup.tornadoPath);
+  // The page's names are the web's, where case matters: no DOS lookup.
+  FileSystem& webFs = fs.pathsAsWritten();
   // One list run at a time for a Tornado directory; with it held, what a
   // run that died left of the lists is surely nobody's, and goes.
   const auto lock = fs.lockDirectory(".");
   // A page that could not be written is found out now, not after the scan.
-  if (web) checkPageDirectory(*web, fs);
-  const std::vector<std::string> written = writtenPaths(web, historySettings);
-  for (const std::string& path : written) fs.removeLeftovers(path);
+  if (web) checkPageDirectory(*web, webFs);
+  const auto written = writtenPaths(fs, web, historySettings);
+  for (const auto& [files, path] : written) files->removeLeftovers(path);
 
   location.set(kLocationScan);
   // Two spellings of a name the run writes are told now, not after a scan
   // of a large user file, and before any file is created.
-  for (const std::string& path : written) fs.foundName(path);
+  for (const auto& [files, path] : written) files->foundName(path);
   const std::int64_t recordTotal = recordCount(fs.fileLength(kUserFileName));
   // A history that cannot be used is told before any file is written.
   std::optional<HistoryRun> history;
@@ -110,7 +119,7 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::fu
   if (web) {
     WebPageFacts facts{statistics.statFigures(recordTotal), &tables, std::string(madeAt),
                        history ? &history->view() : nullptr};
-    writeWebPage(fs, *web, webPageBytes(*web, facts));
+    writeWebPage(webFs, *web, webPageBytes(*web, facts));
   }
   return outcome;
 }

@@ -47,8 +47,6 @@ struct ListRunOutcome {
 struct HistoryInputs {
   const LocalCalendar* calendar = nullptr;
   std::int64_t now = 0;  // seconds since the epoch
-  // Until mervo.ini's reader gives them: the history's settings.
-  std::optional<HistorySettings> history;
   // SQLite opens its file itself: where the file system's relative names
   // lie on the disk; empty for the current directory.
   std::string databaseDirectory;

@@ -36,13 +36,13 @@ class ListRunHistoryTest : public ::testing::Test {
     fs.addFile("/start/setup.dat", setupDat());
     fs.addDirectory("/bbs/mervo");
     std::filesystem::create_directory(disk.file("mervo"));
-    settings.periods = {Period::Day, Period::Week};
+    fs.addFile("/start/mervo.ini", "[history]\nperiods = day, week\n");
   }
 
   ListRunOutcome runAt(std::int64_t time, std::initializer_list<UserRecord> users, int signal = 0) {
     fs.addFile("/bbs/users.tor", userFile(users));
     fs.changeDirectory("/start");
-    HistoryInputs inputs{&calendar, time, settings, disk.path()};
+    HistoryInputs inputs{&calendar, time, disk.path()};
     ErrorLocation location;
     return runListRun(
         fs, location, [signal] { return signal; }, 0, {}, inputs);
@@ -61,7 +61,6 @@ class ListRunHistoryTest : public ::testing::Test {
   MemoryFileSystem fs;
   ScratchFolder disk;
   FixedCalendar calendar;
-  HistorySettings settings;
 };
 
 // A board through two weeks: Monday 2026-12-21 is a week's first day.
@@ -126,7 +125,7 @@ TEST_F(ListRunHistoryTest, PeriodListsRankWhatEachUserGainedSinceThePeriodsBasel
     fs.changeDirectory("/start");
     ErrorLocation location;
     runListRun(
-        fs, location, [] { return 0; }, 0, {}, HistoryInputs{&calendar, step.time, settings, disk.path()});
+        fs, location, [] { return 0; }, 0, {}, HistoryInputs{&calendar, step.time, disk.path()});
     EXPECT_EQ(list("day/topcall.lst"), step.dayCalls);
     EXPECT_EQ(list("week/topcall.lst"), step.weekCalls);
     if (step.weekDlf) {
@@ -145,8 +144,7 @@ TEST_F(ListRunHistoryTest, TheNineListsAreTheSameWithTheHistoryAsWithout) {
   runAt(time, {makeRecord("Ann", Counts{.calls = 9, .ulFiles = 2, .ulKBytes = 80, .messages = 3, .cps = 700}),
                makeRecord("Bo", Counts{.calls = 1})});
   const std::vector<std::string> withHistory = allLists();
-  settings.periods.clear();
-  fs.addFile("/start/setup.dat", setupDat());
+  fs.addFile("/start/mervo.ini", "");
   ErrorLocation location;
   fs.changeDirectory("/start");
   runListRun(
@@ -199,7 +197,7 @@ TEST_F(ListRunHistoryTest, ASignalWhileRecordingLeavesTheListsCurrentAndTheHisto
   const auto signalAfterCommit = [&] { return ++asked > 1 ? 15 : 0; };
   try {
     runListRun(fs, location, signalAfterCommit, 0, {},
-               HistoryInputs{&calendar, calendar.at(2026, 12, 22, 3), settings, disk.path()});
+               HistoryInputs{&calendar, calendar.at(2026, 12, 22, 3), disk.path()});
     FAIL() << "the run went on";
   } catch (const ProgramInterrupted& interrupted) {
     EXPECT_EQ(interrupted.signal(), 15);
@@ -217,16 +215,15 @@ TEST(ListRunHistoryNames, AnUpperCaseTreeGetsUpperCaseFoldersAndHistory) {
   memory.addFile("/bbs/USERS.TOR", userFile({makeRecord("Ann", Counts{.calls = 3})}));
   ScratchFolder disk;
   std::filesystem::create_directory(disk.file("MERVO"));
+  memory.addFile("/start/MERVO.INI", "[history]\nperiods = week\n");
   const FixedCalendar calendar(0);
-  HistorySettings settings;
-  settings.periods = {Period::Week};
   for (int day = 21; day <= 22; ++day) {
     DosNameFileSystem fs(memory);
     fs.changeDirectory("/start");
     ErrorLocation location;
     const ListRunOutcome outcome = runListRun(
         fs, location, [] { return 0; }, 0, {},
-        HistoryInputs{&calendar, calendar.at(2026, 12, day), settings, disk.path()});
+        HistoryInputs{&calendar, calendar.at(2026, 12, day), disk.path()});
     EXPECT_EQ(outcome.periods, std::vector<std::string>{"MERVO/WEEK"});
     memory.addFile("/bbs/USERS.TOR", userFile({makeRecord("Ann", Counts{.calls = 5})}));
   }
