@@ -72,14 +72,13 @@ RunError refusedHistoryError(HistoryFileFault fault, const std::string& shownPat
       words = shownPath + " cannot be opened. Give the user that runs mervo read and write access to it, or ";
       break;
   }
-  return RunError(number, "history file refused",
-                  historyFacts(shownPath, words + moveAside(shownPath) + "\n"));
+  return RunError(number, "history file refused", historyFacts(shownPath, words + moveAside(shownPath)));
 }
 
 RunError historyReadError(int code, const std::string& shownPath) {
   return RunError(errorNumberOf(code), "history not read",
                   historyFacts(shownPath, shownPath + " could not be read: " + whatWentWrong(code) +
-                                              ". No list was changed.\n"));
+                                              ". No list was changed."));
 }
 
 RunError historyRecordError(int code, const std::string& shownPath) {
@@ -88,7 +87,7 @@ RunError historyRecordError(int code, const std::string& shownPath) {
       historyFacts(shownPath, "The lists are written and current, but this run could not be added to " +
                                   shownPath + ": " + whatWentWrong(code) +
                                   ". The history keeps its last good state; the next good run records"
-                                  " again.\n"));
+                                  " again."));
 }
 
 std::string interruptedRecordingWords(const std::string& shownPath) {

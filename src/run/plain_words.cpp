@@ -346,6 +346,14 @@ std::string plainWords(int number, int location, const FailureFacts& facts, cons
   const Scene scene{
       number, location, facts, context, file, parentDirectory(file), toLowerAscii(baseName(file))};
   std::string words = facts.words.empty() ? wordsFor(scene) : facts.words;
+  // The history names its file from the Tornado directory; the SysOp needs
+  // the whole path, to move the file aside.
+  if (facts.role == PathRole::History && !facts.path.empty() && !facts.words.empty()) {
+    for (std::size_t at = words.find(facts.path); at != std::string::npos; at = words.find(facts.path, at)) {
+      words.replace(at, facts.path.size(), file);
+      at += file.size();
+    }
+  }
   words += '\n';
   return words;
 }
