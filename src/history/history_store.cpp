@@ -22,7 +22,7 @@ CREATE TABLE slot_state(
   dl_kbytes INTEGER NOT NULL,
   messages INTEGER NOT NULL,
   cps INTEGER NOT NULL,
-  PRIMARY KEY(slot, run)) WITHOUT ROWID;
+  PRIMARY KEY(run, slot)) WITHOUT ROWID;
 CREATE TABLE list_rank(
   period TEXT NOT NULL,
   list TEXT NOT NULL,
@@ -37,9 +37,14 @@ CREATE TABLE list_rank(
 constexpr const char* kInsertState =
     "INSERT INTO slot_state(slot, run, name, calls, ul_files, dl_files, ul_kbytes, dl_kbytes, messages, cps)"
     " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
-constexpr const char* kSelectStates =
+constexpr const char* kSelectRunStates =
     "SELECT slot, run, name, calls, ul_files, dl_files, ul_kbytes, dl_kbytes, messages, cps"
-    " FROM slot_state ORDER BY slot, run";
+    " FROM slot_state WHERE run = ?1 ORDER BY slot";
+
+// Once this many recorded runs lie before the oldest one a period can still
+// count from, their states are folded into that one: about once a week for
+// nightly runs, so that the fold's rewrite is rare.
+constexpr std::int64_t kRunsBeforeFolding = 7;
 
 // How many rows pass between two looks at the signal flag while recording.
 constexpr std::size_t kInterruptCheckRows = 4096;
@@ -127,22 +132,43 @@ std::vector<RunCalls> HistoryStore::runsSince(std::int64_t time) {
   return runs;
 }
 
+// The states lie run by run, each run's in slot order, so that a night's
+// changes are appended in one place rather than spread over the whole file.
+// The walk merges the runs: one cursor per run, the lowest (slot, run) first.
 void HistoryStore::startStates() {
-  states_ = std::make_unique<SqliteStatement>(*db_, kSelectStates);
+  finishStates();
+  for (const RecordedRun& run : runs()) {
+    auto cursor = std::make_unique<SqliteStatement>(*db_, kSelectRunStates);
+    cursor->bind(1, run.id);
+    if (cursor->step()) {
+      heads_.push_back({cursor->integer(0), run.id, cursors_.size()});
+      cursors_.push_back(std::move(cursor));
+    }
+  }
+  std::make_heap(heads_.begin(), heads_.end(), std::greater<>());
 }
 
 bool HistoryStore::nextState(StoredState& row) {
-  if (!states_ || !states_->step()) return false;
-  row.slot = states_->integer(0);
-  row.run = states_->integer(1);
-  row.state.name.assign(states_->bytes(2));
+  if (heads_.empty()) return false;
+  std::pop_heap(heads_.begin(), heads_.end(), std::greater<>());
+  const CursorHead head = heads_.back();
+  heads_.pop_back();
+  SqliteStatement& cursor = *cursors_[head.cursor];
+  row.slot = head.slot;
+  row.run = head.run;
+  row.state.name.assign(cursor.bytes(2));
   for (int i = 0; i < kFigureCount; ++i)
-    row.state.figures[i] = static_cast<std::int32_t>(states_->integer(3 + i));
+    row.state.figures[i] = static_cast<std::int32_t>(cursor.integer(3 + i));
+  if (cursor.step()) {
+    heads_.push_back({cursor.integer(0), head.run, head.cursor});
+    std::push_heap(heads_.begin(), heads_.end(), std::greater<>());
+  }
   return true;
 }
 
 void HistoryStore::finishStates() {
-  states_.reset();
+  heads_.clear();
+  cursors_.clear();
 }
 
 std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
@@ -170,25 +196,38 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
     insertRank.bind(6, rank.name).run();
   }
 
-  SqliteStatement cut(*db_, "SELECT max(id) FROM run WHERE time <= ?1 AND id < ?2");
-  cut.bind(1, run.keepFrom).bind(2, id);
-  const std::int64_t keepRun = cut.step() ? cut.integer(0) : 0;
-  cut.reset();
-  SqliteStatement older(*db_, "SELECT count(*) FROM run WHERE id < ?1");
-  older.bind(1, keepRun);
-  if (keepRun > 0 && older.step() && older.integer(0) > 0) {
-    SqliteStatement prune(
-        *db_,
-        "DELETE FROM slot_state WHERE run < ?1 AND EXISTS (SELECT 1 FROM slot_state later"
-        " WHERE later.slot = slot_state.slot AND later.run > slot_state.run AND later.run <= ?1)");
-    prune.bind(1, keepRun).run();
-    SqliteStatement dropRuns(*db_, "DELETE FROM run WHERE id < ?1");
-    dropRuns.bind(1, keepRun).run();
-  }
-  older.reset();
+  foldOldRuns(run.keepFrom, id, run.foldAlways);
   if (interrupted()) return std::nullopt;
   transaction.commit();
   return id;
+}
+
+void HistoryStore::foldOldRuns(std::int64_t keepFrom, std::int64_t newRun, bool always) {
+  SqliteStatement cut(*db_, "SELECT max(id) FROM run WHERE time <= ?1 AND id < ?2");
+  cut.bind(1, keepFrom).bind(2, newRun);
+  const std::int64_t keepRun = cut.step() ? cut.integer(0) : 0;
+  cut.reset();
+  if (keepRun == 0) return;
+  SqliteStatement older(*db_, "SELECT count(*) FROM run WHERE id < ?1");
+  older.bind(1, keepRun);
+  const std::int64_t before = older.step() ? older.integer(0) : 0;
+  older.reset();
+  if (before == 0 || (!always && before < kRunsBeforeFolding)) return;
+  // Each slot's latest state before the oldest run kept becomes its state
+  // at that run, unless it changed at that run; the runs before it go.
+  SqliteStatement fold(
+      *db_,
+      "INSERT INTO slot_state(run, slot, name, calls, ul_files, dl_files, ul_kbytes,"
+      " dl_kbytes, messages, cps)"
+      " SELECT ?1, slot, name, calls, ul_files, dl_files, ul_kbytes, dl_kbytes, messages, cps"
+      " FROM (SELECT slot, max(run), name, calls, ul_files, dl_files, ul_kbytes,"
+      " dl_kbytes, messages, cps FROM slot_state WHERE run < ?1 GROUP BY slot) AS old"
+      " WHERE NOT EXISTS (SELECT 1 FROM slot_state kept WHERE kept.run = ?1 AND kept.slot = old.slot)");
+  fold.bind(1, keepRun).run();
+  SqliteStatement dropStates(*db_, "DELETE FROM slot_state WHERE run < ?1");
+  dropStates.bind(1, keepRun).run();
+  SqliteStatement dropRuns(*db_, "DELETE FROM run WHERE id < ?1");
+  dropRuns.bind(1, keepRun).run();
 }
 
 }  // namespace mervo

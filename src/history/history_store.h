@@ -3,10 +3,12 @@
 // state as of the runs that changed it, and the ranks the last run wrote.
 //
 //   run(id, time, calls_gained)        one row per successful list run
-//   slot_state(slot, run, name, calls, ul_files, dl_files, ul_kbytes,
+//   slot_state(run, slot, name, calls, ul_files, dl_files, ul_kbytes,
 //              dl_kbytes, messages, cps)
 //                                      a slot's state from run `run` on,
-//                                      until a later row of the slot
+//                                      until a later row of the slot; in
+//                                      (run, slot) order, so that a night's
+//                                      changes are appended in one place
 //   list_rank(period, list, rank, run, slot, name)
 //                                      the entries the last run wrote
 //
@@ -74,6 +76,9 @@ struct RunRecord {
   // States no period can reach again go: those older than the latest run
   // at or before this time, where a later state of the slot stands for them.
   std::int64_t keepFrom = 0;
+  // They are folded into that run's once several runs lie before it, or at
+  // once with `foldAlways`.
+  bool foldAlways = false;
 };
 
 class HistoryStore {
@@ -107,7 +112,17 @@ class HistoryStore {
  private:
   void checkOrCreate();
   std::unique_ptr<SqliteDatabase> db_;
-  std::unique_ptr<SqliteStatement> states_;
+  void foldOldRuns(std::int64_t keepFrom, std::int64_t newRun, bool always);
+
+  // The walk: one cursor per run, and each cursor's next (slot, run).
+  struct CursorHead {
+    std::int64_t slot;
+    std::int64_t run;
+    std::size_t cursor;
+    friend auto operator<=>(const CursorHead&, const CursorHead&) = default;
+  };
+  std::vector<std::unique_ptr<SqliteStatement>> cursors_;
+  std::vector<CursorHead> heads_;
 };
 
 }  // namespace mervo

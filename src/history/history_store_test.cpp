@@ -120,8 +120,8 @@ TEST(HistoryStore, StatesNoPeriodCanReachGoAndTheStateAtTheOldestKeptRunStays) {
   for (int day = 0; day < 5; ++day) {
     std::vector<StoredState> changed = {state(1, "Ann", day + 1)};
     if (day == 0) changed.push_back(state(2, "Bo", 9));
-    // Keep what a period starting on day 2 needs.
-    store.record({day * 100, 0, changed, {}, 250}, never);
+    // Keep what a period starting on day 2 needs, folding at once.
+    store.record({day * 100, 0, changed, {}, 250, true}, never);
   }
   const auto runs = store.runs();
   ASSERT_FALSE(runs.empty());

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A month of nightly list runs with a history, under faketime, in two time
-# zones (each with a change to summer time inside the month): missed days,
+# zones (each with a change to summer time inside the month), one of them
+# keeping only a week's history: missed days,
 # a run exactly at a week's start, a slot taken over, totals reset, records
 # appended and a clock that went backwards. After every run each period's
 # lists must be what the period rules give, worked out here on their own
@@ -107,14 +108,16 @@ def run_at(tornado_parent, moment, zone_name):
     return subprocess.run(["faketime", "-f", "@" + stamp, mervo, "DO"], cwd=tornado_parent, env=env,
                           capture_output=True, text=True, stdin=subprocess.DEVNULL)
 
-def month(zone_name, first_day, sunday):
+def month(zone_name, first_day, sunday, periods, keep_days):
     zone = zoneinfo.ZoneInfo(zone_name)
     home = os.path.join(work, zone_name.replace("/", "_"))
     os.makedirs(os.path.join(home, "tornado", "mervo"))
     with open(os.path.join(home, "setup.dat"), "w", newline="") as f:
         f.write(setup_dat())
     with open(os.path.join(home, "mervo.ini"), "w") as f:
-        f.write("[history]\nperiods = day, week, month\nweek_starts = %s\n" % ("sunday" if sunday else "monday"))
+        f.write("[history]\nperiods = %s\nweek_starts = %s\n" % (", ".join(periods), "sunday" if sunday else "monday"))
+        if keep_days:
+            f.write("keep_days = %d\n" % keep_days)
 
     def local(day, hour=3, minute=0):
         d = first_day + datetime.timedelta(days=day)
@@ -173,7 +176,7 @@ def month(zone_name, first_day, sunday):
         last = shell(db, "SELECT time FROM run ORDER BY id DESC LIMIT 1")
         if last != str(recorded):
             fail("%s %s: recorded at %s, not %d" % (zone_name, stamp, last, recorded))
-        for period in ("day", "week", "month"):
+        for period in periods:
             want = expected_lists(runs, period, zone, sunday)
             for name, text in want.items():
                 path = os.path.join(home, "tornado", "mervo", period, name + ".lst")
@@ -197,14 +200,18 @@ def month(zone_name, first_day, sunday):
         fail("%s: the history is not sound" % zone_name)
     if shell(db, "PRAGMA application_id") != str(0x4D52564F) or shell(db, "PRAGMA user_version") != "1":
         fail("%s: the history does not say what it is" % zone_name)
-    if shell(db, "SELECT count(*) FROM run") != str(len(runs)):
-        fail("%s: %s runs recorded, not %d" % (zone_name, shell(db, "SELECT count(*) FROM run"), len(runs)))
+    kept = int(shell(db, "SELECT count(*) FROM run"))
+    if keep_days is None and kept != len(runs):
+        fail("%s: %d runs recorded, not %d" % (zone_name, kept, len(runs)))
+    if keep_days is not None and not (keep_days <= kept <= keep_days + 9):
+        fail("%s: %d runs kept for %d days" % (zone_name, kept, keep_days))
     if os.path.exists(db + "-journal") or os.path.exists(db + "-wal"):
         fail("%s: a journal was left" % zone_name)
     return len(runs)
 
-total = month("Europe/Berlin", datetime.date(2026, 3, 1), False)
-total += month("America/New_York", datetime.date(2026, 2, 25), True)
+# Berlin keeps only eight days: the old states are folded away as the month goes on.
+total = month("Europe/Berlin", datetime.date(2026, 3, 1), False, ["day", "week"], 8)
+total += month("America/New_York", datetime.date(2026, 2, 25), True, ["day", "week", "month"], None)
 print("%d runs checked, %d failures" % (total, failures))
 sys.exit(1 if failures else 0)
 PY
