@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "base/pending_signal.h"
 #include "files/file_system.h"
-#include "platform/posix_interrupt.h"
 #include "platform/posix_output_file.h"
 
 namespace mervo {

@@ -15,6 +15,7 @@
 #include "base/run_error.h"
 #include "files/dos_name_file_system.h"
 #include "platform/posix_file_system.h"
+#include "platform/posix_signals.h"
 #include "run/command_text.h"
 #include "run/driver.h"
 #include "run/plain_words.h"
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
   // The list run reads no keys: its terminal is started only to show the
   // last screen, so Ctrl+C stays an ordinary interrupt during the scan.
   std::unique_ptr<Terminal> terminal;
-  if (terminalThere && !listRun) terminal = Terminal::open();
+  if (terminalThere && !listRun) terminal = Terminal::open(pendingSignal);
 
   PosixFileSystem disk({.pendingSignal = pendingSignal, .lockWait = lockWait(), .unnamedTemporaries = true});
   const std::string startDirectory = currentDirectory();
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
   const bool shownLate = listRun && terminalThere && status < kExitInterrupted;
   const bool shown = terminal != nullptr || shownLate;
   if (shownLate) {
-    terminal = Terminal::open();
+    terminal = Terminal::open(pendingSignal);
     // A terminal that cannot be started (an unknown TERM) must not hide a failure.
     if (!terminal) std::cerr << io.trappedMessage;
     screen.setBackend(terminal.get());
