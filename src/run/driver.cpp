@@ -4,6 +4,7 @@
 
 #include "base/run_error.h"
 #include "config/setup_editor.h"
+#include "files/file_paths.h"
 #include "run/closing_screen.h"
 #include "run/command_text.h"
 #include "run/error_trap.h"

@@ -248,26 +248,6 @@ std::string wordsFor(const Scene& s) {
 
 }  // namespace
 
-std::string fullPath(const std::string& directory, const std::string& path) {
-  const std::string joined = !path.empty() && path[0] == '/' ? path
-                             : directory.empty()             ? path
-                                                             : directory + "/" + path;
-  std::string folded;
-  std::size_t start = 0;
-  while (start <= joined.size()) {
-    std::size_t end = joined.find('/', start);
-    if (end == std::string::npos) end = joined.size();
-    const std::string_view part = std::string_view(joined).substr(start, end - start);
-    if (!part.empty() && part != ".") {
-      if (!folded.empty() || joined[0] == '/') folded += '/';
-      folded += part;
-    }
-    start = end + 1;
-  }
-  if (folded.empty()) return joined.empty() ? joined : (joined[0] == '/' ? "/" : ".");
-  return folded;
-}
-
 namespace {
 
 // A field of the mounts table: blanks, tabs and backslashes in it are

@@ -273,15 +273,6 @@ TEST(WrapWords, BreaksAtBlanksWithinTheWidthAndNeverCutsAWord) {
   EXPECT_EQ(wrapWords("", 8), "");
 }
 
-TEST(FullPath, JoinsRelativePathsAndFoldsDotsAndDoubleSlashes) {
-  EXPECT_EQ(fullPath("/srv/tornado", "mervo/users.lst"), "/srv/tornado/mervo/users.lst");
-  EXPECT_EQ(fullPath("/srv/tornado/", "./mervo//users.lst"), "/srv/tornado/mervo/users.lst");
-  EXPECT_EQ(fullPath("/home/bbs", "/srv/tornado/"), "/srv/tornado");
-  EXPECT_EQ(fullPath("/", "setup.dat"), "/setup.dat");
-  EXPECT_EQ(fullPath("", "setup.dat"), "setup.dat");
-  EXPECT_EQ(fullPath("/home/bbs", "."), "/home/bbs");
-}
-
 TEST(MountPointIn, TheLongestMountPointThatHoldsThePath) {
   const std::string mounts =
       "/dev/sda1 / ext4 rw,relatime 0 0\n"

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/run_error.h"
+#include "files/file_paths.h"
 #include "web/ini_file.h"
 
 namespace mervo {
@@ -29,12 +30,6 @@ std::string checkSetting(const IniSetting& setting, std::set<std::string>& seen)
   if (setting.key == "page" && !setting.value.empty() && setting.value.back() == '/')
     return "page must name the HTML file to write, such as /var/www/bbs/top10.html";
   return {};
-}
-
-std::string parentOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
@@ -71,7 +66,7 @@ std::optional<WebSettings> loadWebSettings(FileSystem& fs) {
 }
 
 void checkPageDirectory(const WebSettings& settings, FileSystem& fs) {
-  const std::string directory = parentOf(settings.page);
+  const std::string directory = parentDirectory(settings.page);
   try {
     fs.listDirectory(directory);
   } catch (const RunError& error) {
