@@ -211,7 +211,7 @@ void PosixFileSystem::removeLeftovers(const std::string& path) noexcept {
     const std::string directory = parentDirectory(target);
     for (const std::string& name : listDirectory(directory)) {
       if (!isHiddenNameOf(name, target)) continue;
-      const std::string entry = directory + "/" + name;
+      const std::string entry = joinPath(directory, name);
       struct stat info;
       // Only the files the program made: never a directory, never through a link.
       if (::lstat(entry.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(entry.c_str());
