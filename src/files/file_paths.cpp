@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/ascii.h"
 #include "files/dos_names.h"
 
 namespace mervo {
@@ -77,7 +78,7 @@ bool isHiddenNameOf(const std::string& entry, const std::string& path) {
     return false;
   for (std::size_t i = stem.size(); i < entry.size(); ++i) {
     const char c = entry[i];
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    if (!isAsciiLetterOrDigit(c)) return false;
   }
   return true;
 }

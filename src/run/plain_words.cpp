@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/ascii.h"
 #include "files/file_paths.h"
 #include "text/text_format.h"
 

@@ -31,9 +31,6 @@ std::string_view trimLeft(std::string_view text);
 std::string_view trimRight(std::string_view text);
 std::string_view trim(std::string_view text);
 
-// Lower case of A to Z; every other byte as it stands.
-std::string toLowerAscii(std::string_view text);
-
 // The column after `text` is written from `column`: bytes of 0x20 and
 // above take a column, a CR goes back to 0, other control bytes take none.
 // Inline: the user list counts every card's values by it.
