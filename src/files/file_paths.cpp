@@ -1,5 +1,6 @@
 #include "files/file_paths.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/ascii.h"
@@ -48,6 +49,12 @@ std::vector<std::string> pathParts(const std::string& path) {
     if (!part.empty()) parts.push_back(part.string());
   }
   return parts;
+}
+
+bool pathIsWithin(const std::string& path, const std::string& directory) {
+  const Path whole = tidyPath(path);
+  const Path within = tidyPath(directory);
+  return std::mismatch(within.begin(), within.end(), whole.begin(), whole.end()).first == within.end();
 }
 
 std::string parentDirectory(const std::string& path) {

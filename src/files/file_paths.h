@@ -31,6 +31,10 @@ std::string fullPath(const std::string& directory, const std::string& path);
 // and ".." stay.
 std::vector<std::string> pathParts(const std::string& path);
 
+// Whether `path` is `directory` or lies under it, part by part ("/srv" holds
+// "/srv/tornado", not "/srvx"); both tidied first.
+bool pathIsWithin(const std::string& path, const std::string& directory);
+
 // The directory that holds `path`: "." for a bare name, "/" for a name in
 // the root. Trailing slashes are ignored.
 std::string parentDirectory(const std::string& path);

@@ -83,6 +83,24 @@ TEST(FilePaths, TidyNormalAndParts) {
   }
 }
 
+TEST(FilePaths, WithinADirectoryPartByPart) {
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      {"/srv/tornado/users.tor", "/srv", true},
+      {"/srv", "/srv", true},
+      {"/srv/", "/srv", true},
+      {"/srvx/tornado", "/srv", false},
+      {"/srv/torn", "/srv/tornado", false},
+      {"/anything", "/", true},
+      {"/srv//tornado", "/srv/tornado/", true},
+      {"tornado/mervo", "tornado", true},
+      {"/srv", "/srv/tornado", false},
+  };
+  for (const auto& [path, directory, within] : cases) {
+    SCOPED_TRACE(std::string(path) + " in " + directory);
+    EXPECT_EQ(pathIsWithin(path, directory), within);
+  }
+}
+
 TEST(FilePaths, Joins) {
   const std::tuple<const char*, const char*, const char*> cases[] = {
       {"/srv", "mervo", "/srv/mervo"}, {"/srv/", "mervo", "/srv/mervo"}, {"/", "mervo", "/mervo"},

@@ -6,9 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +14,7 @@
 #include "base/run_error.h"
 #include "files/dos_name_file_system.h"
 #include "platform/posix_file_system.h"
+#include "platform/posix_mounts.h"
 #include "platform/posix_signals.h"
 #include "run/command_text.h"
 #include "run/driver.h"
@@ -57,18 +56,6 @@ std::string currentDirectory() {
 std::string userName() {
   if (const passwd* entry = ::getpwuid(::geteuid())) return entry->pw_name;
   return "with uid " + std::to_string(::geteuid());
-}
-
-// The file system that holds `path` (which need not exist yet): its
-// deepest existing directory, links resolved, looked up in the mounts table.
-std::string mountPointOf(const std::string& path) {
-  std::error_code error;
-  std::filesystem::path existing = std::filesystem::path(path).parent_path();
-  while (!existing.empty() && !std::filesystem::exists(existing, error)) existing = existing.parent_path();
-  const std::filesystem::path real = std::filesystem::canonical(existing.empty() ? "/" : existing, error);
-  std::ifstream mounts("/proc/self/mounts");
-  const std::string table{std::istreambuf_iterator<char>(mounts), std::istreambuf_iterator<char>()};
-  return mervo::mountPointIn(table, error ? existing.string() : real.string());
 }
 
 // The local time now, as the web page shows it.
