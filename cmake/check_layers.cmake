@@ -31,7 +31,7 @@ set(curses_room terminal)
 set(iconv_headers "iconv\\.h")
 set(iconv_room web)
 set(inih_headers "ini\\.h|INIReader")
-set(inih_room web)
+set(inih_room settings)
 set(sqlite_headers "sqlite3")
 set(sqlite_room history)
 
