@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+// The ASCII case fold lives in base; the text helpers' users have it here too.
+#include "base/ascii.h"
+
 namespace mervo {
 
 inline constexpr std::string_view kLineEnd = "\r\n";
