@@ -39,9 +39,9 @@ TEST(TerminalRescueDeathTest, DisarmedRescueWritesNothing) {
       {
         armTerminalRescue(channel[1], modes, "back");
         disarmTerminalRescue();
-        raise(SIGSEGV);
+        raise(SIGABRT);
       },
-      testing::KilledBySignal(SIGSEGV), "");
+      testing::KilledBySignal(SIGABRT), "");
   close(channel[1]);
   char text[8];
   EXPECT_EQ(read(channel[0], text, sizeof text), 0);
