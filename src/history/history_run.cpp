@@ -31,7 +31,7 @@ PeriodGains periodGains(const Figures& gains, const SlotState& now) {
 }  // namespace
 
 HistoryRun::HistoryRun(FileSystem& fs, const HistorySettings& settings, const HistoryClock& clock,
-                       std::function<int()> pendingSignal, std::int64_t recordTotal)
+                       PendingSignal pendingSignal, std::int64_t recordTotal)
     : calendar_(clock.calendar), pendingSignal_(std::move(pendingSignal)), keepDays_(settings.keepDays) {
   path_ = fs.newFileName(kHistoryPath);
   const std::int64_t now = clock.now;
@@ -64,8 +64,7 @@ HistoryRun::HistoryRun(FileSystem& fs, const HistorySettings& settings, const Hi
 HistoryRun::~HistoryRun() = default;
 
 void HistoryRun::checkSignal() const {
-  if (!pendingSignal_) return;
-  if (int signal = pendingSignal_()) throw ProgramInterrupted(signal);
+  endIfSignalled(pendingSignal_);
 }
 
 void HistoryRun::readBaselines(const std::vector<RecordedRun>& recorded, const HistorySettings& settings) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/local_calendar.h"
+#include "base/pending_signal.h"
 #include "config/setup_config.h"
 #include "files/file_system.h"
 #include "history/board_history_view.h"
@@ -39,7 +40,7 @@ class HistoryRun {
   // holds. A file the history cannot use fails here, with words. `now` is
   // the run's time in seconds since the epoch.
   HistoryRun(FileSystem& fs, const HistorySettings& settings, const HistoryClock& clock,
-             std::function<int()> pendingSignal, std::int64_t recordTotal);
+             PendingSignal pendingSignal, std::int64_t recordTotal);
   ~HistoryRun();
 
   // Takes record `slot` of the scan; slots come in increasing order.
@@ -77,7 +78,7 @@ class HistoryRun {
   void fillView(const TopTables& allTime, const std::vector<StoredRank>& previous);
 
   const LocalCalendar& calendar_;
-  std::function<int()> pendingSignal_;
+  PendingSignal pendingSignal_;
   std::string path_;
   std::unique_ptr<HistoryStore> store_;
   std::int64_t time_ = 0;  // the time the run is recorded at

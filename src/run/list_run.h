@@ -4,13 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/local_calendar.h"
+#include "base/pending_signal.h"
 #include "base/run_error.h"
 #include "files/file_system.h"
 #include "lists/list_files.h"
@@ -52,7 +51,7 @@ struct HistoryInputs {
   std::string databaseDirectory;
 };
 
-ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
+ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const PendingSignal& pendingSignal,
                           std::size_t flushThreshold = kUserListFlushThreshold, std::string_view madeAt = {},
                           const HistoryInputs& clock = {});
 
