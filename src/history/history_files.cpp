@@ -20,4 +20,10 @@ std::vector<std::string> periodListPaths(const HistorySettings& settings) {
   return paths;
 }
 
+std::vector<std::string> historyFilePaths(const HistorySettings& settings) {
+  std::vector<std::string> paths = periodListPaths(settings);
+  paths.push_back(kHistoryPath);
+  return paths;
+}
+
 }  // namespace mervo

@@ -16,5 +16,8 @@ inline constexpr const char* kHistoryPath = "mervo/history.db";
 std::vector<std::string> periodListFolders(const HistorySettings& settings);
 // Each period's seven lists, period by period, in the order they are written.
 std::vector<std::string> periodListPaths(const HistorySettings& settings);
+// Every file the history adds to the Tornado tree: the period lists, then
+// the history itself.
+std::vector<std::string> historyFilePaths(const HistorySettings& settings);
 
 }  // namespace mervo
