@@ -96,7 +96,9 @@ void HistoryStore::checkOrCreate() {
   // A rollback journal works where WAL's shared memory does not (a network
   // share); FULL syncs the journal before the file changes, which costs a
   // few syncs once a night and keeps a power cut from spoiling the history.
-  db_->execute("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL");
+  // A 16 MiB page cache holds a first run's new states without spilling
+  // them to the file before the commit.
+  db_->execute("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-16384");
   if (application == kHistoryApplicationId) return;
   SqliteTransaction creating(*db_);
   db_->execute(kSchema);
