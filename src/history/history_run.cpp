@@ -3,6 +3,7 @@
 #include <map>
 #include <tuple>
 
+#include "files/file_paths.h"
 #include "history/history_faults.h"
 #include "history/history_files.h"
 #include "history/history_store.h"
@@ -34,6 +35,9 @@ HistoryRun::HistoryRun(FileSystem& fs, const HistorySettings& settings, const Hi
                        PendingSignal pendingSignal, std::int64_t recordTotal)
     : calendar_(clock.calendar), pendingSignal_(std::move(pendingSignal)), keepDays_(settings.keepDays) {
   path_ = fs.newFileName(kHistoryPath);
+  // A missing mervo directory is told as the lists would tell it, not as a
+  // history that cannot be opened.
+  fs.listDirectory(parentDirectory(path_));
   const std::int64_t now = clock.now;
   auto interrupted = [this] { return pendingSignal_ && pendingSignal_() != 0; };
   try {
