@@ -105,6 +105,8 @@ def run_at(tornado_parent, moment, zone_name):
     zone = zoneinfo.ZoneInfo(zone_name)
     stamp = datetime.datetime.fromtimestamp(moment, zone).strftime("%Y-%m-%d %H:%M:%S")
     env = dict(os.environ, TZ=zone_name, FAKETIME_DONT_FAKE_MONOTONIC="1")
+    # A sanitized build lets faketime's preloaded library come first.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""), "verify_asan_link_order=0"]))
     return subprocess.run(["faketime", "-f", "@" + stamp, mervo, "DO"], cwd=tornado_parent, env=env,
                           capture_output=True, text=True, stdin=subprocess.DEVNULL)
 
