@@ -49,6 +49,7 @@ enum class PathRole {
   ListDirectory,       // mervo/ in the Tornado directory
   List,                // one of the list files written there
   Page,                // the web page named in mervo.ini
+  PageDirectory,       // the directory that is to hold the web page
 };
 
 // What is known of a failure beyond its number, for the plain words shown
@@ -57,10 +58,10 @@ enum class PathRole {
 // the thrower can put into words. Every field may be empty; name them when
 // building one (FailureFacts{.path = p, .systemError = e, .role = r}).
 struct FailureFacts {
-  std::string path;
+  std::string path = {};
   int systemError = 0;
   // The thrower's whole sentence, said in place of the words' own.
-  std::string words;
+  std::string words = {};
   PathRole role = PathRole::None;
   // What only the thrower knows of what went wrong ("SETUP.DAT has 18
   // lines, it needs 19"), said in place of the first half of the words'
