@@ -78,10 +78,10 @@ void checkPageDirectory(const WebSettings& settings, FileSystem& fs) {
     // Words of the file system's own (two spellings of the directory) say
     // more than these.
     if (!error.facts().words.empty()) throw;
-    const std::string words = "The web page's directory " + directory +
-                              " (page in mervo.ini) does not exist or cannot be read; create it or "
-                              "correct page. No list file was changed.";
-    throw RunError(error.number(), words, FailureFacts{directory, error.facts().systemError, words});
+    throw RunError(
+        error.number(), "web page directory " + directory,
+        FailureFacts{
+            .path = directory, .systemError = error.facts().systemError, .role = PathRole::PageDirectory});
   }
 }
 

@@ -114,7 +114,7 @@ TEST(WebSettingsTest, PageDirectoryMustExist) {
   ASSERT_TRUE(error);
   EXPECT_EQ(error->number(), kPathNotFound);
   EXPECT_EQ(error->facts().path, "/www/gone");
-  EXPECT_NE(error->facts().words.find("/www/gone (page in mervo.ini) does not exist"), std::string::npos);
+  EXPECT_EQ(error->facts().role, PathRole::PageDirectory);
 }
 
 TEST(WebSettingsTest, TwoSpellingsOfThePageDirectoryAreNamedAsSuch) {
@@ -129,7 +129,7 @@ TEST(WebSettingsTest, TwoSpellingsOfThePageDirectoryAreNamedAsSuch) {
   ASSERT_TRUE(error);
   EXPECT_EQ(error->number(), kPathFileAccessError);
   EXPECT_NE(error->facts().words.find("MERVO"), std::string::npos);
-  EXPECT_EQ(error->facts().words.find("(page in mervo.ini) does not exist"), std::string::npos);
+  EXPECT_EQ(error->facts().role, PathRole::None);
 }
 
 }  // namespace
