@@ -50,6 +50,7 @@ enum class PathRole {
   List,                // one of the list files written there
   Page,                // the web page named in mervo.ini
   PageDirectory,       // the directory that is to hold the web page
+  JsonDirectory,       // the directory that is to hold the page's figures as JSON
 };
 
 // What is known of a failure beyond its number, for the plain words shown

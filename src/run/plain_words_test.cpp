@@ -293,6 +293,13 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        333,
        RunMode::ListRun,
        "/srv/tornado",
+       {.path = "data", .systemError = ENOENT, .role = PathRole::JsonDirectory},
+       "The web page's directory data (json in mervo.ini) does not exist or cannot be read; create it or "
+       "correct json. No list file was changed."},
+      {76,
+       333,
+       RunMode::ListRun,
+       "/srv/tornado",
        {.path = "mervo", .systemError = ENOENT, .role = PathRole::ListDirectory},
        "/srv/tornado/mervo does not exist (No such file or directory), so the list files cannot be written "
        "there: mervo never creates the list directory; create it, writable by user bbs (mkdir "

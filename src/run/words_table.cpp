@@ -288,10 +288,19 @@ std::string pageNotWritten(const Scene& s) {
          "); the old page, if any, is as it was. The nine list files are written and current.";
 }
 
+// The directory of a file that mervo.ini names with `key`.
+std::string webDirectoryMissing(const Scene& s, const std::string& key) {
+  return "The web page's directory " + s.facts.path + " (" + key +
+         " in mervo.ini) does not exist or cannot be read; create it or correct " + key +
+         ". No list file was changed.";
+}
+
 std::string pageDirectoryMissing(const Scene& s) {
-  return "The web page's directory " + s.facts.path +
-         " (page in mervo.ini) does not exist or cannot be read; create it or correct page. No list file was "
-         "changed.";
+  return webDirectoryMissing(s, "page");
+}
+
+std::string jsonDirectoryMissing(const Scene& s) {
+  return webDirectoryMissing(s, "json");
 }
 
 using enum PathRole;
@@ -299,6 +308,7 @@ using enum PathRole;
 const WordsRow kWords[] = {
     {Page, kAny, kAny, pageNotWritten},
     {PageDirectory, kAny, kAny, pageDirectoryMissing},
+    {JsonDirectory, kAny, kAny, jsonDirectoryMissing},
 
     {SettingsFile, kFileNotFound, kNoSuchFile, settingsFileNotFound},
     {UserFile, kFileNotFound, kNoSuchFile, userFileNotFound},
