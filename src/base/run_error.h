@@ -44,6 +44,7 @@ enum class PathRole {
   SettingsFile,        // setup.dat
   ScriptSettingsFile,  // one of the seven script settings files (topcall.dat ...)
   SettingsDirectory,   // where mervo was started: setup.dat and the script settings
+  IniFile,             // mervo.ini, beside setup.dat
   UserFile,            // users.tor
   TornadoDirectory,    // the directory line 1 of setup.dat names
   ListDirectory,       // mervo/ in the Tornado directory

@@ -118,6 +118,13 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        "to it, "
        "or run mervo as the user that owns the BBS's files"},
       {75,
+       222,
+       RunMode::ListRun,
+       "/home/bbs",
+       {.path = "MERVO.INI", .systemError = EACCES, .role = PathRole::IniFile},
+       "/home/bbs/MERVO.INI is not readable by user bbs (Permission denied): give that user read access to "
+       "it, or run mervo as the user that owns the BBS's files"},
+      {75,
        333,
        RunMode::ListRun,
        "/srv/tornado",
@@ -494,6 +501,8 @@ TEST(PlainWords, EveryFailureOfARunGetsItsWordsAfterTheTrapsLine) {
        "line 2 of setup.dat holds the access level \"99999999999\", beyond -2147483648 to 2147483647"},
       {"setup.dat unreadable", 75, 222, failing("DO", FileOp::readFile, "setup.dat", EACCES),
        "/home/bbs/setup.dat is not readable by user bbs (Permission denied)"},
+      {"mervo.ini unreadable", 75, 222, failing("DO", FileOp::readFile, "mervo.ini", EACCES),
+       "/home/bbs/mervo.ini is not readable by user bbs (Permission denied)"},
       {"setup.dat busy", 70, 222, failing("DO", FileOp::readFile, "setup.dat", EBUSY),
        "/home/bbs/setup.dat is held by another program"},
       {"setup.dat on a failing disk", 53, 222, failing("DO", FileOp::readFile, "setup.dat", EIO),

@@ -325,6 +325,7 @@ const WordsRow kWords[] = {
     {{}, kPathFileAccessError, EROFS, readOnly},
     {TornadoDirectory, kPathFileAccessError, kAny, tornadoDirectoryRefused},
     {UserFile, kPathFileAccessError, kAny, notReadable},
+    {IniFile, kPathFileAccessError, kAny, notReadable},
     {SettingsFile, kPathFileAccessError, kAny, settingsFileRefused},
     {List, kPathFileAccessError, kAny, listDirectoryRefused},
     {ListDirectory, kPathFileAccessError, kAny, listDirectoryRefused},
