@@ -40,14 +40,6 @@ bool refuseWithoutTerminal(RunMode mode, ProgramIo& io) {
   return true;
 }
 
-// A signal that came after the mode's last look (the editor's last key, the
-// list run's commit) still ends the run as interrupted: whoever sent it must
-// not be told that the program finished normally.
-void endIfSignalled(const ProgramIo& io) {
-  if (!io.pendingSignal) return;
-  if (int signal = io.pendingSignal()) throw ProgramInterrupted(signal);
-}
-
 std::string currentDirectory(const ProgramIo& io) {
   return io.surroundings.currentDirectory ? io.surroundings.currentDirectory() : std::string();
 }
@@ -100,7 +92,10 @@ void runMode(RunMode mode, TextScreen& screen, ProgramIo& io, ErrorLocation& loc
     case RunMode::Usage:
       break;
   }
-  endIfSignalled(io);
+  // A signal that came after the mode's last look (the editor's last key, the
+  // list run's commit) still ends the run as interrupted: whoever sent it must
+  // not be told that the program finished normally.
+  endIfSignalled(io.pendingSignal);
   showClosingScreen(screen);
   // Without a terminal a run that went well stays silent, so that cron
   // mails only failures.
