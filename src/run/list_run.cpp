@@ -71,9 +71,9 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   // Two spellings of a name the run writes are told now, not after a scan
   // of a large user file, and before any file is created.
   // (The page's words tell of a page written after the lists: not yet.)
-  for (const auto& [files, path] : written) {
-    const PathRole role = web && path == web->page ? PathRole::None : PathRole::List;
-    inRole(role, [&] { files->foundName(path); });
+  for (const auto& entry : written) {
+    const PathRole role = web && entry.second == web->page ? PathRole::None : PathRole::List;
+    inRole(role, [&entry] { entry.first->foundName(entry.second); });
   }
   const std::int64_t recordTotal =
       inRole(PathRole::UserFile, [&] { return recordCount(fs.fileLength(kUserFileName)); });
