@@ -50,7 +50,7 @@ class TopListFilesTest : public ::testing::Test {
 
 TEST_F(TopListFilesTest, CallersOfFiveRecordsWithTheSysOpLeftOut) {
   ListRunSetup setup = everyoneCounted();
-  setup.flagChar[2 * static_cast<int>(PairKey::topcall)] = '0';
+  setup.flagChar[2 * pairOf(TopListKey::topcall)] = '0';
   const std::vector<UserRecord> records = {makeRecord("SysOp", {.calls = 80}, 255),
                                            makeRecord("Ann", {.calls = 5}), makeRecord("Bob", {}),
                                            makeRecord("Cy", {}), makeRecord("Di", {})};
@@ -104,7 +104,7 @@ TEST_F(TopListFilesTest, WritesAtMostTenEntries) {
 }
 
 TEST_F(TopListFilesTest, FailureLeavesEveryListAsItWas) {
-  for (PairKey key : kTopListOrder) fs.addFile(topListPath(key), "old\r\n");
+  for (TopListKey key : kWriteOrder) fs.addFile(topListPath(key), "old\r\n");
   const auto before = fs.files();
   FaultInjectingFileSystem faulty(fs);
   faulty.failOn(FileOp::create, "mervo/topdlf.lst", EBUSY);
@@ -159,25 +159,25 @@ std::string referenceFile(std::vector<TextRow> rows, bool threeColumns) {
 std::vector<std::vector<TextRow>> fullTables(const std::vector<UserRecord>& records,
                                              const ListRunSetup& setup) {
   std::vector<std::vector<TextRow>> tables(kTopListCount);
-  auto offer = [&](int index, PairKey key, const UserRecord& r, std::int32_t primary, std::int32_t secondary,
-                   bool threeColumns) {
-    if (primary > 0 && isCounted(setup, key, r.accessLevel())) {
+  auto offer = [&](int index, TopListKey key, const UserRecord& r, std::int32_t primary,
+                   std::int32_t secondary, bool threeColumns) {
+    if (primary > 0 && isCounted(setup, pairOf(key), r.accessLevel())) {
       tables[index].push_back(
           {std::string(r.name()), numberText(primary), threeColumns ? numberText(secondary) : ""});
     }
   };
   for (const UserRecord& r : records) {
-    if (isCounted(setup, PairKey::topcall, r.accessLevel())) {
+    if (isCounted(setup, pairOf(TopListKey::topcall), r.accessLevel())) {
       tables[0].push_back({std::string(r.name()), numberText(r.calls()), ""});
     } else {
       tables[0].push_back({"", "", ""});
     }
-    offer(1, PairKey::topcps, r, r.cps(), 0, false);
-    offer(2, PairKey::topdlf, r, r.dlFiles(), r.dlKBytes(), true);
-    offer(3, PairKey::topdlkb, r, r.dlKBytes(), r.dlFiles(), true);
-    offer(4, PairKey::toppost, r, r.messages(), 0, false);
-    offer(5, PairKey::topulf, r, r.ulFiles(), r.ulKBytes(), true);
-    offer(6, PairKey::topulkb, r, r.ulKBytes(), r.ulFiles(), true);
+    offer(1, TopListKey::topcps, r, r.cps(), 0, false);
+    offer(2, TopListKey::topdlf, r, r.dlFiles(), r.dlKBytes(), true);
+    offer(3, TopListKey::topdlkb, r, r.dlKBytes(), r.dlFiles(), true);
+    offer(4, TopListKey::toppost, r, r.messages(), 0, false);
+    offer(5, TopListKey::topulf, r, r.ulFiles(), r.ulKBytes(), true);
+    offer(6, TopListKey::topulkb, r, r.ulKBytes(), r.ulFiles(), true);
   }
   return tables;
 }
@@ -211,8 +211,8 @@ TEST(TopListRankingTest, KeepingTenRowsWritesWhatAFullRankingWrites) {
     for (int i = 0; i < recordCount; ++i) tables.offer(i + 1, records[i], setup);
     const auto full = fullTables(records, setup);
     for (int t = 0; t < kTopListCount; ++t) {
-      SCOPED_TRACE(topListPath(kTopListOrder[t]));
-      const TopList& list = tables.list(kTopListOrder[t]);
+      SCOPED_TRACE(topListPath(kWriteOrder[t]));
+      const TopList& list = tables.list(kWriteOrder[t]);
       EXPECT_EQ(list.rowCount(), static_cast<std::int64_t>(full[t].size()));
       EXPECT_EQ(topListBytes(list), referenceFile(full[t], list.threeColumns()));
     }

@@ -56,6 +56,8 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::fu
   auto statFile = fs.create(kStatFilePath);
   UserFile users(fs.openRead(kUserFileName));
 
+  // The flags are read as numbers once, not once per record and list.
+  const InclusionRule rule(setup);
   Statistics statistics;
   UserRecord record;
   for (std::int64_t i = 1; i <= recordTotal; ++i) {
@@ -64,9 +66,9 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::fu
     }
     location.set(kLocationScan);
     users.readRecord(i, record);
-    statistics.accumulate(record, setup);
+    statistics.accumulate(record, rule);
     userList.writeCard(i, record);
-    tables.offer(i, record, setup);
+    tables.offer(i, record, rule);
   }
 
   location.set(kLocationOutput);
