@@ -109,8 +109,8 @@ TEST(UserFile, ReadsInLargeBlocksNotPerRecord) {
   UserRecord record;
   for (int i = 1; i <= count; ++i) users.readRecord(i, record);
   EXPECT_EQ(record.bytes[0], static_cast<std::uint8_t>(count));
-  // 5000 records fit in three 1 MiB blocks; the last read finds the end.
-  EXPECT_LE(reads, 4);
+  // One read per block of kDefaultBlockRecords; the last read finds the end.
+  EXPECT_LE(reads, count / static_cast<int>(UserFile::kDefaultBlockRecords) + 2);
 }
 
 TEST(UserFile, EmptyFileGivesZeroRecords) {
