@@ -94,14 +94,15 @@ inline char* putNumber(char* at, std::int64_t value) {
   return std::to_chars(at, at + 24, value).ptr;
 }
 
-// Blanks from `at`, the end of a value written from `column` at `start`, up
-// to the next zone start.
-inline char* padToZone(char* at, int column, const char* start) {
-  const int pad =
-      kZoneWidth -
-      columnAfter(column, std::string_view(start, static_cast<std::size_t>(at - start))) % kZoneWidth;
+// Blanks from `at` up to the next zone start, `at` being in `column`.
+inline char* padToZone(char* at, int column) {
   std::memcpy(at, kBlanks.data(), kBlanks.size());
-  return at + pad;
+  return at + (kZoneWidth - column % kZoneWidth);
+}
+
+// The column after a text written from `column` at `start` up to `end`.
+inline int columnAt(int column, const char* start, const char* end) {
+  return columnAfter(column, std::string_view(start, static_cast<std::size_t>(end - start)));
 }
 
 }  // namespace
@@ -200,14 +201,25 @@ void UserListWriter::writeCard(std::int64_t recordNumber, const UserRecord& reco
   auto labelledNumber = [&](std::string_view label, std::int64_t value) {
     at = endCardLine(putNumber(put(at, label), value));
   };
-  // Two label and value pairs, the second from the zone after the first
-  // value, which `putValue` writes.
-  auto twoColumns = [&](std::string_view label, auto putValue, std::string_view label2, std::int64_t value2) {
-    char* start = put(at, label);
-    at = padToZone(putValue(start), kValueColumn, start);
+  // Two label and value pairs on a line: the second from the zone after the
+  // first value, which ends at `end` in `column`.
+  auto secondColumn = [&](char* end, int column, std::string_view label2, std::int64_t value2) {
+    at = padToZone(end, column);
     labelledNumber(label2, value2);
   };
-  auto number = [](std::int64_t value) { return [value](char* start) { return putNumber(start, value); }; };
+  auto twoTexts = [&](std::string_view label, std::string_view value, std::string_view label2,
+                      std::int64_t value2) {
+    char* start = put(at, label);
+    char* end = texts.put(start, value);
+    secondColumn(end, columnAt(kValueColumn, start, end), label2, value2);
+  };
+  // A number's digits and sign take a column each.
+  auto twoNumbers = [&](std::string_view label, std::int64_t value, std::string_view label2,
+                        std::int64_t value2) {
+    char* start = put(at, label);
+    char* end = putNumber(start, value);
+    secondColumn(end, kValueColumn + static_cast<int>(end - start), label2, value2);
+  };
 
   at = texts.put(put(at, kName), record.name());
   if (std::string_view aka = record.aka(); !aka.empty()) at = texts.put(put(at, " AkA "), aka);
@@ -228,16 +240,15 @@ void UserListWriter::writeCard(std::int64_t recordNumber, const UserRecord& reco
   at = endCardLine(put(put(at, kPassword), kStars.substr(0, record.password().size())));
   labelled(kFlags, record.flags());
 
-  std::uint8_t protocol = record.protocol();
-  const std::string_view language = record.language();
-  twoColumns(
-      kLanguage, [&](char* start) { return texts.put(start, language); }, kUlFiles, record.ulFiles());
-  twoColumns(kLines, number(record.lines()), kDlFiles, record.dlFiles());
-  twoColumns(
-      kProtocol, [&](char* start) { return put(start, protocolText(protocol)); }, kUlKBytes,
-      record.ulKBytes());
-  twoColumns(kCalls, number(record.calls()), kDlKBytes, record.dlKBytes());
-  twoColumns(kMessages, number(record.messages()), kCps, record.cps());
+  twoTexts(kLanguage, record.language(), kUlFiles, record.ulFiles());
+  twoNumbers(kLines, record.lines(), kDlFiles, record.dlFiles());
+  // The protocol is a byte of the record held apart, not a text in it.
+  const std::uint8_t protocol = record.protocol();
+  char* start = put(at, kProtocol);
+  char* end = put(start, protocolText(protocol));
+  secondColumn(end, columnAt(kValueColumn, start, end), kUlKBytes, record.ulKBytes());
+  twoNumbers(kCalls, record.calls(), kDlKBytes, record.dlKBytes());
+  twoNumbers(kMessages, record.messages(), kCps, record.cps());
 }
 
 }  // namespace mervo
