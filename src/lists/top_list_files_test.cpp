@@ -87,6 +87,23 @@ TEST_F(TopListFilesTest, WritesAllSevenFiles) {
   EXPECT_EQ(fs.openOutputs(), 0);
 }
 
+TEST_F(TopListFilesTest, TheSameListsInAnotherDirectory) {
+  fs.addDirectory("mervo/week");
+  TopTables tables(1);
+  tables.offer(1, makeRecord("Ann", {.calls = 4, .ulFiles = 1, .ulKBytes = 7}), everyoneCounted());
+  commitTogether(writeTopLists(tables, fs, "mervo/week"));
+  const char* const expected[] = {"mervo/week/topcall.lst", "mervo/week/topcps.lst",  "mervo/week/topdlf.lst",
+                                  "mervo/week/topdlkb.lst", "mervo/week/toppost.lst", "mervo/week/topulf.lst",
+                                  "mervo/week/topulkb.lst"};
+  for (std::size_t i = 0; i < kWriteOrder.size(); ++i) {
+    SCOPED_TRACE(expected[i]);
+    EXPECT_EQ(topListPath(kWriteOrder[i], "mervo/week"), expected[i]);
+    EXPECT_TRUE(fs.exists(expected[i]));
+  }
+  EXPECT_EQ(fs.contents("mervo/week/topulf.lst"), "Ann\r\n1\r\n7\r\n");
+  EXPECT_FALSE(fs.exists("mervo/topcall.lst"));
+}
+
 TEST_F(TopListFilesTest, WritesAtMostTenEntries) {
   TopTables tables(12);
   for (int i = 1; i <= 12; ++i) {
