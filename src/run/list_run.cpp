@@ -1,5 +1,6 @@
 #include "run/list_run.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "lists/top_list_files.h"
 #include "lists/top_tables.h"
 #include "lists/user_list_writer.h"
+#include "run/program_files.h"
 #include "userfile/user_file.h"
 #include "web/web_page.h"
 #include "web/web_page_file.h"
@@ -30,6 +32,84 @@ std::vector<std::string> writtenPaths(const std::optional<WebSettings>& web) {
   return paths;
 }
 
+// What one pass over users.tor found, once its lists are in place.
+struct ListPass {
+  std::int64_t recordTotal = 0;
+  Statistics statistics;
+  std::unique_ptr<TopTables> tables;
+};
+
+struct PassInputs {
+  FileSystem& fs;
+  ErrorLocation& location;
+  const std::function<int()>& pendingSignal;
+  const ListRunSetup& setup;
+  std::size_t flushThreshold;
+};
+
+// One pass: scans users.tor and commits the nine lists, unless users.tor
+// is no longer the file `before` describes once the scan is done; then
+// nothing is committed.
+std::optional<ListPass> scanAndCommit(const PassInputs& in, const std::optional<FileIdentity>& before) {
+  FileSystem& fs = in.fs;
+  ErrorLocation& location = in.location;
+  location.set(kLocationScan);
+  ListPass pass;
+  pass.recordTotal = recordCount(fs.fileLength(kUserFileName));
+  pass.tables = std::make_unique<TopTables>(pass.recordTotal);
+  UserListWriter userList(fs.create(kUserListPath), location, in.flushThreshold);
+  auto statFile = fs.create(kStatFilePath);
+  UserFile users(fs.openRead(kUserFileName));
+
+  UserRecord record;
+  for (std::int64_t i = 1; i <= pass.recordTotal; ++i) {
+    if (i % kSignalCheckInterval == 0) {
+      if (int signal = in.pendingSignal()) throw ProgramInterrupted(signal);
+    }
+    location.set(kLocationScan);
+    users.readRecord(i, record);
+    pass.statistics.accumulate(record, in.setup);
+    userList.writeCard(i, record);
+    pass.tables->offer(i, record, in.setup);
+  }
+
+  location.set(kLocationOutput);
+  pass.statistics.writeUserListSection(userList, pass.recordTotal);
+  statFile->write(pass.statistics.statFileText(pass.recordTotal));
+  statFile->prepare();
+  const auto topLists = writeTopLists(*pass.tables, fs);
+
+  // Records of two moments (cut short, or rewritten under the scan) make
+  // no lists; the files not committed go, and the old lists stay.
+  if (fs.fileIdentity(kUserFileName) != before) return std::nullopt;
+  // The nine files change together or not at all: a failure or a signal up
+  // to here leaves every list of the last run as it was.
+  if (int signal = in.pendingSignal()) throw ProgramInterrupted(signal);
+  std::vector<OutputFile*> files = {&userList.file(), statFile.get()};
+  for (const auto& file : topLists) files.push_back(file.get());
+  commitTogether(files);
+  return pass;
+}
+
+// Passes until one finds users.tor unchanged from before its scan to after
+// its commit, so that the lists describe one users.tor that stayed still,
+// and the newest one: a change that comes while the lists are committed
+// asks for another pass. What the run records beyond the lists follows
+// this step, once, from the pass that stands.
+ListPass passOverStillUserFile(const PassInputs& in) {
+  for (int pass = 1;; ++pass) {
+    const std::optional<FileIdentity> before = in.fs.fileIdentity(kUserFileName);
+    std::optional<ListPass> done = scanAndCommit(in, before);
+    if (done && in.fs.fileIdentity(kUserFileName) == before) return std::move(*done);
+    if (pass == kMaxListPasses) {
+      in.location.set(kLocationScan);
+      throw userFileUnstableError(kUserFileName, in.fs.resolvedPath(kUserFileName), kMaxListPasses,
+                                  done.has_value());
+    }
+    if (int signal = in.pendingSignal()) throw ProgramInterrupted(signal);
+  }
+}
+
 }  // namespace
 
 ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
@@ -37,56 +117,35 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::fu
   location.set(kLocationSetup);
   const ListRunSetup setup = loadListRunSetup(fs);
   const std::optional<WebSettings> web = loadWebSettings(fs);
+  std::vector<ProgramFile> own;
+  locateProgramFiles(fs, settingsDirectoryFiles(), own);
   enterTornadoDirectory(fs, setup.tornadoPath);
   // One list run at a time for a Tornado directory; with it held, what a
   // run that died left of the lists is surely nobody's, and goes.
   const auto lock = fs.lockDirectory(".");
-  // A page that could not be written is found out now, not after the scan.
-  if (web) checkPageDirectory(*web, fs);
+  locateProgramFiles(fs, tornadoDirectoryFiles(), own);
+  if (web) {
+    // The page never takes the place of a file the program reads or writes.
+    refuseProgramFile(fs, web->page, "page", own);
+    // A page that could not be written is found out now, not after the scan.
+    checkPageDirectory(*web, fs);
+  }
   const std::vector<std::string> written = writtenPaths(web);
+  // A link another user planted, or one to nowhere, is told before the scan.
+  for (const std::string& path : written) fs.checkOutputLinks(path);
   for (const std::string& path : written) fs.removeLeftovers(path);
 
   location.set(kLocationScan);
   // Two spellings of a name the run writes are told now, not after a scan
   // of a large user file, and before any file is created.
   for (const std::string& path : written) fs.foundName(path);
-  const std::int64_t recordTotal = recordCount(fs.fileLength(kUserFileName));
-  TopTables tables(recordTotal);
-  UserListWriter userList(fs.create(kUserListPath), location, flushThreshold);
-  auto statFile = fs.create(kStatFilePath);
-  UserFile users(fs.openRead(kUserFileName));
-
-  Statistics statistics;
-  UserRecord record;
-  for (std::int64_t i = 1; i <= recordTotal; ++i) {
-    if (i % kSignalCheckInterval == 0) {
-      if (int signal = pendingSignal()) throw ProgramInterrupted(signal);
-    }
-    location.set(kLocationScan);
-    users.readRecord(i, record);
-    statistics.accumulate(record, setup);
-    userList.writeCard(i, record);
-    tables.offer(i, record, setup);
-  }
-
-  location.set(kLocationOutput);
-  statistics.writeUserListSection(userList, recordTotal);
-  statFile->write(statistics.statFileText(recordTotal));
-  statFile->prepare();
-  const auto topLists = writeTopLists(tables, fs);
-
-  // The nine files change together or not at all: a failure or a signal up
-  // to here leaves every list of the last run as it was.
-  if (int signal = pendingSignal()) throw ProgramInterrupted(signal);
-  std::vector<OutputFile*> files = {&userList.file(), statFile.get()};
-  for (const auto& file : topLists) files.push_back(file.get());
-  commitTogether(files);
+  const ListPass pass = passOverStillUserFile({fs, location, pendingSignal, setup, flushThreshold});
 
   if (web) {
-    WebPageFacts facts{statistics.statFigures(recordTotal), &tables, std::string(madeAt)};
+    WebPageFacts facts{pass.statistics.statFigures(pass.recordTotal), pass.tables.get(), std::string(madeAt)};
     writeWebPage(fs, *web, webPageBytes(*web, facts));
   }
-  return {recordTotal, web ? web->page : std::string()};
+  return {pass.recordTotal, web ? web->page : std::string()};
 }
 
 }  // namespace mervo
