@@ -144,5 +144,47 @@ TEST_F(ListRunWebTest, ListsThatFailLeaveThePageAsItWas) {
   EXPECT_EQ(fs.contents("/www/top10.html"), "old page");
 }
 
+// A page named like, or leading to, a file the program reads or writes
+// would replace it: refused before anything is written.
+TEST_F(ListRunWebTest, PageThatIsOneOfTheProgramsOwnFilesIsRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    const char* page;
+    const char* own;  // the program's name for the file it would replace
+  };
+  const Case cases[] = {
+      {"users.tor", "users.tor"},
+      {"USERS.TOR", "users.tor"},
+      {"/bbs/mervo/../users.tor", "users.tor"},
+      {"../start/setup.dat", "setup.dat"},
+      {"/start/Mervo.Ini", "mervo.ini"},
+      {"/start/topcps.dat", "topcps.dat"},  // read when the script editor runs, though missing now
+      {"mervo/users.lst", "mervo/users.lst"},
+      {"./mervo/TOPCALL.LST", "mervo/topcall.lst"},
+  };
+  const std::string users = fs.contents("/bbs/users.tor");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    fs.changeDirectory("/start");
+    fs.addFile("/start/mervo.ini", std::string("[web]\npage = ") + c.page + "\n");
+    const auto files = fs.files();
+    const std::optional<RunError> error = failureOf([&] { run(); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->number(), kPathFileAccessError);
+    EXPECT_EQ(location.current(), kLocationSetup);
+    EXPECT_NE(error->facts().words.find(std::string("the ") + c.own + " that mervo itself reads or writes"),
+              std::string::npos)
+        << error->facts().words;
+    EXPECT_EQ(fs.files(), files);
+    listsAreOld();
+    EXPECT_EQ(fs.contents("/bbs/users.tor"), users);
+  }
+}
+
+TEST_F(ListRunWebTest, PageNamedLikeAProgramFileInADirectoryOfItsOwnIsWritten) {
+  fs.addFile("/start/mervo.ini", "[web]\npage = /www/users.tor\n");
+  run();
+  EXPECT_NE(fs.contents("/www/users.tor").find("<html"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace mervo
