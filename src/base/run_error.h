@@ -49,6 +49,7 @@ enum class PathRole {
   ListDirectory,       // mervo/ in the Tornado directory
   List,                // one of the list files written there
   Page,                // the web page named in mervo.ini
+  Link,                // a symbolic link on the way to a file the program writes
 };
 
 // What is known of a failure beyond its number, for the plain words shown

@@ -91,12 +91,14 @@ RunError untrustedLinkError(const std::string& link, const std::string& shown, c
 }
 
 RunError danglingLinkError(const std::string& link, const std::string& shown, const std::string& target) {
-  return RunError(kPathFileAccessError, link + ": a symbolic link to the missing " + target,
-                  FailureFacts{link, 0,
-                               shown + " is a symbolic link to " + target +
-                                   ", which does not exist; mervo creates no file through a link, so nothing "
-                                   "was written: create " +
-                                   target + " first, or remove the link (rm " + shown + ")."});
+  return RunError(
+      kPathFileAccessError, link + ": a symbolic link to the missing " + target,
+      FailureFacts{.path = link,
+                   .words = shown + " is a symbolic link to " + target +
+                            ", which does not exist; mervo creates no file through a link, so nothing "
+                            "was written: create " +
+                            target + " first, or remove the link (rm " + shown + ").",
+                   .role = PathRole::Link});
 }
 
 }  // namespace mervo

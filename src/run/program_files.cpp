@@ -34,7 +34,8 @@ void refuseProgramFile(FileSystem& fs, const std::string& path, const std::strin
     const std::string words = path + " (" + key + " in mervo.ini) is " + file.place.resolved + ", the " +
                               file.name + " that mervo itself reads or writes; nothing was written: give " +
                               key + " in mervo.ini a file of its own.";
-    throw RunError(kPathFileAccessError, path + ": one of mervo's own files", FailureFacts{path, 0, words});
+    throw RunError(kPathFileAccessError, path + ": one of mervo's own files",
+                   FailureFacts{.path = path, .words = words, .role = PathRole::Page});
   }
 }
 

@@ -55,10 +55,11 @@ RunError userFileUnstableError(const std::string& path, const std::string& shown
   const std::string lists = listsWritten ? "the list files describe it as it was just before its last change"
                                          : "the old list files are unchanged";
   return RunError(kPermissionDenied, path + ": changed during every pass",
-                  FailureFacts{path, 0,
-                               shown + " changed while mervo read it, in each of " + std::to_string(passes) +
-                                   " runs over it (the BBS is writing it); " + lists +
-                                   ": run mervo again when the BBS is quieter."});
+                  FailureFacts{.path = path,
+                               .words = shown + " changed while mervo read it, in each of " +
+                                        std::to_string(passes) + " runs over it (the BBS is writing it); " +
+                                        lists + ": run mervo again when the BBS is quieter.",
+                               .role = PathRole::UserFile});
 }
 
 }  // namespace mervo
