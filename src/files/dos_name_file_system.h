@@ -38,6 +38,8 @@ class DosNameFileSystem : public FileSystem {
   std::string resolvedPath(const std::string& path) override;
   // As create finds the name.
   void checkOutputLinks(const std::string& path) override;
+  // The file system underneath, in the same current directory.
+  FileSystem& pathsAsWritten() override { return inner_.pathsAsWritten(); }
 
  private:
   enum class Purpose { reading, creating };

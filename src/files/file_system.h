@@ -142,6 +142,10 @@ class FileSystem {
   // anything is created: a symbolic link that neither the running user nor
   // root owns, or one that leads to no file (75). Creates nothing.
   virtual void checkOutputLinks(const std::string& path) = 0;
+  // The same files, with every path used exactly as written: for the files
+  // outside the BBS's tree (the web page), whose names are the SysOp's and
+  // where case matters. Itself where no name is looked up.
+  virtual FileSystem& pathsAsWritten() { return *this; }
 };
 
 // Writes `bytes` as the whole new content of `path`, atomically.

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "config/setup_config.h"
@@ -12,6 +13,7 @@
 #include "lists/top_tables.h"
 #include "lists/user_list_writer.h"
 #include "run/program_files.h"
+#include "settings/mervo_ini.h"
 #include "userfile/user_file.h"
 #include "web/web_page.h"
 #include "web/web_page_file.h"
@@ -24,11 +26,14 @@ namespace {
 // How many records pass between two looks at the signal flag.
 constexpr std::int64_t kSignalCheckInterval = 1024;
 
-// Every file the run writes: the nine lists, and the web page if asked for.
-std::vector<std::string> writtenPaths(const std::optional<WebSettings>& web) {
-  const auto lists = listFilePaths();
-  std::vector<std::string> paths(lists.begin(), lists.end());
-  if (web) paths.push_back(web->page);
+// Every file the run writes, each on the file system that finds its name:
+// the nine lists in the Tornado tree, and the web page if asked for as
+// written.
+std::vector<std::pair<FileSystem*, std::string>> writtenPaths(FileSystem& fs,
+                                                              const std::optional<WebSettings>& web) {
+  std::vector<std::pair<FileSystem*, std::string>> paths;
+  for (const std::string& path : listFilePaths()) paths.emplace_back(&fs, path);
+  if (web) paths.emplace_back(&fs.pathsAsWritten(), web->page);
   return paths;
 }
 
@@ -116,34 +121,40 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::fu
                           std::size_t flushThreshold, std::string_view madeAt) {
   location.set(kLocationSetup);
   const ListRunSetup setup = loadListRunSetup(fs);
-  const std::optional<WebSettings> web = loadWebSettings(fs);
+  // mervo.ini is checked whole, both sections, before anything is written.
+  const MervoIni ini = loadMervoIni(fs);
+  const std::optional<WebSettings> web = parseWebSettings(ini.web);
   std::vector<ProgramFile> own;
   locateProgramFiles(fs, settingsDirectoryFiles(), own);
   enterTornadoDirectory(fs, setup.tornadoPath);
+  // The page's names are the web's, where case matters: no DOS lookup.
+  FileSystem& webFs = fs.pathsAsWritten();
   // One list run at a time for a Tornado directory; with it held, what a
   // run that died left of the lists is surely nobody's, and goes.
   const auto lock = fs.lockDirectory(".");
   locateProgramFiles(fs, tornadoDirectoryFiles(), own);
   if (web) {
-    // The page never takes the place of a file the program reads or writes.
-    refuseProgramFile(fs, web->page, "page", own);
+    // Neither the page nor its JSON copy takes the place of a file the
+    // program reads or writes.
+    refuseProgramFile(webFs, web->page, "page", own);
+    if (!web->json.empty()) refuseProgramFile(webFs, web->json, "json", own);
     // A page that could not be written is found out now, not after the scan.
-    checkPageDirectory(*web, fs);
+    checkPageDirectory(*web, webFs);
   }
-  const std::vector<std::string> written = writtenPaths(web);
+  const auto written = writtenPaths(fs, web);
   // A link another user planted, or one to nowhere, is told before the scan.
-  for (const std::string& path : written) fs.checkOutputLinks(path);
-  for (const std::string& path : written) fs.removeLeftovers(path);
+  for (const auto& [files, path] : written) files->checkOutputLinks(path);
+  for (const auto& [files, path] : written) files->removeLeftovers(path);
 
   location.set(kLocationScan);
   // Two spellings of a name the run writes are told now, not after a scan
   // of a large user file, and before any file is created.
-  for (const std::string& path : written) fs.foundName(path);
+  for (const auto& [files, path] : written) files->foundName(path);
   const ListPass pass = passOverStillUserFile({fs, location, pendingSignal, setup, flushThreshold});
 
   if (web) {
     WebPageFacts facts{pass.statistics.statFigures(pass.recordTotal), pass.tables.get(), std::string(madeAt)};
-    writeWebPage(fs, *web, webPageBytes(*web, facts));
+    writeWebPage(webFs, *web, webPageBytes(*web, facts));
   }
   return {pass.recordTotal, web ? web->page : std::string()};
 }

@@ -4,13 +4,13 @@
 #include "config/setup_config.h"
 #include "lists/list_files.h"
 #include "scripts/script_settings.h"
+#include "settings/mervo_ini.h"
 #include "userfile/user_file.h"
-#include "web/web_settings.h"
 
 namespace mervo {
 
 std::vector<std::string> settingsDirectoryFiles() {
-  std::vector<std::string> names = {kSetupFileName, kWebSettingsFileName};
+  std::vector<std::string> names = {kSetupFileName, kMervoIniFileName};
   for (const ScriptListInfo& script : kScriptLists) names.emplace_back(script.fileName);
   return names;
 }
