@@ -47,7 +47,7 @@ struct ListPass {
 struct PassInputs {
   FileSystem& fs;
   ErrorLocation& location;
-  const std::function<int()>& pendingSignal;
+  const PendingSignal& pendingSignal;
   const ListRunSetup& setup;
   std::size_t flushThreshold;
 };
@@ -68,9 +68,7 @@ std::optional<ListPass> scanAndCommit(const PassInputs& in, const std::optional<
 
   UserRecord record;
   for (std::int64_t i = 1; i <= pass.recordTotal; ++i) {
-    if (i % kSignalCheckInterval == 0) {
-      if (int signal = in.pendingSignal()) throw ProgramInterrupted(signal);
-    }
+    if (i % kSignalCheckInterval == 0) endIfSignalled(in.pendingSignal);
     location.set(kLocationScan);
     users.readRecord(i, record);
     pass.statistics.accumulate(record, in.setup);
@@ -89,7 +87,7 @@ std::optional<ListPass> scanAndCommit(const PassInputs& in, const std::optional<
   if (fs.fileIdentity(kUserFileName) != before) return std::nullopt;
   // The nine files change together or not at all: a failure or a signal up
   // to here leaves every list of the last run as it was.
-  if (int signal = in.pendingSignal()) throw ProgramInterrupted(signal);
+  endIfSignalled(in.pendingSignal);
   std::vector<OutputFile*> files = {&userList.file(), statFile.get()};
   for (const auto& file : topLists) files.push_back(file.get());
   commitTogether(files);
@@ -111,13 +109,13 @@ ListPass passOverStillUserFile(const PassInputs& in) {
       throw userFileUnstableError(kUserFileName, in.fs.resolvedPath(kUserFileName), kMaxListPasses,
                                   done.has_value());
     }
-    if (int signal = in.pendingSignal()) throw ProgramInterrupted(signal);
+    endIfSignalled(in.pendingSignal);
   }
 }
 
 }  // namespace
 
-ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
+ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const PendingSignal& pendingSignal,
                           std::size_t flushThreshold, std::string_view madeAt) {
   location.set(kLocationSetup);
   const ListRunSetup setup = loadListRunSetup(fs);
