@@ -220,6 +220,12 @@ class FaultInjectingFileSystem : public FileSystem {
   // Not an operation either: words name the file as the disk below spells it.
   std::string foundName(const std::string& path) override { return inner_.foundName(path); }
   std::string newFileName(const std::string& path) override { return inner_.newFileName(path); }
+  // Nor these: they never fail.
+  std::optional<FileIdentity> fileIdentity(const std::string& path) override {
+    return inner_.fileIdentity(path);
+  }
+  std::string resolvedPath(const std::string& path) override { return inner_.resolvedPath(path); }
+  void checkOutputLinks(const std::string& path) override { inner_.checkOutputLinks(path); }
 
  private:
   class Input : public InputFile {

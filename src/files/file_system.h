@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +22,9 @@ class InputFile {
   virtual ~InputFile() = default;
   // Fills up to `size` bytes; returns how many, 0 only at the end of the file.
   virtual std::size_t read(char* buffer, std::size_t size) = 0;
+  // True when read may be called from another thread than the one that
+  // makes the other calls of the file system, one call at a time.
+  virtual bool readsFromAnyThread() const { return false; }
 };
 
 // A file being written. Bytes go to a temporary file beside the target,
@@ -35,6 +39,10 @@ class OutputFile {
   // Goes straight to the file (no buffering here): callers hand over their
   // bytes in large pieces.
   virtual void write(std::string_view bytes) = 0;
+  // True when write may be called from another thread than the one that
+  // makes the other calls, one call at a time: a file of its own with no
+  // state shared with the rest of the file system.
+  virtual bool writesFromAnyThread() const { return false; }
   // Does everything that can fail short of putting the file in place: the
   // permission bits, the flush to the disk, the close. Only the rename is
   // left. Done once; later calls do nothing, and nothing may be written
@@ -76,6 +84,20 @@ void commitTogether(const std::vector<std::unique_ptr<OutputFile>>& files);
 
 // Settings files are read whole; none the program writes comes near this.
 inline constexpr std::uint64_t kMaxWholeFileBytes = 64 * 1024;
+
+// What tells one file from another, and one moment of a file from the next:
+// any write changes its size or its change time, a rename over it the
+// inode. Compared whole, it says "the same file, untouched".
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t changeSeconds = 0;
+  std::int64_t changeNanoseconds = 0;
+  bool operator==(const FileIdentity&) const = default;
+  // One file under two names (a hard link, a symbolic link, "..").
+  bool sameFileAs(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
+};
 
 // Held while it exists: no other run holds the same directory.
 class DirectoryLock {
@@ -122,6 +144,17 @@ class FileSystem {
   // regard to case, the spelling of the entry there is, or else the new
   // name in the case of its directory.
   virtual std::string newFileName(const std::string& path) { return path; }
+  // The file `path` names, symbolic links followed; none when there is no
+  // such file (or it cannot be looked at). Never fails.
+  virtual std::optional<FileIdentity> fileIdentity(const std::string& path) = 0;
+  // The whole path `path` stands for: symbolic links followed (a dangling
+  // one to the file it would create), "." and ".." folded. Where nothing
+  // exists any more, the rest is folded as written. Never fails.
+  virtual std::string resolvedPath(const std::string& path) = 0;
+  // Throws what create(path) would throw for the links on its way, before
+  // anything is created: a symbolic link that neither the running user nor
+  // root owns, or one that leads to no file (75). Creates nothing.
+  virtual void checkOutputLinks(const std::string& path) = 0;
   // The same files, with every path used exactly as written: for the files
   // outside the BBS's tree (the web page), whose names are the SysOp's and
   // where case matters. Itself where no name is looked up.

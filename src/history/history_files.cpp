@@ -15,7 +15,7 @@ std::vector<std::string> periodListFolders(const HistorySettings& settings) {
 std::vector<std::string> periodListPaths(const HistorySettings& settings) {
   std::vector<std::string> paths;
   for (Period period : settings.periods) {
-    for (PairKey key : kTopListOrder) paths.push_back(periodListPath(periodKey(period), key));
+    for (TopListKey key : kWriteOrder) paths.push_back(periodListPath(periodKey(period), key));
   }
   return paths;
 }

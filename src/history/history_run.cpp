@@ -32,7 +32,7 @@ PeriodGains periodGains(const Figures& gains, const SlotState& now) {
 }  // namespace
 
 HistoryRun::HistoryRun(FileSystem& fs, const HistorySettings& settings, const HistoryClock& clock,
-                       PendingSignal pendingSignal, std::int64_t recordTotal)
+                       PendingSignal pendingSignal)
     : calendar_(clock.calendar), pendingSignal_(std::move(pendingSignal)), keepDays_(settings.keepDays) {
   path_ = fs.newFileName(kHistoryPath);
   // A missing mervo directory is told as the lists would tell it, not as a
@@ -51,12 +51,9 @@ HistoryRun::HistoryRun(FileSystem& fs, const HistorySettings& settings, const Hi
       notes_.push_back(
           "mervo: the clock is behind the last recorded run; this run is recorded at that run's time.");
     }
-    for (Period period : settings.periods)
-      periods_.push_back({period, {}, false, {}, PeriodTables(recordTotal), {}});
+    for (Period period : settings.periods) periods_.push_back({period, {}, false, {}, PeriodTables(0), {}});
     readBaselines(runs, settings);
     previousRanks_ = store_->lastRanks();
-    store_->startStates();
-    haveNext_ = readNextState();
   } catch (const HistoryFileRefused& refused) {
     throw refusedHistoryError(refused.fault(), path_);
   } catch (const SqliteError& error) {
@@ -66,6 +63,19 @@ HistoryRun::HistoryRun(FileSystem& fs, const HistorySettings& settings, const Hi
 }
 
 HistoryRun::~HistoryRun() = default;
+
+void HistoryRun::beginPass(std::int64_t recordTotal) {
+  for (PeriodState& state : periods_) state.tables = PeriodTables(recordTotal);
+  changed_.clear();
+  callsGained_ = 0;
+  try {
+    store_->startStates();
+  } catch (const SqliteError& error) {
+    checkSignal();
+    throw historyReadError(error.code(), path_);
+  }
+  haveNext_ = readNextState();
+}
 
 void HistoryRun::checkSignal() const {
   endIfSignalled(pendingSignal_);
@@ -92,7 +102,7 @@ bool HistoryRun::readNextState() {
   }
 }
 
-void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const ListRunSetup& setup) {
+void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const InclusionRule& rule) {
   bool hasLast = false;
   for (PeriodState& state : periods_) state.hasBase = state.baseIsLast = false;
   while (haveNext_ && next_.slot <= slot) {
@@ -117,7 +127,7 @@ void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const ListRu
     // Most users did nothing since the period began: nothing to rank.
     if (state.countsFromNow || (unchanged && state.baseIsLast)) continue;
     const Figures gains = gainsSince(state.hasBase ? &state.base : nullptr, now_);
-    state.tables.offer(slot, now_.name, record.accessLevel(), periodGains(gains, now_), setup);
+    state.tables.offer(slot, now_.name, record.accessLevel(), periodGains(gains, now_), rule);
   }
 }
 
@@ -126,7 +136,7 @@ std::vector<std::unique_ptr<OutputFile>> HistoryRun::writePeriodLists(FileSystem
   for (const PeriodState& state : periods_) {
     const std::string_view key = periodKey(state.period);
     fs.makeDirectory(periodListFolder(key));
-    for (PairKey list : kTopListOrder) {
+    for (TopListKey list : kWriteOrder) {
       files.push_back(writeTopList(state.tables.list(list), periodListPath(key, list), fs));
     }
   }
@@ -135,17 +145,17 @@ std::vector<std::unique_ptr<OutputFile>> HistoryRun::writePeriodLists(FileSystem
 
 std::vector<StoredRank> HistoryRun::ranksOf(const TopTables& allTime) const {
   std::vector<StoredRank> ranks;
-  auto add = [&](std::string_view period, PairKey list, const TopList& table) {
+  auto add = [&](std::string_view period, TopListKey list, const TopList& table) {
     std::int64_t rank = 0;
     for (const TopRow& row : table.topRows()) {
       ++rank;
       if (row.primary.empty()) continue;  // an empty row of the callers list
-      ranks.push_back({std::string(period), topListName(list), rank, row.slot, row.name});
+      ranks.push_back({std::string(period), std::string(topListFacts(list).stem), rank, row.slot, row.name});
     }
   };
-  for (PairKey list : kTopListOrder) add(kAllTime, list, allTime.list(list));
+  for (TopListKey list : kWriteOrder) add(kAllTime, list, allTime.list(list));
   for (const PeriodState& state : periods_) {
-    for (PairKey list : kTopListOrder) add(periodKey(state.period), list, state.tables.list(list));
+    for (TopListKey list : kWriteOrder) add(periodKey(state.period), list, state.tables.list(list));
   }
   return ranks;
 }
@@ -176,7 +186,7 @@ void HistoryRun::fillView(const TopTables& allTime, const std::vector<StoredRank
   auto lists = [&](std::string_view period, auto tableOf) {
     PeriodLists shown;
     shown.key = std::string(period);
-    for (PairKey list : kTopListOrder) {
+    for (TopListKey list : kWriteOrder) {
       const TopList& table = tableOf(list);
       std::vector<RankedEntry> entries;
       std::int64_t rank = 0;
@@ -185,7 +195,7 @@ void HistoryRun::fillView(const TopTables& allTime, const std::vector<StoredRank
         if (row.primary.empty()) continue;
         RankedEntry entry{row.name, {row.primary}, Movement::New, 0};
         if (table.threeColumns()) entry.figures.push_back(row.secondary);
-        auto at = before.find({shown.key, topListName(list), row.slot});
+        auto at = before.find({shown.key, std::string(topListFacts(list).stem), row.slot});
         if (at != before.end() && at->second->name == row.name) {
           const std::int64_t was = at->second->rank;
           entry.movement = was == rank ? Movement::Same : was > rank ? Movement::Up : Movement::Down;
@@ -198,10 +208,10 @@ void HistoryRun::fillView(const TopTables& allTime, const std::vector<StoredRank
     return shown;
   };
   view_.periods.push_back(
-      lists(kAllTime, [&](PairKey list) -> const TopList& { return allTime.list(list); }));
+      lists(kAllTime, [&](TopListKey list) -> const TopList& { return allTime.list(list); }));
   for (const PeriodState& state : periods_) {
     PeriodLists shown = lists(periodKey(state.period),
-                              [&](PairKey list) -> const TopList& { return state.tables.list(list); });
+                              [&](TopListKey list) -> const TopList& { return state.tables.list(list); });
     shown.since = state.since;
     view_.periods.push_back(std::move(shown));
   }

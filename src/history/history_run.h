@@ -40,11 +40,14 @@ class HistoryRun {
   // holds. A file the history cannot use fails here, with words. `now` is
   // the run's time in seconds since the epoch.
   HistoryRun(FileSystem& fs, const HistorySettings& settings, const HistoryClock& clock,
-             PendingSignal pendingSignal, std::int64_t recordTotal);
+             PendingSignal pendingSignal);
   ~HistoryRun();
 
+  // Starts a pass over users.tor of `recordTotal` records: the stored states
+  // are walked again from the first, and the periods' tables start empty.
+  void beginPass(std::int64_t recordTotal);
   // Takes record `slot` of the scan; slots come in increasing order.
-  void offer(std::int64_t slot, const UserRecord& record, const ListRunSetup& setup);
+  void offer(std::int64_t slot, const UserRecord& record, const InclusionRule& rule);
 
   // Makes the periods' folders and writes and prepares their lists, to be
   // committed together with the nine.

@@ -20,14 +20,13 @@ BoardHistoryView runAt(MemoryFileSystem& fs, const ScratchFolder& disk, const Lo
                        std::int64_t time, const std::vector<UserRecord>& users) {
   HistorySettings settings;
   settings.periods = {Period::Week};
-  const ListRunSetup setup = top_test::everyoneCounted();
-  HistoryRun history(
-      fs, settings, HistoryClock{calendar, time, disk.path()}, [] { return 0; },
-      static_cast<std::int64_t>(users.size()));
+  const InclusionRule rule(top_test::everyoneCounted());
+  HistoryRun history(fs, settings, HistoryClock{calendar, time, disk.path()}, [] { return 0; });
+  history.beginPass(static_cast<std::int64_t>(users.size()));
   TopTables tables(static_cast<std::int64_t>(users.size()));
   for (std::size_t i = 0; i < users.size(); ++i) {
-    tables.offer(static_cast<std::int64_t>(i + 1), users[i], setup);
-    history.offer(static_cast<std::int64_t>(i + 1), users[i], setup);
+    tables.offer(static_cast<std::int64_t>(i + 1), users[i], rule);
+    history.offer(static_cast<std::int64_t>(i + 1), users[i], rule);
   }
   commitTogether(history.writePeriodLists(fs));
   history.record(tables);

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/top_lists.h"
 #include "config/setup_config.h"
 #include "lists/top_list.h"
-#include "lists/top_tables.h"
 
 namespace mervo {
 
@@ -23,6 +23,9 @@ struct PeriodGains {
   std::int32_t dlKBytes = 0;
   std::int32_t messages = 0;
   std::int32_t cpsNow = 0;
+
+  // The gain a list ranks by: for the CPS list the CPS now; 0 for none.
+  std::int32_t of(RecordFigure figure) const;
 };
 
 class PeriodTables {
@@ -32,13 +35,12 @@ class PeriodTables {
   // Offers the gains of record `recordNumber`; the CPS list takes the CPS
   // now of a user whose calls grew in the period.
   void offer(std::int64_t recordNumber, std::string_view name, std::int32_t accessLevel,
-             const PeriodGains& gains, const ListRunSetup& setup);
+             const PeriodGains& gains, const InclusionRule& rule);
 
-  // The table of one list; std::invalid_argument for `allbbs`.
-  const TopList& list(PairKey key) const;
+  const TopList& list(TopListKey key) const { return tables_[static_cast<int>(key)]; }
 
  private:
-  // In kTopListOrder.
+  // In table order.
   std::array<TopList, kTopListCount> tables_;
 };
 

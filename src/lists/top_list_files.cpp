@@ -1,51 +1,19 @@
 #include "lists/top_list_files.h"
 
-#include <stdexcept>
-
 #include "text/text_format.h"
 
 namespace mervo {
 
-std::string topListPath(PairKey key) {
-  switch (key) {
-    case PairKey::topcall:
-      return "mervo/topcall.lst";
-    case PairKey::topcps:
-      return "mervo/topcps.lst";
-    case PairKey::topdlf:
-      return "mervo/topdlf.lst";
-    case PairKey::topdlkb:
-      return "mervo/topdlkb.lst";
-    case PairKey::toppost:
-      return "mervo/toppost.lst";
-    case PairKey::topulf:
-      return "mervo/topulf.lst";
-    case PairKey::topulkb:
-      return "mervo/topulkb.lst";
-    case PairKey::allbbs:
-      break;
-  }
-  throw std::invalid_argument("not a top-10 list");
-}
-
-namespace {
-
-constexpr std::string_view kListFolder = "mervo/";
-constexpr std::string_view kListExtension = ".lst";
-
-}  // namespace
-
-std::string topListName(PairKey key) {
-  const std::string path = topListPath(key);
-  return path.substr(kListFolder.size(), path.size() - kListFolder.size() - kListExtension.size());
+std::string topListPath(TopListKey key, std::string_view directory) {
+  return std::string(directory) + "/" + std::string(topListFacts(key).stem) + ".lst";
 }
 
 std::string periodListFolder(std::string_view period) {
-  return std::string(kListFolder).append(period);
+  return std::string(kListDirectory) + "/" + std::string(period);
 }
 
-std::string periodListPath(std::string_view period, PairKey key) {
-  return periodListFolder(period) + "/" + topListName(key) + std::string(kListExtension);
+std::string periodListPath(std::string_view period, TopListKey key) {
+  return topListPath(key, periodListFolder(period));
 }
 
 std::string topListBytes(const TopList& list) {
@@ -62,9 +30,12 @@ std::unique_ptr<OutputFile> writeTopList(const TopList& list, const std::string&
   return prepareFile(fs, path, topListBytes(list));
 }
 
-std::vector<std::unique_ptr<OutputFile>> writeTopLists(const TopTables& tables, FileSystem& fs) {
+std::vector<std::unique_ptr<OutputFile>> writeTopLists(const TopTables& tables, FileSystem& fs,
+                                                       std::string_view directory) {
   std::vector<std::unique_ptr<OutputFile>> files;
-  for (PairKey key : kTopListOrder) files.push_back(writeTopList(tables.list(key), topListPath(key), fs));
+  for (TopListKey key : kWriteOrder) {
+    files.push_back(writeTopList(tables.list(key), topListPath(key, directory), fs));
+  }
   return files;
 }
 

@@ -7,21 +7,20 @@
 #include <string_view>
 #include <vector>
 
-#include "config/setup_config.h"
+#include "base/top_lists.h"
 #include "files/file_system.h"
+#include "lists/list_files.h"
 #include "lists/top_list.h"
 #include "lists/top_tables.h"
 
 namespace mervo {
 
-// "mervo/topcall.lst" and so on; std::invalid_argument for `allbbs`.
-std::string topListPath(PairKey key);
-// "topcall" and so on: the list's name without folder or extension.
-std::string topListName(PairKey key);
-// The same list of a period in the period's own folder: "mervo/week/topcall.lst".
-std::string periodListPath(std::string_view period, PairKey key);
+// "mervo/topcall.lst" and so on: the list's file in `directory`.
+std::string topListPath(TopListKey key, std::string_view directory = kListDirectory);
 // The folder of a period's lists: "mervo/week".
 std::string periodListFolder(std::string_view period);
+// A period's list in the period's folder: "mervo/week/topcall.lst".
+std::string periodListPath(std::string_view period, TopListKey key);
 
 // The whole file of a ranked table: per entry its name line, its primary
 // value line and, for three-column lists, its secondary value line, each
@@ -32,10 +31,11 @@ std::string topListBytes(const TopList& list);
 // once committed.
 std::unique_ptr<OutputFile> writeTopList(const TopList& list, const std::string& path, FileSystem& fs);
 
-// Writes and prepares the seven files in kTopListOrder, each closed before
-// the next is created, and hands them back in that order for the caller to
-// commit together with its other files. A failure leaves every list as it
-// was.
-std::vector<std::unique_ptr<OutputFile>> writeTopLists(const TopTables& tables, FileSystem& fs);
+// Writes and prepares the seven files in `directory` in kWriteOrder, each
+// closed before the next is created, and hands them back in that order for
+// the caller to commit together with its other files. A failure leaves
+// every list as it was.
+std::vector<std::unique_ptr<OutputFile>> writeTopLists(const TopTables& tables, FileSystem& fs,
+                                                       std::string_view directory = kListDirectory);
 
 }  // namespace mervo

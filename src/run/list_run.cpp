@@ -1,5 +1,7 @@
 #include "run/list_run.h"
 
+#include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "lists/top_list_files.h"
 #include "lists/top_tables.h"
 #include "lists/user_list_writer.h"
+#include "run/program_files.h"
 #include "settings/mervo_ini.h"
 #include "userfile/user_file.h"
 #include "web/web_page.h"
@@ -28,7 +31,7 @@ constexpr std::int64_t kSignalCheckInterval = 1024;
 
 // Every file the run writes, each on the file system that finds its name:
 // the nine lists and the periods' lists in the Tornado tree, and the web
-// page if asked for, as written. (The history is SQLite's to write, and its
+// page if asked for as written. (The history is SQLite's to write, and its
 // journal is no leftover of the run's own.)
 std::vector<std::pair<FileSystem*, std::string>> writtenPaths(FileSystem& fs,
                                                               const std::optional<WebSettings>& web,
@@ -42,6 +45,105 @@ std::vector<std::pair<FileSystem*, std::string>> writtenPaths(FileSystem& fs,
   return paths;
 }
 
+// The top-10 tables for `recordTotal` users: memory they cannot have is
+// told as the user file's.
+TopTables tablesFor(std::int64_t recordTotal) {
+  try {
+    return TopTables(recordTotal);
+  } catch (const std::bad_alloc&) {
+    throw RunError(kOutOfMemory, "top-10 tables",
+                   FailureFacts{.path = kUserFileName, .role = PathRole::UserFile});
+  }
+}
+
+// What one pass over users.tor found, once its lists are in place.
+struct ListPass {
+  std::int64_t recordTotal = 0;
+  Statistics statistics;
+  std::unique_ptr<TopTables> tables;
+};
+
+struct PassInputs {
+  FileSystem& fs;
+  ErrorLocation& location;
+  const PendingSignal& pendingSignal;
+  const ListRunSetup& setup;
+  std::size_t flushThreshold;
+  HistoryRun* history;  // none without a history
+};
+
+// One pass: scans users.tor and commits the nine lists, unless users.tor
+// is no longer the file `before` describes once the scan is done; then
+// nothing is committed.
+std::optional<ListPass> scanAndCommit(const PassInputs& in, const std::optional<FileIdentity>& before) {
+  FileSystem& fs = in.fs;
+  ErrorLocation& location = in.location;
+  location.set(kLocationScan);
+  ListPass pass;
+  pass.recordTotal = inRole(PathRole::UserFile, [&] { return recordCount(fs.fileLength(kUserFileName)); });
+  pass.tables = std::make_unique<TopTables>(tablesFor(pass.recordTotal));
+  UserListWriter userList(inRole(PathRole::List, [&] { return fs.create(kUserListPath); }), location,
+                          in.flushThreshold);
+  auto statFile = inRole(PathRole::List, [&] { return fs.create(kStatFilePath); });
+  UserFile users(inRole(PathRole::UserFile, [&] { return fs.openRead(kUserFileName); }));
+  if (in.history) in.history->beginPass(pass.recordTotal);
+
+  // The flags are read as numbers once, not once per record and list.
+  const InclusionRule rule(in.setup);
+  UserRecord record;
+  for (std::int64_t i = 1; i <= pass.recordTotal; ++i) {
+    if (i % kSignalCheckInterval == 0) endIfSignalled(in.pendingSignal);
+    location.set(kLocationScan);
+    inRole(PathRole::UserFile, [&] { users.readRecord(i, record); });
+    pass.statistics.accumulate(record, rule);
+    inRole(PathRole::List, [&] { userList.writeCard(i, record); });
+    pass.tables->offer(i, record, rule);
+    if (in.history) in.history->offer(i, record, rule);
+  }
+
+  location.set(kLocationOutput);
+  return inRole(PathRole::List, [&]() -> std::optional<ListPass> {
+    pass.statistics.writeUserListSection(userList, pass.recordTotal);
+    statFile->write(pass.statistics.statFileText(pass.recordTotal));
+    statFile->prepare();
+    const auto topLists = writeTopLists(*pass.tables, fs);
+    const auto periodLists =
+        in.history ? in.history->writePeriodLists(fs) : std::vector<std::unique_ptr<OutputFile>>();
+
+    // Records of two moments (cut short, or rewritten under the scan) make
+    // no lists; the files not committed go, and the old lists stay.
+    if (fs.fileIdentity(kUserFileName) != before) return std::nullopt;
+    // The nine files and the periods' lists change together or not at all:
+    // a failure or a signal up to here leaves every list of the last run as
+    // it was.
+    endIfSignalled(in.pendingSignal);
+    std::vector<OutputFile*> files = {&userList.file(), statFile.get()};
+    for (const auto& file : topLists) files.push_back(file.get());
+    for (const auto& file : periodLists) files.push_back(file.get());
+    commitTogether(files);
+    return std::move(pass);
+  });
+}
+
+// Passes until one finds users.tor unchanged from before its scan to after
+// its commit, so that the lists describe one users.tor that stayed still,
+// and the newest one: a change that comes while the lists are committed
+// asks for another pass. What the run records beyond the lists follows
+// this step, once, from the pass that stands.
+ListPass passOverStillUserFile(const PassInputs& in) {
+  for (int pass = 1;; ++pass) {
+    const std::optional<FileIdentity> before = in.fs.fileIdentity(kUserFileName);
+    std::optional<ListPass> done = scanAndCommit(in, before);
+    if (done && in.fs.fileIdentity(kUserFileName) == before) return std::move(*done);
+    if (pass == kMaxListPasses) {
+      in.location.set(kLocationScan);
+      throw userFileUnstableError(kUserFileName, in.fs.resolvedPath(kUserFileName), kMaxListPasses,
+                                  done.has_value());
+    }
+    endIfSignalled(in.pendingSignal);
+  }
+}
+
 }  // namespace
 
 ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const PendingSignal& pendingSignal,
@@ -53,71 +155,56 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   const std::optional<WebSettings> web = parseWebSettings(ini.web);
   // The history needs the calendar its periods follow.
   const std::optional<HistorySettings> historySettings = clock.calendar ? ini.history : std::nullopt;
+  std::vector<ProgramFile> own;
+  locateProgramFiles(fs, settingsDirectoryFiles(), own);
   enterTornadoDirectory(fs, setup.tornadoPath);
   // The page's names are the web's, where case matters: no DOS lookup.
   FileSystem& webFs = fs.pathsAsWritten();
   // One list run at a time for a Tornado directory; with it held, what a
   // run that died left of the lists is surely nobody's, and goes.
-  const auto lock = fs.lockDirectory(".");
-  // A page that could not be written is found out now, not after the scan.
-  if (web) checkPageDirectory(*web, webFs);
+  const auto lock = inRole(PathRole::TornadoDirectory, [&] { return fs.lockDirectory("."); });
+  locateProgramFiles(fs, tornadoDirectoryFiles(), own);
+  if (historySettings) locateProgramFiles(fs, historyFilePaths(*historySettings), own);
+  if (web) {
+    // Neither the page nor its JSON copy takes the place of a file the
+    // program reads or writes.
+    refuseProgramFile(webFs, web->page, "page", own);
+    if (!web->json.empty()) refuseProgramFile(webFs, web->json, "json", own);
+    // A page that could not be written is found out now, not after the scan.
+    checkPageDirectory(*web, webFs);
+  }
   const auto written = writtenPaths(fs, web, historySettings);
+  // A link another user planted, or one to nowhere, is told before the scan.
+  for (const auto& [files, path] : written) files->checkOutputLinks(path);
   for (const auto& [files, path] : written) files->removeLeftovers(path);
 
   location.set(kLocationScan);
   // Two spellings of a name the run writes are told now, not after a scan
   // of a large user file, and before any file is created.
-  for (const auto& [files, path] : written) files->foundName(path);
-  const std::int64_t recordTotal = recordCount(fs.fileLength(kUserFileName));
+  // (The page's words tell of a page written after the lists: not yet.)
+  for (const auto& entry : written) {
+    const PathRole role = web && entry.second == web->page ? PathRole::None : PathRole::List;
+    inRole(role, [&entry] { entry.first->foundName(entry.second); });
+  }
   // A history that cannot be used is told before any file is written.
   std::optional<HistoryRun> history;
-  if (historySettings)
+  if (historySettings) {
     history.emplace(fs, *historySettings, HistoryClock{*clock.calendar, clock.now, clock.databaseDirectory},
-                    pendingSignal, recordTotal);
-  TopTables tables(recordTotal);
-  UserListWriter userList(fs.create(kUserListPath), location, flushThreshold);
-  auto statFile = fs.create(kStatFilePath);
-  UserFile users(fs.openRead(kUserFileName));
-
-  Statistics statistics;
-  UserRecord record;
-  for (std::int64_t i = 1; i <= recordTotal; ++i) {
-    if (i % kSignalCheckInterval == 0) {
-      endIfSignalled(pendingSignal);
-    }
-    location.set(kLocationScan);
-    users.readRecord(i, record);
-    statistics.accumulate(record, setup);
-    userList.writeCard(i, record);
-    tables.offer(i, record, setup);
-    if (history) history->offer(i, record, setup);
+                    pendingSignal);
   }
+  const ListPass pass = passOverStillUserFile(
+      {fs, location, pendingSignal, setup, flushThreshold, history ? &*history : nullptr});
 
-  location.set(kLocationOutput);
-  statistics.writeUserListSection(userList, recordTotal);
-  statFile->write(statistics.statFileText(recordTotal));
-  statFile->prepare();
-  const auto topLists = writeTopLists(tables, fs);
-  const auto periodLists =
-      history ? history->writePeriodLists(fs) : std::vector<std::unique_ptr<OutputFile>>();
-
-  // The nine files and the periods' lists change together or not at all: a
-  // failure or a signal up to here leaves every list of the last run as it was.
-  endIfSignalled(pendingSignal);
-  std::vector<OutputFile*> files = {&userList.file(), statFile.get()};
-  for (const auto& file : topLists) files.push_back(file.get());
-  for (const auto& file : periodLists) files.push_back(file.get());
-  commitTogether(files);
-
-  ListRunOutcome outcome{recordTotal, web ? web->page : std::string(), {}, {}};
+  ListRunOutcome outcome{pass.recordTotal, web ? web->page : std::string(), {}, {}};
   if (history) {
-    history->record(tables);
+    history->record(*pass.tables);
     outcome.notes = history->notes();
-    for (const std::string& folder : periodListFolders(*historySettings))
+    for (const std::string& folder : periodListFolders(*historySettings)) {
       outcome.periods.push_back(fs.foundName(folder));
+    }
   }
   if (web) {
-    WebPageFacts facts{statistics.statFigures(recordTotal), &tables, std::string(madeAt),
+    WebPageFacts facts{pass.statistics.statFigures(pass.recordTotal), pass.tables.get(), std::string(madeAt),
                        history ? &history->view() : nullptr};
     writeWebPage(webFs, *web, webPageBytes(*web, facts));
   }

@@ -63,12 +63,12 @@ TEST_F(ListRunWebTest, PageFollowsTheListsWithTheirVeryEntries) {
   ASSERT_FALSE(page.empty());
   EXPECT_NE(page.find("<h1>Pelvane BBS</h1>"), std::string::npos);
   const CodePage codePage = CodePage::named("437");
-  for (PairKey key : kTopListOrder) {
+  for (TopListKey key : kWriteOrder) {
     const std::string path = topListPath(key);
     SCOPED_TRACE(path);
     const std::string id = path.substr(path.find('/') + 1, path.find('.') - path.find('/') - 1);
-    const bool threeColumns = key == PairKey::topdlf || key == PairKey::topdlkb || key == PairKey::topulf ||
-                              key == PairKey::topulkb;
+    const bool threeColumns = key == TopListKey::topdlf || key == TopListKey::topdlkb ||
+                              key == TopListKey::topulf || key == TopListKey::topulkb;
     EXPECT_EQ(web_test::pageEntries(page, id),
               web_test::fileEntries(fs.contents("/bbs/" + path), threeColumns, codePage));
   }
@@ -121,19 +121,25 @@ TEST_F(ListRunWebTest, BadSettingsFailBeforeAnythingIsWritten) {
     const char* name;
     std::string ini;
     int number;
+    // What the words speak of; none for words of the thrower's own.
+    PathRole role;
   } cases[] = {
-      {"unknown key", "[web]\npage = /www/top10.html\ncolour = green\n", kIllegalCall},
-      {"unknown code page", "[web]\npage = /www/top10.html\ncodepage = 9999\n", kIllegalCall},
-      {"page directory missing", "[web]\npage = /www/gone/top10.html\n", kPathNotFound},
-      {"json directory missing", "[web]\npage = /www/top10.html\njson = /data/top10.json\n", kPathNotFound},
+      {"unknown key", "[web]\npage = /www/top10.html\ncolour = green\n", kIllegalCall, PathRole::None},
+      {"unknown code page", "[web]\npage = /www/top10.html\ncodepage = 9999\n", kIllegalCall, PathRole::None},
+      {"page directory missing", "[web]\npage = /www/gone/top10.html\n", kPathNotFound,
+       PathRole::PageDirectory},
+      {"json directory missing", "[web]\npage = /www/top10.html\njson = /data/top10.json\n", kPathNotFound,
+       PathRole::JsonDirectory},
       // A line is taken whole or refused, never dropped.
-      {"heading and page on one line", "[web] page = /www/top10.html\n", kIllegalCall},
-      {"the same with CR line ends", "[web] page = /www/top10.html\rtitle = x\r", kIllegalCall},
-      {"a control byte", "[web]\r\npage = /www/top10.html\x1B\n", kIllegalCall},
-      {"a value over two lines", "[web]\npage = /www/\n top10.html\n", kIllegalCall},
+      {"heading and page on one line", "[web] page = /www/top10.html\n", kIllegalCall, PathRole::None},
+      {"the same with CR line ends", "[web] page = /www/top10.html\rtitle = x\r", kIllegalCall,
+       PathRole::None},
+      {"a control byte", "[web]\r\npage = /www/top10.html\x1B\n", kIllegalCall, PathRole::None},
+      {"a value over two lines", "[web]\npage = /www/\n top10.html\n", kIllegalCall, PathRole::None},
       // [history] is checked with [web], before either is used.
-      {"unknown period", "[web]\npage = /www/top10.html\n[history]\nperiods = fortnight\n", kIllegalCall},
-      {"unknown section", "[web]\npage = /www/top10.html\n[stats]\n", kIllegalCall},
+      {"unknown period", "[web]\npage = /www/top10.html\n[history]\nperiods = fortnight\n", kIllegalCall,
+       PathRole::None},
+      {"unknown section", "[web]\npage = /www/top10.html\n[stats]\n", kIllegalCall, PathRole::None},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -143,7 +149,10 @@ TEST_F(ListRunWebTest, BadSettingsFailBeforeAnythingIsWritten) {
     ASSERT_TRUE(error);
     EXPECT_EQ(error->number(), c.number);
     EXPECT_EQ(location.current(), kLocationSetup);
-    EXPECT_FALSE(error->facts().words.empty());
+    EXPECT_EQ(error->facts().role, c.role);
+    if (c.role == PathRole::None) {
+      EXPECT_FALSE(error->facts().words.empty());
+    }
     listsAreOld();
     EXPECT_FALSE(fs.exists("/www/top10.html"));
     EXPECT_EQ(fs.openOutputs(), 0);
@@ -158,7 +167,8 @@ TEST_F(ListRunWebTest, PageThatCannotBeWrittenFailsAfterTheListsAreCommitted) {
   ASSERT_TRUE(error);
   EXPECT_EQ(error->number(), kPathFileAccessError);
   EXPECT_EQ(location.current(), kLocationOutput);
-  EXPECT_NE(error->facts().words.find("The nine list files are written and current."), std::string::npos);
+  EXPECT_EQ(error->facts().role, PathRole::Page);
+  EXPECT_EQ(error->facts().path, "/www/top10.html");
   EXPECT_EQ(fs.contents("/www/top10.html"), "old page");
   EXPECT_EQ(fs.contents("/bbs/mervo/topcall.lst"),
             "Jonas \x8E<b>\r\n100\r\nAnna & Co\r\n7\r\nBen\x01\r\n7\r\n");
@@ -171,6 +181,54 @@ TEST_F(ListRunWebTest, ListsThatFailLeaveThePageAsItWas) {
   EXPECT_TRUE(failureOf([&] { run(); }));
   listsAreOld();
   EXPECT_EQ(fs.contents("/www/top10.html"), "old page");
+}
+
+// A page named like, or leading to, a file the program reads or writes
+// would replace it: refused before anything is written.
+TEST_F(ListRunWebTest, PageThatIsOneOfTheProgramsOwnFilesIsRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    const char* setting;  // a line of [web]
+    const char* own;      // the program's name for the file it would replace
+  };
+  const Case cases[] = {
+      {"page = users.tor", "users.tor"},
+      {"page = USERS.TOR", "users.tor"},
+      {"page = /bbs/mervo/../users.tor", "users.tor"},
+      {"page = ../start/setup.dat", "setup.dat"},
+      {"page = /start/Mervo.Ini", "mervo.ini"},
+      {"page = /start/topcps.dat", "topcps.dat"},  // read when the script editor runs, though missing now
+      {"page = mervo/users.lst", "mervo/users.lst"},
+      {"page = ./mervo/TOPCALL.LST", "mervo/topcall.lst"},
+      {"json = ../start/setup.dat", "setup.dat"},
+  };
+  const std::string users = fs.contents("/bbs/users.tor");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    fs.changeDirectory("/start");
+    const std::string setting = c.setting;
+    const std::string key = setting.substr(0, setting.find(' '));
+    fs.addFile("/start/mervo.ini",
+               "[web]\n" + setting + "\n" + (key == "json" ? "page = /www/top10.html\n" : ""));
+    const auto files = fs.files();
+    const std::optional<RunError> error = failureOf([&] { run(); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->number(), kPathFileAccessError);
+    EXPECT_EQ(location.current(), kLocationSetup);
+    const std::string& words = error->facts().words;
+    EXPECT_NE(words.find("(" + key + " in mervo.ini) is "), std::string::npos) << words;
+    EXPECT_NE(words.find(std::string("the ") + c.own + " that mervo itself reads or writes"),
+              std::string::npos)
+        << words;
+    EXPECT_EQ(fs.files(), files);
+    listsAreOld();
+    EXPECT_EQ(fs.contents("/bbs/users.tor"), users);
+  }
+}
+
+TEST_F(ListRunWebTest, PageNamedLikeAProgramFileInADirectoryOfItsOwnIsWritten) {
+  fs.addFile("/start/mervo.ini", "[web]\npage = /www/users.tor\n");
+  run();
+  EXPECT_NE(fs.contents("/www/users.tor").find("<html"), std::string::npos);
 }
 
 }  // namespace
