@@ -208,6 +208,65 @@ TEST_F(ListRunHistoryTest, ASignalWhileRecordingLeavesTheListsCurrentAndTheHisto
   EXPECT_EQ(recordedRuns(), 1u);
 }
 
+// The BBS writes users.tor anew once the run has scanned it: when the run
+// writes its first period list, here.
+class UserFileChangedAfterScan : public FileSystem {
+ public:
+  UserFileChangedAfterScan(MemoryFileSystem& inner, std::string later)
+      : inner_(inner), later_(std::move(later)) {}
+  std::uint64_t fileLength(const std::string& path) override { return inner_.fileLength(path); }
+  std::string readFile(const std::string& path) override { return inner_.readFile(path); }
+  std::unique_ptr<InputFile> openRead(const std::string& path) override { return inner_.openRead(path); }
+  std::unique_ptr<OutputFile> create(const std::string& path) override {
+    if (path == "mervo/day/topcall.lst" && !later_.empty()) {
+      inner_.addFile("/bbs/users.tor", later_);
+      later_.clear();
+    }
+    return inner_.create(path);
+  }
+  void makeDirectory(const std::string& path) override { inner_.makeDirectory(path); }
+  void changeDirectory(const std::string& path) override { inner_.changeDirectory(path); }
+  std::vector<std::string> listDirectory(const std::string& path) override {
+    return inner_.listDirectory(path);
+  }
+  std::unique_ptr<DirectoryLock> lockDirectory(const std::string& path) override {
+    return inner_.lockDirectory(path);
+  }
+  void removeLeftovers(const std::string& path) noexcept override { inner_.removeLeftovers(path); }
+  std::optional<FileIdentity> fileIdentity(const std::string& path) override {
+    return inner_.fileIdentity(path);
+  }
+  std::string resolvedPath(const std::string& path) override { return inner_.resolvedPath(path); }
+  void checkOutputLinks(const std::string& path) override { inner_.checkOutputLinks(path); }
+
+ private:
+  MemoryFileSystem& inner_;
+  std::string later_;
+};
+
+TEST_F(ListRunHistoryTest, ARunThatScansAgainRecordsThePassThatStands) {
+  runAt(calendar.at(2026, 12, 21, 3),
+        {makeRecord("Ann", Counts{.calls = 3}), makeRecord("Bo", Counts{.calls = 1})});
+  fs.addFile("/bbs/users.tor",
+             userFile({makeRecord("Ann", Counts{.calls = 4}), makeRecord("Bo", Counts{.calls = 1})}));
+  UserFileChangedAfterScan changing(
+      fs, userFile({makeRecord("Ann", Counts{.calls = 6}), makeRecord("Bo", Counts{.calls = 2})}));
+  changing.changeDirectory("/start");
+  ErrorLocation location;
+  runListRun(
+      changing, location, [] { return 0; }, 0, {},
+      HistoryInputs{&calendar, calendar.at(2026, 12, 22, 3), disk.path()});
+  EXPECT_EQ(list("day/topcall.lst"), "Ann\r\n3\r\nBo\r\n1\r\n");
+  EXPECT_EQ(list("topcall.lst"), "Ann\r\n6\r\nBo\r\n2\r\n");
+  EXPECT_EQ(recordedRuns(), 2u);
+  HistoryStore store(disk.file("mervo/history.db"), [] { return false; });
+  store.startStates();
+  StoredState row;
+  std::vector<std::int32_t> calls;
+  while (store.nextState(row)) calls.push_back(row.state.figures[kCalls]);
+  EXPECT_EQ(calls, (std::vector<std::int32_t>{3, 6, 1, 2}));  // the first pass's 4 is nowhere
+}
+
 TEST(ListRunHistoryNames, AnUpperCaseTreeGetsUpperCaseFoldersAndHistory) {
   MemoryFileSystem memory;
   memory.addFile("/start/setup.dat", setupDat());
