@@ -28,7 +28,13 @@ struct SetupConfig {
   std::string& coSysopLevel() { return lines[2]; }
   // Flag of pair `pair` (0-based PairKey order): the sysop flag or the
   // coSysop flag.
-  std::string& flag(int pair, bool coSysop) { return lines[3 + 2 * pair + (coSysop ? 1 : 0)]; }
+  std::string& flag(int pair, bool coSysop) { return lines[flagLine(pair, coSysop)]; }
+  const std::string& flag(int pair, bool coSysop) const { return lines[flagLine(pair, coSysop)]; }
+
+ private:
+  static std::size_t flagLine(int pair, bool coSysop) {
+    return static_cast<std::size_t>(3 + 2 * pair + (coSysop ? 1 : 0));
+  }
 };
 
 struct ListRunSetup {

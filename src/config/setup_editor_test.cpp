@@ -157,7 +157,7 @@ TEST_F(SetupEditorTest, F10AndCapitalDSaveNineteenLinesAndReturnAtOnce) {
     EXPECT_EQ(fs.contents("setup.dat"), "c:\\bbs\r\n10\r\n20\r\n" + fourteenOnes + "a\nb\r\n1\r\n");
     EXPECT_EQ(fs.openOutputs(), 0);
     // Nothing after the key was read, and the screen is left as it stood.
-    EXPECT_EQ(screen.pollKey(), "x");
+    EXPECT_EQ(screen.takeQueuedKey(), "x");
     EXPECT_EQ(highlight(), "3:35-76");
   }
 }

@@ -57,6 +57,10 @@ std::unique_ptr<OutputFile> DosNameFileSystem::create(const std::string& path) {
   return inner_.create(findName(path, Purpose::creating));
 }
 
+void DosNameFileSystem::checkReplaceable(const std::string& path) {
+  inner_.checkReplaceable(findName(path, Purpose::creating));
+}
+
 std::vector<std::string> DosNameFileSystem::listDirectory(const std::string& path) {
   return inner_.listDirectory(findName(path, Purpose::reading));
 }

@@ -35,6 +35,8 @@ class MemoryFileSystem : public FileSystem {
   std::string readFile(const std::string& path) override;
   std::unique_ptr<InputFile> openRead(const std::string& path) override;
   std::unique_ptr<OutputFile> create(const std::string& path) override;
+  // Holds no permissions: a refusal comes from a FaultInjectingFileSystem.
+  void checkReplaceable(const std::string&) override {}
   void changeDirectory(const std::string& path) override;
   std::vector<std::string> listDirectory(const std::string& path) override;
   // A directory locked twice fails at once, as if the wait had run out.

@@ -40,6 +40,7 @@ class PosixFileSystem : public FileSystem {
   // flock on the directory's own descriptor: nothing is created, and the
   // kernel drops the lock of a run that dies, however it dies.
   std::unique_ptr<DirectoryLock> lockDirectory(const std::string& path) override;
+  void checkReplaceable(const std::string& path) override { checkPosixReplaceable(path); }
   void removeLeftovers(const std::string& path) noexcept override;
 
  private:

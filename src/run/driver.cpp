@@ -79,17 +79,30 @@ std::string doneWords(RunMode mode, ProgramIo& io, const ListRunOutcome& lists, 
   return {};
 }
 
+WordsContext wordsContext(RunMode mode, const ProgramIo& io, const FailureFacts& facts);
+
+// What an editor shows while it stays open after a failed save: the plain
+// words the trap would give, then the trap's own line, in the screen's width.
+SaveFailureWords saveFailureWords(RunMode mode, const ProgramIo& io, const ErrorLocation& location) {
+  return [mode, &io, &location](const RunError& error) {
+    const std::string words =
+        plainWords(error.number(), location.current(), error.facts(), wordsContext(mode, io, error.facts()));
+    return wrapWords(words + runErrorText(error.number(), location.current()),
+                     static_cast<std::size_t>(TextScreen::kColumns));
+  };
+}
+
 void runMode(RunMode mode, TextScreen& screen, ProgramIo& io, ErrorLocation& location) {
   ListRunOutcome lists;
   bool saved = false;
   switch (mode) {
     case RunMode::SetupEditor:
       location.set(kLocationOutput);
-      saved = runSetupEditor(screen, io.fs);
+      saved = runSetupEditor(screen, io.fs, saveFailureWords(mode, io, location));
       break;
     case RunMode::ScriptEditor:
       location.set(kLocationOutput);
-      saved = runScriptSettingsEditor(screen, io.fs);
+      saved = runScriptSettingsEditor(screen, io.fs, saveFailureWords(mode, io, location));
       break;
     case RunMode::ListRun:
       lists = runListRun(io.fs, location, io.pendingSignal, io.userListFlushThreshold, io.madeAt);

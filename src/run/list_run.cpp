@@ -70,7 +70,7 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::fu
   }
 
   location.set(kLocationOutput);
-  statistics.writeUserListSection(userList, recordTotal);
+  statistics.finishUserList(userList, recordTotal);
   statFile->write(statistics.statFileText(recordTotal));
   statFile->prepare();
   const auto topLists = writeTopLists(tables, fs);

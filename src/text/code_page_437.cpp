@@ -80,7 +80,11 @@ std::string cp437ToUtf8(std::string_view text) {
   return out;
 }
 
-std::string cp437FromUtf8(std::string_view utf8) {
+namespace {
+
+// Each UTF-8 character as the byte whose glyph it is; `missing` for one
+// the code page lacks, or a throw when there is none.
+std::string toCp437(std::string_view utf8, std::optional<char> missing) {
   std::string bytes;
   for (std::size_t i = 0; i < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
@@ -89,11 +93,21 @@ std::string cp437FromUtf8(std::string_view utf8) {
     for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
       code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
     const auto byte = unicodeToCp437(code);
-    if (!byte) throw std::invalid_argument("a character outside code page 437");
-    bytes.push_back(static_cast<char>(*byte));
+    if (!byte && !missing) throw std::invalid_argument("a character outside code page 437");
+    bytes.push_back(byte ? static_cast<char>(*byte) : *missing);
     i += length;
   }
   return bytes;
+}
+
+}  // namespace
+
+std::string cp437FromUtf8(std::string_view utf8) {
+  return toCp437(utf8, std::nullopt);
+}
+
+std::string cp437ShownFromUtf8(std::string_view utf8) {
+  return toCp437(utf8, '?');
 }
 
 }  // namespace mervo
