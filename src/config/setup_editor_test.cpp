@@ -180,7 +180,8 @@ TEST_F(SetupEditorTest, EscWritesNothingAfterAnyEdits) {
 TEST_F(SetupEditorTest, AFailedSaveLeavesTheOldFileWhole) {
   FaultInjectingFileSystem faulty(fs);
   faulty.diskFullAfter(20);
-  screen.queueKeys(times(3, kDownKey) + kEnterKey + kF10Key);
+  // Esc after the failed save leaves, and the failure ends the run.
+  screen.queueKeys(times(3, kDownKey) + kEnterKey + kF10Key + kEscKey);
   try {
     runSetupEditor(screen, faulty);
     FAIL() << "no RunError";
