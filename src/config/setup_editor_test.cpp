@@ -190,6 +190,8 @@ TEST_F(SetupEditorTest, AFailedSaveLeavesTheOldFileWhole) {
   }
   EXPECT_EQ(fs.contents("setup.dat"), crlfLines(kSampleLines));
   EXPECT_EQ(fs.openOutputs(), 0);
+  // The failure's words were taken off the picture before it ended.
+  for (int row = 22; row <= 24; ++row) EXPECT_EQ(screen.rowText(row), std::string(80, ' '));
 }
 
 TEST_F(SetupEditorTest, MissingOrShortFileFailsBeforeAnythingIsDrawn) {

@@ -83,6 +83,8 @@ class ScreenPicture {
   int background() const { return bg_; }
   bool cursorVisible() const { return cursorVisible_; }
   bool insertMode() const { return insertMode_; }
+  // Cells, cursor and colours alike.
+  bool operator==(const ScreenPicture&) const = default;
 
  private:
   void clearCells();
