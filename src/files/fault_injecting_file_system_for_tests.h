@@ -204,6 +204,10 @@ class FaultInjectingFileSystem : public FileSystem {
     step(FileOp::checkReplaceable, path);
     inner_.checkReplaceable(path);
   }
+  // Not an operation: it never fails.
+  std::optional<std::uint32_t> permissionBits(const std::string& path) noexcept override {
+    return inner_.permissionBits(path);
+  }
   void changeDirectory(const std::string& path) override {
     step(FileOp::changeDirectory, path);
     inner_.changeDirectory(path);

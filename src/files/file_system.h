@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -102,6 +103,9 @@ class FileSystem {
   // it opens, so that no edits are made that could never be saved. Writes
   // nothing; a fault of another kind still shows only at the save.
   virtual void checkReplaceable(const std::string& path) = 0;
+  // The permission bits (07777) of the file `path`, a link followed; none
+  // when it cannot be told. For words only: it never fails.
+  virtual std::optional<std::uint32_t> permissionBits(const std::string& path) noexcept = 0;
   // Fails with 75 when refused, otherwise 76.
   virtual void changeDirectory(const std::string& path) = 0;
   // The names of the entries of directory `path` ("." for the current one),

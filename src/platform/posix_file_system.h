@@ -41,6 +41,7 @@ class PosixFileSystem : public FileSystem {
   // kernel drops the lock of a run that dies, however it dies.
   std::unique_ptr<DirectoryLock> lockDirectory(const std::string& path) override;
   void checkReplaceable(const std::string& path) override { checkPosixReplaceable(path); }
+  std::optional<std::uint32_t> permissionBits(const std::string& path) noexcept override;
   void removeLeftovers(const std::string& path) noexcept override;
 
  private:

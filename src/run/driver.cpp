@@ -1,6 +1,7 @@
 #include "run/driver.h"
 
 #include <new>
+#include <optional>
 
 #include "base/run_error.h"
 #include "config/setup_editor.h"
@@ -58,6 +59,19 @@ std::string spelt(ProgramIo& io, const std::string& name) {
   }
 }
 
+// The page keeps the bits the SysOp's umask gives it; a strict umask
+// (077, 027) leaves a page that a web server running as another user cannot
+// read, and the page then fails where nobody looks. Said, not changed.
+std::string pageReadWords(ProgramIo& io, const std::string& page) {
+  const std::optional<std::uint32_t> bits = io.fs.permissionBits(page);
+  if (!bits || (*bits & 0004) != 0) return {};
+  std::string mode = "0000";
+  for (std::size_t digit = 0; digit < 4; ++digit)
+    mode[3 - digit] = static_cast<char>('0' + ((*bits >> (3 * digit)) & 7));
+  return "its permission bits are " + mode +
+         ", which other users may not read: " + "the web server's user must be able to read it\n";
+}
+
 // The line that says what a mode did, shown below its last picture.
 std::string doneWords(RunMode mode, ProgramIo& io, const ListRunOutcome& lists, bool saved) {
   const std::string here = currentDirectory(io);
@@ -67,7 +81,8 @@ std::string doneWords(RunMode mode, ProgramIo& io, const ListRunOutcome& lists, 
       return std::to_string(lists.users) + (lists.users == 1 ? " user" : " users") +
              ": nine lists written to " + fullPath(here, spelt(io, "mervo")) + "\n" +
              (lists.page.empty() ? std::string()
-                                 : "the web page written to " + fullPath(here, spelt(io, lists.page)) + "\n");
+                                 : "the web page written to " + fullPath(here, spelt(io, lists.page)) + "\n" +
+                                       pageReadWords(io, lists.page));
     case RunMode::SetupEditor:
       return spelt(io, "setup.dat") + (saved ? " saved" + in : std::string(" not changed")) + "\n";
     case RunMode::ScriptEditor:
