@@ -77,7 +77,7 @@ e2e_run "cd '$dir' && MERVO_LOCK_WAIT=0.3 $as_user '$mervo' SETUP"
 check "setup form drawn for the lock" e2e_wait_for 'Path to Tornado User List'
 e2e_keys Down Down Down Down Enter F10
 check "the busy directory says so" e2e_wait_for 'F10 - Try Again'
-check "the words of the busy lock" e2e_has_text "Another mervo run is still working in $dir"
+check "the words of the busy lock" e2e_has_text "another mervo run is still working in $dir"
 touch "$E2E_TMP/go"
 wait "$holder"
 e2e_keys F10
