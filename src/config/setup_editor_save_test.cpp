@@ -50,9 +50,9 @@ std::string toggledSample() {
 
 TEST_F(SetupEditorTest, AFailedSaveKeepsTheEditsUntilASaveGoesThrough) {
   // The operations of a save, in order, after the load and the look.
-  const std::vector<FileOp> clean = {FileOp::readFile, FileOp::checkReplaceable, FileOp::lockDirectory,
-                                     FileOp::create,   FileOp::write,            FileOp::prepare,
-                                     FileOp::putInPlace};
+  const std::vector<FileOp> clean = {
+      FileOp::readFile, FileOp::checkReplaceable, FileOp::lockDirectory, FileOp::create,
+      FileOp::write,    FileOp::prepare,          FileOp::putInPlace};
   struct Case {
     const char* what;
     FileOp op;

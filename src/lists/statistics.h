@@ -17,7 +17,8 @@ class Statistics {
   // Adds `record` to the totals when the allbbs pair counts its user.
   void accumulate(const UserRecord& record, const ListRunSetup& setup);
   // Appends the statistics section and the footer box, then prepares the
-  // list file (flushed and closed, ready to be put in place). `users` is the number of records of users.tor, counted or not.
+  // list file (flushed and closed, ready to be put in place). `users` is the number of records of users.tor,
+  // counted or not.
   void finishUserList(UserListWriter& writer, std::int64_t users) const;
   // The 15 lines of stat.lst, CR LF each.
   std::string statFileText(std::int64_t users) const;

@@ -186,8 +186,8 @@ TEST_F(ScriptEditorTest, AValueLongerThanTheFieldIsShownCutAndKeptWhole) {
   const std::string toSetting = toList + kEnter + kDown;
   const std::string keptEmpty = toSetting + kEnter + "\r";
   run(keptEmpty + kF10 + kF10);
-  for (const ScreenPicture* shot : std::initializer_list<const ScreenPicture*>{&after(toList), &after(toSetting),
-                                                                         &after(keptEmpty), &screen}) {
+  for (const ScreenPicture* shot : std::initializer_list<const ScreenPicture*>{
+           &after(toList), &after(toSetting), &after(keptEmpty), &screen}) {
     EXPECT_EQ(settingCell(*shot, 2), " UPLOADER");
     EXPECT_EQ(cells(*shot, 3, 70, 80), laid({{1, kV}}).substr(0, 11));
     expectColors(*shot, 3, 70, 70, 3, 0);

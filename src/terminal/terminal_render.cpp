@@ -23,8 +23,8 @@ int visibleWidth(const ScreenPicture& screen, int row) {
 
 }  // namespace
 
-std::string renderCells(const ScreenPicture& screen, int row, int first, int last, const ColourScheme& colours,
-                        const AttributeStrings& strings, bool utf8) {
+std::string renderCells(const ScreenPicture& screen, int row, int first, int last,
+                        const ColourScheme& colours, const AttributeStrings& strings, bool utf8) {
   std::string out;
   const Cell* previous = nullptr;
   for (int column = first; column <= last; ++column) {
@@ -42,8 +42,8 @@ std::string renderCells(const ScreenPicture& screen, int row, int first, int las
   return out;
 }
 
-std::string renderRows(const ScreenPicture& screen, const ColourScheme& colours, const AttributeStrings& strings,
-                       bool utf8) {
+std::string renderRows(const ScreenPicture& screen, const ColourScheme& colours,
+                       const AttributeStrings& strings, bool utf8) {
   int lastRow = std::min(screen.cursorRow() - 1, TextScreen::kRows);
   for (int row = TextScreen::kRows; row > lastRow; --row) {
     if (visibleWidth(screen, row) > 0) {
