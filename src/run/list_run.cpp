@@ -1,6 +1,7 @@
 #include "run/list_run.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "config/setup_config.h"
@@ -10,6 +11,7 @@
 #include "lists/top_list_files.h"
 #include "lists/top_tables.h"
 #include "lists/user_list_writer.h"
+#include "settings/mervo_ini.h"
 #include "userfile/user_file.h"
 #include "web/web_page.h"
 #include "web/web_page_file.h"
@@ -22,11 +24,14 @@ namespace {
 // How many records pass between two looks at the signal flag.
 constexpr std::int64_t kSignalCheckInterval = 1024;
 
-// Every file the run writes: the nine lists, and the web page if asked for.
-std::vector<std::string> writtenPaths(const std::optional<WebSettings>& web) {
-  const auto lists = listFilePaths();
-  std::vector<std::string> paths(lists.begin(), lists.end());
-  if (web) paths.push_back(web->page);
+// Every file the run writes, each on the file system that finds its name:
+// the nine lists in the Tornado tree, and the web page if asked for as
+// written.
+std::vector<std::pair<FileSystem*, std::string>> writtenPaths(FileSystem& fs,
+                                                              const std::optional<WebSettings>& web) {
+  std::vector<std::pair<FileSystem*, std::string>> paths;
+  for (const std::string& path : listFilePaths()) paths.emplace_back(&fs, path);
+  if (web) paths.emplace_back(&fs.pathsAsWritten(), web->page);
   return paths;
 }
 
@@ -36,20 +41,24 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::fu
                           std::size_t flushThreshold, std::string_view madeAt) {
   location.set(kLocationSetup);
   const ListRunSetup setup = loadListRunSetup(fs);
-  const std::optional<WebSettings> web = loadWebSettings(fs);
+  // mervo.ini is checked whole, both sections, before anything is written.
+  const MervoIni ini = loadMervoIni(fs);
+  const std::optional<WebSettings> web = parseWebSettings(ini.web);
   enterTornadoDirectory(fs, setup.tornadoPath);
+  // The page's names are the web's, where case matters: no DOS lookup.
+  FileSystem& webFs = fs.pathsAsWritten();
   // One list run at a time for a Tornado directory; with it held, what a
   // run that died left of the lists is surely nobody's, and goes.
   const auto lock = fs.lockDirectory(".");
   // A page that could not be written is found out now, not after the scan.
-  if (web) checkPageDirectory(*web, fs);
-  const std::vector<std::string> written = writtenPaths(web);
-  for (const std::string& path : written) fs.removeLeftovers(path);
+  if (web) checkPageDirectory(*web, webFs);
+  const auto written = writtenPaths(fs, web);
+  for (const auto& [files, path] : written) files->removeLeftovers(path);
 
   location.set(kLocationScan);
   // Two spellings of a name the run writes are told now, not after a scan
   // of a large user file, and before any file is created.
-  for (const std::string& path : written) fs.foundName(path);
+  for (const auto& [files, path] : written) files->foundName(path);
   const std::int64_t recordTotal = recordCount(fs.fileLength(kUserFileName));
   TopTables tables(recordTotal);
   UserListWriter userList(fs.create(kUserListPath), location, flushThreshold);
@@ -84,7 +93,7 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::fu
 
   if (web) {
     WebPageFacts facts{statistics.statFigures(recordTotal), &tables, std::string(madeAt)};
-    writeWebPage(fs, *web, webPageBytes(*web, facts));
+    writeWebPage(webFs, *web, webPageBytes(*web, facts));
   }
   return {recordTotal, web ? web->page : std::string()};
 }
