@@ -37,7 +37,7 @@ std::vector<std::pair<FileSystem*, std::string>> writtenPaths(FileSystem& fs,
 
 }  // namespace
 
-ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
+ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const PendingSignal& pendingSignal,
                           std::size_t flushThreshold, std::string_view madeAt) {
   location.set(kLocationSetup);
   const ListRunSetup setup = loadListRunSetup(fs);
@@ -69,7 +69,7 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::fu
   UserRecord record;
   for (std::int64_t i = 1; i <= recordTotal; ++i) {
     if (i % kSignalCheckInterval == 0) {
-      if (int signal = pendingSignal()) throw ProgramInterrupted(signal);
+      endIfSignalled(pendingSignal);
     }
     location.set(kLocationScan);
     users.readRecord(i, record);
@@ -86,7 +86,7 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::fu
 
   // The nine files change together or not at all: a failure or a signal up
   // to here leaves every list of the last run as it was.
-  if (int signal = pendingSignal()) throw ProgramInterrupted(signal);
+  endIfSignalled(pendingSignal);
   std::vector<OutputFile*> files = {&userList.file(), statFile.get()};
   for (const auto& file : topLists) files.push_back(file.get());
   commitTogether(files);

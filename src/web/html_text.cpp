@@ -1,5 +1,7 @@
 #include "web/html_text.h"
 
+#include "text/utf8.h"
+
 namespace mervo {
 
 std::string escapeHtml(std::string_view text) {
@@ -47,26 +49,12 @@ std::string groupedNumber(std::int64_t value) {
 }
 
 bool isPlainUtf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80                   ? 1
-                         : lead >= 0xC2 && lead < 0xE0 ? 2
-                         : lead >= 0xE0 && lead < 0xF0 ? 3
-                         : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                       : 0;
-    if (length == 0 || i + length > text.size()) return false;
-    char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-    const bool surrogate = code >= 0xD800 && code < 0xE000;
-    const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0);
-    if (overlong || surrogate || control || code > 0x10FFFF) return false;
-    i += length;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto character = decodeUtf8(text, i);
+    if (!character) return false;
+    const char32_t code = character->code;
+    if (code < 0x20 || (code >= 0x7F && code < 0xA0)) return false;  // controls
+    i += character->length;
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #include "web/web_settings.h"
 
 #include "base/run_error.h"
+#include "files/file_paths.h"
 #include "settings/mervo_ini.h"
 
 namespace mervo {
@@ -16,14 +17,8 @@ void checkIsFile(const IniSetting& setting) {
   }
 }
 
-std::string parentOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 void checkDirectoryOf(const std::string& path, std::string_view key, FileSystem& fs) {
-  const std::string directory = parentOf(path);
+  const std::string directory = parentDirectory(path);
   try {
     fs.listDirectory(directory);
   } catch (const RunError& error) {
