@@ -12,7 +12,7 @@
 #include "run/list_run.h"
 #include "run/plain_words.h"
 #include "run/usage_screen.h"
-#include "scripts/script_settings_editor.h"
+#include "script_settings/script_settings_editor.h"
 
 namespace mervo {
 

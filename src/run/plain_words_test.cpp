@@ -10,7 +10,7 @@
 #include "files/fault_injecting_file_system_for_tests.h"
 #include "files/memory_file_system.h"
 #include "run/program_run_testing.h"
-#include "scripts/script_settings.h"
+#include "script_settings/script_settings.h"
 
 namespace mervo {
 namespace {

@@ -7,7 +7,7 @@
 #include "files/fault_injecting_file_system_for_tests.h"
 #include "run/fault_cases_testing.h"
 #include "run/program_run_testing.h"
-#include "scripts/script_editor_test_support.h"
+#include "script_settings/script_editor_test_support.h"
 
 namespace mervo {
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "files/memory_file_system.h"
-#include "scripts/script_settings.h"
-#include "scripts/script_settings_editor.h"
+#include "script_settings/script_settings.h"
+#include "script_settings/script_settings_editor.h"
 #include "text/text_screen.h"
 
 namespace mervo::testing {

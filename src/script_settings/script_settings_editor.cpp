@@ -1,11 +1,11 @@
-#include "scripts/script_settings_editor.h"
+#include "script_settings/script_settings_editor.h"
 
 #include <string>
 #include <utility>
 
-#include "scripts/script_editor_screen.h"
-#include "scripts/script_settings.h"
-#include "scripts/script_texts.h"
+#include "script_settings/script_editor_screen.h"
+#include "script_settings/script_settings.h"
+#include "script_settings/script_texts.h"
 #include "text/help_box.h"
 #include "text/text_format.h"
 

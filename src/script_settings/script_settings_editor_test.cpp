@@ -1,9 +1,9 @@
-#include "scripts/script_settings_editor.h"
+#include "script_settings/script_settings_editor.h"
 
 #include <gtest/gtest.h>
 
 #include "base/run_error.h"
-#include "scripts/script_editor_test_support.h"
+#include "script_settings/script_editor_test_support.h"
 
 namespace mervo::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "files/fault_injecting_file_system_for_tests.h"
-#include "scripts/script_editor_test_support.h"
+#include "script_settings/script_editor_test_support.h"
 
 namespace mervo::testing {
 namespace {
