@@ -35,6 +35,7 @@ enum class FileOp {
   putInPlace,  // the rename over the old file, alone or in a group
   lockDirectory,
   makeDirectory,
+  checkReplaceable,  // an editor's look before it opens
 };
 
 inline const char* fileOpName(FileOp op) {
@@ -61,6 +62,8 @@ inline const char* fileOpName(FileOp op) {
       return "lockDirectory";
     case FileOp::makeDirectory:
       return "makeDirectory";
+    case FileOp::checkReplaceable:
+      return "checkReplaceable";
   }
   return "?";
 }
@@ -80,6 +83,7 @@ inline int injectedErrorNumber(FileOp op, int err) {
     case FileOp::create:
     case FileOp::putInPlace:
     case FileOp::makeDirectory:
+    case FileOp::checkReplaceable:
       return createErrorNumber(err);
     case FileOp::write:
     case FileOp::prepare:
@@ -131,6 +135,8 @@ inline std::vector<Fault> faultsOf(FileOp op) {
       return {{EWOULDBLOCK, kPermissionDenied}};  // another run kept it past the wait
     case FileOp::makeDirectory:
       return {{EACCES, kPathFileAccessError}, {ENOSPC, kTooManyFiles}, {EIO, kDeviceIoError}};
+    case FileOp::checkReplaceable:
+      return {{EACCES, kPathFileAccessError}, {EROFS, kPathFileAccessError}};
   }
   return {};
 }
@@ -199,6 +205,14 @@ class FaultInjectingFileSystem : public FileSystem {
   std::unique_ptr<OutputFile> create(const std::string& path) override {
     step(FileOp::create, path);
     return std::make_unique<Output>(*this, inner_.create(path), path);
+  }
+  void checkReplaceable(const std::string& path) override {
+    step(FileOp::checkReplaceable, path);
+    inner_.checkReplaceable(path);
+  }
+  // Not an operation: it never fails.
+  std::optional<std::uint32_t> permissionBits(const std::string& path) noexcept override {
+    return inner_.permissionBits(path);
   }
   void changeDirectory(const std::string& path) override {
     step(FileOp::changeDirectory, path);

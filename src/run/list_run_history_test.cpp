@@ -238,6 +238,10 @@ class UserFileChangedAfterScan : public FileSystem {
   }
   std::string resolvedPath(const std::string& path) override { return inner_.resolvedPath(path); }
   void checkOutputLinks(const std::string& path) override { inner_.checkOutputLinks(path); }
+  void checkReplaceable(const std::string& path) override { inner_.checkReplaceable(path); }
+  std::optional<std::uint32_t> permissionBits(const std::string& path) noexcept override {
+    return inner_.permissionBits(path);
+  }
 
  private:
   MemoryFileSystem& inner_;
