@@ -38,6 +38,9 @@ HistoryRun::HistoryRun(FileSystem& fs, const HistorySettings& settings, const Hi
   // A missing mervo directory is told as the lists would tell it, not as a
   // history that cannot be opened.
   fs.listDirectory(parentDirectory(path_));
+  // A link to the history is followed only where the lists' links would be:
+  // made by the running user or root, and leading to a file.
+  inRole(PathRole::History, [&] { fs.checkOutputLinks(path_); });
   const std::int64_t now = clock.now;
   auto interrupted = [this] { return pendingSignal_ && pendingSignal_() != 0; };
   try {

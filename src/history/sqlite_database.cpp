@@ -41,9 +41,8 @@ SqliteFault sqliteFault(int code) {
 
 SqliteDatabase::SqliteDatabase(const std::string& path, std::function<bool()> interrupted)
     : interrupted_(std::move(interrupted)) {
-  const int code = sqlite3_open_v2(
-      path.c_str(), &db_,
-      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int code = sqlite3_open_v2(path.c_str(), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (code != SQLITE_OK) {
     const int extended = db_ ? sqlite3_extended_errcode(db_) : code;
     sqlite3_close(db_);

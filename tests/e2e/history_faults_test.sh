@@ -70,6 +70,16 @@ if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1 && command -v setpriv >/dev
   runner=()
 fi
 
+case="a link to the history"; fresh
+mv "$(db)" "$root/elsewhere.db" && ln -s "$root/elsewhere.db" "$(db)"
+run 0 ""
+[ -L "$(db)" ] || fail "the link was replaced"
+[ "$(sqlite3 "$root/elsewhere.db" 'SELECT count(*) FROM run')" = 2 ] || fail "the run was not recorded through the link"
+rm "$root/elsewhere.db"
+snapshot
+run 1 "link"
+lists_unchanged
+
 case="a reader holding the history"; fresh
 python3 -c '
 import sqlite3, sys, time
