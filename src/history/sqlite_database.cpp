@@ -107,7 +107,8 @@ SqliteStatement& SqliteStatement::bind(int index, std::int64_t value) {
 }
 
 SqliteStatement& SqliteStatement::bind(int index, std::string_view text) {
-  const int code = sqlite3_bind_blob64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT);
+  // The bytes stay where they are until the statement has stepped.
+  const int code = sqlite3_bind_blob64(statement_, index, text.data(), text.size(), SQLITE_STATIC);
   if (code != SQLITE_OK) db_.fail(code, "bind");
   return *this;
 }
@@ -124,7 +125,8 @@ bool SqliteStatement::step() {
 void SqliteStatement::run() {
   while (step()) {
   }
-  reset();
+  // Every parameter is bound again before the next run.
+  sqlite3_reset(statement_);
 }
 
 void SqliteStatement::reset() {

@@ -69,11 +69,13 @@ class SqliteStatement {
 
   // Parameters count from 1.
   SqliteStatement& bind(int index, std::int64_t value);
-  SqliteStatement& bind(int index,
-                        std::string_view text);  // as a blob: names are bytes of the board's code page
+  // As a blob (names are bytes of the board's code page); the bytes must
+  // stay in place until the statement has stepped.
+  SqliteStatement& bind(int index, std::string_view text);
   // Steps once: true while a row is there.
   bool step();
-  // Steps through a statement that gives no rows, then makes it ready again.
+  // Steps through a statement that gives no rows, then makes it ready to
+  // run again once every parameter is bound anew.
   void run();
   void reset();
 
