@@ -125,7 +125,7 @@ void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const Inclus
   readState(record, now_);
   const bool unchanged = hasLast && last_ == now_;
   if (hasLast) callsGained_ += gainsSince(&last_, now_)[kCalls];
-  if (!unchanged) changed_.push_back({slot, 0, now_});
+  if (!unchanged) changed_.add(slot, now_);
   for (PeriodState& state : periods_) {
     // Most users did nothing since the period began: nothing to rank.
     if (state.countsFromNow || (unchanged && state.baseIsLast)) continue;

@@ -94,7 +94,7 @@ class HistoryRun {
   SlotState last_;
   SlotState now_;
   std::int64_t callsGained_ = 0;
-  std::vector<StoredState> changed_;
+  ChangedStates changed_;
   std::vector<StoredRank> previousRanks_;
   BoardHistoryView view_;
   std::vector<std::string> notes_;

@@ -1,5 +1,10 @@
 #include "history/history_store.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+
 #include "history/sqlite_database.h"
 
 namespace mervo {
@@ -62,6 +67,19 @@ HistoryFileFault faultOfOpening(const SqliteError& error) {
 }
 
 }  // namespace
+
+void ChangedStates::add(std::int64_t slot, const SlotState& state) {
+  const std::size_t at = names_.size();
+  if (at > UINT32_MAX - 255) throw std::length_error("too many changed states");
+  const std::size_t size = std::min<std::size_t>(state.name.size(), UINT8_MAX);
+  names_.append(state.name, 0, size);
+  entries_.push_back({slot, state.figures, static_cast<std::uint32_t>(at), static_cast<std::uint8_t>(size)});
+}
+
+void ChangedStates::clear() {
+  entries_.clear();
+  names_.clear();
+}
 
 HistoryStore::HistoryStore(const std::string& path, std::function<bool()> interrupted) {
   try {
@@ -183,10 +201,11 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
 
   SqliteStatement insertState(*db_, kInsertState);
   std::size_t rows = 0;
-  for (const StoredState& changed : run.changed) {
+  for (std::size_t row = 0; row < run.changed.size(); ++row) {
     if (++rows % kInterruptCheckRows == 0 && interrupted()) return std::nullopt;
-    insertState.bind(1, changed.slot).bind(2, id).bind(3, changed.state.name);
-    for (int i = 0; i < kFigureCount; ++i) insertState.bind(4 + i, std::int64_t{changed.state.figures[i]});
+    insertState.bind(1, run.changed.slot(row)).bind(2, id).bind(3, run.changed.name(row));
+    const Figures& figures = run.changed.figures(row);
+    for (int i = 0; i < kFigureCount; ++i) insertState.bind(4 + i, std::int64_t{figures[i]});
     insertState.run();
   }
 

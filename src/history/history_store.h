@@ -18,9 +18,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "history/period_rules.h"
@@ -53,6 +55,37 @@ struct StoredState {
   SlotState state;
 };
 
+// The states a run adds, slot by slot: held from the scan until the lists
+// are committed, for every user on a history's first run, so kept tight
+// (a name's bytes in one string, not a string each).
+class ChangedStates {
+ public:
+  ChangedStates() = default;
+  // For tests: the states of `rows` (their runs are not used).
+  ChangedStates(std::initializer_list<StoredState> rows) : ChangedStates(std::vector<StoredState>(rows)) {}
+  explicit ChangedStates(const std::vector<StoredState>& rows) {
+    for (const StoredState& row : rows) add(row.slot, row.state);
+  }
+  void add(std::int64_t slot, const SlotState& state);
+  void clear();
+  std::size_t size() const { return entries_.size(); }
+  std::int64_t slot(std::size_t i) const { return entries_[i].slot; }
+  const Figures& figures(std::size_t i) const { return entries_[i].figures; }
+  std::string_view name(std::size_t i) const {
+    return std::string_view(names_).substr(entries_[i].nameAt, entries_[i].nameSize);
+  }
+
+ private:
+  struct Entry {
+    std::int64_t slot;
+    Figures figures;
+    std::uint32_t nameAt;
+    std::uint8_t nameSize;  // a record's name field holds at most 37 bytes
+  };
+  std::vector<Entry> entries_;
+  std::string names_;
+};
+
 // One entry a list run wrote.
 struct StoredRank {
   std::string period;  // "all", "day", ...
@@ -71,7 +104,7 @@ struct RunCalls {
 struct RunRecord {
   std::int64_t time = 0;
   std::int64_t callsGained = 0;
-  std::vector<StoredState> changed;  // in slot order; their run is the new run's
+  ChangedStates changed;  // in slot order
   std::vector<StoredRank> ranks;
   // States no period can reach again go: those older than the latest run
   // at or before this time, where a later state of the slot stands for them.

@@ -108,7 +108,7 @@ TEST(HistoryStore, ARecordingInterruptedLeavesTheLastGoodState) {
   store.record({1000, 0, {state(1, "Ann", 5)}, {}, 0}, never);
   std::vector<StoredState> many;
   for (int slot = 1; slot <= 10000; ++slot) many.push_back(state(slot, "Someone", slot));
-  EXPECT_EQ(store.record({2000, 0, many, {}, 0}, [] { return true; }), std::nullopt);
+  EXPECT_EQ(store.record({2000, 0, ChangedStates(many), {}, 0}, [] { return true; }), std::nullopt);
   EXPECT_EQ(store.runs().size(), 1u);
   EXPECT_EQ(walk(store).size(), 1u);
 }
@@ -121,7 +121,7 @@ TEST(HistoryStore, StatesNoPeriodCanReachGoAndTheStateAtTheOldestKeptRunStays) {
     std::vector<StoredState> changed = {state(1, "Ann", day + 1)};
     if (day == 0) changed.push_back(state(2, "Bo", 9));
     // Keep what a period starting on day 2 needs, folding at once.
-    store.record({day * 100, 0, changed, {}, 250, true}, never);
+    store.record({day * 100, 0, ChangedStates(changed), {}, 250, true}, never);
   }
   const auto runs = store.runs();
   ASSERT_FALSE(runs.empty());
