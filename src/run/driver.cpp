@@ -105,8 +105,9 @@ WordsContext wordsContext(RunMode mode, ProgramIo& io, const FailureFacts& facts
 // words the trap would give, then the trap's own line, in the screen's width.
 SaveFailureWords saveFailureWords(RunMode mode, ProgramIo& io, const ErrorLocation& location) {
   return [mode, &io, &location](const RunError& error) {
-    const std::string words =
-        plainWords(error.number(), location.current(), error.facts(), wordsContext(mode, io, error.facts()));
+    WordsContext context = wordsContext(mode, io, error.facts());
+    context.editorStaysOpen = true;
+    const std::string words = plainWords(error.number(), location.current(), error.facts(), context);
     return wrapWords(words + runErrorText(error.number(), location.current()),
                      static_cast<std::size_t>(TextScreen::kColumns));
   };
