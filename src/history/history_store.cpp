@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "history/sqlite_database.h"
 
@@ -38,10 +40,28 @@ CREATE TABLE list_rank(
   PRIMARY KEY(period, list, rank)) WITHOUT ROWID;
 )";
 
-// The figure columns, in Figure order.
-constexpr const char* kInsertState =
-    "INSERT INTO slot_state(slot, run, name, calls, ul_files, dl_files, ul_kbytes, dl_kbytes, messages, cps)"
-    " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
+// A statement's start and end cost SQLite about as much as a row, so the
+// states go in this many to an INSERT.
+constexpr int kStatesPerInsert = 64;
+constexpr int kStateColumns = 3 + kFigureCount;  // slot, run, name, then the figures in Figure order
+
+// INSERT of `rows` states; row r's values are parameters r * kStateColumns + 1 and on.
+std::string insertStatesSql(int rows) {
+  std::string sql =
+      "INSERT INTO slot_state(slot, run, name, calls, ul_files, dl_files, ul_kbytes, dl_kbytes, messages, "
+      "cps)"
+      " VALUES";
+  for (int row = 0; row < rows; ++row) {
+    sql += row == 0 ? "(" : ",(";
+    for (int column = 0; column < kStateColumns; ++column) {
+      if (column > 0) sql += ',';
+      sql += '?' + std::to_string(row * kStateColumns + column + 1);
+    }
+    sql += ')';
+  }
+  return sql;
+}
+
 constexpr const char* kSelectRunStates =
     "SELECT slot, run, name, calls, ul_files, dl_files, ul_kbytes, dl_kbytes, messages, cps"
     " FROM slot_state WHERE run = ?1 ORDER BY slot";
@@ -51,7 +71,10 @@ constexpr const char* kSelectRunStates =
 // nightly runs, so that the fold's rewrite is rare.
 constexpr std::int64_t kRunsBeforeFolding = 7;
 
-// How many rows pass between two looks at the signal flag while recording.
+// How many stored states the walk reads ahead of the scan.
+constexpr std::size_t kWalkBatchRows = 2048;
+
+// How many rows pass between two looks (a multiple of kStatesPerInsert) at the signal flag while recording.
 constexpr std::size_t kInterruptCheckRows = 4096;
 
 HistoryFileFault faultOfOpening(const SqliteError& error) {
@@ -166,9 +189,38 @@ void HistoryStore::startStates() {
     }
   }
   std::make_heap(heads_.begin(), heads_.end(), std::greater<>());
+  if (heads_.empty()) return;
+  batch_.resize(kWalkBatchRows);
+  ahead_.resize(kWalkBatchRows);
+  reader_ = std::make_unique<BackgroundTask>();
+  readAhead();
+}
+
+void HistoryStore::readAhead() {
+  readingAhead_ = true;
+  reader_->start([this] {
+    aheadSize_ = 0;
+    while (aheadSize_ < ahead_.size() && readState(ahead_[aheadSize_])) ++aheadSize_;
+  });
 }
 
 bool HistoryStore::nextState(StoredState& row) {
+  if (batchAt_ == batchSize_) {
+    if (!readingAhead_) return false;
+    readingAhead_ = false;
+    reader_->wait();
+    std::swap(batch_, ahead_);
+    batchSize_ = aheadSize_;
+    batchAt_ = 0;
+    if (batchSize_ == batch_.size()) readAhead();
+    if (batchSize_ == 0) return false;
+  }
+  // Swapped, not copied: both keep their names' room for the next rows.
+  std::swap(row, batch_[batchAt_++]);
+  return true;
+}
+
+bool HistoryStore::readState(StoredState& row) {
   if (heads_.empty()) return false;
   std::pop_heap(heads_.begin(), heads_.end(), std::greater<>());
   const CursorHead head = heads_.back();
@@ -187,6 +239,10 @@ bool HistoryStore::nextState(StoredState& row) {
 }
 
 void HistoryStore::finishStates() {
+  // Waits for the batch in hand; a failure there concerns rows no one asked for.
+  reader_.reset();
+  readingAhead_ = false;
+  batchSize_ = batchAt_ = aheadSize_ = 0;
   heads_.clear();
   cursors_.clear();
 }
@@ -199,14 +255,24 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
   insertRun.bind(1, run.time).bind(2, run.callsGained).run();
   const std::int64_t id = db_->integer("SELECT last_insert_rowid()");
 
-  SqliteStatement insertState(*db_, kInsertState);
-  std::size_t rows = 0;
-  for (std::size_t row = 0; row < run.changed.size(); ++row) {
-    if (++rows % kInterruptCheckRows == 0 && interrupted()) return std::nullopt;
-    insertState.bind(1, run.changed.slot(row)).bind(2, id).bind(3, run.changed.name(row));
-    const Figures& figures = run.changed.figures(row);
-    for (int i = 0; i < kFigureCount; ++i) insertState.bind(4 + i, std::int64_t{figures[i]});
-    insertState.run();
+  const std::size_t total = run.changed.size();
+  const std::size_t full = total - total % kStatesPerInsert;
+  std::optional<SqliteStatement> insertStates;
+  if (full > 0) insertStates.emplace(*db_, insertStatesSql(kStatesPerInsert).c_str());
+  for (std::size_t first = 0; first < total; first += kStatesPerInsert) {
+    if (first > 0 && first % kInterruptCheckRows == 0 && interrupted()) return std::nullopt;
+    if (first == full) insertStates.emplace(*db_, insertStatesSql(static_cast<int>(total - full)).c_str());
+    const std::size_t rows = std::min<std::size_t>(kStatesPerInsert, total - first);
+    for (std::size_t row = 0; row < rows; ++row) {
+      const std::size_t state = first + row;
+      const int at = static_cast<int>(row) * kStateColumns;
+      insertStates->bind(at + 1, run.changed.slot(state))
+          .bind(at + 2, id)
+          .bind(at + 3, run.changed.name(state));
+      const Figures& figures = run.changed.figures(state);
+      for (int i = 0; i < kFigureCount; ++i) insertStates->bind(at + 4 + i, std::int64_t{figures[i]});
+    }
+    insertStates->run();
   }
 
   db_->execute("DELETE FROM list_rank");

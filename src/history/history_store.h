@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/background_task.h"
 #include "history/period_rules.h"
 
 namespace mervo {
@@ -131,7 +132,8 @@ class HistoryStore {
   std::vector<RunCalls> runsSince(std::int64_t time);
 
   // Walks slot_state ordered by slot, then run. Only one walk at a time,
-  // finished before record().
+  // finished before record(); while it goes, the store takes no other call,
+  // since the rows ahead are read on a thread of their own.
   void startStates();
   // The next row; false at the end.
   bool nextState(StoredState& row);
@@ -154,8 +156,20 @@ class HistoryStore {
     std::size_t cursor;
     friend auto operator<=>(const CursorHead&, const CursorHead&) = default;
   };
+  bool readState(StoredState& row);
+  void readAhead();
   std::vector<std::unique_ptr<SqliteStatement>> cursors_;
   std::vector<CursorHead> heads_;
+  // Reading a row costs SQLite more than the scan spends on a record, so
+  // the walk reads the next batch of rows while the scan takes this one.
+  std::vector<StoredState> batch_;
+  std::size_t batchSize_ = 0;
+  std::size_t batchAt_ = 0;
+  std::vector<StoredState> ahead_;
+  std::size_t aheadSize_ = 0;
+  bool readingAhead_ = false;
+  // Last, so that it stops before the cursors it reads from go.
+  std::unique_ptr<BackgroundTask> reader_;
 };
 
 }  // namespace mervo
