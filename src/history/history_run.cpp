@@ -71,6 +71,17 @@ void HistoryRun::beginPass(std::int64_t recordTotal) {
   for (PeriodState& state : periods_) state.tables = PeriodTables(recordTotal);
   changed_.clear();
   callsGained_ = 0;
+  if (firstRun_) {
+    // Nothing to walk; every state is new and goes straight to the file.
+    try {
+      store_->startStreaming(time_);
+    } catch (const SqliteError& error) {
+      checkSignal();
+      throw historyReadError(error.code(), path_);
+    }
+    haveNext_ = false;
+    return;
+  }
   try {
     store_->startStates();
   } catch (const SqliteError& error) {
@@ -125,7 +136,11 @@ void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const Inclus
   readState(record, now_);
   const bool unchanged = hasLast && last_ == now_;
   if (hasLast) callsGained_ += gainsSince(&last_, now_)[kCalls];
-  if (!unchanged) changed_.add(slot, now_);
+  if (firstRun_) {
+    store_->streamState(slot, now_);
+  } else if (!unchanged) {
+    changed_.add(slot, now_);
+  }
   for (PeriodState& state : periods_) {
     // Most users did nothing since the period began: nothing to rank.
     if (state.countsFromNow || (unchanged && state.baseIsLast)) continue;

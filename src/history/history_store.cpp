@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -73,6 +74,9 @@ constexpr std::int64_t kRunsBeforeFolding = 7;
 
 // How many stored states the walk reads ahead of the scan.
 constexpr std::size_t kWalkBatchRows = 2048;
+
+// How many of a first run's states the scan hands over at a time.
+constexpr std::size_t kStreamBatchRows = 4096;
 
 // How many rows pass between two looks (a multiple of kStatesPerInsert) at the signal flag while recording.
 constexpr std::size_t kInterruptCheckRows = 4096;
@@ -247,32 +251,105 @@ void HistoryStore::finishStates() {
   cursors_.clear();
 }
 
-std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
-                                                 const std::function<bool()>& interrupted) {
-  finishStates();
-  SqliteTransaction transaction(*db_);
-  SqliteStatement insertRun(*db_, "INSERT INTO run(time, calls_gained) VALUES(?1, ?2)");
-  insertRun.bind(1, run.time).bind(2, run.callsGained).run();
-  const std::int64_t id = db_->integer("SELECT last_insert_rowid()");
+std::int64_t HistoryStore::insertRun(std::int64_t time, std::int64_t callsGained) {
+  SqliteStatement insert(*db_, "INSERT INTO run(time, calls_gained) VALUES(?1, ?2)");
+  insert.bind(1, time).bind(2, callsGained).run();
+  return db_->integer("SELECT last_insert_rowid()");
+}
 
-  const std::size_t total = run.changed.size();
+bool HistoryStore::insertStates(const ChangedStates& states, std::int64_t run,
+                                const std::function<bool()>& interrupted) {
+  const std::size_t total = states.size();
   const std::size_t full = total - total % kStatesPerInsert;
-  std::optional<SqliteStatement> insertStates;
-  if (full > 0) insertStates.emplace(*db_, insertStatesSql(kStatesPerInsert).c_str());
+  std::optional<SqliteStatement> insert;
+  if (full > 0) insert.emplace(*db_, insertStatesSql(kStatesPerInsert).c_str());
   for (std::size_t first = 0; first < total; first += kStatesPerInsert) {
-    if (first > 0 && first % kInterruptCheckRows == 0 && interrupted()) return std::nullopt;
-    if (first == full) insertStates.emplace(*db_, insertStatesSql(static_cast<int>(total - full)).c_str());
+    if (first > 0 && first % kInterruptCheckRows == 0 && interrupted && interrupted()) return false;
+    if (first == full) insert.emplace(*db_, insertStatesSql(static_cast<int>(total - full)).c_str());
     const std::size_t rows = std::min<std::size_t>(kStatesPerInsert, total - first);
     for (std::size_t row = 0; row < rows; ++row) {
       const std::size_t state = first + row;
       const int at = static_cast<int>(row) * kStateColumns;
-      insertStates->bind(at + 1, run.changed.slot(state))
-          .bind(at + 2, id)
-          .bind(at + 3, run.changed.name(state));
-      const Figures& figures = run.changed.figures(state);
-      for (int i = 0; i < kFigureCount; ++i) insertStates->bind(at + 4 + i, std::int64_t{figures[i]});
+      insert->bind(at + 1, states.slot(state)).bind(at + 2, run).bind(at + 3, states.name(state));
+      const Figures& figures = states.figures(state);
+      for (int i = 0; i < kFigureCount; ++i) insert->bind(at + 4 + i, std::int64_t{figures[i]});
     }
-    insertStates->run();
+    insert->run();
+  }
+  return true;
+}
+
+void HistoryStore::startStreaming(std::int64_t time) {
+  stopStreaming();
+  finishStates();
+  try {
+    streaming_.emplace(*db_);
+    // A first run gains no calls: there is nothing to count them from.
+    streamedRun_ = insertRun(time, 0);
+  } catch (const SqliteError&) {
+    streamFailure_ = std::current_exception();
+    streaming_.reset();
+  }
+  reader_ = std::make_unique<BackgroundTask>();
+}
+
+void HistoryStore::streamState(std::int64_t slot, const SlotState& state) {
+  if (streamFailure_) return;
+  streamFilling_.add(slot, state);
+  if (streamFilling_.size() >= kStreamBatchRows) writeStreamed();
+}
+
+// Hands the filled batch to the thread once it has written the one before.
+// A failure stays with the thread until record() asks.
+void HistoryStore::writeStreamed() {
+  if (writingStream_) {
+    try {
+      reader_->wait();
+    } catch (const SqliteError&) {
+      streamFailure_ = std::current_exception();
+      streamFilling_.clear();  // nothing more goes in; record() tells why
+      return;
+    }
+  }
+  std::swap(streamFilling_, streamWriting_);
+  streamFilling_.clear();
+  writingStream_ = true;
+  reader_->start([this] { insertStates(streamWriting_, streamedRun_, {}); });
+}
+
+void HistoryStore::stopStreaming() {
+  reader_.reset();
+  writingStream_ = false;
+  streamFilling_.clear();
+  streamWriting_.clear();
+  streaming_.reset();  // rolls back what was streamed
+  streamFailure_ = nullptr;
+}
+
+std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
+                                                 const std::function<bool()>& interrupted) {
+  std::int64_t id = 0;
+  std::optional<SqliteTransaction> own;
+  if (streamFailure_) std::rethrow_exception(streamFailure_);
+  if (streaming_) {
+    if (writingStream_) reader_->wait();
+    reader_.reset();
+    writingStream_ = false;
+    id = streamedRun_;
+    if (!insertStates(streamFilling_, id, interrupted)) {
+      stopStreaming();
+      return std::nullopt;
+    }
+    streamFilling_.clear();
+  } else {
+    finishStates();
+    own.emplace(*db_);
+    id = insertRun(run.time, run.callsGained);
+  }
+  SqliteTransaction& transaction = streaming_ ? *streaming_ : *own;
+  if (!insertStates(run.changed, id, interrupted)) {
+    stopStreaming();
+    return std::nullopt;
   }
 
   db_->execute("DELETE FROM list_rank");
@@ -284,8 +361,12 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
   }
 
   foldOldRuns(run.keepFrom, id, run.foldAlways);
-  if (interrupted()) return std::nullopt;
+  if (interrupted()) {
+    stopStreaming();
+    return std::nullopt;
+  }
   transaction.commit();
+  streaming_.reset();
   return id;
 }
 

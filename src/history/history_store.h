@@ -17,6 +17,7 @@
 // network file system.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -27,11 +28,9 @@
 
 #include "files/background_task.h"
 #include "history/period_rules.h"
+#include "history/sqlite_database.h"
 
 namespace mervo {
-
-class SqliteDatabase;
-class SqliteStatement;
 
 inline constexpr std::int64_t kHistoryApplicationId = 0x4D52564F;  // "MRVO"
 inline constexpr std::int64_t kHistorySchemaVersion = 1;
@@ -144,6 +143,16 @@ class HistoryStore {
   // nothing when interrupted.
   std::optional<std::int64_t> record(const RunRecord& run, const std::function<bool()>& interrupted);
 
+  // A history's first run holds every user's state, too many to keep until
+  // the lists are committed: they go into the file as the scan reads them,
+  // on a thread of their own, inside the transaction record() commits (its
+  // run's `changed` then adds to them). Anything else that ends the store,
+  // or starting again, rolls them back. A failure to write them is told by
+  // record(), once the lists are committed, as any other failure to record.
+  // Not with a walk of the states; the store takes no other call meanwhile.
+  void startStreaming(std::int64_t time);
+  void streamState(std::int64_t slot, const SlotState& state);
+
  private:
   void checkOrCreate();
   std::unique_ptr<SqliteDatabase> db_;
@@ -158,6 +167,10 @@ class HistoryStore {
   };
   bool readState(StoredState& row);
   void readAhead();
+  std::int64_t insertRun(std::int64_t time, std::int64_t callsGained);
+  bool insertStates(const ChangedStates& states, std::int64_t run, const std::function<bool()>& interrupted);
+  void writeStreamed();
+  void stopStreaming();
   std::vector<std::unique_ptr<SqliteStatement>> cursors_;
   std::vector<CursorHead> heads_;
   // Reading a row costs SQLite more than the scan spends on a record, so
@@ -168,7 +181,16 @@ class HistoryStore {
   std::vector<StoredState> ahead_;
   std::size_t aheadSize_ = 0;
   bool readingAhead_ = false;
-  // Last, so that it stops before the cursors it reads from go.
+  // The first run's states on their way into the file: one batch filling,
+  // one being written.
+  std::optional<SqliteTransaction> streaming_;
+  std::int64_t streamedRun_ = 0;
+  ChangedStates streamFilling_;
+  ChangedStates streamWriting_;
+  bool writingStream_ = false;
+  std::exception_ptr streamFailure_;  // told by record()
+  // Last, so that it stops before the cursors it reads from and the
+  // transaction it writes in go.
   std::unique_ptr<BackgroundTask> reader_;
 };
 

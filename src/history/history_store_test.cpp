@@ -133,5 +133,64 @@ TEST(HistoryStore, StatesNoPeriodCanReachGoAndTheStateAtTheOldestKeptRunStays) {
   EXPECT_EQ(kept, expected);
 }
 
+TEST(HistoryStore, AFirstRunsStreamedStatesCountOnlyWhenTheRunIsRecorded) {
+  // More states than the scan hands over at a time, so that several
+  // batches are in the file before the run is recorded.
+  constexpr int kStates = 10000;
+  enum class End { Recorded, RecordingInterrupted, StoreClosed, StartedAgain };
+  struct Case {
+    const char* what;
+    End end;
+    std::size_t runs;
+    std::size_t states;
+  };
+  const Case cases[] = {
+      {"recorded", End::Recorded, 1, kStates + 1},
+      {"recording interrupted", End::RecordingInterrupted, 0, 0},
+      {"the run failed before recording", End::StoreClosed, 0, 0},
+      {"the pass started again", End::StartedAgain, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder folder;
+    {
+      HistoryStore store(folder.file("history.db"), never);
+      store.startStreaming(1000);
+      for (int slot = 1; slot <= kStates; ++slot)
+        store.streamState(slot, {"Someone", {slot, 0, 0, 0, 0, 0, 0}});
+      // A state the scan could not know of until its end, recorded with the run.
+      RunRecord run{1000, 0, {state(kStates + 1, "Last", 1)}, {{"all", "topcall", 1, 1, "Someone"}}, 0};
+      if (c.end == End::Recorded) {
+        EXPECT_EQ(store.record(run, never), 1);
+      }
+      if (c.end == End::RecordingInterrupted) {
+        EXPECT_EQ(store.record(run, [] { return true; }), std::nullopt);
+      }
+      if (c.end == End::StartedAgain) {
+        store.startStreaming(1000);
+        store.streamState(7, {"Again", {3, 0, 0, 0, 0, 0, 0}});
+        EXPECT_EQ(store.record(run, never), 1);
+      }
+    }
+    HistoryStore again(folder.file("history.db"), never);
+    EXPECT_EQ(again.runs().size(), c.runs);
+    const auto rows = walk(again);
+    ASSERT_EQ(rows.size(), c.states);
+    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LT(rows[i - 1].slot, rows[i].slot);
+    if (c.end == End::Recorded) {
+      EXPECT_EQ(rows[41].state.name, "Someone");
+      EXPECT_EQ(rows[41].state.figures[kCalls], 42);
+      EXPECT_EQ(rows.back().state.name, "Last");
+      EXPECT_EQ(again.runsSince(0).front().callsGained, 0);
+      EXPECT_EQ(again.lastRanks().size(), 1u);
+    }
+    if (c.end == End::StartedAgain) {
+      EXPECT_EQ(rows.front().state.name, "Again");
+    }
+    // Whatever came before, the store records the next run.
+    EXPECT_TRUE(again.record({2000, 0, {state(1, "Ann", 5)}, {}, 0}, never));
+  }
+}
+
 }  // namespace
 }  // namespace mervo
