@@ -30,8 +30,6 @@
 #include <utility>
 
 #include "base/run_error.h"
-#include "files/fault_injecting_file_system_for_tests.h"
-#include "files/memory_file_system.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "lists/list_files.h"
@@ -39,6 +37,8 @@
 #include "lists/top_tables.h"
 #include "run/error_trap.h"
 #include "run/list_run.h"
+#include "testing/fault_injecting_file_system.h"
+#include "testing/memory_file_system.h"
 #include "text/text_format.h"
 #include "text/text_screen.h"
 #include "userfile/user_file.h"

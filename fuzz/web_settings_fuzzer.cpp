@@ -13,7 +13,7 @@
 #include "fuzz_check.h"
 #include "lists/top_tables.h"
 #include "settings/mervo_ini.h"
-#include "userfile/user_record_builder.h"
+#include "testing/user_record_builder.h"
 #include "web/html_text.h"
 #include "web/web_page.h"
 #include "web/web_settings.h"

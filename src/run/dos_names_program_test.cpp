@@ -9,16 +9,16 @@
 #include <set>
 #include <vector>
 
-#include "base/run_error_testing.h"
 #include "config/setup_editor.h"
 #include "files/dos_name_file_system.h"
 #include "files/dos_names.h"
-#include "files/memory_file_system.h"
-#include "lists/top_test_records.h"
 #include "run/list_run.h"
-#include "run/program_run_testing.h"
-#include "scripts/script_editor_test_support.h"
 #include "scripts/script_settings_editor.h"
+#include "testing/memory_file_system.h"
+#include "testing/program_run.h"
+#include "testing/run_error_checks.h"
+#include "testing/script_editor_fixture.h"
+#include "testing/top_records.h"
 #include "userfile/user_file.h"
 
 namespace mervo {

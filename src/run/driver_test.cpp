@@ -7,7 +7,7 @@
 
 #include "base/run_error.h"
 #include "files/dos_name_file_system.h"
-#include "files/memory_file_system.h"
+#include "testing/memory_file_system.h"
 
 namespace mervo {
 namespace {

@@ -7,13 +7,13 @@
 #include <csignal>
 #include <sstream>
 
-#include "base/run_error_testing.h"
-#include "files/fault_injecting_file_system_for_tests.h"
-#include "files/memory_file_system.h"
 #include "lists/list_files.h"
-#include "lists/top_test_records.h"
-#include "run/fault_cases_testing.h"
-#include "run/program_run_testing.h"
+#include "testing/fault_cases.h"
+#include "testing/fault_injecting_file_system.h"
+#include "testing/memory_file_system.h"
+#include "testing/program_run.h"
+#include "testing/run_error_checks.h"
+#include "testing/top_records.h"
 
 namespace mervo {
 namespace {

@@ -8,10 +8,10 @@
 #include <functional>
 #include <set>
 
-#include "files/fault_injecting_file_system_for_tests.h"
-#include "files/memory_file_system.h"
 #include "lists/list_files.h"
-#include "lists/top_test_records.h"
+#include "testing/fault_injecting_file_system.h"
+#include "testing/memory_file_system.h"
+#include "testing/top_records.h"
 #include "userfile/user_file.h"
 
 namespace mervo {

@@ -4,15 +4,15 @@
 
 #include <cerrno>
 
-#include "files/fault_injecting_file_system_for_tests.h"
-#include "files/memory_file_system.h"
 #include "lists/list_files.h"
 #include "lists/top_list_files.h"
 #include "lists/top_tables.h"
-#include "lists/top_test_records.h"
 #include "run/list_run.h"
+#include "testing/fault_injecting_file_system.h"
+#include "testing/memory_file_system.h"
+#include "testing/top_records.h"
+#include "testing/web_page_entries.h"
 #include "userfile/user_file.h"
-#include "web/web_page_testing.h"
 
 namespace mervo {
 namespace {

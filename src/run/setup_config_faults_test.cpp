@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "base/run_error_testing.h"
-#include "config/setup_editor_fixture.h"
-#include "files/fault_injecting_file_system_for_tests.h"
-#include "run/fault_cases_testing.h"
-#include "run/program_run_testing.h"
+#include "testing/fault_cases.h"
+#include "testing/fault_injecting_file_system.h"
+#include "testing/program_run.h"
+#include "testing/run_error_checks.h"
+#include "testing/setup_editor_fixture.h"
 
 namespace mervo {
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "base/run_error.h"
-#include "scripts/script_editor_test_support.h"
 #include "scripts/script_settings_editor.h"
+#include "testing/script_editor_fixture.h"
 
 namespace mervo::testing {
 namespace {

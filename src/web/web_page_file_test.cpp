@@ -4,9 +4,9 @@
 
 #include <cerrno>
 
-#include "files/fault_injecting_file_system_for_tests.h"
-#include "files/memory_file_system.h"
-#include "web/web_page_testing.h"
+#include "testing/fault_injecting_file_system.h"
+#include "testing/memory_file_system.h"
+#include "testing/web_page_entries.h"
 
 namespace mervo {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "files/memory_file_system.h"
 #include "lists/statistics.h"
 #include "lists/top_list_files.h"
-#include "lists/top_test_records.h"
+#include "testing/memory_file_system.h"
+#include "testing/top_records.h"
+#include "testing/web_page_entries.h"
 #include "web/html_text.h"
-#include "web/web_page_testing.h"
 
 namespace mervo {
 namespace {

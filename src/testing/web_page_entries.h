@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/run_error.h"
-#include "base/run_error_testing.h"
+#include "testing/run_error_checks.h"
 #include "web/code_page.h"
 #include "web/html_text.h"
 
