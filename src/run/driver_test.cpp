@@ -7,6 +7,7 @@
 
 #include "base/run_error.h"
 #include "files/dos_name_file_system.h"
+#include "testing/bbs_fixture.h"
 #include "testing/memory_file_system.h"
 
 namespace mervo {
@@ -111,8 +112,11 @@ TEST(Driver, EditorFailureIsLocation137WithTheGeneralMessage) {
   EXPECT_NE(run.screen.rowText(3).find("Warning!!! Error # 53 in line # 137 ."), std::string::npos);
 }
 
-const std::string kSetupDat =
-    "/bbs\r\n255\r\n200\r\n1\r\n0\r\n1\r\n0\r\n1\r\n0\r\n1\r\n0\r\n1\r\n0\r\n1\r\n0\r\n1\r\n0\r\n1\r\n0\r\n";
+BbsFixture bbs() {
+  return BbsFixture().setupFlags("1010101010101010");
+}
+
+const std::string kSetupDat = bbs().setupText();
 
 TEST(Driver, LeavingAnEditorShowsTheClosingScreen) {
   MemoryFileSystem fs;
@@ -140,10 +144,7 @@ TEST(Driver, SignalAfterTheLastLookStillEndsTheRunAsInterrupted) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.signal));
-    MemoryFileSystem fs;
-    fs.addFile("setup.dat", kSetupDat);
-    fs.addDirectory("/bbs/mervo");
-    fs.addFile("/bbs/users.tor", std::string(624, '\0'));
+    MemoryFileSystem fs = bbs().startIn("/").usersTor(std::string(624, '\0')).build();
     // Before the last list file is written no signal has come.
     auto late = [&fs, &c] {
       const bool done = std::string(c.command) != "DO" || fs.exists("/bbs/mervo/topulkb.lst");
@@ -198,22 +199,19 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.command) + (c.terminal ? " on a terminal " : " ") + c.ini);
-    MemoryFileSystem fs;
-    fs.addFile("/home/setup.dat", kSetupDat);
+    BbsFixture home = bbs().startIn("/home").usersTor(std::string(2 * 624, '\0'));
     auto lines = [](int count) {
       std::string bytes;
       for (int i = 0; i < count; ++i) bytes += "1\r\n";
       return bytes;
     };
     for (const char* name : {"topcall", "topcps", "toppost"})
-      fs.addFile(std::string("/home/") + name + ".dat", lines(10));
+      home.startFile(std::string(name) + ".dat", lines(10));
     for (const char* name : {"topdlf", "topulf", "topdlkb", "topulkb"})
-      fs.addFile(std::string("/home/") + name + ".dat", lines(12));
-    fs.addDirectory("/bbs/mervo");
-    fs.addFile("/bbs/users.tor", std::string(2 * 624, '\0'));
+      home.startFile(std::string(name) + ".dat", lines(12));
+    if (!c.ini.empty()) home.mervoIni(c.ini);
+    MemoryFileSystem fs = home.build();
     fs.addDirectory("/www");
-    if (!c.ini.empty()) fs.addFile("/home/mervo.ini", c.ini);
-    fs.changeDirectory("/home");
     TextScreen screen;
     screen.queueKeys(c.keys);
     std::ostringstream out, err;
@@ -226,11 +224,8 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
 }
 
 TEST(Driver, SaysWhatWasDoneInTheSpellingOnTheDisk) {
-  MemoryFileSystem disk;
-  disk.addFile("/home/SETUP.DAT", kSetupDat);
-  disk.addDirectory("/bbs/MERVO");
-  disk.addFile("/bbs/USERS.TOR", std::string(624, '\0'));
-  disk.changeDirectory("/home");
+  MemoryFileSystem disk =
+      bbs().names(NameCase::upper).startIn("/home").usersTor(std::string(624, '\0')).build();
   for (const char* command : {"DO", "SETUP"}) {
     disk.changeDirectory("/home");
     DosNameFileSystem fs(disk);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "lists/list_files.h"
+#include "testing/bbs_fixture.h"
 #include "testing/fault_cases.h"
 #include "testing/fault_injecting_file_system.h"
 #include "testing/memory_file_system.h"
@@ -36,15 +37,10 @@ std::string userFile() {
 // A start directory with setup.dat, a Tornado directory with three users,
 // an old version of every list and a file of the SysOp's own beside them.
 MemoryFileSystem tornado() {
-  MemoryFileSystem fs;
-  fs.addFile("/start/setup.dat",
-             "/bbs\r\n255\r\n200\r\n0\r\n1\r\n0\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r"
-             "\n1\r\n");
-  fs.addFile("/bbs/users.tor", userFile());
-  for (const std::string& path : listFilePaths()) fs.addFile("/bbs/" + path, "old " + path);
-  fs.addFile("/bbs/mervo/readme.txt", "the SysOp's own notes\r\n");
-  fs.changeDirectory("/start");
-  return fs;
+  BbsFixture bbs;
+  bbs.setupFlags("0101111111111111").usersTor(userFile());
+  for (const std::string& path : listFilePaths()) bbs.tornadoFile(path, "old " + path);
+  return bbs.tornadoFile("mervo/readme.txt", "the SysOp's own notes\r\n").build();
 }
 
 // Without a terminal, and one write per line of the user list.

@@ -8,6 +8,7 @@
 #include "lists/top_list_files.h"
 #include "lists/top_tables.h"
 #include "run/list_run.h"
+#include "testing/bbs_fixture.h"
 #include "testing/fault_injecting_file_system.h"
 #include "testing/memory_file_system.h"
 #include "testing/top_records.h"
@@ -26,19 +27,14 @@ class ListRunWebTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // SysOp 255 and CoSysOp 200 counted everywhere.
-    std::string setup = "/bbs\r\n255\r\n200\r\n";
-    for (int i = 0; i < 16; ++i) setup += "1\r\n";
-    fs.addFile("/start/setup.dat", setup);
-    fs.addDirectory("/bbs/mervo");
+    BbsFixture bbs;
+    bbs.usersTor(userFile(
+        {makeRecord("Jonas \x8E<b>", Counts{.calls = 100, .dlFiles = 4, .dlKBytes = 90, .cps = 3000}, 255),
+         makeRecord("Anna & Co", Counts{.calls = 7, .ulFiles = 2, .ulKBytes = 12, .messages = 4}),
+         makeRecord("Ben\x01", Counts{.calls = 7, .messages = 9, .cps = 1000})}));
+    for (const std::string& path : listFilePaths()) bbs.tornadoFile(path, "old");
+    bbs.buildInto(fs);
     fs.addDirectory("/www");
-    fs.addFile(
-        "/bbs/users.tor",
-        userFile({makeRecord("Jonas \x8E<b>", Counts{.calls = 100, .dlFiles = 4, .dlKBytes = 90, .cps = 3000},
-                             255),
-                  makeRecord("Anna & Co", Counts{.calls = 7, .ulFiles = 2, .ulKBytes = 12, .messages = 4}),
-                  makeRecord("Ben\x01", Counts{.calls = 7, .messages = 9, .cps = 1000})}));
-    for (const std::string& path : listFilePaths()) fs.addFile("/bbs/" + path, "old");
-    fs.changeDirectory("/start");
   }
   void run() {
     runListRun(

@@ -2,11 +2,13 @@
 
 #include <stdexcept>
 
+#include "base/ascii.h"
+
 namespace mervo {
 namespace {
 
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+std::string inside(const std::string& directory, const std::string& name) {
+  return directory.ends_with('/') ? directory + name : directory + "/" + name;
 }
 
 }  // namespace
@@ -14,7 +16,7 @@ char upper(char c) {
 std::string inNameCase(std::string name, NameCase nameCase) {
   for (std::size_t i = 0; i < name.size(); ++i) {
     const bool first = i == 0 || name[i - 1] == '.' || name.compare(i, 4, "call") == 0;
-    if (nameCase == NameCase::upper || (nameCase == NameCase::mixed && first)) name[i] = upper(name[i]);
+    if (nameCase == NameCase::upper || (nameCase == NameCase::mixed && first)) name[i] = upperAscii(name[i]);
   }
   return name;
 }
@@ -107,11 +109,11 @@ MemoryFileSystem BbsFixture::build() const {
 
 void BbsFixture::buildInto(MemoryFileSystem& fs) const {
   fs.addDirectory(start_);
-  if (setupDat_) fs.addFile(start_ + "/" + named("setup.dat"), setupText());
-  for (const auto& [name, bytes] : startFiles_) fs.addFile(start_ + "/" + named(name), bytes);
-  if (usersTor_) fs.addFile(tornado_ + "/" + named("users.tor"), users_);
-  if (mervoFolder_) fs.addDirectory(tornado_ + "/" + named("mervo"));
-  for (const auto& [path, bytes] : tornadoFiles_) fs.addFile(tornado_ + "/" + named(path), bytes);
+  if (setupDat_) fs.addFile(inside(start_, named("setup.dat")), setupText());
+  for (const auto& [name, bytes] : startFiles_) fs.addFile(inside(start_, named(name)), bytes);
+  if (usersTor_) fs.addFile(inside(tornado_, named("users.tor")), users_);
+  if (mervoFolder_) fs.addDirectory(inside(tornado_, named("mervo")));
+  for (const auto& [path, bytes] : tornadoFiles_) fs.addFile(inside(tornado_, named(path)), bytes);
   fs.changeDirectory(start_);
 }
 
