@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "scripts/script_settings.h"
+#include "testing/bbs_fixture.h"
 #include "testing/fault_injecting_file_system.h"
 #include "testing/memory_file_system.h"
 #include "testing/program_run.h"
@@ -275,26 +276,28 @@ TEST(WrapWords, BreaksAtBlanksWithinTheWidthAndNeverCutsAWord) {
 
 // The whole program without a terminal: a SysOp in /home/bbs (user bbs),
 // the Tornado directory /srv/tornado on the file system mounted at /srv.
+BbsFixture sysopsBbs() {
+  return BbsFixture().startIn("/home/bbs").tornadoAt("/srv/tornado").setupFlags("1010101010101010");
+}
 std::string setupDat(const std::string& tornadoPath) {
-  std::string bytes = tornadoPath + "\r\n255\r\n200\r\n";
-  for (int pair = 0; pair < 8; ++pair) bytes += "1\r\n0\r\n";
-  return bytes;
+  return sysopsBbs().setupLine(1, tornadoPath).setupText();
 }
 const std::string kSetupDat = setupDat("/srv/tornado");
 
+// With the seven script settings files and two users; "" for no setup.dat.
 MemoryFileSystem bbs(const std::string& setupDat = kSetupDat) {
-  MemoryFileSystem fs;
-  fs.addDirectory("/home/bbs");
-  if (!setupDat.empty()) fs.addFile("/home/bbs/setup.dat", setupDat);
+  BbsFixture tree = sysopsBbs().usersTor(std::string(2 * 624, '\0'));
+  if (setupDat.empty()) {
+    tree.withoutSetupDat();
+  } else {
+    tree.setupBytes(setupDat);
+  }
   for (const auto& info : kScriptLists) {
     std::string bytes;
     for (int line = 0; line < (info.hasData2 ? 12 : 10); ++line) bytes += "1\r\n";
-    fs.addFile("/home/bbs/" + std::string(info.fileName), bytes);
+    tree.startFile(std::string(info.fileName), bytes);
   }
-  fs.addFile("/srv/tornado/users.tor", std::string(2 * 624, '\0'));
-  fs.addDirectory("/srv/tornado/mervo");
-  fs.changeDirectory("/home/bbs");
-  return fs;
+  return tree.build();
 }
 
 struct Outcome {
@@ -355,15 +358,13 @@ TEST(PlainWords, EveryFailureOfARunGetsItsWordsAfterTheTrapsLine) {
     const bool terminal = std::string_view(command) != "DO";
     return [=] { return runFailing(command, bbs(), op, pathEnd, err, terminal, keys, nth); };
   };
-  // Built by hand: the memory file system has no way to remove a file.
+  // One user, no script settings files, and without the part named.
   auto without = [](const std::string& gone) {
-    MemoryFileSystem fs;
-    fs.addDirectory("/home/bbs");
-    fs.addFile("/home/bbs/setup.dat", kSetupDat);
-    if (gone != "users.tor") fs.addFile("/srv/tornado/users.tor", std::string(624, '\0'));
-    if (gone != "mervo") fs.addDirectory("/srv/tornado/mervo");
+    BbsFixture tree = sysopsBbs();
+    if (gone != "users.tor") tree.usersTor(std::string(624, '\0'));
+    if (gone == "mervo") tree.withoutMervoFolder();
+    MemoryFileSystem fs = tree.build();
     if (gone == "stat.lst") fs.addDirectory("/srv/tornado/mervo/stat.lst");
-    fs.changeDirectory("/home/bbs");
     return fs;
   };
   auto editor = [](const char* command, MemoryFileSystem start, std::string keys = {}) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/bbs_fixture.h"
 #include "testing/fault_cases.h"
 #include "testing/fault_injecting_file_system.h"
 #include "testing/program_run.h"
@@ -16,11 +17,11 @@ namespace {
 const std::string kToggleAndSave = times(3, kDownKey) + kEnterKey + kF10Key;
 
 MemoryFileSystem startDirectory() {
-  MemoryFileSystem fs;
-  fs.addFile("/start/setup.dat", crlfLines(kSampleLines));
-  fs.addFile("/start/users.lst", "not the editor's\r\n");
-  fs.changeDirectory("/start");
-  return fs;
+  return BbsFixture()
+      .setupBytes(crlfLines(kSampleLines))
+      .startFile("users.lst", "not the editor's\r\n")
+      .withoutMervoFolder()
+      .build();
 }
 
 ProgramOutcome runSetup(FileSystem& fs) {

@@ -56,6 +56,11 @@ BbsFixture& BbsFixture::setupLineEnd(std::string lineEnd) {
   return *this;
 }
 
+BbsFixture& BbsFixture::setupBytes(std::string bytes) {
+  setupBytes_ = std::move(bytes);
+  return *this;
+}
+
 BbsFixture& BbsFixture::withoutSetupDat() {
   setupDat_ = false;
   return *this;
@@ -96,6 +101,7 @@ BbsFixture& BbsFixture::names(NameCase nameCase) {
 }
 
 std::string BbsFixture::setupText() const {
+  if (setupBytes_) return *setupBytes_;
   std::string text;
   for (const std::string& line : setup_) text += line + lineEnd_;
   return text;

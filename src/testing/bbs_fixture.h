@@ -6,6 +6,7 @@
 // in the name case asked for, as a DOS machine may have left it.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,6 +38,8 @@ class BbsFixture {
   // Lines 4 to 19, the sixteen flags, one character each.
   BbsFixture& setupFlags(std::string_view flags);
   BbsFixture& setupLineEnd(std::string lineEnd);
+  // setup.dat exactly as given, a broken one say, in place of the lines.
+  BbsFixture& setupBytes(std::string bytes);
   BbsFixture& withoutSetupDat();
   BbsFixture& usersTor(std::string bytes);
   BbsFixture& users(const std::vector<UserFields>& users);
@@ -62,6 +65,7 @@ class BbsFixture {
   std::string tornado_ = "/bbs";
   std::array<std::string, kSetupLines> setup_;
   std::string lineEnd_ = "\r\n";
+  std::optional<std::string> setupBytes_;
   bool setupDat_ = true;
   bool usersTor_ = false;
   std::string users_;
