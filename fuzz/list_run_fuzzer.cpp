@@ -37,6 +37,7 @@
 #include "lists/top_tables.h"
 #include "run/error_trap.h"
 #include "run/list_run.h"
+#include "testing/bbs_fixture.h"
 #include "testing/fault_injecting_file_system.h"
 #include "testing/memory_file_system.h"
 #include "text/text_format.h"
@@ -157,9 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string changedUsers = userFileChanges ? resized(users, changedLength) : users;
 
   OnlineFileSystem fs;
-  fs.addFile(kSetupPath, setup);
-  fs.addDirectory("/bbs/mervo");
-  fs.addFile(kUserFilePath, users);
+  mervo::BbsFixture().startIn("/").setupBytes(setup).usersTor(users).buildInto(fs);
   // A second Tornado directory, one without its mervo/ subdirectory.
   fs.addFile("/plain/users.tor", users);
   const auto paths = bbsListFilePaths();
