@@ -78,7 +78,8 @@ TEST_F(SetupConfigTest, MissingOrShortFileFails) {
     try {
       listRun ? (void)loadListRunSetup(fs) : (void)loadSetupConfig(fs);
     } catch (const RunError& error) {
-      EXPECT_EQ(error.facts().words.substr(0, 35), "setup.dat has 18 lines, it needs 19");
+      EXPECT_EQ(error.facts().detail, "setup.dat has 18 lines, it needs 19");
+      EXPECT_EQ(error.facts().role, PathRole::SettingsFile);
     }
   }
 
@@ -135,8 +136,9 @@ TEST_F(SetupConfigTest, AccessLevelOutside32BitsOverflows) {
     try {
       loadListRunSetup(fs);
     } catch (const RunError& error) {
-      EXPECT_EQ(error.facts().words, "line 3 of setup.dat holds the access level \"" + std::string(text) +
-                                         "\", beyond -2147483648 to 2147483647: correct it with mervo SETUP");
+      EXPECT_EQ(error.facts().detail,
+                "line 3 of setup.dat holds the access level \"" + std::string(text) + "\"");
+      EXPECT_EQ(error.facts().role, PathRole::SettingsFile);
     }
     // The editor holds the text and never converts it.
     EXPECT_EQ(loadSetupConfig(fs).lines[2], text);

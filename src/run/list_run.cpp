@@ -1,5 +1,6 @@
 #include "run/list_run.h"
 
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -35,6 +36,17 @@ std::vector<std::pair<FileSystem*, std::string>> writtenPaths(FileSystem& fs,
   return paths;
 }
 
+// The top-10 tables for `recordTotal` users: memory they cannot have is
+// told as the user file's.
+TopTables tablesFor(std::int64_t recordTotal) {
+  try {
+    return TopTables(recordTotal);
+  } catch (const std::bad_alloc&) {
+    throw RunError(kOutOfMemory, "top-10 tables",
+                   FailureFacts{.path = kUserFileName, .role = PathRole::UserFile});
+  }
+}
+
 }  // namespace
 
 ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const PendingSignal& pendingSignal,
@@ -49,7 +61,7 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   FileSystem& webFs = fs.pathsAsWritten();
   // One list run at a time for a Tornado directory; with it held, what a
   // run that died left of the lists is surely nobody's, and goes.
-  const auto lock = fs.lockDirectory(".");
+  const auto lock = inRole(PathRole::TornadoDirectory, [&] { return fs.lockDirectory("."); });
   // A page that could not be written is found out now, not after the scan.
   if (web) checkPageDirectory(*web, webFs);
   const auto written = writtenPaths(fs, web);
@@ -58,12 +70,18 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   location.set(kLocationScan);
   // Two spellings of a name the run writes are told now, not after a scan
   // of a large user file, and before any file is created.
-  for (const auto& [files, path] : written) files->foundName(path);
-  const std::int64_t recordTotal = recordCount(fs.fileLength(kUserFileName));
-  TopTables tables(recordTotal);
-  UserListWriter userList(fs.create(kUserListPath), location, flushThreshold);
-  auto statFile = fs.create(kStatFilePath);
-  UserFile users(fs.openRead(kUserFileName));
+  // (The page's words tell of a page written after the lists: not yet.)
+  for (const auto& entry : written) {
+    const PathRole role = web && entry.second == web->page ? PathRole::None : PathRole::List;
+    inRole(role, [&entry] { entry.first->foundName(entry.second); });
+  }
+  const std::int64_t recordTotal =
+      inRole(PathRole::UserFile, [&] { return recordCount(fs.fileLength(kUserFileName)); });
+  TopTables tables = tablesFor(recordTotal);
+  UserListWriter userList(inRole(PathRole::List, [&] { return fs.create(kUserListPath); }), location,
+                          flushThreshold);
+  auto statFile = inRole(PathRole::List, [&] { return fs.create(kStatFilePath); });
+  UserFile users(inRole(PathRole::UserFile, [&] { return fs.openRead(kUserFileName); }));
 
   Statistics statistics;
   UserRecord record;
@@ -72,24 +90,26 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
       endIfSignalled(pendingSignal);
     }
     location.set(kLocationScan);
-    users.readRecord(i, record);
+    inRole(PathRole::UserFile, [&] { users.readRecord(i, record); });
     statistics.accumulate(record, setup);
-    userList.writeCard(i, record);
+    inRole(PathRole::List, [&] { userList.writeCard(i, record); });
     tables.offer(i, record, setup);
   }
 
   location.set(kLocationOutput);
-  statistics.writeUserListSection(userList, recordTotal);
-  statFile->write(statistics.statFileText(recordTotal));
-  statFile->prepare();
-  const auto topLists = writeTopLists(tables, fs);
+  inRole(PathRole::List, [&] {
+    statistics.writeUserListSection(userList, recordTotal);
+    statFile->write(statistics.statFileText(recordTotal));
+    statFile->prepare();
+    const auto topLists = writeTopLists(tables, fs);
 
-  // The nine files change together or not at all: a failure or a signal up
-  // to here leaves every list of the last run as it was.
-  endIfSignalled(pendingSignal);
-  std::vector<OutputFile*> files = {&userList.file(), statFile.get()};
-  for (const auto& file : topLists) files.push_back(file.get());
-  commitTogether(files);
+    // The nine files change together or not at all: a failure or a signal
+    // up to here leaves every list of the last run as it was.
+    endIfSignalled(pendingSignal);
+    std::vector<OutputFile*> files = {&userList.file(), statFile.get()};
+    for (const auto& file : topLists) files.push_back(file.get());
+    commitTogether(files);
+  });
 
   if (web) {
     WebPageFacts facts{statistics.statFigures(recordTotal), &tables, std::string(madeAt)};

@@ -117,19 +117,25 @@ TEST_F(ListRunWebTest, BadSettingsFailBeforeAnythingIsWritten) {
     const char* name;
     std::string ini;
     int number;
+    // What the words speak of; none for words of the thrower's own.
+    PathRole role;
   } cases[] = {
-      {"unknown key", "[web]\npage = /www/top10.html\ncolour = green\n", kIllegalCall},
-      {"unknown code page", "[web]\npage = /www/top10.html\ncodepage = 9999\n", kIllegalCall},
-      {"page directory missing", "[web]\npage = /www/gone/top10.html\n", kPathNotFound},
-      {"json directory missing", "[web]\npage = /www/top10.html\njson = /data/top10.json\n", kPathNotFound},
+      {"unknown key", "[web]\npage = /www/top10.html\ncolour = green\n", kIllegalCall, PathRole::None},
+      {"unknown code page", "[web]\npage = /www/top10.html\ncodepage = 9999\n", kIllegalCall, PathRole::None},
+      {"page directory missing", "[web]\npage = /www/gone/top10.html\n", kPathNotFound,
+       PathRole::PageDirectory},
+      {"json directory missing", "[web]\npage = /www/top10.html\njson = /data/top10.json\n", kPathNotFound,
+       PathRole::JsonDirectory},
       // A line is taken whole or refused, never dropped.
-      {"heading and page on one line", "[web] page = /www/top10.html\n", kIllegalCall},
-      {"the same with CR line ends", "[web] page = /www/top10.html\rtitle = x\r", kIllegalCall},
-      {"a control byte", "[web]\r\npage = /www/top10.html\x1B\n", kIllegalCall},
-      {"a value over two lines", "[web]\npage = /www/\n top10.html\n", kIllegalCall},
+      {"heading and page on one line", "[web] page = /www/top10.html\n", kIllegalCall, PathRole::None},
+      {"the same with CR line ends", "[web] page = /www/top10.html\rtitle = x\r", kIllegalCall,
+       PathRole::None},
+      {"a control byte", "[web]\r\npage = /www/top10.html\x1B\n", kIllegalCall, PathRole::None},
+      {"a value over two lines", "[web]\npage = /www/\n top10.html\n", kIllegalCall, PathRole::None},
       // [history] is checked with [web], before either is used.
-      {"unknown period", "[web]\npage = /www/top10.html\n[history]\nperiods = fortnight\n", kIllegalCall},
-      {"unknown section", "[web]\npage = /www/top10.html\n[stats]\n", kIllegalCall},
+      {"unknown period", "[web]\npage = /www/top10.html\n[history]\nperiods = fortnight\n", kIllegalCall,
+       PathRole::None},
+      {"unknown section", "[web]\npage = /www/top10.html\n[stats]\n", kIllegalCall, PathRole::None},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -139,7 +145,10 @@ TEST_F(ListRunWebTest, BadSettingsFailBeforeAnythingIsWritten) {
     ASSERT_TRUE(error);
     EXPECT_EQ(error->number(), c.number);
     EXPECT_EQ(location.current(), kLocationSetup);
-    EXPECT_FALSE(error->facts().words.empty());
+    EXPECT_EQ(error->facts().role, c.role);
+    if (c.role == PathRole::None) {
+      EXPECT_FALSE(error->facts().words.empty());
+    }
     listsAreOld();
     EXPECT_FALSE(fs.exists("/www/top10.html"));
     EXPECT_EQ(fs.openOutputs(), 0);
@@ -154,7 +163,8 @@ TEST_F(ListRunWebTest, PageThatCannotBeWrittenFailsAfterTheListsAreCommitted) {
   ASSERT_TRUE(error);
   EXPECT_EQ(error->number(), kPathFileAccessError);
   EXPECT_EQ(location.current(), kLocationOutput);
-  EXPECT_NE(error->facts().words.find("The nine list files are written and current."), std::string::npos);
+  EXPECT_EQ(error->facts().role, PathRole::Page);
+  EXPECT_EQ(error->facts().path, "/www/top10.html");
   EXPECT_EQ(fs.contents("/www/top10.html"), "old page");
   EXPECT_EQ(fs.contents("/bbs/mervo/topcall.lst"),
             "Jonas \x8E<b>\r\n100\r\nAnna & Co\r\n7\r\nBen\x01\r\n7\r\n");

@@ -4,33 +4,16 @@
 
 namespace mervo {
 
-namespace {
-
-std::string reasonOf(int number) {
-  switch (number) {
-    case kDiskFull:
-      return "the disk is full";
-    case kPathFileAccessError:
-    case kPermissionDenied:
-      return "access was refused";
-    case kPathNotFound:
-      return "its directory is missing";
-    default:
-      return "error " + std::to_string(number);
-  }
-}
-
-}  // namespace
-
 void writeWebPage(FileSystem& fs, const WebSettings& settings, std::string_view bytes) {
   try {
     replaceFile(fs, settings.page, bytes);
   } catch (const RunError& error) {
-    const std::string words = "The web page " + settings.page +
-                              " (page in mervo.ini) could not be written (" + reasonOf(error.number()) +
-                              "); the old page, if any, is as it was. The nine list files are written and "
-                              "current.";
-    throw RunError(error.number(), words, FailureFacts{settings.page, error.facts().systemError, words});
+    // The page is named as mervo.ini writes it, and its words say what the
+    // failure means for the lists, whatever the file system said.
+    throw RunError(
+        error.number(), "web page " + settings.page,
+        FailureFacts{
+            .path = settings.page, .systemError = error.facts().systemError, .role = PathRole::Page});
   }
 }
 

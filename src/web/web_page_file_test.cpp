@@ -22,16 +22,15 @@ TEST(WebPageFileTest, ReplacesThePageWhole) {
   EXPECT_EQ(fs.openOutputs(), 0);
 }
 
-TEST(WebPageFileTest, FailureKeepsTheOldPageAndSaysTheListsAreCurrent) {
+TEST(WebPageFileTest, FailureKeepsTheOldPageAndNamesThePage) {
   struct Case {
     int number;
     bool atCommit;
     int err;
-    std::string_view reason;
-  } cases[] = {{kDiskFull, false, ENOSPC, "the disk is full"},
-               {kPathFileAccessError, false, EACCES, "access was refused"},
-               {kPermissionDenied, true, EBUSY, "access was refused"},
-               {kDeviceIoError, true, EIO, "error 57"}};
+  } cases[] = {{kDiskFull, false, ENOSPC},
+               {kPathFileAccessError, false, EACCES},
+               {kPermissionDenied, true, EBUSY},
+               {kDeviceIoError, true, EIO}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);
     MemoryFileSystem fs;
@@ -51,12 +50,9 @@ TEST(WebPageFileTest, FailureKeepsTheOldPageAndSaysTheListsAreCurrent) {
     ASSERT_TRUE(error);
     EXPECT_EQ(error->number(), c.number);
     EXPECT_EQ(error->facts().path, "/www/top.html");
-    const std::string& words = error->facts().words;
-    EXPECT_NE(words.find("The web page /www/top.html (page in mervo.ini) could not be written (" +
-                         std::string(c.reason) + ")"),
-              std::string::npos)
-        << words;
-    EXPECT_NE(words.find("The nine list files are written and current."), std::string::npos);
+    // The words, from the role, say that the lists are current.
+    EXPECT_EQ(error->facts().role, PathRole::Page);
+    EXPECT_EQ(error->facts().systemError, c.err);
     EXPECT_EQ(fs.contents("/www/top.html"), "old page");
     EXPECT_EQ(fs.files().size(), 1u) << "a temporary file left behind";
   }

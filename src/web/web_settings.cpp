@@ -17,18 +17,16 @@ void checkIsFile(const IniSetting& setting) {
   }
 }
 
-void checkDirectoryOf(const std::string& path, std::string_view key, FileSystem& fs) {
+// `role` says which key of mervo.ini named `path`.
+void checkDirectoryOf(const std::string& path, PathRole role, FileSystem& fs) {
   const std::string directory = parentDirectory(path);
   try {
     fs.listDirectory(directory);
   } catch (const RunError& error) {
     // Words of the file system's own say more than these.
     if (!error.facts().words.empty()) throw;
-    const std::string words = "The web page's directory " + directory + " (" + std::string(key) +
-                              " in mervo.ini) does not exist or cannot be read; create it or correct " +
-                              std::string(key) + ". No list file was changed.";
-    throw RunError(error.number(), words,
-                   FailureFacts{.path = directory, .systemError = error.facts().systemError, .words = words});
+    throw RunError(error.number(), "directory " + directory + " of a file named in mervo.ini",
+                   FailureFacts{.path = directory, .systemError = error.facts().systemError, .role = role});
   }
 }
 
@@ -58,8 +56,8 @@ std::optional<WebSettings> parseWebSettings(std::span<const IniSetting> settings
 }
 
 void checkPageDirectory(const WebSettings& settings, FileSystem& fs) {
-  checkDirectoryOf(settings.page, "page", fs);
-  if (!settings.json.empty()) checkDirectoryOf(settings.json, "json", fs);
+  checkDirectoryOf(settings.page, PathRole::PageDirectory, fs);
+  if (!settings.json.empty()) checkDirectoryOf(settings.json, PathRole::JsonDirectory, fs);
 }
 
 }  // namespace mervo
