@@ -36,8 +36,8 @@ std::int32_t accessLevelOf(FileSystem& fs, TextLines& lines, int lineNumber) {
 
 // The statistics pair has always compared the flag as text; the list pairs
 // take its numeric value, so that only "1" to "9" leave the data in.
-bool isOff(PairKey key, char flag) {
-  if (key == PairKey::allbbs) return flag == '0';
+bool isOff(int pair, char flag) {
+  if (pair == kStatisticsPair) return flag == '0';
   return numericValue(std::string_view(&flag, 1)) == 0;
 }
 
@@ -94,11 +94,16 @@ ListRunSetup loadListRunSetup(FileSystem& fs) {
   });
 }
 
-bool isCounted(const ListRunSetup& setup, PairKey key, std::int32_t accessLevel) {
-  const int pair = static_cast<int>(key);
-  if (accessLevel == setup.sysopAccess && isOff(key, setup.flagChar[2 * pair])) return false;
-  if (accessLevel == setup.coSysopAccess && isOff(key, setup.flagChar[2 * pair + 1])) return false;
-  return true;
+InclusionRule::InclusionRule(const ListRunSetup& setup)
+    : sysopAccess_(setup.sysopAccess), coSysopAccess_(setup.coSysopAccess) {
+  for (int pair = 0; pair < kPairCount; ++pair) {
+    sysopOff_[pair] = isOff(pair, setup.flagChar[2 * pair]);
+    coSysopOff_[pair] = isOff(pair, setup.flagChar[2 * pair + 1]);
+  }
+}
+
+bool isCounted(const ListRunSetup& setup, int pair, std::int32_t accessLevel) {
+  return InclusionRule(setup).counts(pair, accessLevel);
 }
 
 }  // namespace mervo

@@ -83,6 +83,8 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   auto statFile = inRole(PathRole::List, [&] { return fs.create(kStatFilePath); });
   UserFile users(inRole(PathRole::UserFile, [&] { return fs.openRead(kUserFileName); }));
 
+  // The flags are read as numbers once, not once per record and list.
+  const InclusionRule rule(setup);
   Statistics statistics;
   UserRecord record;
   for (std::int64_t i = 1; i <= recordTotal; ++i) {
@@ -91,9 +93,9 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
     }
     location.set(kLocationScan);
     inRole(PathRole::UserFile, [&] { users.readRecord(i, record); });
-    statistics.accumulate(record, setup);
+    statistics.accumulate(record, rule);
     inRole(PathRole::List, [&] { userList.writeCard(i, record); });
-    tables.offer(i, record, setup);
+    tables.offer(i, record, rule);
   }
 
   location.set(kLocationOutput);

@@ -59,12 +59,12 @@ TEST_F(ListRunWebTest, PageFollowsTheListsWithTheirVeryEntries) {
   ASSERT_FALSE(page.empty());
   EXPECT_NE(page.find("<h1>Pelvane BBS</h1>"), std::string::npos);
   const CodePage codePage = CodePage::named("437");
-  for (PairKey key : kTopListOrder) {
+  for (TopListKey key : kWriteOrder) {
     const std::string path = topListPath(key);
     SCOPED_TRACE(path);
     const std::string id = path.substr(path.find('/') + 1, path.find('.') - path.find('/') - 1);
-    const bool threeColumns = key == PairKey::topdlf || key == PairKey::topdlkb || key == PairKey::topulf ||
-                              key == PairKey::topulkb;
+    const bool threeColumns = key == TopListKey::topdlf || key == TopListKey::topdlkb ||
+                              key == TopListKey::topulf || key == TopListKey::topulkb;
     EXPECT_EQ(web_test::pageEntries(page, id),
               web_test::fileEntries(fs.contents("/bbs/" + path), threeColumns, codePage));
   }

@@ -42,7 +42,7 @@ ScriptSettingsTable loadScriptSettings(FileSystem& fs) {
   return table;
 }
 
-std::string scriptSettingsFileBytes(ScriptList list, const ScriptSettings& settings) {
+std::string scriptSettingsFileBytes(TopListKey list, const ScriptSettings& settings) {
   std::string bytes;
   for (int number = 1; number <= kScriptSettingCount; ++number) {
     if (!isStoredSetting(list, number)) continue;

@@ -10,51 +10,27 @@ namespace mervo {
 
 namespace {
 
-struct ListFace {
-  PairKey key;
-  const char* id;
-  const char* heading;
-  const char* primary;
-  const char* secondary;  // three-column lists only
-};
-
-// In the order of the list files.
-constexpr ListFace kListFaces[] = {
-    {PairKey::topcall, "topcall", "Top 10 Callers", "Calls", nullptr},
-    {PairKey::topcps, "topcps", "Top 10 CPS", "CPS", nullptr},
-    {PairKey::topdlf, "topdlf", "Top 10 File Downloaders", "Files", "KB"},
-    {PairKey::topdlkb, "topdlkb", "Top 10 KB Downloaders", "KB", "Files"},
-    {PairKey::toppost, "toppost", "Top 10 Message Posters", "Messages", nullptr},
-    {PairKey::topulf, "topulf", "Top 10 File Uploaders", "Files", "KB"},
-    {PairKey::topulkb, "topulkb", "Top 10 KB Uploaders", "KB", "Files"},
-};
-
-constexpr bool inFileOrder() {
-  for (std::size_t i = 0; i < kTopListOrder.size(); ++i) {
-    if (kListFaces[i].key != kTopListOrder[i]) return false;
-  }
-  return std::size(kListFaces) == kTopListOrder.size();
-}
-static_assert(inFileOrder());
-
 struct Figure {
   const char* label;
-  std::size_t index;  // into the numbers of stat.lst
+  StatFigure figure;
 };
 
 // The statistics section's own labels. The average password length stays
 // off a public page: it only helps someone guessing passwords.
-constexpr Figure kTotals[] = {{"Users", 0},           {"Calls", 1},
-                              {"Files UpLoaded", 2},  {"Files DownLoaded", 3},
-                              {"KBytes UpLoaded", 4}, {"KBytes DownLoaded", 5}};
-constexpr Figure kAverages[] = {{"Calls", 6},
-                                {"Files UpLoaded", 7},
-                                {"Files DownLoaded", 8},
-                                {"KBytes UpLoaded", 9},
-                                {"KBytes DownLoaded", 10},
-                                {"Access Level", 11},
-                                {"Messages Posted", 13},
-                                {"Average Cps", 14}};
+constexpr Figure kTotals[] = {{"Users", StatFigure::users},
+                              {"Calls", StatFigure::calls},
+                              {"Files UpLoaded", StatFigure::ulFiles},
+                              {"Files DownLoaded", StatFigure::dlFiles},
+                              {"KBytes UpLoaded", StatFigure::ulKBytes},
+                              {"KBytes DownLoaded", StatFigure::dlKBytes}};
+constexpr Figure kAverages[] = {{"Calls", StatFigure::averageCalls},
+                                {"Files UpLoaded", StatFigure::averageUlFiles},
+                                {"Files DownLoaded", StatFigure::averageDlFiles},
+                                {"KBytes UpLoaded", StatFigure::averageUlKBytes},
+                                {"KBytes DownLoaded", StatFigure::averageDlKBytes},
+                                {"Access Level", StatFigure::averageAccess},
+                                {"Messages Posted", StatFigure::averageMessages},
+                                {"Average Cps", StatFigure::averageCps}};
 
 std::string titleOf(const WebSettings& settings) {
   if (settings.title.empty()) return "Top 10 lists";
@@ -69,14 +45,14 @@ std::string shownTime(std::string madeAt) {
 
 template <std::size_t N>
 void figureTable(std::string& out, const char* caption, const Figure (&figures)[N],
-                 const std::array<std::int64_t, 15>& numbers) {
+                 const StatFigures& numbers) {
   out += "<table><caption>";
   out += caption;
   out += "</caption><tbody>\n";
   for (const Figure& figure : figures) {
     out += "<tr><th scope=\"row\">";
     out += figure.label;
-    out += "</th><td class=\"num\">" + groupedNumber(numbers[figure.index]) + "</td></tr>\n";
+    out += "</th><td class=\"num\">" + groupedNumber(numbers[indexOf(figure.figure)]) + "</td></tr>\n";
   }
   out += "</tbody></table>\n";
 }
@@ -107,12 +83,12 @@ void entryRow(std::string& out, std::size_t rank, const TopRow& row, bool threeC
   out += "</tr>\n";
 }
 
-void listSection(std::string& out, const ListFace& face, const TopList& list, const CodePage& codePage) {
+void listSection(std::string& out, const TopListFacts& face, const TopList& list, const CodePage& codePage) {
   const std::vector<TopRow> rows = list.topRows();
   out += "<section class=\"list\" id=\"";
-  out += face.id;
+  out += face.stem;
   out += "\">\n<h2>";
-  out += face.heading;
+  out += face.pageHeading;
   out += "</h2>\n";
   if (rows.empty()) {
     out += "<p class=\"none\">No entries yet.</p>\n</section>\n";
@@ -123,12 +99,13 @@ void listSection(std::string& out, const ListFace& face, const TopList& list, co
   out +=
       "<table>\n<thead><tr><th scope=\"col\">#</th><th scope=\"col\">Name</th><th scope=\"col\" "
       "class=\"num\">";
-  out += face.primary;
+  out += face.primaryColumn;
   out += "</th>";
-  if (face.secondary) out += std::string("<th scope=\"col\" class=\"num\">") + face.secondary + "</th>";
+  const bool threeColumns = hasSecondary(face.key);
+  if (threeColumns) out += "<th scope=\"col\" class=\"num\">" + std::string(face.secondaryColumn) + "</th>";
   out += "</tr></thead>\n<tbody>\n";
   for (std::size_t i = 0; i < rows.size(); ++i)
-    entryRow(out, i + 1, rows[i], face.secondary, largest, codePage);
+    entryRow(out, i + 1, rows[i], threeColumns, largest, codePage);
   out += "</tbody>\n</table>\n</section>\n";
 }
 
@@ -152,7 +129,8 @@ std::string webPageBytes(const WebSettings& settings, const WebPageFacts& facts)
   figureTable(out, "Totals", kTotals, facts.figures);
   figureTable(out, "Average per user", kAverages, facts.figures);
   out += "</div>\n</section>\n";
-  for (const ListFace& face : kListFaces)
+  // In the order of the list files.
+  for (const TopListFacts& face : kTopLists)
     listSection(out, face, facts.tables->list(face.key), settings.codePage);
   out +=
       "</main>\n<footer>Made by MERVO from the board&#39;s user file, with the lists the BBS "

@@ -18,13 +18,13 @@ using web_test::fileEntries;
 using web_test::pageEntries;
 
 struct ListId {
-  PairKey key;
+  TopListKey key;
   const char* id;
 };
-constexpr ListId kLists[] = {{PairKey::topcall, "topcall"}, {PairKey::topcps, "topcps"},
-                             {PairKey::topdlf, "topdlf"},   {PairKey::topdlkb, "topdlkb"},
-                             {PairKey::toppost, "toppost"}, {PairKey::topulf, "topulf"},
-                             {PairKey::topulkb, "topulkb"}};
+constexpr ListId kLists[] = {{TopListKey::topcall, "topcall"}, {TopListKey::topcps, "topcps"},
+                             {TopListKey::topdlf, "topdlf"},   {TopListKey::topdlkb, "topdlkb"},
+                             {TopListKey::toppost, "toppost"}, {TopListKey::topulf, "topulf"},
+                             {TopListKey::topulkb, "topulkb"}};
 
 // A board of `records` scanned as the list run scans it.
 class WebPageTest : public ::testing::Test {
