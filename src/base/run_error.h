@@ -52,6 +52,7 @@ enum class PathRole {
   Page,                // the web page named in mervo.ini
   PageDirectory,       // the directory that is to hold the web page
   JsonDirectory,       // the directory that is to hold the page's figures as JSON
+  Link,                // a symbolic link on the way to a file the program writes
 };
 
 // What is known of a failure beyond its number, for the plain words shown
