@@ -13,7 +13,7 @@
 #include "files/dos_name_file_system.h"
 #include "files/dos_names.h"
 #include "run/list_run.h"
-#include "scripts/script_settings_editor.h"
+#include "script_settings/script_settings_editor.h"
 #include "testing/bbs_fixture.h"
 #include "testing/memory_file_system.h"
 #include "testing/program_run.h"

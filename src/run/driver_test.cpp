@@ -182,6 +182,7 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
     bool terminal;
     std::string done;
     std::string ini = {};
+    std::uint32_t pageBits = 0;  // of a page there before the run, which it keeps
   } cases[] = {
       {"DO", "", true, "2 users: nine lists written to /bbs/mervo\n"},
       {"DO", "", false, ""},
@@ -191,6 +192,19 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
        "2 users: nine lists written to /bbs/mervo\nthe web page written to /bbs/mervo/top10.html\n",
        "[web]\npage = mervo/top10.html\n"},
       {"DO", "", false, "", "[web]\npage = /www/top10.html\n"},
+      // A strict umask's page is kept as it is, and said.
+      {"DO", "", true,
+       "2 users: nine lists written to /bbs/mervo\nthe web page written to /www/top10.html\n"
+       "its permission bits are 0600, which other users may not read: the web server's user must be able to "
+       "read it\n",
+       "[web]\npage = /www/top10.html\n", 0600},
+      {"DO", "", true,
+       "2 users: nine lists written to /bbs/mervo\nthe web page written to /www/top10.html\n"
+       "its permission bits are 0640, which other users may not read: the web server's user must be able to "
+       "read it\n",
+       "[web]\npage = /www/top10.html\n", 0640},
+      {"DO", "", true, "2 users: nine lists written to /bbs/mervo\nthe web page written to /www/top10.html\n",
+       "[web]\npage = /www/top10.html\n", 0604},
       {"SETUP", std::string("\0D", 2), true, "setup.dat saved in /home\n"},
       {"SETUP", "\x1b", true, "setup.dat not changed\n"},
       {"SETTRS", std::string("\0D", 2), true,
@@ -212,6 +226,10 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
     if (!c.ini.empty()) home.mervoIni(c.ini);
     MemoryFileSystem fs = home.build();
     fs.addDirectory("/www");
+    if (c.pageBits != 0) {
+      fs.addFile("/www/top10.html", "old");
+      fs.setPermissionBits("/www/top10.html", c.pageBits);
+    }
     TextScreen screen;
     screen.queueKeys(c.keys);
     std::ostringstream out, err;
