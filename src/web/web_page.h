@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "history/board_history_view.h"
 #include "lists/statistics.h"
 #include "lists/top_tables.h"
 #include "web/web_settings.h"
@@ -20,6 +21,9 @@ struct WebPageFacts {
   // When the lists were made, as an HTML date and time such as
   // "2026-12-24T00:10:05+0100"; shown with the T as a blank. Empty: not shown.
   std::string madeAt;
+  // The board's history, when mervo.ini asks for one and the run is
+  // recorded; otherwise none.
+  const BoardHistoryView* history = nullptr;
 };
 
 // The whole page, UTF-8. Names go through the settings' code page and are
