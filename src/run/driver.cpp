@@ -66,8 +66,12 @@ std::string doneWords(RunMode mode, ProgramIo& io, const ListRunOutcome& lists, 
     case RunMode::ListRun:
       return std::to_string(lists.users) + (lists.users == 1 ? " user" : " users") +
              ": nine lists written to " + fullPath(here, spelt(io, "mervo")) + "\n" +
-             (lists.page.empty() ? std::string()
-                                 : "the web page written to " + fullPath(here, spelt(io, lists.page)) + "\n");
+             (lists.page.empty()
+                  ? std::string()
+                  : "the web page written to " + fullPath(here, spelt(io, lists.page)) + "\n") +
+             (lists.json.empty()
+                  ? std::string()
+                  : "its JSON copy written to " + fullPath(here, spelt(io, lists.json)) + "\n");
     case RunMode::SetupEditor:
       return spelt(io, "setup.dat") + (saved ? " saved" + in : std::string(" not changed")) + "\n";
     case RunMode::ScriptEditor:

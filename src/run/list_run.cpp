@@ -11,6 +11,7 @@
 #include "lists/top_tables.h"
 #include "lists/user_list_writer.h"
 #include "userfile/user_file.h"
+#include "web/board_json.h"
 #include "web/web_page.h"
 #include "web/web_page_file.h"
 #include "web/web_settings.h"
@@ -22,11 +23,14 @@ namespace {
 // How many records pass between two looks at the signal flag.
 constexpr std::int64_t kSignalCheckInterval = 1024;
 
-// Every file the run writes: the nine lists, and the web page if asked for.
+// Every file the run writes: the nine lists, and the web page and its JSON
+// copy if asked for.
 std::vector<std::string> writtenPaths(const std::optional<WebSettings>& web) {
   const auto lists = listFilePaths();
   std::vector<std::string> paths(lists.begin(), lists.end());
-  if (web) paths.push_back(web->page);
+  if (web) {
+    for (const WebOutput& output : webOutputs(*web)) paths.push_back(output.path);
+  }
   return paths;
 }
 
@@ -85,8 +89,9 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::fu
   if (web) {
     WebPageFacts facts{statistics.statFigures(recordTotal), &tables, std::string(madeAt)};
     writeWebPage(fs, *web, webPageBytes(*web, facts));
+    if (!web->json.empty()) writeWebOutput(fs, webOutputs(*web).back(), boardJsonBytes(*web, facts));
   }
-  return {recordTotal, web ? web->page : std::string()};
+  return {recordTotal, web ? web->page : std::string(), web ? web->json : std::string()};
 }
 
 }  // namespace mervo

@@ -25,11 +25,12 @@ inline constexpr std::size_t kUserListFlushThreshold = std::size_t{1} << 20;
 // no file. The user list is handed to its file in pieces of about
 // `flushThreshold` bytes; a failing write reports the location of the line
 // that sent its piece. When mervo.ini in the start directory asks for it,
-// the web page of the lists follows them, made at `madeAt` (see
-// WebPageFacts).
+// the web page of the lists (and its JSON copy) follows them, made at
+// `madeAt` (see WebPageFacts).
 struct ListRunOutcome {
   std::int64_t users = 0;  // how many were listed
   std::string page;        // the web page as mervo.ini names it; "" when none was written
+  std::string json;        // its JSON copy, the same way
 };
 ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
                           std::size_t flushThreshold = kUserListFlushThreshold, std::string_view madeAt = {});

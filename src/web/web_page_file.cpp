@@ -22,16 +22,21 @@ std::string reasonOf(int number) {
 
 }  // namespace
 
-void writeWebPage(FileSystem& fs, const WebSettings& settings, std::string_view bytes) {
+void writeWebOutput(FileSystem& fs, const WebOutput& output, std::string_view bytes) {
   try {
-    replaceFile(fs, settings.page, bytes);
+    replaceFile(fs, output.path, bytes);
   } catch (const RunError& error) {
-    const std::string words = "The web page " + settings.page +
-                              " (page in mervo.ini) could not be written (" + reasonOf(error.number()) +
-                              "); the old page, if any, is as it was. The nine list files are written and "
+    const std::string words = "The " + std::string(output.what) + " " + output.path + " (" + output.key +
+                              " in mervo.ini) could not be written (" + reasonOf(error.number()) +
+                              "); the old " + output.what +
+                              ", if any, is as it was. The nine list files are written and "
                               "current.";
-    throw RunError(error.number(), words, FailureFacts{settings.page, error.facts().systemError, words});
+    throw RunError(error.number(), words, FailureFacts{output.path, error.facts().systemError, words});
   }
+}
+
+void writeWebPage(FileSystem& fs, const WebSettings& settings, std::string_view bytes) {
+  writeWebOutput(fs, webOutputs(settings).front(), bytes);
 }
 
 }  // namespace mervo

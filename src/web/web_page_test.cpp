@@ -176,7 +176,7 @@ TEST_F(WebPageTest, EmptyBoardStillGivesEveryListAndFigure) {
   const std::string html = page();
   for (const ListId& list : kLists) {
     SCOPED_TRACE(list.id);
-    EXPECT_NE(html.find(std::string("<section class=\"list\" id=\"") + list.id + "\">\n<h2>"),
+    EXPECT_NE(html.find(std::string("<section class=\"list ") + list.id + "\" id=\"" + list.id + "\">\n<h2>"),
               std::string::npos);
     EXPECT_TRUE(pageEntries(html, list.id).empty());
   }

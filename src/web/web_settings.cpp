@@ -10,7 +10,7 @@ namespace mervo {
 
 namespace {
 
-constexpr const char* kKeys[] = {"page", "title", "codepage"};
+constexpr const char* kKeys[] = {"page", "title", "codepage", "json"};
 
 std::string checkSetting(const IniSetting& setting, std::set<std::string>& seen) {
   if (setting.section != "web") {
@@ -21,13 +21,15 @@ std::string checkSetting(const IniSetting& setting, std::set<std::string>& seen)
   bool known = false;
   for (const char* key : kKeys) known = known || setting.key == key;
   if (!known)
-    return "\"" + setting.key + "\" is not a setting mervo knows; [web] has page, title and codepage";
+    return "\"" + setting.key + "\" is not a setting mervo knows; [web] has page, title, codepage and json";
   if (!seen.insert(setting.key).second) {
     return setting.key +
            " is given a second time (a line that starts with a blank continues the line before it)";
   }
   if (setting.key == "page" && !setting.value.empty() && setting.value.back() == '/')
     return "page must name the HTML file to write, such as /var/www/bbs/top10.html";
+  if (setting.key == "json" && !setting.value.empty() && setting.value.back() == '/')
+    return "json must name the JSON file to write, such as /var/www/bbs/top10.json";
   return {};
 }
 
@@ -49,6 +51,7 @@ std::optional<WebSettings> parseWebSettings(std::string_view bytes) {
     if (setting.key == "page") web.page = setting.value;
     if (setting.key == "title") web.title = setting.value;
     if (setting.key == "codepage") web.codePageName = setting.value;
+    if (setting.key == "json") web.json = setting.value;
   }
   // The code page is checked even without a page: a wrong one should not
   // wait until the day the page is switched on.
@@ -71,18 +74,27 @@ std::optional<WebSettings> loadWebSettings(FileSystem& fs) {
 }
 
 void checkPageDirectory(const WebSettings& settings, FileSystem& fs) {
-  const std::string directory = parentOf(settings.page);
-  try {
-    fs.listDirectory(directory);
-  } catch (const RunError& error) {
-    // Words of the file system's own (two spellings of the directory) say
-    // more than these.
-    if (!error.facts().words.empty()) throw;
-    const std::string words = "The web page's directory " + directory +
-                              " (page in mervo.ini) does not exist or cannot be read; create it or "
-                              "correct page. No list file was changed.";
-    throw RunError(error.number(), words, FailureFacts{directory, error.facts().systemError, words});
+  for (const WebOutput& output : webOutputs(settings)) {
+    const std::string directory = parentOf(output.path);
+    try {
+      fs.listDirectory(directory);
+    } catch (const RunError& error) {
+      // Words of the file system's own (two spellings of the directory) say
+      // more than these.
+      if (!error.facts().words.empty()) throw;
+      const std::string words = "The " + std::string(output.what) + "'s directory " + directory + " (" +
+                                output.key +
+                                " in mervo.ini) does not exist or cannot be read; create it or correct " +
+                                output.key + ". No list file was changed.";
+      throw RunError(error.number(), words, FailureFacts{directory, error.facts().systemError, words});
+    }
   }
+}
+
+std::vector<WebOutput> webOutputs(const WebSettings& settings) {
+  std::vector<WebOutput> outputs = {{settings.page, "page", "web page"}};
+  if (!settings.json.empty()) outputs.push_back({settings.json, "json", "JSON file"});
+  return outputs;
 }
 
 }  // namespace mervo

@@ -5,9 +5,11 @@
 //   page = /var/www/bbs/top10.html
 //   title = Pelvane BBS
 //   codepage = 437
+//   json = /var/www/bbs/top10.json
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "files/file_system.h"
 #include "web/code_page.h"
@@ -20,6 +22,9 @@ struct WebSettings {
   // As written; a relative path starts from the Tornado directory, where
   // the list files are.
   std::string page;
+  // The page's figures as JSON, beside the page or anywhere else; "" for
+  // none. As written, like the page.
+  std::string json;
   std::string title;  // UTF-8, or text in the board's code page
   std::string codePageName = "437";
   CodePage codePage = CodePage::named("437");
@@ -36,8 +41,20 @@ std::optional<WebSettings> parseWebSettings(std::string_view bytes);
 // none when there is no such file.
 std::optional<WebSettings> loadWebSettings(FileSystem& fs);
 
-// RunError 76 (with words) when the directory the page goes into does not
-// exist: found before anything is written rather than after the scan.
+// A file the web side writes: its path, its key in mervo.ini, and what the
+// SysOp's words call it.
+struct WebOutput {
+  std::string path;
+  const char* key;
+  const char* what;
+};
+
+// The page, then the JSON file if asked for.
+std::vector<WebOutput> webOutputs(const WebSettings& settings);
+
+// RunError 76 (with words) when the directory the page or the JSON file
+// goes into does not exist: found before anything is written rather than
+// after the scan.
 void checkPageDirectory(const WebSettings& settings, FileSystem& fs);
 
 }  // namespace mervo

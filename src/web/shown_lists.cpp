@@ -1,0 +1,57 @@
+#include "web/shown_lists.h"
+
+#include <charconv>
+
+namespace mervo {
+
+namespace {
+
+ShownPeriod allTimeOf(const TopTables& tables) {
+  ShownPeriod period{"all", "", {}};
+  for (PairKey key : kTopListOrder) {
+    const TopList& list = tables.list(key);
+    std::vector<ShownEntry>& shown = period.lists.emplace_back();
+    for (const TopRow& row : list.topRows()) {
+      ShownEntry entry{row.name, {}, std::nullopt, 0};
+      if (!row.primary.empty()) {
+        entry.figures.push_back(row.primaryValue);
+        if (list.threeColumns()) entry.figures.push_back(row.secondaryValue);
+      }
+      shown.push_back(std::move(entry));
+    }
+  }
+  return period;
+}
+
+ShownEntry shownOf(const RankedEntry& ranked) {
+  ShownEntry entry{ranked.name, {}, ranked.movement, ranked.places};
+  for (const std::string& text : ranked.figures) {
+    if (const auto figure = shownFigure(text)) entry.figures.push_back(*figure);
+  }
+  return entry;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> shownFigure(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return std::nullopt;
+  std::int64_t value = 0;
+  std::from_chars(text.data() + first, text.data() + text.size(), value);
+  return value;
+}
+
+std::vector<ShownPeriod> shownPeriods(const TopTables& tables, const BoardHistoryView* history) {
+  if (!history || history->periods.empty()) return {allTimeOf(tables)};
+  std::vector<ShownPeriod> periods;
+  for (const PeriodLists& lists : history->periods) {
+    ShownPeriod& period = periods.emplace_back(ShownPeriod{lists.key, lists.since, {}});
+    period.lists.resize(kTopListOrder.size());
+    for (std::size_t i = 0; i < lists.lists.size() && i < period.lists.size(); ++i) {
+      for (const RankedEntry& ranked : lists.lists[i]) period.lists[i].push_back(shownOf(ranked));
+    }
+  }
+  return periods;
+}
+
+}  // namespace mervo
