@@ -20,6 +20,7 @@ constexpr double kTop = 10;
 constexpr double kRight = 6;
 constexpr double kBottom = 36;      // day labels and the axis title
 constexpr double kCharWidth = 6.2;  // of the 10-unit monospace labels
+constexpr double kSliver = 0.5;
 
 // The smallest 1, 2 or 5 times a power of ten that is at least `rough`.
 std::int64_t niceStep(std::int64_t rough) {
@@ -75,9 +76,12 @@ void bars(std::string& out, const std::vector<DailyCalls>& days, const ChartScal
   const double base = kTop + frame.plotHeight;
   for (std::size_t i = 0; i < days.size(); ++i) {
     const DailyCalls& day = days[i];
-    const double height =
-        day.calls <= 0 ? 0
-                       : frame.plotHeight * static_cast<double>(day.calls) / static_cast<double>(scale.top);
+    // A day with calls keeps a sliver beside a far busier one: it is not a
+    // day without calls.
+    const double height = day.calls <= 0
+                              ? 0
+                              : std::max(kSliver, frame.plotHeight * static_cast<double>(day.calls) /
+                                                      static_cast<double>(scale.top));
     const double x = frame.left + slot * static_cast<double>(i);
     out += "<rect x=\"" + unit(x + slot * 0.15) + "\" y=\"" + unit(base - height) + "\" width=\"" +
            unit(slot * 0.7) + "\" height=\"" + unit(height) + "\"><title>" + escapeHtml(day.date) + ": " +

@@ -6,7 +6,9 @@
 #include "lists/statistics.h"
 #include "lists/top_list_files.h"
 #include "lists/top_test_records.h"
+#include "web/history_view_testing.h"
 #include "web/html_text.h"
+#include "web/page_faces.h"
 #include "web/web_page_testing.h"
 
 namespace mervo {
@@ -194,6 +196,117 @@ TEST_F(WebPageTest, BarsFollowTheValuesAndEmptyRowsHaveNone) {
     SCOPED_TRACE(row);
     EXPECT_NE(html.find(row), std::string::npos);
   }
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(WebPageTest, SwitchOnlyWithPeriodsMarksAndChartOnlyWithAHistory) {
+  scan(demoBoard());
+  BoardHistoryView allTimeOnly = history_test::sampleHistoryView();
+  allTimeOnly.periods.resize(1);
+  const BoardHistoryView periods = history_test::sampleHistoryView();
+  struct Case {
+    const char* name;
+    const BoardHistoryView* history;
+    std::size_t radios;
+    bool marks;
+  } cases[] = {
+      {"no history", nullptr, 0, false},
+      {"all time alone", &allTimeOnly, 0, true},
+      {"all time, week and month", &periods, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    facts.history = c.history;
+    const std::string html = page();
+    EXPECT_EQ(occurrences(html, "<input type=\"radio\" name=\"period\""), c.radios);
+    EXPECT_EQ(occurrences(html, "<div class=\"switch\">"), c.radios ? 1u : 0u);
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_EQ(html.find("<svg class=\"chart\"") != std::string::npos, c.marks);
+    EXPECT_EQ(html.find("<td class=\"mv\"><span class=\"mv ") != std::string::npos, c.marks);
+    // Each list once per period; all time keeps the lists' own ids.
+    EXPECT_EQ(occurrences(html, "<section class=\"list "), 7 * std::max<std::size_t>(c.radios, 1));
+    EXPECT_NE(html.find("<section class=\"list topcall\" id=\"topcall\">"), std::string::npos);
+    if (c.radios) {
+      EXPECT_NE(html.find("<input type=\"radio\" name=\"period\" id=\"show-all\" checked>"),
+                std::string::npos);
+      for (const char* key : {"all", "week", "month"}) {
+        SCOPED_TRACE(key);
+        const std::string k(key);
+        EXPECT_NE(html.find("<label for=\"show-" + k + "\">" + std::string(periodLabel(k)) + "</label>"),
+                  std::string::npos);
+        EXPECT_NE(html.find("#show-" + k + ":checked~#period-" + k), std::string::npos);
+        EXPECT_NE(html.find("<div class=\"lists\" id=\"period-" + k + "\">"), std::string::npos);
+      }
+      EXPECT_NE(html.find("<h2>Top 10 Callers<span class=\"sr\">, This week</span></h2>"), std::string::npos);
+      EXPECT_NE(
+          html.find("<p class=\"since\">Counted since 2026-12-03, when the board&#39;s history began.</p>"),
+          std::string::npos);
+    }
+  }
+}
+
+TEST_F(WebPageTest, EveryPeriodShowsTheEntriesTheHistoryHolds) {
+  scan(demoBoard());
+  const BoardHistoryView view = history_test::sampleHistoryView();
+  facts.history = &view;
+  const std::string html = page();
+  for (const PeriodLists& period : view.periods) {
+    for (std::size_t i = 0; i < std::size(kListFaces); ++i) {
+      const ListFace& face = kListFaces[i];
+      const std::string id = period.key == "all" ? std::string(face.id) : period.key + "-" + face.id;
+      SCOPED_TRACE(id);
+      std::vector<web_test::Entry> expected;
+      for (const RankedEntry& ranked : period.lists[i]) {
+        web_test::Entry entry{escapeHtml(settings.codePage.toUtf8(ranked.name))};
+        entry.insert(entry.end(), ranked.figures.begin(), ranked.figures.end());
+        entry.resize(face.secondary ? 3 : 2);
+        expected.push_back(entry);
+      }
+      EXPECT_EQ(pageEntries(html, id), expected);
+      EXPECT_NE(html.find("id=\"" + id + "\">"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(WebPageTest, EachEntryCarriesItsMovementInMarkAndWords) {
+  scan(demoBoard());
+  const BoardHistoryView view = history_test::sampleHistoryView();
+  facts.history = &view;
+  const std::string html = page();
+  const auto start = html.find("id=\"topcall\">");
+  const std::string section = html.substr(start, html.find("</section>", start) - start);
+  // The sample's callers: up 2, down 1, same, new, and an empty row, which
+  // gets no mark.
+  std::vector<std::string> words;
+  for (auto at = section.find("<span class=\"sr\">"); at != std::string::npos;
+       at = section.find("<span class=\"sr\">", at + 1)) {
+    const auto begin = at + std::string("<span class=\"sr\">").size();
+    words.push_back(section.substr(begin, section.find('<', begin) - begin));
+  }
+  EXPECT_EQ(words,
+            (std::vector<std::string>{", All time", "Since the last run", "up 2", "down 1", "same", "new"}));
+  EXPECT_NE(section.find("<span class=\"mv up\"><span aria-hidden=\"true\">\u25B2"
+                         "2</span>"),
+            std::string::npos);
+  EXPECT_NE(section.find("<tr class=\"empty\"><td class=\"rank\">5</td><td class=\"mv\"></td>"),
+            std::string::npos);
+}
+
+TEST_F(WebPageTest, SameFactsGiveTheSameBytes) {
+  scan(demoBoard());
+  const BoardHistoryView view = history_test::sampleHistoryView();
+  facts.history = &view;
+  const std::string first = page();
+  BoardHistoryView again = history_test::sampleHistoryView();
+  facts.history = &again;
+  EXPECT_EQ(page(), first);
+  facts.madeAt = "2026-12-24T00:10:06+0100";
+  EXPECT_NE(page(), first);
 }
 
 }  // namespace
