@@ -189,6 +189,10 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
       {"DO", "", true,
        "2 users: nine lists written to /bbs/mervo\nthe web page written to /bbs/mervo/top10.html\n",
        "[web]\npage = mervo/top10.html\n"},
+      {"DO", "", true,
+       "2 users: nine lists written to /bbs/mervo\nthe web page written to /www/top10.html\n"
+       "its JSON copy written to /www/top10.json\n",
+       "[web]\npage = /www/top10.html\njson = /www/top10.json\n"},
       {"DO", "", false, "", "[web]\npage = /www/top10.html\n"},
       {"SETUP", std::string("\0D", 2), true, "setup.dat saved in /home\n"},
       {"SETUP", "\x1b", true, "setup.dat not changed\n"},

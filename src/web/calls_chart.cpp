@@ -14,10 +14,10 @@ constexpr int kTicks = 4;
 
 // The drawing, in the units of the viewBox: about one unit a pixel on a
 // phone, so that the labels stay legible there.
-constexpr double kWidth = 360;
-constexpr double kHeight = 190;
+constexpr double kWidth = 320;
+constexpr double kHeight = 180;
 constexpr double kTop = 10;
-constexpr double kRight = 6;
+constexpr double kRight = 16;       // half the last day's label
 constexpr double kBottom = 36;      // day labels and the axis title
 constexpr double kCharWidth = 6.2;  // of the 10-unit monospace labels
 constexpr double kSliver = 0.5;
@@ -126,12 +126,11 @@ std::string callsChartHtml(const std::vector<DailyCalls>& days) {
   for (const DailyCalls& day : days) largest = std::max(largest, day.calls);
   const ChartScale scale = chartScale(largest);
   const Frame frame = frameFor(scale);
-  std::string out =
-      "<svg class=\"chart\" viewBox=\"0 0 " + unit(kWidth) + " " + unit(kHeight) +
-      "\" role=\"img\" aria-labelledby=\"chart-title chart-desc\">\n<title id=\"chart-title\">Calls per day, "
-      "the last " +
-      std::to_string(days.size()) + (days.size() == 1 ? " day" : " days") +
-      "</title>\n<desc id=\"chart-desc\">" + escapeHtml(description(days)) + "</desc>\n";
+  const std::string name =
+      "Calls per day, the last " + std::to_string(days.size()) + (days.size() == 1 ? " day" : " days");
+  std::string out = "<svg class=\"chart\" viewBox=\"0 0 " + unit(kWidth) + " " + unit(kHeight) +
+                    "\" role=\"img\" aria-label=\"" + name + "\" aria-describedby=\"chart-desc\">\n<title>" +
+                    name + "</title>\n<desc id=\"chart-desc\">" + escapeHtml(description(days)) + "</desc>\n";
   valueAxis(out, scale, frame);
   bars(out, days, scale, frame);
   out += "</svg>\n";

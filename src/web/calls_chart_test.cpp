@@ -76,13 +76,15 @@ TEST(CallsChartTest, EveryDayIsABarInsideTheFrameWithLabelledAxes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string svg = callsChartHtml(c.days);
-    EXPECT_EQ(svg.rfind("<svg class=\"chart\" viewBox=\"0 0 360 190\" role=\"img\"", 0), 0u) << svg;
+    EXPECT_EQ(svg.rfind("<svg class=\"chart\" viewBox=\"0 0 320 180\" role=\"img\"", 0), 0u) << svg;
     EXPECT_EQ(count(svg, "<rect "), c.days.size());
     EXPECT_NE(svg.find(">Calls</text>"), std::string::npos);
     EXPECT_NE(svg.find(">Day (month-day)</text>"), std::string::npos);
-    EXPECT_NE(svg.find("<title id=\"chart-title\">Calls per day, the last " + std::to_string(c.days.size()) +
-                       (c.days.size() == 1 ? " day" : " days") + "</title>"),
-              std::string::npos);
+    const std::string name =
+        "Calls per day, the last " + std::to_string(c.days.size()) + (c.days.size() == 1 ? " day" : " days");
+    EXPECT_NE(
+        svg.find("aria-label=\"" + name + "\" aria-describedby=\"chart-desc\">\n<title>" + name + "</title>"),
+        std::string::npos);
     EXPECT_EQ(svg.find("<script"), std::string::npos);
     // The last day is always named under its bar.
     EXPECT_NE(svg.find(">" + c.days.back().date.substr(5) + "</text>"), std::string::npos);
@@ -95,7 +97,7 @@ TEST(CallsChartTest, EveryDayIsABarInsideTheFrameWithLabelledAxes) {
     for (std::size_t i = 0; i < xs.size(); ++i) {
       SCOPED_TRACE(i);
       EXPECT_GT(xs[i], 20);
-      EXPECT_LE(xs[i] + widths[i], 360);
+      EXPECT_LE(xs[i] + widths[i], 320);
       EXPECT_GE(ys[i], 9.9);
       EXPECT_NEAR(ys[i] + heights[i], base, 0.11);
       EXPECT_EQ(heights[i] > 0, c.days[i].calls > 0);
@@ -108,7 +110,7 @@ TEST(CallsChartTest, EveryDayIsABarInsideTheFrameWithLabelledAxes) {
     for (double tick : attributes(svg, "line class=\"grid\"", "y1")) EXPECT_GE(tick, 9.9);
     for (double x : attributes(svg, "text class=\"tick\"", "x")) {
       EXPECT_GE(x, 0);
-      EXPECT_LE(x, 360);
+      EXPECT_LE(x, 320);
     }
   }
 }

@@ -24,7 +24,7 @@ section{border:3px double #5555ff;background:#000033;padding:.6rem .75rem;min-wi
 .switch{display:flex;flex-wrap:wrap;gap:.4rem;margin-bottom:1rem}
 .switch label{border:1px solid #5555ff;background:#000033;color:var(--hi);padding:.15rem .7rem;cursor:pointer}
 .since{grid-column:1/-1;margin:0;color:var(--dim)}
-.chart{display:block;width:100%;max-width:40rem;height:auto;margin:0 auto}
+.chart{display:block;width:100%;max-width:36rem;height:auto;margin:0 auto}
 .chart rect{fill:var(--c)}
 .chart line{stroke:#262680}
 .chart line.base{stroke:var(--fg)}

@@ -20,11 +20,8 @@ export LC_ALL=C.UTF-8
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-browser=$(command -v chromium || command -v chromium-browser || true)
-if [ -z "$browser" ]; then
-  echo "chromium is not installed (scripts/ensure-packages.sh installs it); skipping" >&2
-  exit 77
-fi
+. "$(dirname "$0")/web_lib.sh"
+web_browser
 
 # --- The demo board, one hostile caller more, and a page asked for.
 "$build/tools/make_demo" "$root/d" >/dev/null
@@ -36,12 +33,17 @@ hostile='<i>&amp;"Q"'$'\x01''</i>'  # 16 bytes: markup, a reference, quotes, a c
   head -c $((624 - 438)) /dev/zero
 } >>"$root/d/tornado/users.tor"
 mkdir -p "$root/www"
-printf '[web]\r\npage = %s\r\ntitle = Pelvane BBS <demo>\r\ncodepage = 437\r\n' "$root/www/top10.html" \
-  >"$root/d/mervo.ini"
+printf '[web]\r\npage = %s\r\ntitle = Pelvane BBS <demo>\r\ncodepage = 437\r\njson = %s\r\n' \
+  "$root/www/top10.html" "$root/www/top10.json" >"$root/d/mervo.ini"
 (cd "$root/d" && "$mervo" DO </dev/null >"$root/out" 2>&1) || fail "DO failed: $(cat "$root/out")"
 page=$root/www/top10.html
 [ -s "$page" ] || { echo "FAIL: no page written"; exit 1; }
 cp "$page" "$artefacts/top10.html"
+json=$root/www/top10.json
+[ -s "$json" ] || fail "no JSON written"
+cp "$json" "$artefacts/top10.json" 2>/dev/null
+jq -e . "$json" >/dev/null || fail "the JSON does not parse"
+[ "$(jq .version "$json")" = 1 ] || fail "the JSON's version is $(jq .version "$json")"
 size=$(wc -c <"$page")
 [ "$size" -le 51200 ] || fail "the page is $size bytes"
 grep -qi '<script\|<link\|src=\|url(\|@import\|http' "$page" && fail "the page fetches or runs something"
@@ -70,17 +72,20 @@ for list in topcall topcps topdlf topdlkb toppost topulf topulkb; do
 done
 mapfile -t stat < <(tr -d '\r' <"$root/d/tornado/mervo/stat.lst")
 
-# --- The page in a frame of the width to test (Chromium's window is never
-# narrower than 500 pixels), and a checking script beside it that writes
-# what it finds into the DOM.
-srcdoc=$(sed -e 's/&/\&amp;/g' -e 's/"/\&quot;/g' "$page")
-framed() {  # WIDTH HEIGHT [checking script]
-  printf '<!DOCTYPE html><html><head><meta charset="utf-8"><title>frame</title>'
-  printf '<style>html,body{margin:0;background:#333}iframe{border:0;display:block}</style></head><body>\n'
-  printf '<iframe id="page" width="%s" height="%s" srcdoc="%s"></iframe>\n' "$1" "$2" "$srcdoc"
-  [ $# -gt 2 ] && cat "$3"
-  printf '</body></html>\n'
-}
+# --- The JSON copy holds the very entries (an empty row padded to its
+# columns, as in the file) and the figures of stat.lst but the password
+# length (its 13th).
+jq -r '.periods[] | select(.key == "all") | .lists[] as $l | $l.entries[] |
+  [$l.key, .name] + (.figures | map(tostring)) + [range(($l.columns | length) - (.figures | length)) | ""] |
+  join("|")' "$json" >"$root/json-entries"
+diff "$root/json-entries" "$expected" >"$root/diff" || fail "the JSON's lists differ from the list files: $(cat "$root/diff")"
+[ "$(jq '.periods | length' "$json")" = 1 ] || fail "without a history the JSON has periods besides all time"
+jq -r '.statistics.totals[], .statistics.averages[]' "$json" >"$root/json-figures"
+diff "$root/json-figures" <(printf '%s\n' "${stat[@]:0:12}" "${stat[@]:13}") >"$root/diff" ||
+  fail "the JSON's figures differ from stat.lst: $(cat "$root/diff")"
+
+# --- The page in a frame of the width to test, and a checking script
+# beside it that writes what it finds into the DOM.
 cat >"$root/check.js" <<'JS'
 <script>
 window.addEventListener('load', () => {
@@ -117,26 +122,11 @@ window.addEventListener('load', () => {
 </script>
 JS
 
-flags=(--headless --disable-gpu --no-first-run --disable-background-networking --disable-component-update
-       --disable-sync --hide-scrollbars --disable-dev-shm-usage)
-[ "$(id -u)" -eq 0 ] && flags+=(--no-sandbox)  # Chromium's sandbox refuses to start as root
-chromium_run() {  # WIDTH HEIGHT ARGS...: a fresh profile each time
-  local w=$1 h=$2 profile
-  shift 2
-  profile=$(mktemp -d "$root/profile.XXXX")
-  timeout 90 "$browser" "${flags[@]}" --user-data-dir="$profile" --window-size="$w,$h" "$@" 2>>"$artefacts/chromium.log"
-}
-
-# Decode what the DOM dump holds of the findings (text is escaped there).
-findings_of() {
-  sed -n '/<pre id="findings">/,/<\/pre>/p' "$1" | sed -e '1d' -e '$d' |
-    sed -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&quot;/"/g' -e 's/&amp;/\&/g'
-}
 
 for width in 375 1280; do
   dom=$artefacts/dom-$width.html
-  framed "$width" 900 "$root/check.js" >"$root/check-$width.html"
-  chromium_run $((width < 500 ? 500 : width)) 900 --dump-dom --virtual-time-budget=5000 \
+  framed "$page" "$width" 900 "$root/check.js" >"$root/check-$width.html"
+  chromium_run "$width" 900 --dump-dom --virtual-time-budget=5000 \
     "file://$root/check-$width.html" >"$dom"
   findings=$artefacts/findings-$width.txt
   findings_of "$dom" >"$findings"
@@ -169,8 +159,8 @@ for width in 375 1280; do
 
   height=$(sed -n 's/^height //p' "$findings")
   [ "${height:-0}" -gt 8000 ] && height=8000
-  framed "$width" "${height:-2000}" >"$root/shot-$width.html"
-  chromium_run $((width < 500 ? 500 : width)) "${height:-2000}" --screenshot="$artefacts/page-$width.png" \
+  framed "$page" "$width" "${height:-2000}" >"$root/shot-$width.html"
+  chromium_run "$width" "${height:-2000}" --screenshot="$artefacts/page-$width.png" \
     "file://$root/shot-$width.html" >/dev/null
   [ -s "$artefacts/page-$width.png" ] || fail "$width px: no screenshot"
 done
