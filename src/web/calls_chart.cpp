@@ -66,8 +66,8 @@ void valueAxis(std::string& out, const ChartScale& scale, const Frame& frame) {
            "\" text-anchor=\"end\">" + groupedNumber(value) + "</text>\n";
   }
   const double middle = kTop + frame.plotHeight / 2;
-  out += "<text class=\"axis\" x=\"9\" y=\"" + unit(middle) +
-         "\" text-anchor=\"middle\" transform=\"rotate(-90 9 " + unit(middle) + ")\">Calls</text>\n";
+  out += "<text class=\"axis\" x=\"12\" y=\"" + unit(middle) +
+         "\" text-anchor=\"middle\" transform=\"rotate(-90 12 " + unit(middle) + ")\">Calls</text>\n";
 }
 
 void bars(std::string& out, const std::vector<DailyCalls>& days, const ChartScale& scale,
