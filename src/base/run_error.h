@@ -36,14 +36,36 @@ enum ErrorLocationNumber : int {
   kLocationOutput = 137,
 };
 
+// What the path of a failure is to the program. The plain words after the
+// trap's message are chosen by it, so a new kind of file needs a role here
+// and its sentences in the words' table, nothing else.
+enum class PathRole {
+  None,                // not said: the words speak of "the file" in general
+  SettingsFile,        // setup.dat
+  ScriptSettingsFile,  // one of the seven script settings files (topcall.dat ...)
+  SettingsDirectory,   // where mervo was started: setup.dat and the script settings
+  UserFile,            // users.tor
+  TornadoDirectory,    // the directory line 1 of setup.dat names
+  ListDirectory,       // mervo/ in the Tornado directory
+  List,                // one of the list files written there
+  Page,                // the web page named in mervo.ini
+};
+
 // What is known of a failure beyond its number, for the plain words shown
-// after the trap's message: the file or directory it met, the system's
-// error code, and a sentence that only the thrower can put together
-// ("setup.dat has 18 lines, it needs 19"). Every field may be empty.
+// after the trap's message: the file or directory it met (spelled as it is
+// on disk) and what that path is, the system's error code, and what only
+// the thrower can put into words. Every field may be empty; name them when
+// building one (FailureFacts{.path = p, .systemError = e, .role = r}).
 struct FailureFacts {
   std::string path;
   int systemError = 0;
+  // The thrower's whole sentence, said in place of the words' own.
   std::string words;
+  PathRole role = PathRole::None;
+  // What only the thrower knows of what went wrong ("SETUP.DAT has 18
+  // lines, it needs 19"), said in place of the first half of the words'
+  // own sentence, before what to do about it.
+  std::string detail = {};
 };
 
 // A failure: abandons what is under way. Only the driver catches it.
@@ -57,11 +79,28 @@ class RunError : public std::runtime_error {
   }
   int number() const { return number_; }
   const FailureFacts& facts() const { return facts_; }
+  // Says what the failing path is, when its thrower (the file system, say)
+  // could not know; a role already given stays.
+  void giveRole(PathRole role) {
+    if (facts_.role == PathRole::None) facts_.role = role;
+  }
 
  private:
   int number_;
   FailureFacts facts_;
 };
+
+// Runs `action`; a failure it throws meets a path of `role`, unless its
+// thrower said otherwise.
+template <typename Action>
+decltype(auto) inRole(PathRole role, Action&& action) {
+  try {
+    return action();
+  } catch (RunError& error) {
+    error.giveRole(role);
+    throw;
+  }
+}
 
 // The location number the error trap reports for a failure that happens now.
 // The driver owns it; the card writer moves it on mid-card.
