@@ -92,8 +92,9 @@ void checkPageDirectory(const WebSettings& settings, FileSystem& fs) {
 }
 
 std::vector<WebOutput> webOutputs(const WebSettings& settings) {
-  std::vector<WebOutput> outputs = {{settings.page, "page", "web page"}};
-  if (!settings.json.empty()) outputs.push_back({settings.json, "json", "JSON file"});
+  std::vector<WebOutput> outputs = {{settings.page, "page", "web page", PathRole::Page}};
+  // The words name the JSON file whole; the roles have none of its own.
+  if (!settings.json.empty()) outputs.push_back({settings.json, "json", "JSON file", PathRole::None});
   return outputs;
 }
 

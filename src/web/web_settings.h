@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/run_error.h"
 #include "files/file_system.h"
 #include "web/code_page.h"
 
@@ -47,6 +48,7 @@ struct WebOutput {
   std::string path;
   const char* key;
   const char* what;
+  PathRole role;
 };
 
 // The page, then the JSON file if asked for.
