@@ -46,7 +46,10 @@ void figureTable(std::string& out, const char* caption, const Figure (&figures)[
 // The bar's length in tenths of a percent of the list's largest value.
 std::string barWidth(std::int64_t value, std::int64_t largest) {
   if (value <= 0 || largest <= 0) return "0";
-  const std::int64_t tenths = value * 1000 / largest;
+  // In floating point: a figure from the history may be too large to be
+  // multiplied as a whole number.
+  const auto tenths = static_cast<std::int64_t>(static_cast<double>(std::min(value, largest)) * 1000.0 /
+                                                static_cast<double>(largest));
   return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "");
 }
 

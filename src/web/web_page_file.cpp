@@ -31,7 +31,8 @@ void writeWebOutput(FileSystem& fs, const WebOutput& output, std::string_view by
                               "); the old " + output.what +
                               ", if any, is as it was. The nine list files are written and "
                               "current.";
-    throw RunError(error.number(), words, FailureFacts{output.path, error.facts().systemError, words, output.role});
+    throw RunError(error.number(), words,
+                   FailureFacts{output.path, error.facts().systemError, words, output.role});
   }
 }
 

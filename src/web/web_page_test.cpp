@@ -297,6 +297,22 @@ TEST_F(WebPageTest, EachEntryCarriesItsMovementInMarkAndWords) {
             std::string::npos);
 }
 
+TEST_F(WebPageTest, BarsHoldForTheHistorysLargestFigures) {
+  scan({});
+  BoardHistoryView view;
+  view.periods.push_back({"all", "", std::vector<std::vector<RankedEntry>>(7)});
+  view.periods[0].lists[0] = {history_test::ranked("Big", {"9000000000000000000"}, Movement::Same),
+                              history_test::ranked("Half", {"4500000000000000000"}, Movement::Down, 1),
+                              history_test::ranked("Less", {"-7"}, Movement::New)};
+  facts.history = &view;
+  const std::string html = page();
+  for (std::string_view cell : {"--w:100%\">Big<", "--w:50%\">Half<", "--w:0%\">Less<",
+                                ">9,000,000,000,000,000,000</td>", ">-7</td>"}) {
+    SCOPED_TRACE(cell);
+    EXPECT_NE(html.find(cell), std::string::npos);
+  }
+}
+
 TEST_F(WebPageTest, SameFactsGiveTheSameBytes) {
   scan(demoBoard());
   const BoardHistoryView view = history_test::sampleHistoryView();
