@@ -124,7 +124,7 @@ void periodLists(std::string& out, const ShownPeriod& period, bool marks, bool s
     out += "<p class=\"since\">Counted since " + escapeHtml(period.since) +
            ", when the board&#39;s history began.</p>\n";
   }
-  const std::string scope = switched ? std::string(periodLabel(period.key)) : std::string();
+  const std::string scope = switched ? escapeHtml(periodLabel(period.key)) : std::string();
   for (std::size_t i = 0; i < std::size(kListFaces); ++i) {
     const ListFace& face = kListFaces[i];
     const std::string id = allTime ? std::string(face.id) : key + "-" + face.id;
@@ -133,7 +133,7 @@ void periodLists(std::string& out, const ShownPeriod& period, bool marks, bool s
   out += "</div>\n";
 }
 
-// A radio button a period, its label in the switch, and a rule per period
+// A radio button per period, its label in the switch, and a rule per period
 // that shows its lists and marks its label: the switch needs no script.
 void periodSwitch(std::string& out, const std::vector<ShownPeriod>& periods, bool marks,
                   const CodePage& codePage) {
@@ -146,7 +146,7 @@ void periodSwitch(std::string& out, const std::vector<ShownPeriod>& periods, boo
   out += "<div class=\"switch\"><span class=\"sr\">Lists of:</span>\n";
   for (const ShownPeriod& period : periods) {
     out +=
-        "<label for=\"show-" + idOf(period.key) + "\">" + std::string(periodLabel(period.key)) + "</label>\n";
+        "<label for=\"show-" + idOf(period.key) + "\">" + escapeHtml(periodLabel(period.key)) + "</label>\n";
   }
   out += "</div>\n";
   for (const ShownPeriod& period : periods) periodLists(out, period, marks, true, codePage);

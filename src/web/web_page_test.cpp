@@ -313,6 +313,17 @@ TEST_F(WebPageTest, BarsHoldForTheHistorysLargestFigures) {
   }
 }
 
+TEST_F(WebPageTest, AnUnknownPeriodKeyStaysText) {
+  scan({});
+  BoardHistoryView view = history_test::sampleHistoryView();
+  view.periods[1].key = "<b>\"x\"";
+  facts.history = &view;
+  const std::string html = page();
+  EXPECT_NE(html.find("<label for=\"show-bx\">&lt;b&gt;&quot;x&quot;</label>"), std::string::npos);
+  EXPECT_NE(html.find("#show-bx:checked~#period-bx"), std::string::npos);
+  EXPECT_EQ(html.find("<b>"), std::string::npos);
+}
+
 TEST_F(WebPageTest, SameFactsGiveTheSameBytes) {
   scan(demoBoard());
   const BoardHistoryView view = history_test::sampleHistoryView();
