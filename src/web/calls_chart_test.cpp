@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <regex>
 
 namespace mervo {
 namespace {
@@ -38,12 +37,17 @@ TEST(CallsChartTest, ScaleReachesTheLargestDayInFewRoundSteps) {
   }
 }
 
-// The drawing's numbers, so that a test can hold bars against the axis.
+// The drawing's numbers: attribute `name` of every `element` (its tag and
+// the attributes it starts with), so that a test can hold bars against the
+// axis.
 std::vector<double> attributes(const std::string& svg, const std::string& element, const std::string& name) {
   std::vector<double> values;
-  const std::regex pattern("<" + element + " [^>]*?\\b" + name + "=\"(-?[0-9.]+)\"");
-  for (std::sregex_iterator it(svg.begin(), svg.end(), pattern), end; it != end; ++it)
-    values.push_back(std::stod((*it)[1].str()));
+  for (auto at = svg.find("<" + element + " "); at != std::string::npos;
+       at = svg.find("<" + element + " ", at + 1)) {
+    const std::string tag = svg.substr(at, svg.find('>', at) - at);
+    const auto value = tag.find(" " + name + "=\"");
+    if (value != std::string::npos) values.push_back(std::stod(tag.substr(value + name.size() + 3)));
+  }
   return values;
 }
 

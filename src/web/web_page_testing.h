@@ -35,7 +35,8 @@ inline std::vector<Entry> pageEntries(const std::string& page, const std::string
   if (start == std::string::npos) return {{"no section " + id}};
   const std::string section = page.substr(start, page.find("</section>", start) - start);
   static const std::regex row(
-      "<tr[^>]*><td class=\"rank\">[0-9]+</td>(?:<td class=\"mv\">(?:(?!</td>).)*</td>)?<td class=\"name\" "
+      "<tr[^>]*><td class=\"rank\">[0-9]+</td>(?:<td class=\"mv\">(?:<[^>]*>|[^<])*?</td>)?<td "
+      "class=\"name\" "
       "style=\"--w:[0-9.]+%\">([^<]*)</td>"
       "<td class=\"num\">([-0-9,]*)</td>(?:<td class=\"num\">([-0-9,]*)</td>)?</tr>");
   std::vector<Entry> entries;
