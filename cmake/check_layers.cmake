@@ -1,7 +1,9 @@
 # Refuses an include that runs against the layers: each source folder may
 # include its own headers and those of the folders listed for it, and only
 # the OS edge (platform, terminal) and the program's main may include the
-# system's own headers. Run by the build (target check_layers) with
+# system's own headers. Each outside library is wrapped in one room, and
+# only that room may include its headers. Run by the build (target
+# check_layers) with
 # -DSOURCE_DIR=... -DSTAMP=...
 cmake_minimum_required(VERSION 3.20)
 set(allowed_base base)
@@ -19,7 +21,19 @@ set(allowed_web base text files userfile config lists settings history web)
 set(allowed_run base text files userfile config scripts lists settings history web run)
 # The program's main wires the real file system and terminal in.
 set(allowed_main ${allowed_run} platform terminal)
-set(os_headers "unistd|fcntl|sys/|curses|ncurses|termios|dirent|poll|term\\.h")
+# The POSIX headers (<csignal> and the other C++ headers stay free to all).
+set(os_headers "sys/|(unistd|fcntl|termios|dirent|poll|pwd|grp|signal|mntent|langinfo|pthread|limits|stdlib|time)\\.h")
+
+# Outside libraries: the headers of each, and the one folder that wraps it.
+set(libraries curses iconv inih sqlite)
+set(curses_headers "curses\\.h|ncurses|ncursesw/|term\\.h")
+set(curses_room terminal)
+set(iconv_headers "iconv\\.h")
+set(iconv_room web)
+set(inih_headers "ini\\.h|INIReader")
+set(inih_room settings)
+set(sqlite_headers "sqlite3")
+set(sqlite_room history)
 
 set(faults)
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}/src
@@ -36,7 +50,18 @@ foreach(source IN LISTS sources)
   endif()
   file(STRINGS ${SOURCE_DIR}/src/${source} includes REGEX "^#include ")
   foreach(line IN LISTS includes)
-    if(line MATCHES "^#include \"([a-z_]+)/")
+    set(library_header FALSE)
+    foreach(library IN LISTS libraries)
+      if(line MATCHES "^#include <(${${library}_headers})")
+        set(library_header TRUE)
+        if(NOT folder STREQUAL "${${library}_room}")
+          list(APPEND faults "${source}: ${line} belongs in ${${library}_room}/, which wraps ${library}")
+        endif()
+      endif()
+    endforeach()
+    if(library_header)
+      continue()
+    elseif(line MATCHES "^#include \"([a-z_]+)/")
       if(NOT CMAKE_MATCH_1 IN_LIST allowed)
         list(APPEND faults "${source}: ${line} runs against the layers")
       endif()

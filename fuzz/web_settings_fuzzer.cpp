@@ -1,8 +1,10 @@
-// mervo.ini and the web page on arbitrary bytes: the settings are read or
-// refused with error 5 and words naming mervo.ini, a page taken is never
-// empty nor a directory, and any bytes as a name or a title come out of the
-// page as plain UTF-8 text with no markup of their own, and out of its JSON
-// copy as plain UTF-8 strings that end where they should.
+// mervo.ini and the web page on arbitrary bytes: the whole file, both
+// sections, is read or refused with error 5 and words naming mervo.ini; no
+// value taken holds a control byte or a line end, a page or JSON file taken
+// is never empty nor a directory, the history's periods are distinct and in
+// order and its days within bounds; and any bytes as a name or a title come
+// out of the page as plain UTF-8 text with no markup of their own, and out
+// of its JSON copy as plain UTF-8 strings that end where they should.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include "base/run_error.h"
 #include "fuzz_check.h"
 #include "lists/top_tables.h"
+#include "settings/mervo_ini.h"
 #include "userfile/user_record_builder.h"
 #include "web/board_json.h"
 #include "web/html_text.h"
@@ -21,10 +24,33 @@ namespace {
 
 using mervo::fuzz::check;
 
+bool isPlainValue(std::string_view value) {
+  for (char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) return false;
+  }
+  return true;
+}
+
+void checkHistory(const mervo::HistorySettings& history) {
+  for (std::size_t i = 1; i < history.periods.size(); ++i)
+    check(history.periods[i - 1] < history.periods[i], "periods distinct and in order");
+  check(history.keepDays >= 1 && history.keepDays <= mervo::kMostKeepDays, "keep_days within bounds");
+}
+
 void checkSettings(std::string_view bytes) {
   try {
-    const auto settings = mervo::parseWebSettings(bytes);
-    if (settings) check(!settings->page.empty() && settings->page.back() != '/', "a page is a file");
+    const mervo::MervoIni ini = mervo::parseMervoIni(bytes);
+    for (const mervo::IniSetting& setting : ini.web) {
+      check(isPlainValue(setting.value), "no control byte in a value");
+      check(setting.line >= 1, "a setting has its line");
+    }
+    if (ini.history) checkHistory(*ini.history);
+    const auto settings = mervo::parseWebSettings(ini.web);
+    if (settings) {
+      check(!settings->page.empty() && settings->page.back() != '/', "a page is a file");
+      check(settings->json.empty() || settings->json.back() != '/', "a JSON file is a file");
+    }
   } catch (const mervo::RunError& error) {
     check(error.number() == mervo::kIllegalCall, "a bad mervo.ini is error 5");
     check(error.facts().words.find("mervo.ini") != std::string::npos, "the words name mervo.ini");

@@ -16,7 +16,7 @@ build=${FUZZ_BUILD_DIR:-build-fuzz}
 jobs=${FUZZ_JOBS:-$(nproc)}
 
 scripts/ensure-packages.sh
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DMERVO_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DMERVO_FUZZ=ON -DMERVO_WERROR=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$build" -j "$jobs"
 build=$(cd "$build" && pwd)
 

@@ -5,14 +5,38 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
+# Root passes every permission check, so the tests of permission errors skip
+# under root (as CI runs). Run as root, this runs the real file system's
+# tests once more as nobody, from a copy of the test program in a directory
+# of nobody's own (the build directory may lie where nobody cannot reach),
+# with their scratch directories made by nobody under /tmp. A test that
+# still skips for want of an ordinary user fails the stage.
+as_ordinary_user() {
+  [ "$(id -u)" = 0 ] || return 0
+  local place status=0
+  place=$(mktemp -d)
+  install -m 755 "$1/src/platform_tests" "$place/"
+  chown nobody: "$place"
+  (cd "$place" && setpriv --reuid=nobody --regid=nogroup --clear-groups ./platform_tests) | tee "$place/log" ||
+    status=1
+  if grep -q "needs an ordinary user" "$place/log"; then
+    echo "test.sh: tests that need an ordinary user were skipped as nobody" >&2
+    status=1
+  fi
+  rm -rf "$place"
+  return "$status"
+}
+
 scripts/build.sh build
 scripts/check_format.sh
 ctest --test-dir build --output-on-failure -j "$jobs"
+as_ordinary_user build
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 scripts/build.sh build-sanitize -DMERVO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+as_ordinary_user build-sanitize
 
 # Last: every fuzz target for FUZZ_SECONDS (default 60) from its seed corpus.
 scripts/fuzz.sh

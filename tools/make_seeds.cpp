@@ -214,6 +214,10 @@ void webSettingsSeeds() {
   put("web_settings", "dos_bom",
       "\xEF\xBB\xBF; comment\r\n[web]\r\npage: mervo/top.html ; here\r\ncodepage = 866\r\n  continued\r\n");
   put("web_settings", "faults", "[www]\nkey\n[web\ncodepage = UTF-8\n<script>&amp;\x01\x8E");
+  put("web_settings", "history",
+      "[History]\rperiods = week, Month ; two\rweek_starts = sunday\rkeep_days = 400\r[WEB]\r\n"
+      "Page = top10.html\njson = top10.json\r\n");
+  put("web_settings", "mixed_ends", "[web] page = a.html\r\n[history]\nperiods = day,,year\rkeep_days = 9\n");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/run_error.h"
+#include "platform/posix_signals.h"
 #include "terminal/terminal.h"
 #include "text/text_screen.h"
 
@@ -92,7 +93,7 @@ int run(int argc, char** argv, TextScreen& screen, mervo::Terminal& terminal) {
 
 int main(int argc, char** argv) {
   mervo::installSignalHandlers();
-  auto terminal = mervo::Terminal::open();
+  auto terminal = mervo::Terminal::open(mervo::pendingSignal);
   if (!terminal) {
     std::cerr << "terminal_probe: no terminal\n";
     return 2;

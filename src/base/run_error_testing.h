@@ -1,6 +1,7 @@
 #pragma once
 // For tests: the error number a piece of code fails with.
 
+#include <optional>
 #include <string>
 
 #include "base/run_error.h"
@@ -16,6 +17,17 @@ int errorOf(Action&& action) {
     return error.number();
   }
   return -1;
+}
+
+// The failure `action` ends with; none when it does not fail.
+template <typename Action>
+std::optional<RunError> failureOf(Action&& action) {
+  try {
+    action();
+  } catch (const RunError& error) {
+    return error;
+  }
+  return std::nullopt;
 }
 
 // What the error trap prints without a terminal for error `number` at

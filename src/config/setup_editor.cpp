@@ -5,6 +5,7 @@
 
 #include "config/setup_config.h"
 #include "config/setup_form.h"
+#include "text/help_box.h"
 #include "text/screen_kit.h"
 #include "text/text_format.h"
 
@@ -86,9 +87,7 @@ class SetupEditor {
 
   void showHelpLine() {
     int number = isTextRow(row_) ? row_ - 1 : row_ - 5;
-    writeAt(screen_, kHelpRow, kHelpColumn, repeated(' ', 73), {kHelpColor, 0});
-    writeAt(screen_, kHelpRow, kHelpColumn, setupHelpTexts[static_cast<std::size_t>(number - 1)],
-            {kHelpColor, 0});
+    mervo::showHelpLine(screen_, setupHelpTexts[static_cast<std::size_t>(number - 1)]);
   }
 
   // Up and Down: the flag rows are always entered in the SysOp column.

@@ -1,6 +1,7 @@
 #include "config/setup_form.h"
 
 #include "config/setup_editor.h"
+#include "text/help_box.h"
 #include "text/screen_kit.h"
 #include "text/text_format.h"
 
@@ -62,9 +63,7 @@ void drawFrames(TextScreen& screen) {
   frame(8, twoBoxes(kBoxTeeRight, kBoxHorizontal, kBoxTeeDown, kBoxTeeLeft));
   for (int row = 9; row <= 16; ++row) frame(row, twoBoxes(kBoxVertical, ' ', kBoxVertical, kBoxVertical));
   frame(17, twoBoxes(kBoxUpRight, kBoxHorizontal, kBoxTeeUp, kBoxUpLeft));
-  frame(19, kBoxDownRight + repeated(kBoxHorizontal, 74) + kBoxDownLeft);
-  frame(20, kBoxVertical + repeated(' ', 74) + kBoxVertical);
-  frame(21, kBoxUpRight + repeated(kBoxHorizontal, 74) + kBoxUpLeft);
+  drawHelpBox(screen);
 }
 
 void drawLabels(TextScreen& screen) {
@@ -148,7 +147,7 @@ void drawSetupForm(TextScreen& screen, SetupConfig& config) {
   drawLabels(screen);
   drawColouredWords(screen);
   drawUnitsAndTens(screen);
-  put(screen, kHelpRow, kHelpColumn, kHelpColor, setupHelpTexts[0]);
+  writeHelpText(screen, setupHelpTexts[0]);
   drawValues(screen, config);
 }
 

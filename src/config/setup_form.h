@@ -21,14 +21,11 @@ inline constexpr int kTextWidth = 42;
 inline constexpr int kSysopColumn = 35;
 inline constexpr int kCoSysopColumn = 74;
 inline constexpr int kFlagWidth = 3;
-inline constexpr int kHelpRow = 20;
-inline constexpr int kHelpColumn = 5;
 
 // Colours of the form (foreground; the background is black).
 inline constexpr int kValueColor = 5;
 inline constexpr int kFlagOnColor = 2;
 inline constexpr int kFlagOffColor = 4;
-inline constexpr int kHelpColor = 6;
 inline constexpr int kHighlightForeground = 1;
 inline constexpr int kHighlightBackground = 3;
 

@@ -1,17 +1,10 @@
 #include "config/tornado_directory.h"
 
+#include "base/ascii.h"
 #include "base/run_error.h"
 #include "config/setup_config.h"
 
 namespace mervo {
-
-namespace {
-
-bool isAsciiLetter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-}  // namespace
 
 bool isDosPath(std::string_view path) {
   if (path.find('\\') != std::string_view::npos) return true;

@@ -10,28 +10,6 @@ namespace mervo {
 
 namespace {
 
-bool isAbsolute(const std::string& path) {
-  return !path.empty() && path.front() == '/';
-}
-
-std::vector<std::string> partsOf(const std::string& path) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start < path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    if (end > start) parts.push_back(path.substr(start, end - start));
-    start = end + 1;
-  }
-  return parts;
-}
-
-// `directory` "" stands for the current directory.
-std::string joined(const std::string& directory, const std::string& name) {
-  if (directory.empty()) return name;
-  return directory == "/" ? "/" + name : directory + "/" + name;
-}
-
 bool isDotPart(const std::string& part) {
   return part == "." || part == "..";
 }
@@ -89,21 +67,21 @@ void DosNameFileSystem::changeDirectory(const std::string& path) {
   }
   // Relative names now mean other directories.
   listings_.clear();
-  if (isAbsolute(entered)) {
+  if (isAbsolutePath(entered)) {
     currentShown_ = entered;
   } else if (!currentShown_.empty()) {
-    currentShown_ = joined(currentShown_, entered);
+    currentShown_ = joinPath(currentShown_, entered);
   }
 }
 
 std::string DosNameFileSystem::findName(const std::string& path, Purpose purpose) {
-  return find(path, purpose, isAbsolute(path));
+  return find(path, purpose, isAbsolutePath(path));
 }
 
 std::string DosNameFileSystem::find(const std::string& path, Purpose purpose, bool asWrittenFirst) {
-  const std::vector<std::string> parts = partsOf(path);
+  const std::vector<std::string> parts = pathParts(path);
   if (parts.empty()) return path;
-  std::string directory = isAbsolute(path) ? "/" : "";
+  std::string directory = isAbsolutePath(path) ? "/" : "";
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const std::string& part = parts[i];
     std::string name = part;
@@ -119,7 +97,7 @@ std::string DosNameFileSystem::find(const std::string& path, Purpose purpose, bo
         entries->push_back(name);
       }
     }
-    directory = joined(directory, name);
+    directory = joinPath(directory, name);
   }
   return directory;
 }
@@ -137,8 +115,8 @@ std::vector<std::string>* DosNameFileSystem::entriesOf(const std::string& direct
 }
 
 std::string DosNameFileSystem::shown(const std::string& directory) const {
-  if (isAbsolute(directory) || currentShown_.empty()) return directory;
-  return directory.empty() ? currentShown_ : joined(currentShown_, directory);
+  if (isAbsolutePath(directory) || currentShown_.empty()) return directory;
+  return directory.empty() ? currentShown_ : joinPath(currentShown_, directory);
 }
 
 }  // namespace mervo

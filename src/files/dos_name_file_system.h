@@ -34,6 +34,8 @@ class DosNameFileSystem : public FileSystem {
   // Beside the file as it is (or would be) spelled on the disk: its hidden
   // names are made from that spelling.
   void removeLeftovers(const std::string& path) noexcept override;
+  // The file system underneath, in the same current directory.
+  FileSystem& pathsAsWritten() override { return inner_.pathsAsWritten(); }
 
  private:
   enum class Purpose { reading, creating };

@@ -2,25 +2,23 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
 #include "base/run_error.h"
+#include "files/file_paths.h"
 
 namespace mervo {
 
 namespace {
 
-char foldedAscii(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool hasLetter(std::string_view text, char from, char to) {
-  return std::any_of(text.begin(), text.end(), [&](char c) { return c >= from && c <= to; });
+bool hasLetter(std::string_view text, bool (*isCase)(char)) {
+  return std::any_of(text.begin(), text.end(), isCase);
 }
 
 enum class LetterCase { upper, lower, mixed, none };
 
 LetterCase letterCaseOf(std::string_view name) {
-  const bool upper = hasLetter(name, 'A', 'Z');
-  const bool lower = hasLetter(name, 'a', 'z');
+  const bool upper = hasLetter(name, isAsciiUpper);
+  const bool lower = hasLetter(name, isAsciiLower);
   if (upper && lower) return LetterCase::mixed;
   if (upper) return LetterCase::upper;
   return lower ? LetterCase::lower : LetterCase::none;
@@ -36,26 +34,13 @@ bool allNamedInUpperCase(const std::vector<std::string>& entries) {
   return anyUpper;
 }
 
-std::string upperCase(std::string_view name) {
-  std::string upper(name);
-  std::transform(upper.begin(), upper.end(), upper.begin(), foldedAscii);
-  return upper;
-}
-
-// `directory` ready to take a name after it.
-std::string prefixOf(const std::string& directory) {
-  if (directory.empty() || directory.back() == '/') return directory;
-  return directory + "/";
-}
-
 std::string twoSpellingsWords(std::vector<std::string> spellings, std::string_view wanted,
                               const std::string& directoryShown) {
   std::sort(spellings.begin(), spellings.end());
-  const std::string prefix = prefixOf(directoryShown);
   std::string list;
   for (std::size_t i = 0; i < spellings.size(); ++i) {
     if (i > 0) list += i + 1 == spellings.size() ? " and " : ", ";
-    list += "\"" + prefix + spellings[i] + "\"";
+    list += "\"" + joinPath(directoryShown, spellings[i]) + "\"";
   }
   return "There are " + std::to_string(spellings.size()) + " files named " + std::string(wanted) +
          " in different case: " + list +
@@ -68,7 +53,7 @@ std::string twoSpellingsWords(std::vector<std::string> spellings, std::string_vi
 
 bool sameDosName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return foldedAscii(x) == foldedAscii(y); });
+                                            [](char x, char y) { return upperAscii(x) == upperAscii(y); });
 }
 
 std::optional<std::string> findDosName(const std::vector<std::string>& entries, std::string_view wanted,
@@ -79,7 +64,7 @@ std::optional<std::string> findDosName(const std::vector<std::string>& entries, 
   }
   if (found.empty()) return std::nullopt;
   if (found.size() == 1) return found.front();
-  const std::string path = prefixOf(directoryShown) + std::string(wanted);
+  const std::string path = joinPath(directoryShown, std::string(wanted));
   throw RunError(kPathFileAccessError, path + ": more than one spelling",
                  FailureFacts{path, 0, twoSpellingsWords(std::move(found), wanted, directoryShown)});
 }
@@ -88,14 +73,14 @@ std::string newFileSpelling(std::string_view name, std::string_view directoryNam
                             const std::vector<std::string>& entries) {
   switch (letterCaseOf(directoryName)) {
     case LetterCase::upper:
-      return upperCase(name);
+      return toUpperAscii(name);
     case LetterCase::lower:
       return std::string(name);
     case LetterCase::mixed:
     case LetterCase::none:
       break;
   }
-  return allNamedInUpperCase(entries) ? upperCase(name) : std::string(name);
+  return allNamedInUpperCase(entries) ? toUpperAscii(name) : std::string(name);
 }
 
 }  // namespace mervo

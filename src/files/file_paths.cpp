@@ -1,5 +1,9 @@
 #include "files/file_paths.h"
 
+#include <algorithm>
+#include <filesystem>
+
+#include "base/ascii.h"
 #include "files/dos_names.h"
 
 namespace mervo {
@@ -9,40 +13,68 @@ namespace {
 // Room left in a 255-byte file name after the dot, ".XXXXXX" and some slack.
 constexpr std::size_t kMaxTemporaryStem = 200;
 
-std::string withoutTrailingSlashes(const std::string& path) {
-  std::size_t end = path.find_last_not_of('/');
-  if (end == std::string::npos) return path.empty() ? path : "/";
-  return path.substr(0, end + 1);
-}
+using Path = std::filesystem::path;
 
 }  // namespace
 
+bool isAbsolutePath(std::string_view path) {
+  return Path(path).is_absolute();
+}
+
+std::string joinPath(const std::string& directory, const std::string& name) {
+  return (Path(directory) / name).string();
+}
+
+std::string tidyPath(const std::string& path) {
+  if (path.empty()) return path;
+  Path tidy = isAbsolutePath(path) ? "/" : "";
+  for (const Path& part : Path(path).relative_path()) {
+    if (!part.empty() && part != ".") tidy /= part;
+  }
+  return tidy.empty() ? "." : tidy.string();
+}
+
+std::string normalPath(const std::string& path) {
+  // lexically_normal leaves a slash where a ".." took the last part away.
+  return tidyPath(Path(tidyPath(path)).lexically_normal().string());
+}
+
+std::string fullPath(const std::string& directory, const std::string& path) {
+  return tidyPath(joinPath(directory, path));
+}
+
+std::vector<std::string> pathParts(const std::string& path) {
+  std::vector<std::string> parts;
+  for (const Path& part : Path(path).relative_path()) {
+    if (!part.empty()) parts.push_back(part.string());
+  }
+  return parts;
+}
+
+bool pathIsWithin(const std::string& path, const std::string& directory) {
+  const Path whole = tidyPath(path);
+  const Path within = tidyPath(directory);
+  return std::mismatch(within.begin(), within.end(), whole.begin(), whole.end()).first == within.end();
+}
+
 std::string parentDirectory(const std::string& path) {
-  std::string trimmed = withoutTrailingSlashes(path);
-  if (trimmed == "/") return "/";
-  std::size_t slash = trimmed.rfind('/');
-  if (slash == std::string::npos) return ".";
-  std::size_t end = trimmed.find_last_not_of('/', slash);
-  return end == std::string::npos ? "/" : trimmed.substr(0, end + 1);
+  const Path tidy = tidyPath(path);
+  if (tidy == "/") return "/";
+  const Path parent = tidy.parent_path();
+  return parent.empty() ? "." : parent.string();
 }
 
 std::string baseName(const std::string& path) {
-  std::string trimmed = withoutTrailingSlashes(path);
-  if (trimmed == "/") return "/";
-  std::size_t slash = trimmed.rfind('/');
-  return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+  const Path tidy = tidyPath(path);
+  return tidy == "/" ? "/" : tidy.filename().string();
 }
 
 std::string linkTargetPath(const std::string& link, const std::string& target) {
-  if (!target.empty() && target[0] == '/') return target;
-  return parentDirectory(link) + "/" + target;
+  return joinPath(parentDirectory(link), target);
 }
 
 std::string temporaryTemplate(const std::string& path) {
-  std::string directory = parentDirectory(path);
-  std::string stem = baseName(path).substr(0, kMaxTemporaryStem);
-  std::string prefix = directory == "/" ? "/" : directory + "/";
-  return prefix + "." + stem + ".XXXXXX";
+  return joinPath(parentDirectory(path), "." + baseName(path).substr(0, kMaxTemporaryStem) + ".XXXXXX");
 }
 
 bool isHiddenNameOf(const std::string& entry, const std::string& path) {
@@ -53,7 +85,7 @@ bool isHiddenNameOf(const std::string& entry, const std::string& path) {
     return false;
   for (std::size_t i = stem.size(); i < entry.size(); ++i) {
     const char c = entry[i];
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    if (!isAsciiLetterOrDigit(c)) return false;
   }
   return true;
 }

@@ -1,10 +1,39 @@
 #pragma once
-// Splitting file names into directory and name, as the output files need
-// to place their temporary file beside the target.
+// Paths, split, joined and tidied in one place, on std::filesystem::path's
+// lexical operations: nothing here looks at a disk, so ".." is folded only
+// where no link can be behind it (normalPath).
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace mervo {
+
+bool isAbsolutePath(std::string_view path);
+
+// `name` in `directory`: `name` itself when it is absolute or `directory` is
+// "" (the current directory).
+std::string joinPath(const std::string& directory, const std::string& name);
+
+// `path` without "." parts and repeated or trailing slashes; ".." stays (a
+// link may be behind the part before it). "" stays "", a path of only "."
+// parts is ".".
+std::string tidyPath(const std::string& path);
+
+// An absolute `path` with ".." folded too ("/a/x/../b" is "/a/b", "/.." is
+// "/"): for a tree that has no links.
+std::string normalPath(const std::string& path);
+
+// `path` as a whole path: after `directory` when it is relative, tidied.
+std::string fullPath(const std::string& directory, const std::string& path);
+
+// The names `path` goes through, the root and empty parts left out; "."
+// and ".." stay.
+std::vector<std::string> pathParts(const std::string& path);
+
+// Whether `path` is `directory` or lies under it, part by part ("/srv" holds
+// "/srv/tornado", not "/srvx"); both tidied first.
+bool pathIsWithin(const std::string& path, const std::string& directory);
 
 // The directory that holds `path`: "." for a bare name, "/" for a name in
 // the root. Trailing slashes are ignored.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+#include <vector>
+
 namespace mervo {
 namespace {
 
@@ -34,7 +38,82 @@ TEST(FilePaths, LinkTargets) {
   EXPECT_EQ(linkTargetPath("mervo/users.lst", "/srv/users.lst"), "/srv/users.lst");
   EXPECT_EQ(linkTargetPath("mervo/users.lst", "../out/users.lst"), "mervo/../out/users.lst");
   EXPECT_EQ(linkTargetPath("users.lst", "real.lst"), "./real.lst");
-  EXPECT_EQ(linkTargetPath("/users.lst", "real.lst"), "//real.lst");
+  EXPECT_EQ(linkTargetPath("/users.lst", "real.lst"), "/real.lst");
+}
+
+TEST(FullPath, JoinsRelativePathsAndFoldsDotsAndDoubleSlashes) {
+  EXPECT_EQ(fullPath("/srv/tornado", "mervo/users.lst"), "/srv/tornado/mervo/users.lst");
+  EXPECT_EQ(fullPath("/srv/tornado/", "./mervo//users.lst"), "/srv/tornado/mervo/users.lst");
+  EXPECT_EQ(fullPath("/home/bbs", "/srv/tornado/"), "/srv/tornado");
+  EXPECT_EQ(fullPath("/", "setup.dat"), "/setup.dat");
+  EXPECT_EQ(fullPath("", "setup.dat"), "setup.dat");
+  EXPECT_EQ(fullPath("/home/bbs", "."), "/home/bbs");
+}
+
+// What a path becomes: tidied (".." kept, a link may be behind it),
+// normalised for a tree without links, and cut into its parts.
+TEST(FilePaths, TidyNormalAndParts) {
+  struct Case {
+    const char* path;
+    const char* tidy;
+    const char* normal;
+    std::vector<std::string> parts;
+  };
+  const Case cases[] = {
+      {"/srv/tornado/mervo", "/srv/tornado/mervo", "/srv/tornado/mervo", {"srv", "tornado", "mervo"}},
+      {"/srv//tornado/./mervo/",
+       "/srv/tornado/mervo",
+       "/srv/tornado/mervo",
+       {"srv", "tornado", ".", "mervo"}},
+      {"/srv/x/../tornado", "/srv/x/../tornado", "/srv/tornado", {"srv", "x", "..", "tornado"}},
+      {"/srv/tornado/..", "/srv/tornado/..", "/srv", {"srv", "tornado", ".."}},
+      {"/..", "/..", "/", {".."}},
+      {"//", "/", "/", {}},
+      {"/", "/", "/", {}},
+      {"./mervo", "mervo", "mervo", {".", "mervo"}},
+      {"././", ".", ".", {".", "."}},
+      {"../tornado//", "../tornado", "../tornado", {"..", "tornado"}},
+      {"", "", "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(tidyPath(c.path), c.tidy);
+    EXPECT_EQ(pathParts(c.path), c.parts);
+    EXPECT_EQ(normalPath(c.path), c.normal);
+  }
+}
+
+TEST(FilePaths, WithinADirectoryPartByPart) {
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      {"/srv/tornado/users.tor", "/srv", true},
+      {"/srv", "/srv", true},
+      {"/srv/", "/srv", true},
+      {"/srvx/tornado", "/srv", false},
+      {"/srv/torn", "/srv/tornado", false},
+      {"/anything", "/", true},
+      {"/srv//tornado", "/srv/tornado/", true},
+      {"tornado/mervo", "tornado", true},
+      {"/srv", "/srv/tornado", false},
+  };
+  for (const auto& [path, directory, within] : cases) {
+    SCOPED_TRACE(std::string(path) + " in " + directory);
+    EXPECT_EQ(pathIsWithin(path, directory), within);
+  }
+}
+
+TEST(FilePaths, Joins) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"/srv", "mervo", "/srv/mervo"}, {"/srv/", "mervo", "/srv/mervo"}, {"/", "mervo", "/mervo"},
+      {"", "mervo", "mervo"},          {"srv", "/abs", "/abs"},          {".", "users.tor", "./users.tor"},
+      {"/srv", "../x", "/srv/../x"},
+  };
+  for (const auto& [directory, name, joined] : cases) {
+    SCOPED_TRACE(std::string(directory) + " + " + name);
+    EXPECT_EQ(joinPath(directory, name), joined);
+  }
+  EXPECT_TRUE(isAbsolutePath("/srv"));
+  EXPECT_FALSE(isAbsolutePath("srv/x"));
+  EXPECT_FALSE(isAbsolutePath(""));
 }
 
 TEST(FilePaths, TemporaryTemplatesAreHiddenBesideTheTarget) {

@@ -116,6 +116,10 @@ class FileSystem {
   // where names are found without regard to case, the spelling on the disk.
   // There, two spellings of one name fail (75) as opening it would.
   virtual std::string foundName(const std::string& path) { return path; }
+  // The same files, with every path used exactly as written: for the files
+  // outside the BBS's tree (the web page), whose names are the SysOp's and
+  // where case matters. Itself where no name is looked up.
+  virtual FileSystem& pathsAsWritten() { return *this; }
 };
 
 // Writes `bytes` as the whole new content of `path`, atomically.

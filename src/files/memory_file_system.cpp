@@ -12,26 +12,6 @@ namespace mervo {
 
 namespace {
 
-// Folds "a/./b", "a//b" and "a/x/../b" to "a/b".
-std::string normalize(const std::string& absolute) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= absolute.size()) {
-    std::size_t end = absolute.find('/', start);
-    if (end == std::string::npos) end = absolute.size();
-    std::string part = absolute.substr(start, end - start);
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    start = end + 1;
-  }
-  std::string out;
-  for (const auto& part : parts) out += "/" + part;
-  return out.empty() ? "/" : out;
-}
-
 class MemoryInputFile : public InputFile {
  public:
   explicit MemoryInputFile(std::string bytes) : bytes_(std::move(bytes)) {}
@@ -146,24 +126,19 @@ MemoryFileSystem::MemoryFileSystem() {
   directories_.insert("/");
 }
 
+// The tree in memory has no links: ".." folds away.
 std::string MemoryFileSystem::resolve(const std::string& path) const {
-  if (!path.empty() && path[0] == '/') return normalize(path);
-  return normalize(cwd_ + "/" + path);
-}
-
-std::string MemoryFileSystem::parentOf(const std::string& absolute) const {
-  auto slash = absolute.rfind('/');
-  return slash == 0 ? "/" : absolute.substr(0, slash);
+  return normalPath(joinPath(cwd_, path));
 }
 
 void MemoryFileSystem::addDirectory(const std::string& path) {
   std::string dir = resolve(path);
-  while (directories_.insert(dir).second && dir != "/") dir = parentOf(dir);
+  while (directories_.insert(dir).second && dir != "/") dir = parentDirectory(dir);
 }
 
 void MemoryFileSystem::addFile(const std::string& path, std::string bytes) {
   std::string absolute = resolve(path);
-  addDirectory(parentOf(absolute));
+  addDirectory(parentDirectory(absolute));
   files_[absolute] = std::move(bytes);
 }
 
@@ -177,15 +152,14 @@ std::string MemoryFileSystem::contents(const std::string& path) const {
 }
 
 std::string MemoryFileSystem::hiddenName(const std::string& absolute, const char* kind) {
-  std::string parent = parentOf(absolute);
   std::string number = std::to_string(++hiddenNames_ % 1000);
-  return (parent == "/" ? "" : parent) + "/." + absolute.substr(absolute.rfind('/') + 1) + "." + kind +
-         std::string(3 - number.size(), '0') + number;
+  return joinPath(parentDirectory(absolute),
+                  "." + baseName(absolute) + "." + kind + std::string(3 - number.size(), '0') + number);
 }
 
 const std::string& MemoryFileSystem::openForReading(const std::string& path) {
   std::string absolute = resolve(path);
-  if (!directories_.count(parentOf(absolute)))
+  if (!directories_.count(parentDirectory(absolute)))
     throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT, {}});
   // As the real one: a directory where a file should be is refused.
   if (directories_.count(absolute))
@@ -211,7 +185,7 @@ std::unique_ptr<InputFile> MemoryFileSystem::openRead(const std::string& path) {
 
 std::unique_ptr<OutputFile> MemoryFileSystem::create(const std::string& path) {
   std::string absolute = resolve(path);
-  if (!directories_.count(parentOf(absolute)))
+  if (!directories_.count(parentDirectory(absolute)))
     throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT, {}});
   if (directories_.count(absolute))
     throw RunError(kPathFileAccessError, path, FailureFacts{path, EISDIR, {}});
@@ -230,7 +204,7 @@ std::vector<std::string> MemoryFileSystem::listDirectory(const std::string& path
   if (!directories_.count(absolute)) throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT, {}});
   std::vector<std::string> names;
   auto addChild = [&](const std::string& entry) {
-    if (entry != absolute && parentOf(entry) == absolute) names.push_back(entry.substr(entry.rfind('/') + 1));
+    if (entry != absolute && parentDirectory(entry) == absolute) names.push_back(baseName(entry));
   };
   for (const auto& [entry, bytes] : files_) addChild(entry);
   for (const auto& entry : directories_) addChild(entry);
@@ -246,10 +220,10 @@ std::unique_ptr<DirectoryLock> MemoryFileSystem::lockDirectory(const std::string
 
 void MemoryFileSystem::removeLeftovers(const std::string& path) noexcept {
   std::string absolute = resolve(path);
-  std::string parent = parentOf(absolute);
+  std::string parent = parentDirectory(absolute);
   for (auto it = files_.begin(); it != files_.end();) {
     const std::string& entry = it->first;
-    bool leftover = parentOf(entry) == parent && isHiddenNameOf(entry.substr(entry.rfind('/') + 1), absolute);
+    bool leftover = parentDirectory(entry) == parent && isHiddenNameOf(baseName(entry), absolute);
     it = leftover ? files_.erase(it) : std::next(it);
   }
 }

@@ -46,7 +46,6 @@ class MemoryFileSystem : public FileSystem {
   friend class MemoryOutputFile;
   friend class MemoryDirectoryLock;
   std::string resolve(const std::string& path) const;
-  std::string parentOf(const std::string& absolute) const;
   // A fresh hidden name beside `absolute`, such as "/bbs/.users.lst.tmp003".
   std::string hiddenName(const std::string& absolute, const char* kind);
   const std::string& openForReading(const std::string& path);

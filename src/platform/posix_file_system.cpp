@@ -113,7 +113,8 @@ constexpr std::chrono::milliseconds kLockPoll{50};
 PosixFileSystem::PosixFileSystem(PosixFileSystemOptions options)
     : pending_(std::move(options.pendingSignal)),
       lockWait_(options.lockWait),
-      unnamedTemporaries_(options.unnamedTemporaries) {}
+      unnamedTemporaries_(options.unnamedTemporaries),
+      locksUnavailable_(std::move(options.locksUnavailable)) {}
 
 std::uint64_t PosixFileSystem::fileLength(const std::string& path) {
   struct stat info;
@@ -190,7 +191,10 @@ std::unique_ptr<DirectoryLock> PosixFileSystem::lockDirectory(const std::string&
   // bounded without a timer, and a signal is seen at the next look.
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int err = errno;
-    if (locksUnavailable(err)) break;
+    if (locksUnavailable(err)) {
+      if (locksUnavailable_) locksUnavailable_(wholePath(directory), err);
+      break;
+    }
     if (err != EWOULDBLOCK && err != EINTR) {
       throw RunError(kPermissionDenied, describe(directory, err), FailureFacts{directory, err, {}});
     }
@@ -211,7 +215,7 @@ void PosixFileSystem::removeLeftovers(const std::string& path) noexcept {
     const std::string directory = parentDirectory(target);
     for (const std::string& name : listDirectory(directory)) {
       if (!isHiddenNameOf(name, target)) continue;
-      const std::string entry = directory + "/" + name;
+      const std::string entry = joinPath(directory, name);
       struct stat info;
       // Only the files the program made: never a directory, never through a link.
       if (::lstat(entry.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(entry.c_str());

@@ -3,11 +3,12 @@
 // program's file access meets the operating system.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "base/pending_signal.h"
 #include "files/file_system.h"
-#include "platform/posix_interrupt.h"
 #include "platform/posix_output_file.h"
 
 namespace mervo {
@@ -24,6 +25,10 @@ struct PosixFileSystemOptions {
   // Off: named temporary files from the start, as on a file system
   // without unnamed ones.
   bool unnamedTemporaries = true;
+  // Told (the directory as a whole path, errno) when the file system cannot
+  // lock at all (NFS without a lock manager, vfat, some FUSE): the run goes
+  // on without the lock, and the SysOp should know that.
+  std::function<void(const std::string& directory, int systemError)> locksUnavailable = {};
 };
 
 class PosixFileSystem : public FileSystem {
@@ -46,6 +51,7 @@ class PosixFileSystem : public FileSystem {
   PendingSignal pending_;
   std::chrono::milliseconds lockWait_;
   bool unnamedTemporaries_;
+  std::function<void(const std::string&, int)> locksUnavailable_;
 };
 
 }  // namespace mervo

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "base/run_error.h"
@@ -131,6 +132,41 @@ TEST_F(PosixFileSystemTest, ListsTheEntriesOfOneDirectory) {
   EXPECT_EQ(errorOf([&] { fs_.listDirectory(path("USERS.TOR")); }), kPathNotFound);
 }
 
+// A name like a leftover's is not enough: only a regular file the program
+// could have made goes. A link stays (and what it points to), and so does
+// anything that is not a plain file.
+TEST_F(PosixFileSystemTest, LeftoverCleanUpRemovesOnlyRegularFiles) {
+  makeDirectory("mervo");
+  makeDirectory("elsewhere");
+  put("precious", "kept");
+  put("elsewhere/users.lst", "kept");
+  put("mervo/.users.lst.Ab3xZ9", "left over");
+  struct Case {
+    const char* name;
+    std::function<int(const std::string&)> make;
+  };
+  const std::string precious = path("precious");
+  const Case cases[] = {
+      {".users.lst.Link01", [&](const std::string& at) { return ::symlink(precious.c_str(), at.c_str()); }},
+      {".users.lst.Link02", [](const std::string& at) { return ::symlink("../precious", at.c_str()); }},
+      {".users.lst.Gone03", [](const std::string& at) { return ::symlink("nowhere", at.c_str()); }},
+      {".users.lst.Dirs04", [](const std::string& at) { return ::symlink("../elsewhere", at.c_str()); }},
+      {".users.lst.Fifo05", [](const std::string& at) { return ::mkfifo(at.c_str(), 0644); }},
+      {".users.lst.Fold06", [](const std::string& at) { return ::mkdir(at.c_str(), 0755); }},
+  };
+  std::set<std::string> kept = {"users.lst"};
+  put("mervo/users.lst", "the list");
+  for (const auto& c : cases) {
+    ASSERT_EQ(c.make(path(std::string("mervo/") + c.name)), 0) << c.name;
+    kept.insert(c.name);
+  }
+  fs_.removeLeftovers(path("mervo/users.lst"));
+  EXPECT_EQ(entries("mervo"), kept);
+  EXPECT_EQ(get("precious"), "kept");
+  EXPECT_EQ(entries("elsewhere"), std::set<std::string>{"users.lst"});
+  EXPECT_EQ(get("mervo/users.lst"), "the list");
+}
+
 TEST_F(PosixFileSystemTest, MissingFileRelativeToCurrentDirectoryIs53) {
   fs_.changeDirectory(dir_);
   EXPECT_EQ(errorOf([&] { fs_.readFile("users.tor"); }), kFileNotFound);
@@ -138,7 +174,7 @@ TEST_F(PosixFileSystemTest, MissingFileRelativeToCurrentDirectoryIs53) {
 }
 
 TEST_F(PosixFileSystemTest, UnreadableFileIsRefused) {
-  if (runningAsRoot()) GTEST_SKIP() << "root reads any file";
+  if (runningAsRoot()) GTEST_SKIP() << "needs an ordinary user: root reads any file";
   put("secret", "x");
   std::filesystem::permissions(path("secret"), std::filesystem::perms::none);
   EXPECT_EQ(errorOf([&] { fs_.readFile(path("secret")); }), kPathFileAccessError);
@@ -166,7 +202,7 @@ TEST_F(PosixFileSystemTest, FailuresOfCreating) {
 }
 
 TEST_F(PosixFileSystemTest, ReadOnlyFileOrDirectoryRefusesCreating) {
-  if (runningAsRoot()) GTEST_SKIP() << "root writes over any permission bits";
+  if (runningAsRoot()) GTEST_SKIP() << "needs an ordinary user: root writes over any permission bits";
   put("users.lst", "old");
   ::chmod(path("users.lst").c_str(), 0444);
   EXPECT_EQ(errorOf([&] { fs_.create(path("users.lst")); }), kPathFileAccessError);
@@ -212,7 +248,7 @@ TEST_F(PosixFileSystemTest, FailuresOfChangingDirectory) {
 }
 
 TEST_F(PosixFileSystemTest, DirectoryWithoutSearchPermissionIsRefused) {
-  if (runningAsRoot()) GTEST_SKIP() << "root enters any directory";
+  if (runningAsRoot()) GTEST_SKIP() << "needs an ordinary user: root enters any directory";
   makeDirectory("closed");
   ::chmod(path("closed").c_str(), 0);
   EXPECT_EQ(errorOf([&] { fs_.changeDirectory(path("closed")); }), kPathFileAccessError);

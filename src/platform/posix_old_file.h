@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/posix_interrupt.h"
+#include "base/pending_signal.h"
 
 namespace mervo {
 

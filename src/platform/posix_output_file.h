@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "base/pending_signal.h"
 #include "files/file_system.h"
-#include "platform/posix_interrupt.h"
 
 namespace mervo {
 

@@ -1,5 +1,7 @@
 #include "run/command_text.h"
 
+#include "base/ascii.h"
+
 namespace mervo {
 
 std::string readCommandText(int argc, const char* const* argv) {
@@ -13,10 +15,7 @@ std::string readCommandText(int argc, const char* const* argv) {
   if (std::size_t end = tail.find_first_of(std::string_view("\r\0", 2)); end != std::string::npos)
     tail.resize(end);
   if (tail.size() > kCommandTailLimit) tail.resize(kCommandTailLimit);
-  for (char& c : tail) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return tail;
+  return toUpperAscii(tail);
 }
 
 RunMode selectRunMode(std::string_view commandText) {

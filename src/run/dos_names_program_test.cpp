@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "base/run_error_testing.h"
 #include "config/setup_editor.h"
@@ -149,13 +150,12 @@ TEST(DosNamesProgram, TwoSpellingsAndBadSettingsFilesEndInTheTrapWithNothingWrit
          disk.addFile("/bbs/mervo/TOPPOST.LST", "b");
        },
        kPathFileAccessError, kLocationScan, "\"/bbs/mervo/TOPPOST.LST\" and \"/bbs/mervo/TopPost.lst\""},
-      {"two spellings of the web page", "DO",
+      {"a mervo.ini found in upper case with a period it does not know", "DO",
        [](MemoryFileSystem& disk) {
-         disk.addFile("/start/mervo.ini", "[web]\npage = mervo/top10.html\n");
-         disk.addFile("/bbs/mervo/top10.html", "a");
-         disk.addFile("/bbs/mervo/TOP10.HTML", "b");
+         disk.addFile("/start/MERVO.INI",
+                      "[Web]\r\npage = mervo/top10.html\r\n[HISTORY]\r\nperiods = fortnight\r\n");
        },
-       kPathFileAccessError, kLocationScan, "\"/bbs/mervo/TOP10.HTML\" and \"/bbs/mervo/top10.html\""},
+       kIllegalCall, kLocationSetup, "mervo.ini line 4: \"fortnight\" is not a period mervo knows"},
       {"two spellings of mervo", "DO", [](MemoryFileSystem& disk) { disk.addDirectory("/bbs/MERVO"); },
        kPathFileAccessError, kLocationScan, "\"/bbs/MERVO\" and \"/bbs/mervo\""},
       {"two spellings of users.tor", "DO", [](MemoryFileSystem& disk) { disk.addFile("/bbs/USERS.TOR", ""); },
@@ -202,6 +202,43 @@ TEST(DosNamesProgram, TwoSpellingsAndBadSettingsFilesEndInTheTrapWithNothingWrit
       EXPECT_NE(words.find(c.words), std::string::npos) << words;
     }
   }
+}
+
+// The page lives in the web's tree, where case matters: its path is used
+// exactly as written, relative or not, beside any other spelling.
+TEST(DosNamesProgram, TheWebPageIsWrittenUnderItsPathExactlyAsWritten) {
+  struct Case {
+    std::string page, written;
+    std::vector<std::string> others;
+  } cases[] = {
+      {"/www/top10.html", "/www/top10.html", {"/www/Top10.html"}},
+      {"mervo/top10.html", "/bbs/mervo/top10.html", {"/bbs/mervo/TOP10.HTML", "/bbs/mervo/Top10.html"}},
+      {"mervo/TOP10.HTML", "/bbs/mervo/TOP10.HTML", {"/bbs/mervo/top10.html"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    MemoryFileSystem disk = tree(Style::lower);
+    disk.addDirectory("/www");
+    disk.addFile("/start/mervo.ini", "[web]\npage = " + c.page + "\n");
+    for (const std::string& other : c.others) disk.addFile(other, "unrelated");
+    const ProgramOutcome outcome = run("DO", disk);
+    EXPECT_EQ(outcome.status, kExitSuccess) << outcome.trapped << outcome.words;
+    EXPECT_NE(disk.contents(c.written).find("<!DOCTYPE html>"), std::string::npos);
+    for (const std::string& other : c.others) EXPECT_EQ(disk.contents(other), "unrelated") << other;
+  }
+
+  // The mervo directory of the Tornado tree is found in any case for the
+  // lists, but not for the page: a page in a directory that is not there
+  // as written stops the run before anything is written.
+  MemoryFileSystem disk = tree(Style::upper);
+  disk.addFile("/start/mervo.ini", "[web]\npage = mervo/top10.html\n");
+  const Files before = disk.files();
+  const ProgramOutcome outcome = run("DO", disk);
+  EXPECT_EQ(outcome.status, kExitTrapped);
+  EXPECT_EQ(outcome.trapped, trapText(kPathNotFound, kLocationSetup));
+  EXPECT_NE(outcome.words.find("mervo (page in mervo.ini) does not exist"), std::string::npos)
+      << outcome.words;
+  EXPECT_EQ(disk.files(), before);
 }
 
 TEST(DosNamesProgram, APathTypedInTheWrongCaseFindsTheTornadoDirectory) {

@@ -4,6 +4,7 @@
 
 #include "base/run_error.h"
 #include "config/setup_editor.h"
+#include "files/file_paths.h"
 #include "run/closing_screen.h"
 #include "run/command_text.h"
 #include "run/error_trap.h"
@@ -35,14 +36,6 @@ bool refuseWithoutTerminal(RunMode mode, ProgramIo& io) {
   io.err << "mervo: " << (mode == RunMode::SetupEditor ? "SETUP" : "SETTRS")
          << " is a full-screen editor and needs a terminal (80x25); none is attached.\n";
   return true;
-}
-
-// A signal that came after the mode's last look (the editor's last key, the
-// list run's commit) still ends the run as interrupted: whoever sent it must
-// not be told that the program finished normally.
-void endIfSignalled(const ProgramIo& io) {
-  if (!io.pendingSignal) return;
-  if (int signal = io.pendingSignal()) throw ProgramInterrupted(signal);
 }
 
 std::string currentDirectory(const ProgramIo& io) {
@@ -101,7 +94,10 @@ void runMode(RunMode mode, TextScreen& screen, ProgramIo& io, ErrorLocation& loc
     case RunMode::Usage:
       break;
   }
-  endIfSignalled(io);
+  // A signal that came after the mode's last look (the editor's last key, the
+  // list run's commit) still ends the run as interrupted: whoever sent it must
+  // not be told that the program finished normally.
+  endIfSignalled(io.pendingSignal);
   showClosingScreen(screen);
   // Without a terminal a run that went well stays silent, so that cron
   // mails only failures.

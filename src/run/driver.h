@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/pending_signal.h"
 #include "files/file_system.h"
 #include "run/list_run.h"
 #include "text/text_screen.h"
@@ -36,7 +37,7 @@ struct ProgramIo {
   bool terminal;
   std::ostream& out;
   std::ostream& err;
-  std::function<int()> pendingSignal;
+  PendingSignal pendingSignal;
   // The message of the failure that ended the run, as plain text; kept so
   // that main() can still print it when the terminal fails to start.
   std::string trappedMessage = {};

@@ -1,6 +1,7 @@
 #include "run/list_run.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "config/setup_config.h"
@@ -10,6 +11,7 @@
 #include "lists/top_list_files.h"
 #include "lists/top_tables.h"
 #include "lists/user_list_writer.h"
+#include "settings/mervo_ini.h"
 #include "userfile/user_file.h"
 #include "web/board_json.h"
 #include "web/web_page.h"
@@ -23,37 +25,43 @@ namespace {
 // How many records pass between two looks at the signal flag.
 constexpr std::int64_t kSignalCheckInterval = 1024;
 
-// Every file the run writes: the nine lists, and the web page and its JSON
-// copy if asked for.
-std::vector<std::string> writtenPaths(const std::optional<WebSettings>& web) {
-  const auto lists = listFilePaths();
-  std::vector<std::string> paths(lists.begin(), lists.end());
+// Every file the run writes, each on the file system that finds its name:
+// the nine lists in the Tornado tree, and the web page and its JSON copy if
+// asked for, as written.
+std::vector<std::pair<FileSystem*, std::string>> writtenPaths(FileSystem& fs,
+                                                              const std::optional<WebSettings>& web) {
+  std::vector<std::pair<FileSystem*, std::string>> paths;
+  for (const std::string& path : listFilePaths()) paths.emplace_back(&fs, path);
   if (web) {
-    for (const WebOutput& output : webOutputs(*web)) paths.push_back(output.path);
+    for (const WebOutput& output : webOutputs(*web)) paths.emplace_back(&fs.pathsAsWritten(), output.path);
   }
   return paths;
 }
 
 }  // namespace
 
-ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
+ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const PendingSignal& pendingSignal,
                           std::size_t flushThreshold, std::string_view madeAt) {
   location.set(kLocationSetup);
   const ListRunSetup setup = loadListRunSetup(fs);
-  const std::optional<WebSettings> web = loadWebSettings(fs);
+  // mervo.ini is checked whole, both sections, before anything is written.
+  const MervoIni ini = loadMervoIni(fs);
+  const std::optional<WebSettings> web = parseWebSettings(ini.web);
   enterTornadoDirectory(fs, setup.tornadoPath);
+  // The page's names are the web's, where case matters: no DOS lookup.
+  FileSystem& webFs = fs.pathsAsWritten();
   // One list run at a time for a Tornado directory; with it held, what a
   // run that died left of the lists is surely nobody's, and goes.
   const auto lock = fs.lockDirectory(".");
   // A page that could not be written is found out now, not after the scan.
-  if (web) checkPageDirectory(*web, fs);
-  const std::vector<std::string> written = writtenPaths(web);
-  for (const std::string& path : written) fs.removeLeftovers(path);
+  if (web) checkPageDirectory(*web, webFs);
+  const auto written = writtenPaths(fs, web);
+  for (const auto& [files, path] : written) files->removeLeftovers(path);
 
   location.set(kLocationScan);
   // Two spellings of a name the run writes are told now, not after a scan
   // of a large user file, and before any file is created.
-  for (const std::string& path : written) fs.foundName(path);
+  for (const auto& [files, path] : written) files->foundName(path);
   const std::int64_t recordTotal = recordCount(fs.fileLength(kUserFileName));
   TopTables tables(recordTotal);
   UserListWriter userList(fs.create(kUserListPath), location, flushThreshold);
@@ -64,7 +72,7 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::fu
   UserRecord record;
   for (std::int64_t i = 1; i <= recordTotal; ++i) {
     if (i % kSignalCheckInterval == 0) {
-      if (int signal = pendingSignal()) throw ProgramInterrupted(signal);
+      endIfSignalled(pendingSignal);
     }
     location.set(kLocationScan);
     users.readRecord(i, record);
@@ -81,15 +89,15 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::fu
 
   // The nine files change together or not at all: a failure or a signal up
   // to here leaves every list of the last run as it was.
-  if (int signal = pendingSignal()) throw ProgramInterrupted(signal);
+  endIfSignalled(pendingSignal);
   std::vector<OutputFile*> files = {&userList.file(), statFile.get()};
   for (const auto& file : topLists) files.push_back(file.get());
   commitTogether(files);
 
   if (web) {
     WebPageFacts facts{statistics.statFigures(recordTotal), &tables, std::string(madeAt)};
-    writeWebPage(fs, *web, webPageBytes(*web, facts));
-    if (!web->json.empty()) writeWebOutput(fs, webOutputs(*web).back(), boardJsonBytes(*web, facts));
+    writeWebPage(webFs, *web, webPageBytes(*web, facts));
+    if (!web->json.empty()) writeWebOutput(webFs, webOutputs(*web).back(), boardJsonBytes(*web, facts));
   }
   return {recordTotal, web ? web->page : std::string(), web ? web->json : std::string()};
 }

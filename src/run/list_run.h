@@ -4,10 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
+#include "base/pending_signal.h"
 #include "base/run_error.h"
 #include "files/file_system.h"
 #include "lists/list_files.h"
@@ -32,7 +32,7 @@ struct ListRunOutcome {
   std::string page;        // the web page as mervo.ini names it; "" when none was written
   std::string json;        // its JSON copy, the same way
 };
-ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const std::function<int()>& pendingSignal,
+ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const PendingSignal& pendingSignal,
                           std::size_t flushThreshold = kUserListFlushThreshold, std::string_view madeAt = {});
 
 }  // namespace mervo

@@ -83,6 +83,26 @@ TEST_F(ListRunWebTest, RelativePageLiesInTheTornadoDirectory) {
   EXPECT_TRUE(fs.exists("/bbs/mervo/top10.html"));
 }
 
+TEST_F(ListRunWebTest, EveryKindOfLineEndGivesThePageNamedOnItsLine) {
+  struct Case {
+    std::string_view ini, title;
+  } cases[] = {
+      {"[web]\npage = top10.html\ntitle = LF\n", "LF"},
+      {"[web]\rpage = top10.html\rtitle = CR", "CR"},
+      {"[web]\r\npage = top10.html\r\ntitle = CR LF\r\n", "CR LF"},
+      {"[web]\r\npage = top10.html\rtitle = mixed\n", "mixed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    fs.addFile("/start/mervo.ini", std::string(c.ini));
+    fs.changeDirectory("/start");
+    run();
+    EXPECT_NE(fs.contents("/bbs/top10.html").find("<h1>" + std::string(c.title) + "</h1>"),
+              std::string::npos);
+    for (const auto& [path, bytes] : fs.files()) EXPECT_EQ(path.find('\r'), std::string::npos) << path;
+  }
+}
+
 TEST_F(ListRunWebTest, NoFileOrNoPageChangesNothingOfTheRun) {
   run();
   const auto filesWithout = fs.files();
@@ -106,8 +126,15 @@ TEST_F(ListRunWebTest, BadSettingsFailBeforeAnythingIsWritten) {
       {"unknown key", "[web]\npage = /www/top10.html\ncolour = green\n", kIllegalCall},
       {"unknown code page", "[web]\npage = /www/top10.html\ncodepage = 9999\n", kIllegalCall},
       {"page directory missing", "[web]\npage = /www/gone/top10.html\n", kPathNotFound},
-      {"JSON directory missing", "[web]\npage = /www/top10.html\njson = /www/gone/top10.json\n",
-       kPathNotFound},
+      {"json directory missing", "[web]\npage = /www/top10.html\njson = /data/top10.json\n", kPathNotFound},
+      // A line is taken whole or refused, never dropped.
+      {"heading and page on one line", "[web] page = /www/top10.html\n", kIllegalCall},
+      {"the same with CR line ends", "[web] page = /www/top10.html\rtitle = x\r", kIllegalCall},
+      {"a control byte", "[web]\r\npage = /www/top10.html\x1B\n", kIllegalCall},
+      {"a value over two lines", "[web]\npage = /www/\n top10.html\n", kIllegalCall},
+      // [history] is checked with [web], before either is used.
+      {"unknown period", "[web]\npage = /www/top10.html\n[history]\nperiods = fortnight\n", kIllegalCall},
+      {"unknown section", "[web]\npage = /www/top10.html\n[stats]\n", kIllegalCall},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,31 +6,32 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/run_error.h"
 #include "files/dos_name_file_system.h"
 #include "platform/posix_file_system.h"
+#include "platform/posix_mounts.h"
+#include "platform/posix_signals.h"
 #include "run/command_text.h"
 #include "run/driver.h"
+#include "run/lock_wait.h"
 #include "run/plain_words.h"
 #include "terminal/terminal.h"
 
 namespace {
 
-// MERVO_LOCK_WAIT, in seconds, overrides how long a run waits for another
-// one working in the same directory.
-std::chrono::milliseconds lockWait() {
-  const char* text = std::getenv("MERVO_LOCK_WAIT");
+// How long a run waits for another one working in the same directory;
+// nullopt, after words on stderr, when MERVO_LOCK_WAIT is not a wait.
+std::optional<std::chrono::milliseconds> lockWait() {
+  const char* text = std::getenv(mervo::kLockWaitVariable);
   if (text == nullptr || *text == '\0') return mervo::kDefaultLockWait;
-  char* end = nullptr;
-  const double seconds = std::strtod(text, &end);
-  if (*end != '\0' || !(seconds >= 0) || seconds > 86400) return mervo::kDefaultLockWait;
-  return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+  const auto wait = mervo::lockWaitFrom(text);
+  if (!wait) std::cerr << mervo::badLockWaitWords(text) << std::flush;
+  return wait;
 }
 
 // Exit status 0 must not hide text that never arrived (a full disk behind
@@ -57,18 +58,6 @@ std::string userName() {
   return "with uid " + std::to_string(::geteuid());
 }
 
-// The file system that holds `path` (which need not exist yet): its
-// deepest existing directory, links resolved, looked up in the mounts table.
-std::string mountPointOf(const std::string& path) {
-  std::error_code error;
-  std::filesystem::path existing = std::filesystem::path(path).parent_path();
-  while (!existing.empty() && !std::filesystem::exists(existing, error)) existing = existing.parent_path();
-  const std::filesystem::path real = std::filesystem::canonical(existing.empty() ? "/" : existing, error);
-  std::ifstream mounts("/proc/self/mounts");
-  const std::string table{std::istreambuf_iterator<char>(mounts), std::istreambuf_iterator<char>()};
-  return mervo::mountPointIn(table, error ? existing.string() : real.string());
-}
-
 // The local time now, as the web page shows it.
 std::string timeNow() {
   const std::time_t now = std::time(nullptr);
@@ -87,13 +76,33 @@ int main(int argc, char** argv) {
   const bool listRun = selectRunMode(commandText) == RunMode::ListRun;
   // --help and --version print their text and leave the screen alone.
   const bool terminalThere = haveTerminal() && commandOption(commandText) == CommandOption::None;
+  // Every mode that works on files takes a lock; the usage and the options
+  // do not, and say their text whatever the wait.
+  const bool locks =
+      commandOption(commandText) == CommandOption::None && selectRunMode(commandText) != RunMode::Usage;
+  const auto wait = locks ? lockWait() : kDefaultLockWait;
+  if (!wait) return kExitTrapped;
 
   // The list run reads no keys: its terminal is started only to show the
   // last screen, so Ctrl+C stays an ordinary interrupt during the scan.
   std::unique_ptr<Terminal> terminal;
-  if (terminalThere && !listRun) terminal = Terminal::open();
+  if (terminalThere && !listRun) terminal = Terminal::open(pendingSignal);
 
-  PosixFileSystem disk({.pendingSignal = pendingSignal, .lockWait = lockWait(), .unnamedTemporaries = true});
+  // A run without its lock says so: at once without a terminal, below the
+  // last picture with one.
+  std::string lockWords;
+  const auto sayLocksUnavailable = [&](const std::string& directory, int systemError) {
+    const std::string words = locksUnavailableWords(directory, systemError);
+    if (terminalThere) {
+      lockWords = words;
+    } else {
+      std::cerr << words << std::flush;
+    }
+  };
+  PosixFileSystem disk({.pendingSignal = pendingSignal,
+                        .lockWait = *wait,
+                        .unnamedTemporaries = true,
+                        .locksUnavailable = sayLocksUnavailable});
   const std::string startDirectory = currentDirectory();
   DosNameFileSystem fs(disk, startDirectory);
   TextScreen screen(terminal.get());
@@ -110,13 +119,14 @@ int main(int argc, char** argv) {
   const bool shownLate = listRun && terminalThere && status < kExitInterrupted;
   const bool shown = terminal != nullptr || shownLate;
   if (shownLate) {
-    terminal = Terminal::open();
+    terminal = Terminal::open(pendingSignal);
     // A terminal that cannot be started (an unknown TERM) must not hide a failure.
     if (!terminal) std::cerr << io.trappedMessage;
     screen.setBackend(terminal.get());
     screen.present();  // and the trap's bell, which rang before there was a terminal
   }
   if (terminal) terminal->close(screen);
+  std::cerr << wrapWords(lockWords, kWordsWidth) << std::flush;
   // Below the last picture, once the terminal is given back.
   if (shown) {
     std::cout << wrapWords(io.doneWords, kWordsWidth) << std::flush;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/ascii.h"
 #include "files/file_paths.h"
 #include "text/text_format.h"
 
@@ -247,71 +248,6 @@ std::string wordsFor(const Scene& s) {
 }
 
 }  // namespace
-
-std::string fullPath(const std::string& directory, const std::string& path) {
-  const std::string joined = !path.empty() && path[0] == '/' ? path
-                             : directory.empty()             ? path
-                                                             : directory + "/" + path;
-  std::string folded;
-  std::size_t start = 0;
-  while (start <= joined.size()) {
-    std::size_t end = joined.find('/', start);
-    if (end == std::string::npos) end = joined.size();
-    const std::string_view part = std::string_view(joined).substr(start, end - start);
-    if (!part.empty() && part != ".") {
-      if (!folded.empty() || joined[0] == '/') folded += '/';
-      folded += part;
-    }
-    start = end + 1;
-  }
-  if (folded.empty()) return joined.empty() ? joined : (joined[0] == '/' ? "/" : ".");
-  return folded;
-}
-
-namespace {
-
-// A field of the mounts table: blanks, tabs and backslashes in it are
-// written as three octal digits after a backslash ("\040").
-std::string unescapedField(std::string_view field) {
-  std::string text;
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    const std::string_view digits = field.substr(i + 1, 3);
-    if (field[i] == '\\' && digits.size() == 3 &&
-        digits.find_first_not_of("01234567") == std::string_view::npos) {
-      text += static_cast<char>((digits[0] - '0') * 64 + (digits[1] - '0') * 8 + (digits[2] - '0'));
-      i += 3;
-    } else {
-      text += field[i];
-    }
-  }
-  return text;
-}
-
-bool holds(const std::string& mountPoint, const std::string& path) {
-  if (mountPoint == "/") return !path.empty() && path[0] == '/';
-  return path.compare(0, mountPoint.size(), mountPoint) == 0 &&
-         (path.size() == mountPoint.size() || path[mountPoint.size()] == '/');
-}
-
-}  // namespace
-
-std::string mountPointIn(std::string_view mounts, const std::string& path) {
-  std::string best;
-  std::size_t lineStart = 0;
-  while (lineStart < mounts.size()) {
-    std::size_t lineEnd = mounts.find('\n', lineStart);
-    if (lineEnd == std::string_view::npos) lineEnd = mounts.size();
-    const std::string_view line = mounts.substr(lineStart, lineEnd - lineStart);
-    lineStart = lineEnd + 1;
-    const std::size_t first = line.find(' ');
-    if (first == std::string_view::npos) continue;
-    const std::size_t second = line.find(' ', first + 1);
-    const std::string point = unescapedField(
-        line.substr(first + 1, second == std::string_view::npos ? second : second - first - 1));
-    if (holds(point, path) && point.size() >= best.size()) best = point;
-  }
-  return best;
-}
 
 std::string wrapWords(std::string_view text, std::size_t width) {
   std::string wrapped;

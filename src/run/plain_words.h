@@ -38,13 +38,4 @@ std::string plainWords(int number, int location, const FailureFacts& facts, cons
 // `width` where it can be helped, for a terminal of that width.
 std::string wrapWords(std::string_view text, std::size_t width);
 
-// `path` as reached from `directory`: itself when absolute, else joined to
-// it, with "." components and doubled slashes folded.
-std::string fullPath(const std::string& directory, const std::string& path);
-
-// The mount point of the file system that holds absolute `path`, from a
-// table in the format of /proc/self/mounts: the longest mount point that
-// contains it. "" when the table has none.
-std::string mountPointIn(std::string_view mounts, const std::string& path);
-
 }  // namespace mervo

@@ -273,30 +273,6 @@ TEST(WrapWords, BreaksAtBlanksWithinTheWidthAndNeverCutsAWord) {
   EXPECT_EQ(wrapWords("", 8), "");
 }
 
-TEST(FullPath, JoinsRelativePathsAndFoldsDotsAndDoubleSlashes) {
-  EXPECT_EQ(fullPath("/srv/tornado", "mervo/users.lst"), "/srv/tornado/mervo/users.lst");
-  EXPECT_EQ(fullPath("/srv/tornado/", "./mervo//users.lst"), "/srv/tornado/mervo/users.lst");
-  EXPECT_EQ(fullPath("/home/bbs", "/srv/tornado/"), "/srv/tornado");
-  EXPECT_EQ(fullPath("/", "setup.dat"), "/setup.dat");
-  EXPECT_EQ(fullPath("", "setup.dat"), "setup.dat");
-  EXPECT_EQ(fullPath("/home/bbs", "."), "/home/bbs");
-}
-
-TEST(MountPointIn, TheLongestMountPointThatHoldsThePath) {
-  const std::string mounts =
-      "/dev/sda1 / ext4 rw,relatime 0 0\n"
-      "tmpfs /srv/tornado/mervo tmpfs rw 0 0\n"
-      "/dev/sdb1 /srv ext4 rw 0 0\n"
-      "/dev/sdc1 /srv/torn ext4 rw 0 0\n"
-      "/dev/sdd1 /mnt/my\\040disk vfat rw 0 0\n";
-  EXPECT_EQ(mountPointIn(mounts, "/srv/tornado/users.tor"), "/srv");
-  EXPECT_EQ(mountPointIn(mounts, "/srv/tornado/mervo/users.lst"), "/srv/tornado/mervo");
-  EXPECT_EQ(mountPointIn(mounts, "/srv/tornado/mervo"), "/srv/tornado/mervo");
-  EXPECT_EQ(mountPointIn(mounts, "/home/bbs/setup.dat"), "/");
-  EXPECT_EQ(mountPointIn(mounts, "/mnt/my disk/tornado"), "/mnt/my disk");
-  EXPECT_EQ(mountPointIn("", "/srv"), "");
-}
-
 // The whole program without a terminal: a SysOp in /home/bbs (user bbs),
 // the Tornado directory /srv/tornado on the file system mounted at /srv.
 std::string setupDat(const std::string& tornadoPath) {

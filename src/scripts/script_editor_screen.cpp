@@ -1,6 +1,7 @@
 #include "scripts/script_editor_screen.h"
 
 #include "scripts/script_texts.h"
+#include "text/help_box.h"
 
 namespace mervo {
 
@@ -12,11 +13,6 @@ constexpr ScreenColors kKeyNameColors{6, 0};
 constexpr ScreenColors kSeparatorColors{10, 0};
 constexpr ScreenColors kLabelColors{11, 0};
 constexpr ScreenColors kLabelWordColors{15, 0};
-constexpr ScreenColors kHelpColors{6, 0};
-
-constexpr int kHelpRow = 20;
-constexpr int kHelpColumn = 5;
-constexpr int kHelpWidth = 73;
 
 void drawKeyLegend(TextScreen& screen) {
   writeAt(screen, 25, 5, "[   ] - Save & Exit   [   ] - Exit   [     ] - Change   [      ] - Move",
@@ -26,12 +22,6 @@ void drawKeyLegend(TextScreen& screen) {
   writeAt(screen, 25, 43, "ENTER", kKeyNameColors);
   writeAt(screen, 25, 62, "ARROWS", kKeyNameColors);
   for (int column : {25, 40, 59}) writeAt(screen, 25, column, "*", kSeparatorColors);
-}
-
-void drawHelpBox(TextScreen& screen) {
-  writeAt(screen, 19, 3, kBoxDownRight + repeated(kBoxHorizontal, 74) + kBoxDownLeft, kFrameColors);
-  writeAt(screen, 20, 3, kBoxVertical + repeated(' ', 74) + kBoxVertical, kFrameColors);
-  writeAt(screen, 21, 3, kBoxUpRight + repeated(kBoxHorizontal, 74) + kBoxUpLeft, kFrameColors);
 }
 
 void drawListBox(TextScreen& screen) {
@@ -85,11 +75,6 @@ void drawScriptEditorFrame(TextScreen& screen) {
   drawListBox(screen);
   drawSettingsBox(screen);
   drawSettingLabels(screen);
-}
-
-void showHelpLine(TextScreen& screen, std::string_view text) {
-  writeAt(screen, kHelpRow, kHelpColumn, repeated(' ', kHelpWidth), kHelpColors);
-  writeAt(screen, kHelpRow, kHelpColumn, text, kHelpColors);
 }
 
 std::string_view shownValue(std::string_view value) {

@@ -34,8 +34,6 @@ inline constexpr int kValueWidth = 8;
 // Clears the screen and draws the key legend, the help box, the list box
 // with the seven names and the settings box with its labels.
 void drawScriptEditorFrame(TextScreen& screen);
-// Blanks the help line and shows `text` on it.
-void showHelpLine(TextScreen& screen, std::string_view text);
 
 // The part of a value the settings column shows: its first 8 characters.
 std::string_view shownValue(std::string_view value);

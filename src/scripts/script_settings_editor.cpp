@@ -6,6 +6,7 @@
 #include "scripts/script_editor_screen.h"
 #include "scripts/script_settings.h"
 #include "scripts/script_texts.h"
+#include "text/help_box.h"
 #include "text/text_format.h"
 
 namespace mervo {

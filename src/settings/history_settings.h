@@ -7,7 +7,11 @@
 //   week_starts = monday       ; or sunday
 //   keep_days = 400
 
+#include <span>
+#include <string_view>
 #include <vector>
+
+#include "settings/ini_file.h"
 
 namespace mervo {
 
@@ -18,5 +22,15 @@ struct HistorySettings {
   bool weekStartsOnSunday = false;  // otherwise on Monday
   int keepDays = 400;
 };
+
+// How long states may be kept, in days: from the longest period asked for
+// (a year's list needs the state of a year ago) up to this.
+inline constexpr int kMostKeepDays = 36600;
+
+// The settings of the [history] section, each key known and given once.
+// RunError 5 naming `fileName` and the line for a period it does not know
+// or names twice, a week that starts on another day, or a keep_days that is
+// not a whole number of days long enough for the longest period.
+HistorySettings parseHistorySettings(std::span<const IniSetting> settings, std::string_view fileName);
 
 }  // namespace mervo

@@ -23,6 +23,7 @@
 #include "terminal/terminal_input.h"
 #include "terminal/terminal_keys.h"
 #include "terminal/terminal_render.h"
+#include "terminal/terminal_rescue.h"
 #include "text/code_page_437.h"
 
 // The only place that includes curses; term.h comes last because it
@@ -87,6 +88,7 @@ struct Terminal::State : KeySource {
   ColourScheme colours{ColourDepth::None, 0};
   AttributeStrings attributeStrings;
   int escapeMilliseconds = kEscapeMilliseconds;
+  PendingSignal pending;
   bool keysRead = false;  // by an editor: what is typed ahead then is meant for it
   std::array<wchar_t, 256> glyphs{};
   std::string shapeCapability;  // Ss, where the terminal can set the cursor's shape
@@ -297,14 +299,14 @@ Terminal::~Terminal() {
   }
 }
 
-std::unique_ptr<Terminal> Terminal::open() {
+std::unique_ptr<Terminal> Terminal::open(PendingSignal pending) {
   if (!haveTerminal()) return nullptr;
-  installSignalHandlers();  // before curses, which would otherwise take SIGINT and SIGTERM
   std::setlocale(LC_CTYPE, "");
   termios modes{};
   if (tcgetattr(STDOUT_FILENO, &modes) != 0) return nullptr;
 
   auto state = std::make_unique<State>();
+  state->pending = std::move(pending);
   state->unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   state->screen = newterm(nullptr, stdout, stdin);
   if (state->screen == nullptr) return nullptr;
@@ -366,7 +368,7 @@ std::string Terminal::waitKey(const TextScreen& screen) {
   State& s = *state_;
   s.keysRead = true;
   for (;;) {
-    if (int signal = pendingSignal()) throw ProgramInterrupted(signal);
+    endIfSignalled(s.pending);
     const RawKey key = s.next(kPollMilliseconds);
     if (key.kind == RawKey::None) {
       if (s.inputGone()) throw ProgramInterrupted(SIGHUP);

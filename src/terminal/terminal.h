@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "terminal/terminal_signals.h"
+#include "base/pending_signal.h"
 #include "text/text_screen.h"
 
 namespace mervo {
@@ -20,15 +20,17 @@ bool haveTerminal();
 class Terminal : public ScreenBackend {
  public:
   // Starts curses on the terminal of stdin and stdout (raw mode, so that
-  // Ctrl+C arrives as key 3; no echo); nullptr if it cannot.
-  static std::unique_ptr<Terminal> open();
+  // Ctrl+C arrives as key 3; no echo); nullptr if it cannot. The signal
+  // handlers must be installed first (curses would otherwise take SIGINT
+  // and SIGTERM); `pending` is what waitKey asks.
+  static std::unique_ptr<Terminal> open(PendingSignal pending);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
   void show(const TextScreen& screen) override;
   // Waits for a key; meanwhile notices signals and size changes. A pending
-  // SIGINT, SIGTERM or SIGHUP throws ProgramInterrupted(signal); a terminal
+  // signal throws ProgramInterrupted(signal); a terminal
   // that has gone away throws ProgramInterrupted(SIGHUP).
   std::string waitKey(const TextScreen& screen) override;
   void beep() override;

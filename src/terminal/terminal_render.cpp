@@ -4,6 +4,7 @@
 
 #include "terminal/terminal_glyphs.h"
 #include "text/code_page_437.h"
+#include "text/utf8.h"
 
 namespace mervo {
 

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "text/utf8.h"
+
 namespace mervo {
 
 namespace {
@@ -60,19 +62,6 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t code) {
   return it->second;
 }
 
-void appendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-}
-
 std::string cp437ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size() * 3);
@@ -83,15 +72,12 @@ std::string cp437ToUtf8(std::string_view text) {
 std::string cp437FromUtf8(std::string_view utf8) {
   std::string bytes;
   for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
-    for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
-      code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    const auto byte = unicodeToCp437(code);
+    const auto character = decodeUtf8(utf8, i);
+    if (!character) throw std::invalid_argument("bytes that are not UTF-8");
+    const auto byte = unicodeToCp437(character->code);
     if (!byte) throw std::invalid_argument("a character outside code page 437");
     bytes.push_back(static_cast<char>(*byte));
-    i += length;
+    i += character->length;
   }
   return bytes;
 }

@@ -15,7 +15,6 @@ char32_t cp437ToUnicode(std::uint8_t byte);
 std::optional<std::uint8_t> unicodeToCp437(char32_t code);
 // UTF-8 of a code page 437 text, each byte as its glyph (NUL as a blank).
 std::string cp437ToUtf8(std::string_view text);
-void appendUtf8(std::string& out, char32_t code);
 // The code page 437 bytes of a UTF-8 text, each character as the byte whose
 // glyph it is: so that the program's own art can be written legibly in the
 // source. Throws std::invalid_argument for a character the code page lacks.

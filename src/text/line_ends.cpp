@@ -1,5 +1,6 @@
 #include "text/line_ends.h"
 
+#include "base/ascii.h"
 #include "base/install_paths.h"
 #include "text/text_format.h"
 #include "text/text_lines.h"

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ascii.h"
 #include "base/run_error.h"
 #include "text/text_screen.h"
 
@@ -21,10 +22,6 @@ constexpr std::size_t kMaxEntryLength = 255;
 constexpr std::size_t kTabWidth = 8;
 constexpr int kScrollBottom = 24;
 constexpr std::string_view kItemBlanks = " \t\n";
-
-bool isWordCharacter(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
 
 // The typed text read as one item, or nothing when more than blanks follow it.
 std::optional<std::string> takeItem(std::string_view entry) {
@@ -157,12 +154,12 @@ class EntryReader {
         text_.erase(position_);
         break;
       case kKeyCtrlLeft:
-        while (position_ > 0 && !isWordCharacter(text_[position_ - 1])) --position_;
-        while (position_ > 0 && isWordCharacter(text_[position_ - 1])) --position_;
+        while (position_ > 0 && !isAsciiLetterOrDigit(text_[position_ - 1])) --position_;
+        while (position_ > 0 && isAsciiLetterOrDigit(text_[position_ - 1])) --position_;
         break;
       case kKeyCtrlRight:
-        while (position_ < text_.size() && isWordCharacter(text_[position_])) ++position_;
-        while (position_ < text_.size() && !isWordCharacter(text_[position_])) ++position_;
+        while (position_ < text_.size() && isAsciiLetterOrDigit(text_[position_])) ++position_;
+        while (position_ < text_.size() && !isAsciiLetterOrDigit(text_[position_])) ++position_;
         break;
       default:
         screen_.insertMode_ = wasInsert;

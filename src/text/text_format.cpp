@@ -115,14 +115,6 @@ std::string_view trim(std::string_view text) {
   return trimRight(trimLeft(text));
 }
 
-std::string toLowerAscii(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
 void ZonedWriter::put(std::string_view text) {
   bytes_.append(text);
   column_ = columnAfter(column_, text);

@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+// The ASCII case fold lives in base; the text helpers' users have it here too.
+#include "base/ascii.h"
+
 namespace mervo {
 
 inline constexpr std::string_view kLineEnd = "\r\n";
@@ -30,9 +33,6 @@ std::int32_t roundToInt32(double value);
 std::string_view trimLeft(std::string_view text);
 std::string_view trimRight(std::string_view text);
 std::string_view trim(std::string_view text);
-
-// Lower case of A to Z; every other byte as it stands.
-std::string toLowerAscii(std::string_view text);
 
 // The column after `text` is written from `column`: bytes of 0x20 and
 // above take a column, a CR goes back to 0, other control bytes take none.

@@ -83,7 +83,6 @@ TEST(Trim, RemovesOnlyBlanks) {
   EXPECT_EQ(trim("   "), "");
   EXPECT_EQ(trimLeft("  a "), "a ");
   EXPECT_EQ(trimRight("  a "), "  a");
-  EXPECT_EQ(toLowerAscii("C:\\TORNADO\x8E"), "c:\\tornado\x8E");
 }
 
 TEST(ZonedWriter, PadsToTheNextZoneAlwaysAtLeastOneBlank) {

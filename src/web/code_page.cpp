@@ -8,6 +8,7 @@
 
 #include "base/run_error.h"
 #include "text/code_page_437.h"
+#include "text/utf8.h"
 
 namespace mervo {
 

@@ -1,5 +1,7 @@
 #include "web/html_text.h"
 
+#include "text/utf8.h"
+
 namespace mervo {
 
 std::string escapeHtml(std::string_view text) {
@@ -46,34 +48,13 @@ std::string groupedNumber(std::int64_t value) {
   return {reversed.rbegin(), reversed.rend()};
 }
 
-std::size_t utf8CharAt(std::string_view text, std::size_t at, char32_t& code) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t length = lead < 0x80                   ? 1
-                             : lead >= 0xC2 && lead < 0xE0 ? 2
-                             : lead >= 0xE0 && lead < 0xF0 ? 3
-                             : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                           : 0;
-  if (length == 0 || at + length > text.size()) return 0;
-  code = length == 1 ? lead : lead & (0x3F >> (length - 1));
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(text[at + k]);
-    if ((next & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (next & 0x3F);
-  }
-  const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-  const bool surrogate = code >= 0xD800 && code < 0xE000;
-  if (overlong || surrogate || code > 0x10FFFF) return 0;
-  return length;
-}
-
 bool isPlainUtf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    char32_t code = 0;
-    const std::size_t length = utf8CharAt(text, i, code);
-    const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0);
-    if (length == 0 || control) return false;
-    i += length;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto character = decodeUtf8(text, i);
+    if (!character) return false;
+    const char32_t code = character->code;
+    if (code < 0x20 || (code >= 0x7F && code < 0xA0)) return false;  // controls
+    i += character->length;
   }
   return true;
 }

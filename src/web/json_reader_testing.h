@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "text/code_page_437.h"
+#include "text/utf8.h"
 
 namespace mervo::json_test {
 

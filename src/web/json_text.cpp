@@ -1,6 +1,6 @@
 #include "web/json_text.h"
 
-#include "web/html_text.h"
+#include "text/utf8.h"
 
 namespace mervo {
 
@@ -19,13 +19,14 @@ std::string jsonString(std::string_view text) {
   std::string out = "\"";
   out.reserve(text.size() + 2);
   for (std::size_t i = 0; i < text.size();) {
-    char32_t code = 0;
-    const std::size_t length = utf8CharAt(text, i, code);
-    if (length == 0) {
+    const auto character = decodeUtf8(text, i);
+    if (!character) {
       out += "\xEF\xBF\xBD";
       ++i;
       continue;
     }
+    const char32_t code = character->code;
+    const std::size_t length = character->length;
     if (code == '"' || code == '\\') {
       out += '\\';
       out += static_cast<char>(code);

@@ -8,21 +8,13 @@
 #include <vector>
 
 #include "base/run_error.h"
+#include "base/run_error_testing.h"
 #include "web/code_page.h"
 #include "web/html_text.h"
 
 namespace mervo::web_test {
 
-// The failure `action` ends with; none when it does not fail.
-template <typename Action>
-std::optional<RunError> failureOf(Action&& action) {
-  try {
-    action();
-  } catch (const RunError& error) {
-    return error;
-  }
-  return std::nullopt;
-}
+using mervo::failureOf;
 
 // One entry as the list file has it: name, primary value and, for the
 // three-column lists, secondary value; the page's names in the page's form.

@@ -1,49 +1,46 @@
 #pragma once
-// mervo.ini: whether the list run also writes a web page, where, and how.
+// The [web] section of mervo.ini: whether the list run also writes a web
+// page, where, and how.
 //
 //   [web]
 //   page = /var/www/bbs/top10.html
+//   json = /var/www/bbs/top10.json
 //   title = Pelvane BBS
 //   codepage = 437
-//   json = /var/www/bbs/top10.json
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "base/run_error.h"
 #include "files/file_system.h"
+#include "settings/ini_file.h"
 #include "web/code_page.h"
 
 namespace mervo {
 
-inline constexpr const char* kWebSettingsFileName = "mervo.ini";
-
 struct WebSettings {
-  // As written; a relative path starts from the Tornado directory, where
-  // the list files are.
+  // As written, and used exactly so: the page and its JSON copy live in the
+  // web's tree, where case matters. A relative path starts from the Tornado
+  // directory, where the list files are.
   std::string page;
-  // The page's figures as JSON, beside the page or anywhere else; "" for
-  // none. As written, like the page.
-  std::string json;
+  std::string json;   // "" for none
   std::string title;  // UTF-8, or text in the board's code page
   std::string codePageName = "437";
   CodePage codePage = CodePage::named("437");
 };
 
-// The settings of `bytes`, the text of mervo.ini; none when it names no
-// page (no page key, or an empty one). Checked whole even then, so that a
-// misspelt "page" is told rather than never published: a key or section
-// the program does not know, a key given twice, a page ending in "/", a
-// code page iconv cannot convert are RunError 5 with words.
-std::optional<WebSettings> parseWebSettings(std::string_view bytes);
+// The settings of [web] (each key known and given once, see
+// settings/mervo_ini.h); none when they name no page (no page key, or an
+// empty one). Checked whole even then, so that a wrong setting is told
+// rather than found on the day the page is switched on: a page or json
+// ending in "/", a json without a page, or a code page iconv cannot
+// convert, are RunError 5 with words.
+std::optional<WebSettings> parseWebSettings(std::span<const IniSetting> settings);
 
-// Reads mervo.ini from the current directory (the settings directory);
-// none when there is no such file.
-std::optional<WebSettings> loadWebSettings(FileSystem& fs);
-
-// A file the web side writes: its path, its key in mervo.ini, and what the
-// SysOp's words call it.
+// A file the web side writes: its path, its key in mervo.ini, what the
+// SysOp's words call it, and its role for them.
 struct WebOutput {
   std::string path;
   const char* key;
@@ -56,7 +53,7 @@ std::vector<WebOutput> webOutputs(const WebSettings& settings);
 
 // RunError 76 (with words) when the directory the page or the JSON file
 // goes into does not exist: found before anything is written rather than
-// after the scan.
+// after the scan. `fs` takes the paths exactly as written.
 void checkPageDirectory(const WebSettings& settings, FileSystem& fs);
 
 }  // namespace mervo

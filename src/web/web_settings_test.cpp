@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-
-#include "base/run_error_testing.h"
 #include "files/dos_name_file_system.h"
-#include "files/fault_injecting_file_system_for_tests.h"
 #include "files/memory_file_system.h"
+#include "settings/mervo_ini.h"
 #include "web/web_page_testing.h"
 
 namespace mervo {
@@ -15,24 +12,34 @@ namespace {
 
 using web_test::failureOf;
 
-TEST(WebSettingsTest, ReadsTheThreeSettingsInAnyOrderAndForm) {
+// The [web] settings of the text of a whole mervo.ini.
+std::optional<WebSettings> webSettingsOf(std::string_view text) {
+  return parseWebSettings(parseMervoIni(text).web);
+}
+
+TEST(WebSettingsTest, ReadsTheFourSettingsInAnyOrderAndForm) {
   struct Case {
-    std::string_view text, page, title, codePage;
+    std::string_view text, page, title, codePage, json;
   } cases[] = {
       {"[web]\npage = /var/www/bbs/top10.html\ntitle = Pelvane BBS\ncodepage = 852\n",
-       "/var/www/bbs/top10.html", "Pelvane BBS", "852"},
+       "/var/www/bbs/top10.html", "Pelvane BBS", "852", ""},
       // DOS line ends, a byte order mark, comments, blank lines, ':'.
       {"\xEF\xBB\xBF; made by hand\r\n\r\n[web]\r\n# where\r\npage: top.html ; beside\r\n", "top.html", "",
-       "437"},
-      {"[web]\ncodepage=CP866\npage=mervo/index.html\n", "mervo/index.html", "", "CP866"},
+       "437", ""},
+      {"[web]\ncodepage=CP866\npage=mervo/index.html\njson = mervo/Top10.JSON\n", "mervo/index.html", "",
+       "CP866", "mervo/Top10.JSON"},
+      // Sections and keys in any case; values as written.
+      {"[WEB]\nPage = /Srv/Top10.HTML\nTITLE = Pelvane # 1\nJson = /Srv/t.json\n", "/Srv/Top10.HTML",
+       "Pelvane # 1", "437", "/Srv/t.json"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const auto settings = parseWebSettings(c.text);
+    const auto settings = webSettingsOf(c.text);
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->page, c.page);
     EXPECT_EQ(settings->title, c.title);
     EXPECT_EQ(settings->codePageName, c.codePage);
+    EXPECT_EQ(settings->json, c.json);
   }
 }
 
@@ -40,7 +47,7 @@ TEST(WebSettingsTest, NoPageMeansNoPage) {
   for (std::string_view text :
        {"", "; nothing yet\n", "[web]\n", "[web]\ntitle = Pelvane BBS\n", "[web]\npage =\n"}) {
     SCOPED_TRACE(text);
-    EXPECT_FALSE(parseWebSettings(text));
+    EXPECT_FALSE(webSettingsOf(text));
   }
 }
 
@@ -49,12 +56,16 @@ TEST(WebSettingsTest, FaultsNameTheLineAndWhatIsWrong) {
     std::string_view text, words;
   } cases[] = {
       {"[web]\npgae = /var/www/top.html\n", "mervo.ini line 2: \"pgae\" is not a setting mervo knows"},
-      {"page = /var/www/top.html\n", "mervo.ini line 1: \"page\" stands before the [web] heading"},
+      {"page = /var/www/top.html\n", "mervo.ini line 1: \"page\" stands before a [web] or [history] heading"},
       {"[web]\npage = a.html\n[www]\npage = b.html\n",
-       "mervo.ini line 4: section [www] is not one mervo knows"},
+       "mervo.ini line 3: section [www] is not one mervo knows"},
       {"[web]\npage = a.html\npage = b.html\n", "mervo.ini line 3: page is given a second time"},
-      {"[web]\npage = /var/www/top\n  .html\n", "mervo.ini line 3: page is given a second time"},
+      {"[web]\npage = /var/www/top\n  .html\n", "mervo.ini line 3: starts with a blank but is no setting"},
       {"[web]\npage = /var/www/\n", "mervo.ini line 2: page must name the HTML file"},
+      {"[web]\npage = /var/www/top.html\njson = /var/www/\n",
+       "mervo.ini line 3: json must name the JSON file"},
+      {"[web]\n\njson = /var/www/top.json\n",
+       "mervo.ini line 3: json is a copy of the page's figures; it needs a page"},
       {"[web]\npage /var/www/top.html\n", "mervo.ini line 2: is neither a [section] heading"},
       {"[web\npage = a.html\n", "mervo.ini line 1: is neither"},
       // The first fault in the file is the one told, of either kind.
@@ -67,7 +78,7 @@ TEST(WebSettingsTest, FaultsNameTheLineAndWhatIsWrong) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const auto error = failureOf([&] { parseWebSettings(c.text); });
+    const auto error = failureOf([&] { webSettingsOf(c.text); });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->number(), kIllegalCall);
     EXPECT_EQ(error->facts().path, "mervo.ini");
@@ -75,27 +86,17 @@ TEST(WebSettingsTest, FaultsNameTheLineAndWhatIsWrong) {
   }
 }
 
-TEST(WebSettingsTest, LineTooLongForTheReaderIsTold) {
-  const std::string page(190, 'x');
-  EXPECT_TRUE(parseWebSettings("[web]\npage = " + page.substr(0, 180) + "\r\n"));
-  const auto error = failureOf([&] { parseWebSettings("[web]\ntitle = t\npage = " + page + "\n"); });
-  ASSERT_TRUE(error);
-  EXPECT_NE(error->facts().words.find("mervo.ini line 3: is longer than 196 characters"), std::string::npos);
-}
-
-TEST(WebSettingsTest, LoadsFromTheCurrentDirectoryAndAMissingFileIsNoPage) {
-  MemoryFileSystem fs;
-  fs.addDirectory("/start");
-  fs.changeDirectory("/start");
-  EXPECT_FALSE(loadWebSettings(fs));
-  fs.addFile("/start/mervo.ini", "[web]\npage = /www/top.html\n");
-  const auto settings = loadWebSettings(fs);
-  ASSERT_TRUE(settings);
-  EXPECT_EQ(settings->page, "/www/top.html");
-
-  FaultInjectingFileSystem faulty(fs);
-  faulty.failOn(FileOp::readFile, "mervo.ini", EBUSY);
-  EXPECT_EQ(errorOf([&] { loadWebSettings(faulty); }), kPermissionDenied);
+TEST(WebSettingsTest, LongLinesAreTakenWhole) {
+  // A page path may be as long as the system allows; no line is cut short.
+  const std::string page = "/" + std::string(4000, 'x') + ".html";
+  for (std::string_view end : {"\n", "\r\n", "\r"}) {
+    SCOPED_TRACE(end.size());
+    const auto settings =
+        webSettingsOf("[web]\ntitle = t" + std::string(end) + "page = " + page + std::string(end));
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->page, page);
+    EXPECT_EQ(settings->title, "t");
+  }
 }
 
 TEST(WebSettingsTest, PageDirectoryMustExist) {
@@ -115,6 +116,15 @@ TEST(WebSettingsTest, PageDirectoryMustExist) {
   EXPECT_EQ(error->number(), kPathNotFound);
   EXPECT_EQ(error->facts().path, "/www/gone");
   EXPECT_NE(error->facts().words.find("/www/gone (page in mervo.ini) does not exist"), std::string::npos);
+
+  settings.page = "/www/bbs/top.html";
+  settings.json = "data/top.json";
+  const auto json = failureOf([&] { checkPageDirectory(settings, fs); });
+  ASSERT_TRUE(json);
+  EXPECT_EQ(json->facts().path, "data");
+  EXPECT_NE(json->facts().words.find("data (json in mervo.ini) does not exist"), std::string::npos);
+  settings.json = "mervo/top.json";
+  EXPECT_FALSE(failureOf([&] { checkPageDirectory(settings, fs); }));
 }
 
 TEST(WebSettingsTest, TwoSpellingsOfThePageDirectoryAreNamedAsSuch) {

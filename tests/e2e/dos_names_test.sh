@@ -2,7 +2,8 @@
 # A BBS directory copied from DOS, all names in upper case, on the real
 # disk: each mode runs on it without a rename, writes the same bytes as on
 # a lower-case directory and leaves exactly one entry per name; a second
-# spelling of a list file makes the run change nothing.
+# spelling of a list file makes the run change nothing. The web page, in
+# the web's tree, is named exactly as mervo.ini writes it.
 mervo=$1
 build=$2
 source "$(dirname "$0")/lib.sh"
@@ -66,5 +67,28 @@ check_eq "two spellings: exit status" "$?" 1
 check "two spellings: error 75" grep -qF 'Error # 75 in line # 333' "$E2E_TMP/err"
 check_eq "two spellings: nothing changed" "$(cd "$up" && find . -type f -exec md5sum {} + | sort)" "$before"
 check_eq "two spellings: no temporary file" "$(entries "$up/TORNADO/MERVO")" "${mervo_entries}topcall.lst "
+
+# --- The web page lives where case matters: its path is used as written,
+# beside an unrelated page of another spelling, while MERVO.INI itself is
+# found in any case. A mervo.ini with CR-only line ends is read line by line.
+rm "$up/TORNADO/MERVO/topcall.lst"
+mkdir "$E2E_TMP/www"
+printf 'another page\n' >"$E2E_TMP/www/Top10.html"
+printf '[WEB]\rPage = %s\rTitle = Upper Case BBS\r' "$E2E_TMP/www/top10.html" >"$up/MERVO.INI"
+(cd "$up" && "$mervo" DO </dev/null >"$E2E_TMP/out" 2>"$E2E_TMP/err")
+check_eq "page as written: exit status" "$?" 0
+check "page as written: written" grep -qF '<h1>Upper Case BBS</h1>' "$E2E_TMP/www/top10.html"
+check_eq "page as written: the other spelling untouched" "$(cat "$E2E_TMP/www/Top10.html")" "another page"
+check_eq "page as written: two entries" "$(entries "$E2E_TMP/www")" "Top10.html top10.html "
+
+# --- A heading and its setting on one line: refused with its line, nothing written.
+printf '[web] page = %s\r' "$E2E_TMP/www/new.html" >"$up/MERVO.INI"
+before=$(cd "$up" && find . -type f -exec md5sum {} + | sort)
+(cd "$up" && "$mervo" DO </dev/null >"$E2E_TMP/out" 2>"$E2E_TMP/err")
+check_eq "one-line heading: exit status" "$?" 1
+check "one-line heading: words name the line" grep -qF 'mervo.ini line 1: holds more after the [web] heading' \
+  "$E2E_TMP/err"
+check_eq "one-line heading: nothing changed" "$(cd "$up" && find . -type f -exec md5sum {} + | sort)" "$before"
+check_eq "one-line heading: no page" "$(entries "$E2E_TMP/www")" "Top10.html top10.html "
 
 e2e_finish

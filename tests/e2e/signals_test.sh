@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SIGTERM, SIGHUP and SIGINT wherever the program can meet them: an editor
 # waiting for a key, an editor's entry with a line half typed, and DO in the
-# middle of writing its lists, on a terminal and with none. Each ends the
+# middle of writing its lists, on a terminal and with none; and the other
+# signals whose default would end the process (SIGQUIT, SIGPIPE, SIGUSR1...). Each ends the
 # program with 128 + the signal and the terminal given back as it was; no
 # file is touched and no temporary file is left behind. Ctrl+C, which the
 # editors read as a key, ends them the same way.
@@ -69,24 +70,31 @@ after_signal() {
 e2e_start
 
 # --- On the terminal: SETUP and SETTRS waiting and typing, DO writing.
+# on_terminal SIGNAL "MODE REACH": runs MODE, brings it to REACH, sends SIGNAL.
+on_terminal() {
+  local signal=$1 word=${2% *} reach=${2#* }
+  local name="SIG$signal, $word $(tr _ " " <<<"${reach#*_}")"
+  run_with_pid "$word"
+  if ! $reach; then
+    check "$name: reached" false
+    kill -s KILL "$(pid_of_program)" 2>/dev/null
+    e2e_wait_done
+    return
+  fi
+  kill -s "$signal" "$(pid_of_program)"
+  check "$name: ended" e2e_wait_done
+  after_signal "$name" "$signal" "$E2E_STATUS"
+  check "$name: terminal given back" terminal_given_back
+}
 for signal in TERM HUP INT; do
   for situation in "SETUP setup_waiting" "SETUP setup_in_entry" "SETTRS settrs_waiting" \
     "SETTRS settrs_in_entry" "DO do_writing"; do
-    word=${situation% *}
-    reach=${situation#* }
-    name="SIG$signal, $word $(tr _ " " <<<"${reach#*_}")"
-    run_with_pid "$word"
-    if ! $reach; then
-      check "$name: reached" false
-      kill -s KILL "$(pid_of_program)" 2>/dev/null
-      e2e_wait_done
-      continue
-    fi
-    kill -s "$signal" "$(pid_of_program)"
-    check "$name: ended" e2e_wait_done
-    after_signal "$name" "$signal" "$E2E_STATUS"
-    check "$name: terminal given back" terminal_given_back
+    on_terminal "$signal" "$situation"
   done
+done
+# The other signals that would end a process by default end it as cleanly.
+for signal in QUIT USR1; do
+  for situation in "SETUP setup_waiting" "DO do_writing"; do on_terminal "$signal" "$situation"; done
 done
 
 # --- Ctrl+C in an editor is a key, not a signal, and ends it alike.
@@ -100,7 +108,8 @@ check "terminal given back after Ctrl+C" terminal_given_back
 # --- With no terminal at all (cron, a BBS event): DO in its own session,
 # stdin and stdout not terminals. A shell without job control starts
 # background commands with SIGINT ignored; env gives it its default back.
-for signal in TERM HUP INT; do
+# Every other signal that would end the process ends the run as SIGTERM does.
+for signal in TERM HUP INT QUIT PIPE USR1 USR2 ALRM RTMIN; do
   name="SIG$signal, DO without a terminal"
   (cd "$demo" && exec setsid env --default-signal "$mervo" DO </dev/null >"$E2E_TMP/out" 2>&1) &
   pid=$!

@@ -4,6 +4,8 @@
 #  - users.tor, setup.dat or a list that is a FIFO: refused at once (75),
 #    nothing waits on it; setup.dat that is /dev/zero, or a 300 MB file
 #    without a CR: refused quickly (75, 14) in little memory.
+#  - a bad MERVO_LOCK_WAIT: refused at once; a file system that cannot
+#    lock: the run goes on and says so.
 #  - another run holding the Tornado directory: a run waits for its turn,
 #    ends after the wait with 70 at 222 touching nothing, and SIGTERM ends
 #    the wait at once; two real runs side by side both succeed, one after
@@ -84,6 +86,30 @@ release() {
   touch "$E2E_TMP/go"
   wait "$holder"
 }
+
+# A wait that is not a number of seconds is refused at once, with words,
+# before anything is read or written.
+before=$(fingerprint)
+for wait in abc -1 nan 1e99; do
+  do_run MERVO_LOCK_WAIT=$wait
+  check_eq "MERVO_LOCK_WAIT=$wait: refused" "$status $err" "1 mervo: MERVO_LOCK_WAIT is \"$wait\", which is not a number of seconds from 0 to 86400; set it to one (such as 30, the wait without it) or unset it, and run mervo again. Nothing was changed."
+  check_eq "MERVO_LOCK_WAIT=$wait: every file as it was" "$(fingerprint)" "$before"
+done
+
+# A file system that cannot lock (NFS without a lock manager, some FUSE):
+# flock fails there with ENOLCK, as it does here under a preloaded flock.
+# The run goes on and writes its lists, and says that it had no lock.
+printf '#include <errno.h>\nint flock(int fd, int op) { (void)fd; (void)op; errno = ENOLCK; return -1; }\n' \
+  >"$E2E_TMP/nolock.c"
+if cc -shared -fPIC -o "$E2E_TMP/nolock.so" "$E2E_TMP/nolock.c" 2>/dev/null; then
+  do_run LD_PRELOAD="$E2E_TMP/nolock.so" ASAN_OPTIONS=verify_asan_link_order=0
+  check_eq "no locks: the run goes" "$status" 0
+  check_eq "no locks: said in words" "$err" "mervo: the file system that holds $tornado cannot lock (No locks available), so this run went on without the lock that keeps two mervo runs there apart; start no other at the same time, or keep the directory on a local disk."
+  check_eq "no locks: the nine lists" "$(in_mervo)" "$nine"
+  before=$(fingerprint)
+else
+  check "no locks: a C compiler to make the preloaded flock" false
+fi
 
 hold
 do_run MERVO_LOCK_WAIT=1

@@ -1,9 +1,7 @@
 #pragma once
-// A call that waits (an open, a read, a write, a flush, a lock) returns
-// EINTR when a signal comes: the handlers are installed without
-// SA_RESTART for that. The loops that make such a call again look at the
-// pending signal first, so that SIGTERM ends a run stuck on a slow device
-// or a full pipe instead of waiting on with it.
+// A signal that asks the program to end only sets a flag; whoever can stop
+// cleanly (between records, before the commit, between keys, when a call
+// that waits returns EINTR) looks at it and ends the run there.
 
 #include <functional>
 
@@ -15,7 +13,7 @@ namespace mervo {
 using PendingSignal = std::function<int()>;
 
 // Ends the run (ProgramInterrupted) when a signal is pending; otherwise
-// returns, and the interrupted call is made again.
+// returns, and the caller goes on. An empty `pending` never ends it.
 inline void endIfSignalled(const PendingSignal& pending) {
   if (!pending) return;
   if (int signal = pending()) throw ProgramInterrupted(signal);

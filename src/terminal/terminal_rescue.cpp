@@ -1,4 +1,4 @@
-#include "terminal/terminal_signals.h"
+#include "terminal/terminal_rescue.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -10,16 +10,9 @@ namespace mervo {
 
 namespace {
 
-volatile sig_atomic_t pending = 0;
-
-extern "C" void noteSignal(int signal) {
-  if (pending == 0) pending = signal;
-}
-
-// Signals whose default ends the process and that a terminal program can
-// meet; SIGKILL and SIGSTOP cannot be caught.
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGQUIT, SIGTRAP,   SIGSYS,
-                                 SIGXCPU, SIGXFSZ, SIGALRM, SIGUSR1, SIGUSR2, SIGPIPE, SIGVTALRM, SIGPROF};
+// The faults: a handler that returned would meet the fault again, so they
+// cannot wait for the key loop.
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 constexpr int kMaxSignal = 65;
 
 struct Rescue {
@@ -60,39 +53,7 @@ extern "C" void rescueTerminal(int signal) {
   raise(signal);  // delivered, to the earlier action, once this handler returns
 }
 
-bool ignored(int signal) {
-  struct sigaction current {};
-  sigaction(signal, nullptr, &current);
-  return !(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_IGN;
-}
-
 }  // namespace
-
-void installSignalHandlers() {
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    if (ignored(signal)) continue;
-    struct sigaction action {};
-    action.sa_handler = noteSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no SA_RESTART: a waiting read returns at once
-    sigaction(signal, &action, nullptr);
-  }
-  // A file grown to the size limit (ulimit -f) would otherwise end the run
-  // with no word said; ignored, the write fails with EFBIG and the run
-  // reports it, its files left as they were.
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGXFSZ, &ignore, nullptr);
-}
-
-int pendingSignal() {
-  return pending;
-}
-
-void clearPendingSignal() {
-  pending = 0;
-}
 
 void armTerminalRescue(int fd, const termios& modes, std::string_view restore) {
   disarmTerminalRescue();

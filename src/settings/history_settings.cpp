@@ -1,0 +1,99 @@
+#include "settings/history_settings.h"
+
+#include <algorithm>
+#include <string>
+
+#include "text/text_format.h"
+
+namespace mervo {
+
+namespace {
+
+struct PeriodName {
+  Period period;
+  std::string_view name;
+  int longestDays;  // the most days one such period spans
+};
+
+constexpr PeriodName kPeriods[] = {
+    {Period::Day, "day", 1},
+    {Period::Week, "week", 7},
+    {Period::Month, "month", 31},
+    {Period::Year, "year", 366},
+};
+
+const PeriodName* periodNamed(std::string_view name) {
+  for (const PeriodName& period : kPeriods) {
+    if (period.name == name) return &period;
+  }
+  return nullptr;
+}
+
+// "week, month": names of periods, each once, apart by commas.
+std::vector<Period> periodsOf(const IniSetting& setting, std::string_view fileName) {
+  std::vector<Period> periods;
+  std::string_view rest = setting.value;
+  while (true) {
+    const auto comma = rest.find(',');
+    const std::string name = toLowerAscii(trim(rest.substr(0, comma)));
+    const PeriodName* period = periodNamed(name);
+    if (!period) {
+      refuseIniLine(fileName, setting.line,
+                    (name.empty() ? std::string("periods lacks a period between its commas")
+                                  : "\"" + name + "\" is not a period mervo knows") +
+                        "; periods takes any of day, week, month, year, apart by commas");
+    }
+    if (std::ranges::find(periods, period->period) != periods.end())
+      refuseIniLine(fileName, setting.line, "periods names " + name + " twice");
+    periods.push_back(period->period);
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  std::ranges::sort(periods);
+  return periods;
+}
+
+bool startsOnSunday(const IniSetting& setting, std::string_view fileName) {
+  const std::string day = toLowerAscii(setting.value);
+  if (day != "monday" && day != "sunday") {
+    refuseIniLine(fileName, setting.line,
+                  "week_starts takes monday or sunday, not \"" + setting.value + "\"");
+  }
+  return day == "sunday";
+}
+
+int keepDaysOf(const IniSetting& setting, std::string_view fileName, int fewest) {
+  const std::string& text = setting.value;
+  const bool digits = !text.empty() && text.size() <= 6 &&
+                      std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+  const int days = digits ? std::stoi(text) : 0;
+  if (days < fewest || days > kMostKeepDays) {
+    refuseIniLine(fileName, setting.line,
+                  "keep_days takes a whole number of days from " + std::to_string(fewest) +
+                      (fewest > 1 ? " (the longest period asked for)" : "") + " to " +
+                      std::to_string(kMostKeepDays) + ", not \"" + text + "\"");
+  }
+  return days;
+}
+
+}  // namespace
+
+HistorySettings parseHistorySettings(std::span<const IniSetting> settings, std::string_view fileName) {
+  HistorySettings history;
+  const IniSetting* keepDays = nullptr;
+  for (const IniSetting& setting : settings) {
+    if (setting.key == "periods") history.periods = periodsOf(setting, fileName);
+    if (setting.key == "week_starts") history.weekStartsOnSunday = startsOnSunday(setting, fileName);
+    if (setting.key == "keep_days") keepDays = &setting;
+  }
+  // keep_days is checked against the periods whatever their order in the file.
+  int fewest = 1;
+  for (const PeriodName& period : kPeriods) {
+    if (std::ranges::find(history.periods, period.period) != history.periods.end())
+      fewest = std::max(fewest, period.longestDays);
+  }
+  if (keepDays) history.keepDays = keepDaysOf(*keepDays, fileName, fewest);
+  return history;
+}
+
+}  // namespace mervo
