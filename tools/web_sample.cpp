@@ -8,7 +8,6 @@
 #include <iostream>
 #include <string>
 
-#include "lists/top_tables.h"
 #include "web/board_json.h"
 #include "web/history_view_testing.h"
 #include "web/web_page.h"
@@ -32,10 +31,10 @@ int main(int argc, char** argv) {
   const std::string dir = argv[1];
   mervo::WebSettings settings;
   settings.title = "Pelvane BBS <demo>";
-  const mervo::TopTables tables(0);
-  const mervo::BoardHistoryView view = mervo::history_test::sampleHistoryView();
+  const auto tables = mervo::history_test::sampleTables();
+  const mervo::BoardHistoryView view = mervo::history_test::sampleHistoryView(*tables);
   mervo::WebPageFacts facts{{18, 4113, 431, 632, 9001, 140000, 228, 23, 35, 500, 7777, 27, 6, 122, 1876},
-                            &tables,
+                            tables.get(),
                             "2026-12-25T04:00:00+0100",
                             &view};
   if (!writeFile(dir + "/history.html", mervo::webPageBytes(settings, facts)) ||

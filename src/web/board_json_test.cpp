@@ -65,12 +65,20 @@ class BoardJsonTest : public ::testing::Test {
     facts = WebPageFacts{statistics.statFigures(i), tables.get(), "2026-12-24T00:10:05+0100"};
   }
   std::string json() const { return boardJsonBytes(settings, facts); }
+  // The sample board and its history.
+  void useSample() {
+    tables = history_test::sampleTables();
+    facts = WebPageFacts{{}, tables.get(), "2026-12-24T00:10:05+0100", nullptr};
+    view = history_test::sampleHistoryView(*tables);
+    facts.history = &view;
+  }
 
   ListRunSetup setup = top_test::everyoneCounted();
   WebSettings settings;
   Statistics statistics;
   std::unique_ptr<TopTables> tables;
   WebPageFacts facts;
+  BoardHistoryView view;
 };
 
 std::vector<UserRecord> smallBoard() {
@@ -153,9 +161,7 @@ TEST_F(BoardJsonTest, CarriesTheVersionAndTheFiguresOfTheStatisticsButThePasswor
 }
 
 TEST_F(BoardJsonTest, EveryPeriodOfTheHistoryWithItsMovementsAndTheCallsPerDay) {
-  scan(smallBoard());
-  const BoardHistoryView view = history_test::sampleHistoryView();
-  facts.history = &view;
+  useSample();
   const Value root = parsed(json());
   EXPECT_EQ(root["history"].data, Value{true}.data);
   const auto& periods = root["periods"].array();
@@ -175,6 +181,24 @@ TEST_F(BoardJsonTest, EveryPeriodOfTheHistoryWithItsMovementsAndTheCallsPerDay) 
     for (std::size_t i = 0; i < lists.size(); ++i) {
       SCOPED_TRACE(kListFaces[i].id);
       const auto& entries = lists[i]["entries"].array();
+      if (expected.key == "all") {
+        // The list file's very entries; the movements in the sample's turn,
+        // none for an empty row.
+        const TopList& table = tables->list(kListFaces[i].key);
+        EXPECT_EQ(jsonEntries(lists[i]),
+                  fileEntries(topListBytes(table), table.threeColumns(), settings.codePage));
+        std::size_t turn = 0;
+        for (const Value& entry : entries) {
+          if (entry["figures"].array().empty()) {
+            EXPECT_TRUE(entry["movement"].isNull());
+            continue;
+          }
+          const auto& [movement, places] = history_test::kSampleMovements[turn++ % 4];
+          EXPECT_EQ(entry["movement"].text(), movementKey(movement));
+          EXPECT_EQ(entry["places"].number(), places);
+        }
+        continue;
+      }
       ASSERT_EQ(entries.size(), expected.lists[i].size());
       for (std::size_t k = 0; k < entries.size(); ++k) {
         const RankedEntry& ranked = expected.lists[i][k];
@@ -226,12 +250,10 @@ TEST_F(BoardJsonTest, HostileNamesComeOutEscapedAndConvertedInEachCodePage) {
 }
 
 TEST_F(BoardJsonTest, SameFactsGiveTheSameBytes) {
-  scan(smallBoard());
-  const BoardHistoryView view = history_test::sampleHistoryView();
-  facts.history = &view;
+  useSample();
   const std::string first = json();
   EXPECT_EQ(json(), first);
-  BoardHistoryView again = history_test::sampleHistoryView();
+  BoardHistoryView again = history_test::sampleHistoryView(*tables);
   facts.history = &again;
   EXPECT_EQ(json(), first);
   again.callsPerDay.back().calls += 1;

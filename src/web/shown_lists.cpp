@@ -1,6 +1,7 @@
 #include "web/shown_lists.h"
 
 #include <charconv>
+#include <vector>
 
 namespace mervo {
 
@@ -31,6 +32,29 @@ ShownEntry shownOf(const RankedEntry& ranked) {
   return entry;
 }
 
+// All time as the list files have it, each entry with the movement the
+// history gives it: the history may leave out the empty rows, which the
+// files keep, so the two are walked side by side over the entries with
+// figures, and a name that differs gets no movement rather than another's.
+ShownPeriod allTimeWithMovement(const TopTables& tables, const PeriodLists& ranked) {
+  ShownPeriod period = allTimeOf(tables);
+  for (std::size_t i = 0; i < period.lists.size() && i < ranked.lists.size(); ++i) {
+    std::vector<ShownEntry> given;
+    for (const RankedEntry& entry : ranked.lists[i]) given.push_back(shownOf(entry));
+    std::erase_if(given, [](const ShownEntry& entry) { return entry.figures.empty(); });
+    std::size_t next = 0;
+    for (ShownEntry& entry : period.lists[i]) {
+      if (entry.figures.empty()) continue;
+      if (next < given.size() && given[next].name == entry.name && given[next].figures == entry.figures) {
+        entry.movement = given[next].movement;
+        entry.places = given[next].places;
+      }
+      ++next;
+    }
+  }
+  return period;
+}
+
 }  // namespace
 
 std::optional<std::int64_t> shownFigure(const std::string& text) {
@@ -45,6 +69,10 @@ std::vector<ShownPeriod> shownPeriods(const TopTables& tables, const BoardHistor
   if (!history || history->periods.empty()) return {allTimeOf(tables)};
   std::vector<ShownPeriod> periods;
   for (const PeriodLists& lists : history->periods) {
+    if (lists.key == "all") {
+      periods.push_back(allTimeWithMovement(tables, lists));
+      continue;
+    }
     ShownPeriod& period = periods.emplace_back(ShownPeriod{lists.key, lists.since, {}});
     period.lists.resize(kTopListOrder.size());
     for (std::size_t i = 0; i < lists.lists.size() && i < period.lists.size(); ++i) {

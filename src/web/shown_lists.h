@@ -26,8 +26,9 @@ struct ShownPeriod {
   std::vector<std::vector<ShownEntry>> lists;  // the seven, in the list files' order
 };
 
-// All time from `tables` when there is no history; otherwise every period
-// of `history`, all time first. Always the seven lists per period.
+// All time from `tables` (the list files' very entries), with the movement
+// the history gives each when there is one; then every other period of
+// `history`. Always the seven lists per period.
 std::vector<ShownPeriod> shownPeriods(const TopTables& tables, const BoardHistoryView* history);
 
 // The page's and the JSON's figure of a list entry's text: "" (an empty

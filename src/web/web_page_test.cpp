@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "files/memory_file_system.h"
 #include "lists/statistics.h"
 #include "lists/top_list_files.h"
@@ -204,11 +206,35 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
   return n;
 }
 
-TEST_F(WebPageTest, SwitchOnlyWithPeriodsMarksAndChartOnlyWithAHistory) {
-  scan(demoBoard());
-  BoardHistoryView allTimeOnly = history_test::sampleHistoryView();
+// The sample board and its history.
+class WebHistoryPageTest : public WebPageTest {
+ protected:
+  void SetUp() override {
+    tables = history_test::sampleTables();
+    facts = WebPageFacts{{}, tables.get(), "2026-12-24T00:10:05+0100", nullptr};
+    view = history_test::sampleHistoryView(*tables);
+    facts.history = &view;
+  }
+  // The words and marks of the movements in list section `id`.
+  std::vector<std::string> wordsIn(const std::string& html, const std::string& id) const {
+    const auto start = html.find("id=\"" + id + "\">");
+    const std::string section = html.substr(start, html.find("</section>", start) - start);
+    std::vector<std::string> words;
+    for (auto at = section.find("<span class=\"mv "); at != std::string::npos;
+         at = section.find("<span class=\"mv ", at + 1)) {
+      const auto sr = section.find("<span class=\"sr\">", at) + std::string("<span class=\"sr\">").size();
+      words.push_back(section.substr(sr, section.find('<', sr) - sr));
+    }
+    return words;
+  }
+
+  BoardHistoryView view;
+};
+
+TEST_F(WebHistoryPageTest, SwitchOnlyWithPeriodsMarksAndChartOnlyWithAHistory) {
+  BoardHistoryView allTimeOnly = view;
   allTimeOnly.periods.resize(1);
-  const BoardHistoryView periods = history_test::sampleHistoryView();
+  const BoardHistoryView periods = view;
   struct Case {
     const char* name;
     const BoardHistoryView* history;
@@ -250,61 +276,80 @@ TEST_F(WebPageTest, SwitchOnlyWithPeriodsMarksAndChartOnlyWithAHistory) {
   }
 }
 
-TEST_F(WebPageTest, EveryPeriodShowsTheEntriesTheHistoryHolds) {
-  scan(demoBoard());
-  const BoardHistoryView view = history_test::sampleHistoryView();
-  facts.history = &view;
+TEST_F(WebHistoryPageTest, AllTimeHoldsTheListFilesAndEveryPeriodWhatTheHistoryHolds) {
   const std::string html = page();
   for (const PeriodLists& period : view.periods) {
     for (std::size_t i = 0; i < std::size(kListFaces); ++i) {
       const ListFace& face = kListFaces[i];
-      const std::string id = period.key == "all" ? std::string(face.id) : period.key + "-" + face.id;
+      const bool allTime = period.key == "all";
+      const std::string id = allTime ? std::string(face.id) : period.key + "-" + face.id;
       SCOPED_TRACE(id);
       std::vector<web_test::Entry> expected;
-      for (const RankedEntry& ranked : period.lists[i]) {
-        web_test::Entry entry{escapeHtml(settings.codePage.toUtf8(ranked.name))};
-        entry.insert(entry.end(), ranked.figures.begin(), ranked.figures.end());
-        entry.resize(face.secondary ? 3 : 2);
-        expected.push_back(entry);
+      if (allTime) {
+        const TopList& table = tables->list(face.key);
+        expected = fileEntries(topListBytes(table), table.threeColumns(), settings.codePage);
+      } else {
+        for (const RankedEntry& ranked : period.lists[i]) {
+          web_test::Entry entry{escapeHtml(settings.codePage.toUtf8(ranked.name))};
+          entry.insert(entry.end(), ranked.figures.begin(), ranked.figures.end());
+          entry.resize(face.secondary ? 3 : 2);
+          expected.push_back(entry);
+        }
       }
       EXPECT_EQ(pageEntries(html, id), expected);
-      EXPECT_NE(html.find("id=\"" + id + "\">"), std::string::npos);
     }
   }
 }
 
-TEST_F(WebPageTest, EachEntryCarriesItsMovementInMarkAndWords) {
-  scan(demoBoard());
-  const BoardHistoryView view = history_test::sampleHistoryView();
-  facts.history = &view;
+TEST_F(WebHistoryPageTest, EachEntryCarriesItsMovementInMarkAndWords) {
   const std::string html = page();
-  const auto start = html.find("id=\"topcall\">");
-  const std::string section = html.substr(start, html.find("</section>", start) - start);
-  // The sample's callers: up 2, down 1, same, new, and an empty row, which
-  // gets no mark.
-  std::vector<std::string> words;
-  for (auto at = section.find("<span class=\"sr\">"); at != std::string::npos;
-       at = section.find("<span class=\"sr\">", at + 1)) {
-    const auto begin = at + std::string("<span class=\"sr\">").size();
-    words.push_back(section.substr(begin, section.find('<', begin) - begin));
-  }
-  EXPECT_EQ(words,
-            (std::vector<std::string>{", All time", "Since the last run", "up 2", "down 1", "same", "new"}));
-  EXPECT_NE(section.find("<span class=\"mv up\"><span aria-hidden=\"true\">\u25B2"
-                         "2</span>"),
+  // The callers: the history leaves out the SysOp's empty row, which gets
+  // no mark, and the movements go on with the entries after it.
+  EXPECT_EQ(wordsIn(html, "topcall"), (std::vector<std::string>{"up 2", "down 1", "same", "new", "up 2"}));
+  EXPECT_NE(html.find("<tr class=\"empty\"><td class=\"rank\">5</td><td class=\"mv\"></td>"),
             std::string::npos);
-  EXPECT_NE(section.find("<tr class=\"empty\"><td class=\"rank\">5</td><td class=\"mv\"></td>"),
+  EXPECT_NE(html.find("<td class=\"mv\"><span class=\"mv up\"><span aria-hidden=\"true\">\u25B2"
+                      "2</span><span class=\"sr\">up 2</span></span></td><td class=\"name\""),
             std::string::npos);
+  EXPECT_EQ(wordsIn(html, "month-topdlf"), (std::vector<std::string>{"new", "down 12"}));
+  EXPECT_TRUE(wordsIn(html, "month-topulf").empty());
 }
 
-TEST_F(WebPageTest, BarsHoldForTheHistorysLargestFigures) {
-  scan({});
-  BoardHistoryView view;
-  view.periods.push_back({"all", "", std::vector<std::vector<RankedEntry>>(7)});
-  view.periods[0].lists[0] = {history_test::ranked("Big", {"9000000000000000000"}, Movement::Same),
+TEST_F(WebHistoryPageTest, AllTimeMovementOnlyWhereTheHistoryAgreesWithTheFiles) {
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<RankedEntry>&)> change;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"as given", [](std::vector<RankedEntry>&) {}, {"up 2", "down 1", "same", "new", "up 2"}},
+      {"the empty row given too",
+       [](std::vector<RankedEntry>& callers) {
+         callers.insert(callers.begin() + 4, history_test::ranked("", {""}, Movement::Down, 7));
+       },
+       {"up 2", "down 1", "same", "new", "up 2"}},
+      {"a name the files do not have",
+       [](std::vector<RankedEntry>& callers) { callers[1].name = "Jonas P."; },
+       {"up 2", "same", "new", "up 2"}},
+      {"a figure the files do not have",
+       [](std::vector<RankedEntry>& callers) { callers[0].figures = {"4999"}; },
+       {"down 1", "same", "new", "up 2"}},
+      {"fewer entries", [](std::vector<RankedEntry>& callers) { callers.resize(2); }, {"up 2", "down 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view = history_test::sampleHistoryView(*tables);
+    c.change(view.periods[0].lists[0]);
+    const std::string html = page();
+    EXPECT_EQ(wordsIn(html, "topcall"), c.words);
+    const TopList& callers = tables->list(PairKey::topcall);
+    EXPECT_EQ(pageEntries(html, "topcall"), fileEntries(topListBytes(callers), false, settings.codePage));
+  }
+}
+
+TEST_F(WebHistoryPageTest, BarsHoldForTheHistorysLargestFigures) {
+  view.periods[1].lists[0] = {history_test::ranked("Big", {"9000000000000000000"}, Movement::Same),
                               history_test::ranked("Half", {"4500000000000000000"}, Movement::Down, 1),
                               history_test::ranked("Less", {"-7"}, Movement::New)};
-  facts.history = &view;
   const std::string html = page();
   for (std::string_view cell : {"--w:100%\">Big<", "--w:50%\">Half<", "--w:0%\">Less<",
                                 ">9,000,000,000,000,000,000</td>", ">-7</td>"}) {
@@ -313,23 +358,17 @@ TEST_F(WebPageTest, BarsHoldForTheHistorysLargestFigures) {
   }
 }
 
-TEST_F(WebPageTest, AnUnknownPeriodKeyStaysText) {
-  scan({});
-  BoardHistoryView view = history_test::sampleHistoryView();
+TEST_F(WebHistoryPageTest, AnUnknownPeriodKeyStaysText) {
   view.periods[1].key = "<b>\"x\"";
-  facts.history = &view;
   const std::string html = page();
   EXPECT_NE(html.find("<label for=\"show-bx\">&lt;b&gt;&quot;x&quot;</label>"), std::string::npos);
   EXPECT_NE(html.find("#show-bx:checked~#period-bx"), std::string::npos);
   EXPECT_EQ(html.find("<b>"), std::string::npos);
 }
 
-TEST_F(WebPageTest, SameFactsGiveTheSameBytes) {
-  scan(demoBoard());
-  const BoardHistoryView view = history_test::sampleHistoryView();
-  facts.history = &view;
+TEST_F(WebHistoryPageTest, SameFactsGiveTheSameBytes) {
   const std::string first = page();
-  BoardHistoryView again = history_test::sampleHistoryView();
+  const BoardHistoryView again = history_test::sampleHistoryView(*tables);
   facts.history = &again;
   EXPECT_EQ(page(), first);
   facts.madeAt = "2026-12-24T00:10:06+0100";
