@@ -92,7 +92,7 @@ int highlightedList(const mervo::TextScreen& screen) {
 void checkSavedFiles(mervo::MemoryFileSystem& fs, const mervo::TextScreen& screen) {
   const mervo::ScriptSettingsTable table = mervo::loadScriptSettings(fs);
   for (int i = 0; i < mervo::kScriptListCount; ++i) {
-    const mervo::ScriptList list = mervo::kScriptLists[i].list;
+    const mervo::TopListKey list = mervo::kScriptLists[i].list;
     check(fs.contents(fileName(i)) == mervo::scriptSettingsFileBytes(list, table[list]),
           "a saved settings file loads and saves to the same bytes");
   }

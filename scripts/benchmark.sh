@@ -3,7 +3,10 @@
 # records: wall time, peak memory, and the ratio to the I/O floor, which is
 # reading the same users.tor and writing the same number of output bytes
 # (synced to disk, as mervo does) with standard tools; and the same run
-# again with the web page asked for in mervo.ini. Not a test.
+# again with the web page asked for in mervo.ini. The run and the floor are
+# measured side by side, BENCH_PAIRS times (3) one after the other, so that
+# a busy machine weighs on both alike: the best of each gives the ratio, the
+# pairs give its spread. Not a test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -18,7 +21,8 @@ best() {  # best of two runs of a command: prints "wall peak"
   printf '%s\n%s\n' "$a" "$b" | sed -E 's/wall=([0-9.]+) peak_mib=([0-9.]+).*/\1 \2/' | sort -n | head -1
 }
 
-printf '%-10s %10s %10s %10s %8s %10s\n' records mervo_s floor_s ratio peak_mib web_s
+pairs=${BENCH_PAIRS:-3}
+printf '%-10s %10s %10s %10s %13s %8s %10s\n' records mervo_s floor_s ratio ratio_spread peak_mib web_s
 for records in 32767 1000000; do
   dir=$work/$records
   mkdir -p "$dir/tornado/mervo"
@@ -26,14 +30,23 @@ for records in 32767 1000000; do
   printf 'tornado\r\n255\r\n200\r\n0\r\n1\r\n0\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n0\r\n1\r\n1\r\n' >"$dir/setup.dat"
 
   rm -f "$dir/mervo.ini"
-  read -r mervo_s peak < <(cd "$dir" && best "$bin/src/mervo" DO)
+  (cd "$dir" && "$bin/src/mervo" DO >/dev/null)  # the old lists a run replaces
   out_bytes=$(cat "$dir"/tornado/mervo/*.lst | wc -c)
+  floor_cmd="cat '$dir/tornado/users.tor' >/dev/null && dd if=/dev/zero of='$dir/floor.bin' bs=1M iflag=count_bytes count=$out_bytes conv=fsync status=none"
+  runs=()
+  for ((pair = 0; pair < pairs; pair++)); do
+    m=$(cd "$dir" && "$bin/tools/measure" "$bin/src/mervo" DO)
+    f=$("$bin/tools/measure" bash -c "$floor_cmd")
+    rm -f "$dir/floor.bin"
+    runs+=("$(printf '%s %s' "$m" "$f" | sed -E 's/wall=([0-9.]+) peak_mib=([0-9.]+)[^w]*wall=([0-9.]+).*/\1 \2 \3/')")
+  done
+  read -r mervo_s peak floor_s spread < <(printf '%s\n' "${runs[@]}" | awk '
+    { r = ($3 > 0 ? $1 / $3 : 0); if (NR == 1 || $1 < m) m = $1; if (NR == 1 || $3 < f) f = $3
+      if ($2 > p) p = $2; if (NR == 1 || r < lo) lo = r; if (r > hi) hi = r }
+    END { printf "%.3f %.1f %.3f %.2f-%.2f\n", m, p, f, lo, hi }')
   printf '[web]\npage = %s\n' "$dir/top10.html" >"$dir/mervo.ini"
   read -r web_s _ < <(cd "$dir" && best "$bin/src/mervo" DO)
   rm -f "$dir/mervo.ini"
-  floor_cmd="cat '$dir/tornado/users.tor' >/dev/null && dd if=/dev/zero of='$dir/floor.bin' bs=1M iflag=count_bytes count=$out_bytes conv=fsync status=none"
-  read -r floor_s _ < <(best bash -c "$floor_cmd")
-  rm -f "$dir/floor.bin"
   ratio=$(awk -v a="$mervo_s" -v b="$floor_s" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
-  printf '%-10s %10s %10s %10s %8s %10s\n' "$records" "$mervo_s" "$floor_s" "$ratio" "$peak" "$web_s"
+  printf '%-10s %10s %10s %10s %13s %8s %10s\n' "$records" "$mervo_s" "$floor_s" "$ratio" "$spread" "$peak" "$web_s"
 done

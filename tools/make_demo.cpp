@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "base/top_lists.h"
 #include "userfile/user_record_builder.h"
 
 namespace {
@@ -107,15 +108,12 @@ int makeDemo(const std::filesystem::path& dir) {
   writeFile(dir / "tornado" / "users.tor", mervo::userFileBytes(demoUsers()));
   writeFile(dir / "setup.dat", crlfLines({"tornado", "255", "200", "0", "1", "0", "1", "1", "1", "1", "1",
                                           "1", "1", "1", "1", "0", "0", "1", "1"}));
-  const char* shortLists[] = {"topcall", "topcps", "toppost"};
-  for (const char* list : shortLists) {
-    writeFile(dir / (std::string(list) + ".dat"),
-              crlfLines({"1", list, "6", "10", "6", "50", "14", "1", "7", "0"}));
-  }
-  const char* longLists[] = {"topdlf", "topulf", "topdlkb", "topulkb"};
-  for (const char* list : longLists) {
-    writeFile(dir / (std::string(list) + ".dat"),
-              crlfLines({"1", list, "6", "10", "6", "45", "6", "60", "14", "1", "7", "0"}));
+  for (const mervo::TopListFacts& list : mervo::kTopLists) {
+    const std::string stem(list.stem);
+    writeFile(dir / std::string(list.scriptFile),
+              mervo::hasSecondary(list.key)
+                  ? crlfLines({"1", stem.c_str(), "6", "10", "6", "45", "6", "60", "14", "1", "7", "0"})
+                  : crlfLines({"1", stem.c_str(), "6", "10", "6", "50", "14", "1", "7", "0"}));
   }
   return 0;
 }

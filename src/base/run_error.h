@@ -44,11 +44,15 @@ enum class PathRole {
   SettingsFile,        // setup.dat
   ScriptSettingsFile,  // one of the seven script settings files (topcall.dat ...)
   SettingsDirectory,   // where mervo was started: setup.dat and the script settings
+  IniFile,             // mervo.ini, beside setup.dat
   UserFile,            // users.tor
   TornadoDirectory,    // the directory line 1 of setup.dat names
   ListDirectory,       // mervo/ in the Tornado directory
   List,                // one of the list files written there
   Page,                // the web page named in mervo.ini
+  PageDirectory,       // the directory that is to hold the web page
+  JsonCopy,            // the page's figures as JSON, named in mervo.ini
+  JsonDirectory,       // the directory that is to hold the page's figures as JSON
 };
 
 // What is known of a failure beyond its number, for the plain words shown
@@ -57,10 +61,10 @@ enum class PathRole {
 // the thrower can put into words. Every field may be empty; name them when
 // building one (FailureFacts{.path = p, .systemError = e, .role = r}).
 struct FailureFacts {
-  std::string path;
+  std::string path = {};
   int systemError = 0;
   // The thrower's whole sentence, said in place of the words' own.
-  std::string words;
+  std::string words = {};
   PathRole role = PathRole::None;
   // What only the thrower knows of what went wrong ("SETUP.DAT has 18
   // lines, it needs 19"), said in place of the first half of the words'

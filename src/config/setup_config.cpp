@@ -20,23 +20,24 @@ char firstCharacter(const std::string& line) {
 // An access level line (line `lineNumber` of the file) as the list run
 // holds it. Converted as soon as its line is read, so an out-of-range level
 // fails before a short file does.
-std::int32_t accessLevelOf(TextLines& lines, int lineNumber) {
+std::int32_t accessLevelOf(FileSystem& fs, TextLines& lines, int lineNumber) {
   const std::string text = lines.next();
   try {
     return roundToInt32(numericValue(text));
   } catch (const RunError& error) {
-    throw RunError(
-        error.number(), std::string(kSetupFileName) + ": access level out of range",
-        FailureFacts{kSetupFileName, 0,
-                     "line " + std::to_string(lineNumber) + " of setup.dat holds the access level \"" + text +
-                         "\", beyond -2147483648 to 2147483647: correct it with mervo SETUP"});
+    const std::string name = fs.foundName(kSetupFileName);
+    throw RunError(error.number(), name + ": access level out of range",
+                   FailureFacts{.path = name,
+                                .role = PathRole::SettingsFile,
+                                .detail = "line " + std::to_string(lineNumber) + " of " + name +
+                                          " holds the access level \"" + text + "\""});
   }
 }
 
 // The statistics pair has always compared the flag as text; the list pairs
 // take its numeric value, so that only "1" to "9" leave the data in.
-bool isOff(PairKey key, char flag) {
-  if (key == PairKey::allbbs) return flag == '0';
+bool isOff(int pair, char flag) {
+  if (pair == kStatisticsPair) return flag == '0';
   return numericValue(std::string_view(&flag, 1)) == 0;
 }
 
@@ -55,11 +56,13 @@ auto readLines(FileSystem& fs, const std::string& bytes, Read read) {
 }  // namespace
 
 SetupConfig loadSetupConfig(FileSystem& fs) {
-  const std::string bytes = fs.readFile(kSetupFileName);
-  return readLines(fs, bytes, [](TextLines& lines) {
-    SetupConfig config;
-    for (auto& line : config.lines) line = lines.next();
-    return config;
+  return inRole(PathRole::SettingsFile, [&] {
+    const std::string bytes = fs.readFile(kSetupFileName);
+    return readLines(fs, bytes, [](TextLines& lines) {
+      SetupConfig config;
+      for (auto& line : config.lines) line = lines.next();
+      return config;
+    });
   });
 }
 
@@ -70,30 +73,37 @@ void saveSetupConfig(FileSystem& fs, const SetupConfig& config) {
     bytes += kLineEnd;
   }
   // One editor at a time saves in a settings directory.
-  const auto lock = fs.lockDirectory(".");
+  const auto lock = inRole(PathRole::SettingsDirectory, [&] { return fs.lockDirectory("."); });
   fs.removeLeftovers(kSetupFileName);
-  replaceFile(fs, kSetupFileName, bytes);
+  inRole(PathRole::SettingsFile, [&] { replaceFile(fs, kSetupFileName, bytes); });
 }
 
 ListRunSetup loadListRunSetup(FileSystem& fs) {
-  const std::string bytes = fs.readFile(kSetupFileName);
-  return readLines(fs, bytes, [](TextLines& lines) {
-    ListRunSetup setup;
-    setup.tornadoPath = lines.next();
-    setup.sysopAccess = accessLevelOf(lines, 2);
-    setup.coSysopAccess = accessLevelOf(lines, 3);
-    for (int i = kFirstFlagLine; i < kSetupLineCount; ++i) {
-      setup.flagChar[i - kFirstFlagLine] = firstCharacter(lines.next());
-    }
-    return setup;
+  return inRole(PathRole::SettingsFile, [&] {
+    const std::string bytes = fs.readFile(kSetupFileName);
+    return readLines(fs, bytes, [&fs](TextLines& lines) {
+      ListRunSetup setup;
+      setup.tornadoPath = lines.next();
+      setup.sysopAccess = accessLevelOf(fs, lines, 2);
+      setup.coSysopAccess = accessLevelOf(fs, lines, 3);
+      for (int i = kFirstFlagLine; i < kSetupLineCount; ++i) {
+        setup.flagChar[i - kFirstFlagLine] = firstCharacter(lines.next());
+      }
+      return setup;
+    });
   });
 }
 
-bool isCounted(const ListRunSetup& setup, PairKey key, std::int32_t accessLevel) {
-  const int pair = static_cast<int>(key);
-  if (accessLevel == setup.sysopAccess && isOff(key, setup.flagChar[2 * pair])) return false;
-  if (accessLevel == setup.coSysopAccess && isOff(key, setup.flagChar[2 * pair + 1])) return false;
-  return true;
+InclusionRule::InclusionRule(const ListRunSetup& setup)
+    : sysopAccess_(setup.sysopAccess), coSysopAccess_(setup.coSysopAccess) {
+  for (int pair = 0; pair < kPairCount; ++pair) {
+    sysopOff_[pair] = isOff(pair, setup.flagChar[2 * pair]);
+    coSysopOff_[pair] = isOff(pair, setup.flagChar[2 * pair + 1]);
+  }
+}
+
+bool isCounted(const ListRunSetup& setup, int pair, std::int32_t accessLevel) {
+  return InclusionRule(setup).counts(pair, accessLevel);
 }
 
 }  // namespace mervo

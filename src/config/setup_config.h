@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/top_lists.h"
 #include "files/file_system.h"
 
 namespace mervo {
@@ -14,9 +15,14 @@ namespace mervo {
 inline constexpr const char* kSetupFileName = "setup.dat";
 inline constexpr int kSetupLineCount = 19;
 
-// The eight flag pairs, in file order.
-enum class PairKey { allbbs, topcall, topdlf, topdlkb, topulf, topulkb, toppost, topcps };
-inline constexpr int kPairCount = 8;
+// The flag pairs, in file order: the statistics pair, then one per list in
+// kSetupPairOrder.
+inline constexpr int kStatisticsPair = 0;
+inline constexpr int kPairCount = 1 + kTopListCount;
+
+constexpr int pairOf(TopListKey key) {
+  return 1 + positionIn(kSetupPairOrder, key);
+}
 
 // The file as 19 texts in file order: path, two access levels, then the
 // sysop and coSysop flag of each pair.
@@ -26,8 +32,8 @@ struct SetupConfig {
   std::string& tornadoPath() { return lines[0]; }
   std::string& sysopLevel() { return lines[1]; }
   std::string& coSysopLevel() { return lines[2]; }
-  // Flag of pair `pair` (0-based PairKey order): the sysop flag or the
-  // coSysop flag.
+  // Flag of pair `pair` (0-based file order): the sysop flag or the coSysop
+  // flag.
   std::string& flag(int pair, bool coSysop) { return lines[3 + 2 * pair + (coSysop ? 1 : 0)]; }
 };
 
@@ -48,8 +54,26 @@ void saveSetupConfig(FileSystem& fs, const SetupConfig& config);
 // access level outside 32 bits.
 ListRunSetup loadListRunSetup(FileSystem& fs);
 
+// The inclusion rule of one run, its flags read once: whether the data of a
+// user with a given access level count for the output of a pair.
+class InclusionRule {
+ public:
+  explicit InclusionRule(const ListRunSetup& setup);
+
+  bool counts(int pair, std::int32_t accessLevel) const {
+    return !(accessLevel == sysopAccess_ && sysopOff_[pair]) &&
+           !(accessLevel == coSysopAccess_ && coSysopOff_[pair]);
+  }
+
+ private:
+  std::int32_t sysopAccess_;
+  std::int32_t coSysopAccess_;
+  std::array<bool, kPairCount> sysopOff_{};
+  std::array<bool, kPairCount> coSysopOff_{};
+};
+
 // True when the data of a user with `accessLevel` count for the output of
-// pair `key`.
-bool isCounted(const ListRunSetup& setup, PairKey key, std::int32_t accessLevel);
+// pair `pair`.
+bool isCounted(const ListRunSetup& setup, int pair, std::int32_t accessLevel);
 
 }  // namespace mervo

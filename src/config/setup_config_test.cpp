@@ -78,7 +78,8 @@ TEST_F(SetupConfigTest, MissingOrShortFileFails) {
     try {
       listRun ? (void)loadListRunSetup(fs) : (void)loadSetupConfig(fs);
     } catch (const RunError& error) {
-      EXPECT_EQ(error.facts().words.substr(0, 35), "setup.dat has 18 lines, it needs 19");
+      EXPECT_EQ(error.facts().detail, "setup.dat has 18 lines, it needs 19");
+      EXPECT_EQ(error.facts().role, PathRole::SettingsFile);
     }
   }
 
@@ -135,8 +136,9 @@ TEST_F(SetupConfigTest, AccessLevelOutside32BitsOverflows) {
     try {
       loadListRunSetup(fs);
     } catch (const RunError& error) {
-      EXPECT_EQ(error.facts().words, "line 3 of setup.dat holds the access level \"" + std::string(text) +
-                                         "\", beyond -2147483648 to 2147483647: correct it with mervo SETUP");
+      EXPECT_EQ(error.facts().detail,
+                "line 3 of setup.dat holds the access level \"" + std::string(text) + "\"");
+      EXPECT_EQ(error.facts().role, PathRole::SettingsFile);
     }
     // The editor holds the text and never converts it.
     EXPECT_EQ(loadSetupConfig(fs).lines[2], text);
@@ -161,20 +163,20 @@ TEST_F(SetupConfigTest, ListRunTakesPathAndFirstCharacterOfEachFlag) {
 }
 
 // Sets the sysop and coSysop flag of one pair, the other pairs all "1".
-ListRunSetup setupWith(PairKey key, char sysopFlag, char coSysopFlag, std::int32_t sysop = 255,
+ListRunSetup setupWith(int key, char sysopFlag, char coSysopFlag, std::int32_t sysop = 255,
                        std::int32_t coSysop = 200) {
   ListRunSetup setup;
   setup.sysopAccess = sysop;
   setup.coSysopAccess = coSysop;
   setup.flagChar.fill('1');
-  setup.flagChar[2 * static_cast<int>(key)] = sysopFlag;
-  setup.flagChar[2 * static_cast<int>(key) + 1] = coSysopFlag;
+  setup.flagChar[2 * key] = sysopFlag;
+  setup.flagChar[2 * key + 1] = coSysopFlag;
   return setup;
 }
 
 TEST(IsCountedTest, FlagsOfThePair) {
   struct Case {
-    PairKey key;
+    int key;
     char sysopFlag;
     char coSysopFlag;
     std::int32_t level;
@@ -182,40 +184,45 @@ TEST(IsCountedTest, FlagsOfThePair) {
   };
   const Case cases[] = {
       // Users at neither level always count.
-      {PairKey::topcall, '0', '0', 254, true},
-      {PairKey::allbbs, '0', '0', 0, true},
+      {pairOf(TopListKey::topcall), '0', '0', 254, true},
+      {kStatisticsPair, '0', '0', 0, true},
       // The flag of the matching level decides.
-      {PairKey::topcall, '0', '1', 255, false},
-      {PairKey::topcall, '0', '1', 200, true},
-      {PairKey::topcall, '1', '0', 200, false},
-      {PairKey::topcall, '1', '1', 255, true},
-      {PairKey::topcps, '9', '1', 255, true},
+      {pairOf(TopListKey::topcall), '0', '1', 255, false},
+      {pairOf(TopListKey::topcall), '0', '1', 200, true},
+      {pairOf(TopListKey::topcall), '1', '0', 200, false},
+      {pairOf(TopListKey::topcall), '1', '1', 255, true},
+      {pairOf(TopListKey::topcps), '9', '1', 255, true},
       // An empty line (blank) and a letter: on for the statistics, off for a list.
-      {PairKey::allbbs, ' ', ' ', 255, true},
-      {PairKey::topcall, ' ', ' ', 255, false},
-      {PairKey::allbbs, 'Y', 'Y', 200, true},
-      {PairKey::toppost, 'Y', 'Y', 200, false},
+      {kStatisticsPair, ' ', ' ', 255, true},
+      {pairOf(TopListKey::topcall), ' ', ' ', 255, false},
+      {kStatisticsPair, 'Y', 'Y', 200, true},
+      {pairOf(TopListKey::toppost), 'Y', 'Y', 200, false},
       // "01" is held as its first character.
-      {PairKey::allbbs, '0', '1', 255, false},
-      {PairKey::topulkb, '0', '1', 255, false},
-      {PairKey::topdlf, '&', '1', 255, false},
-      {PairKey::topdlf, '-', '1', 255, false},
+      {kStatisticsPair, '0', '1', 255, false},
+      {pairOf(TopListKey::topulkb), '0', '1', 255, false},
+      {pairOf(TopListKey::topdlf), '&', '1', 255, false},
+      {pairOf(TopListKey::topdlf), '-', '1', 255, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "pair " << static_cast<int>(c.key) << " flags '" << c.sysopFlag
-                                      << c.coSysopFlag << "' level " << c.level);
+    SCOPED_TRACE(::testing::Message()
+                 << "pair " << c.key << " flags '" << c.sysopFlag << c.coSysopFlag << "' level " << c.level);
     EXPECT_EQ(isCounted(setupWith(c.key, c.sysopFlag, c.coSysopFlag), c.key, c.level), c.counted);
   }
 }
 
 TEST(IsCountedTest, EachPairUsesItsOwnFlags) {
-  const PairKey keys[] = {PairKey::allbbs, PairKey::topcall, PairKey::topdlf,  PairKey::topdlkb,
-                          PairKey::topulf, PairKey::topulkb, PairKey::toppost, PairKey::topcps};
-  for (PairKey off : keys) {
+  const int keys[] = {kStatisticsPair,
+                      pairOf(TopListKey::topcall),
+                      pairOf(TopListKey::topdlf),
+                      pairOf(TopListKey::topdlkb),
+                      pairOf(TopListKey::topulf),
+                      pairOf(TopListKey::topulkb),
+                      pairOf(TopListKey::toppost),
+                      pairOf(TopListKey::topcps)};
+  for (int off : keys) {
     ListRunSetup setup = setupWith(off, '0', '0');
-    for (PairKey key : keys) {
-      SCOPED_TRACE(::testing::Message()
-                   << "off " << static_cast<int>(off) << " key " << static_cast<int>(key));
+    for (int key : keys) {
+      SCOPED_TRACE(::testing::Message() << "off " << off << " key " << key);
       EXPECT_EQ(isCounted(setup, key, 255), key != off);
       EXPECT_EQ(isCounted(setup, key, 200), key != off);
     }
@@ -223,9 +230,9 @@ TEST(IsCountedTest, EachPairUsesItsOwnFlags) {
 }
 
 TEST(IsCountedTest, EqualLevelsApplyBothFlags) {
-  EXPECT_FALSE(isCounted(setupWith(PairKey::allbbs, '1', '0', 100, 100), PairKey::allbbs, 100));
-  EXPECT_FALSE(isCounted(setupWith(PairKey::allbbs, '0', '1', 100, 100), PairKey::allbbs, 100));
-  EXPECT_TRUE(isCounted(setupWith(PairKey::allbbs, '1', '1', 100, 100), PairKey::allbbs, 100));
+  EXPECT_FALSE(isCounted(setupWith(kStatisticsPair, '1', '0', 100, 100), kStatisticsPair, 100));
+  EXPECT_FALSE(isCounted(setupWith(kStatisticsPair, '0', '1', 100, 100), kStatisticsPair, 100));
+  EXPECT_TRUE(isCounted(setupWith(kStatisticsPair, '1', '1', 100, 100), kStatisticsPair, 100));
 }
 
 TEST(IsCountedTest, LevelsFromTheFile) {
@@ -237,16 +244,17 @@ TEST(IsCountedTest, LevelsFromTheFile) {
   lines[6] = "0";  // topcall coSysop
   fs.addFile(kSetupFileName, setupFile(lines));
   ListRunSetup setup = loadListRunSetup(fs);
-  EXPECT_FALSE(isCounted(setup, PairKey::topcall, 65535));
+  EXPECT_FALSE(isCounted(setup, pairOf(TopListKey::topcall), 65535));
   // -1 names no access level a record can hold.
-  for (std::int32_t level : {0, 1, 32768, 65534}) EXPECT_TRUE(isCounted(setup, PairKey::topcall, level));
+  for (std::int32_t level : {0, 1, 32768, 65534})
+    EXPECT_TRUE(isCounted(setup, pairOf(TopListKey::topcall), level));
 
   // A level line that is no number makes the users of level 0 that (Co)SysOp.
   lines[1] = "";
   fs.addFile(kSetupFileName, setupFile(lines));
   setup = loadListRunSetup(fs);
-  EXPECT_FALSE(isCounted(setup, PairKey::topcall, 0));
-  EXPECT_TRUE(isCounted(setup, PairKey::topcall, 65535));
+  EXPECT_FALSE(isCounted(setup, pairOf(TopListKey::topcall), 0));
+  EXPECT_TRUE(isCounted(setup, pairOf(TopListKey::topcall), 65535));
 }
 
 TEST_F(SetupConfigTest, SaveWritesNineteenLinesWithCrLf) {

@@ -72,19 +72,12 @@ void drawLabels(TextScreen& screen) {
   put(screen, 2, kLeftLabelColumn, kLabelColor, "Path to         User List");
   put(screen, 3, kLeftLabelColumn, kLabelColor, "      Access Level");
   put(screen, 4, kLeftLabelColumn, kLabelColor, "        Access Level");
-  static constexpr std::string_view kPairLabels[kPairCount] = {
-      "Statistics",
-      "Top    Callers",
-      "Top    DownLoaders (     )",
-      "Top    DownLoaders (      )",
-      "Top    UpLoaders (     )",
-      "Top    UpLoaders (      )",
-      "Top    Message Posters",
-      "Top    CPS'ers :)",
-  };
+  // The statistics pair, then the lists in setup.dat's pair order.
   for (int pair = 0; pair < kPairCount; ++pair) {
+    const std::string_view label =
+        pair == kStatisticsPair ? "Statistics" : topListFacts(kSetupPairOrder[pair - 1]).setupLabel;
     for (int column : {kLeftLabelColumn, kRightLabelColumn}) {
-      put(screen, kFirstFlagRow + pair, column, kLabelColor, kPairLabels[pair]);
+      put(screen, kFirstFlagRow + pair, column, kLabelColor, label);
     }
   }
 }

@@ -13,14 +13,16 @@ bool isDosPath(std::string_view path) {
 
 void enterTornadoDirectory(FileSystem& fs, const std::string& tornadoPath) {
   if (isDosPath(tornadoPath)) {
-    throw RunError(kPathNotFound, tornadoPath + ": a DOS path",
-                   FailureFacts{tornadoPath, 0,
-                                "Line 1 of " + fs.foundName(kSetupFileName) + " holds \"" + tornadoPath +
-                                    "\", a DOS path. It must name the Tornado directory as Linux sees it, "
-                                    "such as /srv/tornado (the directory that holds users.tor); change it "
-                                    "with mervo SETUP."});
+    throw RunError(
+        kPathNotFound, tornadoPath + ": a DOS path",
+        FailureFacts{.path = tornadoPath,
+                     .words = "Line 1 of " + fs.foundName(kSetupFileName) + " holds \"" + tornadoPath +
+                              "\", a DOS path. It must name the Tornado directory as Linux sees it, "
+                              "such as /srv/tornado (the directory that holds users.tor); change it "
+                              "with mervo SETUP.",
+                     .role = PathRole::TornadoDirectory});
   }
-  fs.changeDirectory(tornadoPath);
+  inRole(PathRole::TornadoDirectory, [&] { fs.changeDirectory(tornadoPath); });
 }
 
 }  // namespace mervo

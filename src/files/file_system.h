@@ -21,6 +21,9 @@ class InputFile {
   virtual ~InputFile() = default;
   // Fills up to `size` bytes; returns how many, 0 only at the end of the file.
   virtual std::size_t read(char* buffer, std::size_t size) = 0;
+  // True when read may be called from another thread than the one that
+  // makes the other calls of the file system, one call at a time.
+  virtual bool readsFromAnyThread() const { return false; }
 };
 
 // A file being written. Bytes go to a temporary file beside the target,
@@ -35,6 +38,10 @@ class OutputFile {
   // Goes straight to the file (no buffering here): callers hand over their
   // bytes in large pieces.
   virtual void write(std::string_view bytes) = 0;
+  // True when write may be called from another thread than the one that
+  // makes the other calls, one call at a time: a file of its own with no
+  // state shared with the rest of the file system.
+  virtual bool writesFromAnyThread() const { return false; }
   // Does everything that can fail short of putting the file in place: the
   // permission bits, the flush to the disk, the close. Only the rename is
   // left. Done once; later calls do nothing, and nothing may be written

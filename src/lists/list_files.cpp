@@ -6,8 +6,8 @@ namespace mervo {
 
 std::array<std::string, kListFileCount> listFilePaths() {
   std::array<std::string, kListFileCount> paths{kUserListPath, kStatFilePath};
-  static_assert(kListFileCount == 2 + kTopListOrder.size());
-  for (std::size_t i = 0; i < kTopListOrder.size(); ++i) paths[i + 2] = topListPath(kTopListOrder[i]);
+  static_assert(kListFileCount == 2 + kWriteOrder.size());
+  for (std::size_t i = 0; i < kWriteOrder.size(); ++i) paths[i + 2] = topListPath(kWriteOrder[i]);
   return paths;
 }
 

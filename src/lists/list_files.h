@@ -4,9 +4,12 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace mervo {
 
+// The lists' directory in the Tornado directory.
+inline constexpr std::string_view kListDirectory = "mervo";
 inline constexpr const char* kUserListPath = "mervo/users.lst";
 inline constexpr const char* kStatFilePath = "mervo/stat.lst";
 inline constexpr std::size_t kListFileCount = 9;

@@ -72,8 +72,8 @@ void plainLine(UserListWriter& writer, std::string_view line) {
 
 }  // namespace
 
-void Statistics::accumulate(const UserRecord& record, const ListRunSetup& setup) {
-  if (!isCounted(setup, PairKey::allbbs, record.accessLevel())) return;
+void Statistics::accumulate(const UserRecord& record, const InclusionRule& rule) {
+  if (!rule.counts(kStatisticsPair, record.accessLevel())) return;
   callsTotal_ += record.calls();
   ulFilesTotal_ += record.ulFiles();
   dlFilesTotal_ += record.dlFiles();
@@ -129,7 +129,7 @@ void Statistics::writeUserListSection(UserListWriter& writer, std::int64_t users
   writer.close();
 }
 
-std::array<std::int64_t, 15> Statistics::statFigures(std::int64_t users) const {
+StatFigures Statistics::statFigures(std::int64_t users) const {
   Averages average = averages(users);
   return {users,
           callsTotal_,

@@ -3,6 +3,7 @@
 // mervo/users.lst and as mervo/stat.lst, the input of AllBBS.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,18 +13,47 @@
 
 namespace mervo {
 
+// The numbers of stat.lst, in its order: users, the five totals, the nine
+// averages per user.
+enum class StatFigure {
+  users,
+  calls,
+  ulFiles,
+  dlFiles,
+  ulKBytes,
+  dlKBytes,
+  averageCalls,
+  averageUlFiles,
+  averageDlFiles,
+  averageUlKBytes,
+  averageDlKBytes,
+  averageAccess,
+  averagePasswordLength,
+  averageMessages,
+  averageCps,
+};
+inline constexpr std::size_t kStatFigureCount = 15;
+using StatFigures = std::array<std::int64_t, kStatFigureCount>;
+
+constexpr std::size_t indexOf(StatFigure figure) {
+  return static_cast<std::size_t>(figure);
+}
+static_assert(indexOf(StatFigure::averageCps) + 1 == kStatFigureCount);
+
 class Statistics {
  public:
-  // Adds `record` to the totals when the allbbs pair counts its user.
-  void accumulate(const UserRecord& record, const ListRunSetup& setup);
+  // Adds `record` to the totals when the statistics pair counts its user.
+  void accumulate(const UserRecord& record, const InclusionRule& rule);
+  void accumulate(const UserRecord& record, const ListRunSetup& setup) {
+    accumulate(record, InclusionRule(setup));
+  }
   // Appends the statistics section and the footer box, then closes the
   // list. `users` is the number of records of users.tor, counted or not.
   void writeUserListSection(UserListWriter& writer, std::int64_t users) const;
   // The 15 lines of stat.lst, CR LF each.
   std::string statFileText(std::int64_t users) const;
-  // The 15 numbers of stat.lst, in its order: users, the five totals, the
-  // nine averages.
-  std::array<std::int64_t, 15> statFigures(std::int64_t users) const;
+  // The numbers of stat.lst, in its order.
+  StatFigures statFigures(std::int64_t users) const;
 
  private:
   struct Averages {

@@ -10,17 +10,12 @@ namespace mervo {
 
 namespace {
 
-// True when a row with these values ranks ahead of `row`, which came earlier
-// in row order: only strictly greater values move a row up.
-bool ranksAhead(std::int64_t primary, std::int64_t secondary, const TopRow& row) {
-  if (primary != row.primaryValue) return primary > row.primaryValue;
-  return secondary > row.secondaryValue;
-}
-
 // Where a row that comes after every row of `best` belongs: behind all rows
 // that it does not rank ahead of.
 std::size_t placeOf(const std::vector<TopRow>& best, std::int64_t primary, std::int64_t secondary) {
-  if (best.size() >= kTopEntriesWritten && !ranksAhead(primary, secondary, best.back())) return best.size();
+  if (best.size() >= kTopEntriesWritten && !ranksAhead(primary, secondary, best.back())) {
+    return best.size();
+  }
   auto at = std::find_if(best.begin(), best.end(),
                          [&](const TopRow& row) { return ranksAhead(primary, secondary, row); });
   return static_cast<std::size_t>(at - best.begin());
@@ -50,7 +45,7 @@ TopList::TopList(std::int64_t capacity, bool threeColumns, bool countsEveryRow)
   best_.reserve(kTopEntriesWritten + 1);
 }
 
-void TopList::add(std::string_view name, std::int32_t primary, std::int32_t secondary) {
+void TopList::addRow(std::string_view name, std::int32_t primary, std::int32_t secondary) {
   if (filled_ >= capacity_) throw RunError(kSubscriptOutOfRange, "top-10 table full");
   fill(name, primary, threeColumns_ ? secondary : 0);
 }
@@ -79,6 +74,7 @@ void TopList::fill(std::string_view name, std::int64_t primary, std::int64_t sec
 }
 
 void TopList::skipEmptyRows(std::int64_t count) {
+  if (count == 0) return;
   addEmptyRows(best_, filled_ + 1, count);
   filled_ += count;
 }

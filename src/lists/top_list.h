@@ -25,6 +25,13 @@ struct TopRow {
   std::int64_t secondaryValue = 0;
 };
 
+// True when a row with these values ranks ahead of `row`, which came earlier
+// in row order: only strictly greater values move a row up.
+inline bool ranksAhead(std::int64_t primary, std::int64_t secondary, const TopRow& row) {
+  if (primary != row.primaryValue) return primary > row.primaryValue;
+  return secondary > row.secondaryValue;
+}
+
 // The ranking is a stable sort, descending by the primary value, then (in
 // three-column lists) by the secondary value, equal rows in row order. As
 // only the first ten rows of that order can be written, the table keeps just
@@ -42,7 +49,15 @@ class TopList {
   std::int64_t rowCount() const { return countsEveryRow_ ? capacity_ : filled_; }
 
   // Fills the next free row. RunError 9 when the table is full.
-  void add(std::string_view name, std::int32_t primary, std::int32_t secondary = 0);
+  void add(std::string_view name, std::int32_t primary, std::int32_t secondary = 0) {
+    // Most rows of a large table rank below the ten kept: only counted.
+    if (filled_ < capacity_ && best_.size() >= kTopEntriesWritten &&
+        !ranksAhead(primary, threeColumns_ ? secondary : 0, best_.back())) {
+      ++filled_;
+      return;
+    }
+    addRow(name, primary, secondary);
+  }
   // Fills row `rowNumber` of the callers table; the rows skipped since the
   // last one set stay empty. Rows are set in increasing order.
   void set(std::int64_t rowNumber, std::string_view name, std::int32_t primary);
@@ -52,6 +67,7 @@ class TopList {
   std::vector<TopRow> topRows() const;
 
  private:
+  void addRow(std::string_view name, std::int32_t primary, std::int32_t secondary);
   void fill(std::string_view name, std::int64_t primary, std::int64_t secondary);
   void skipEmptyRows(std::int64_t count);
 

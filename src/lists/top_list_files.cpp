@@ -1,31 +1,11 @@
 #include "lists/top_list_files.h"
 
-#include <stdexcept>
-
 #include "text/text_format.h"
 
 namespace mervo {
 
-std::string topListPath(PairKey key) {
-  switch (key) {
-    case PairKey::topcall:
-      return "mervo/topcall.lst";
-    case PairKey::topcps:
-      return "mervo/topcps.lst";
-    case PairKey::topdlf:
-      return "mervo/topdlf.lst";
-    case PairKey::topdlkb:
-      return "mervo/topdlkb.lst";
-    case PairKey::toppost:
-      return "mervo/toppost.lst";
-    case PairKey::topulf:
-      return "mervo/topulf.lst";
-    case PairKey::topulkb:
-      return "mervo/topulkb.lst";
-    case PairKey::allbbs:
-      break;
-  }
-  throw std::invalid_argument("not a top-10 list");
+std::string topListPath(TopListKey key, std::string_view directory) {
+  return std::string(directory) + "/" + std::string(topListFacts(key).stem) + ".lst";
 }
 
 std::string topListBytes(const TopList& list) {
@@ -42,9 +22,12 @@ std::unique_ptr<OutputFile> writeTopList(const TopList& list, const std::string&
   return prepareFile(fs, path, topListBytes(list));
 }
 
-std::vector<std::unique_ptr<OutputFile>> writeTopLists(const TopTables& tables, FileSystem& fs) {
+std::vector<std::unique_ptr<OutputFile>> writeTopLists(const TopTables& tables, FileSystem& fs,
+                                                       std::string_view directory) {
   std::vector<std::unique_ptr<OutputFile>> files;
-  for (PairKey key : kTopListOrder) files.push_back(writeTopList(tables.list(key), topListPath(key), fs));
+  for (TopListKey key : kWriteOrder) {
+    files.push_back(writeTopList(tables.list(key), topListPath(key, directory), fs));
+  }
   return files;
 }
 

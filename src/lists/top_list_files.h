@@ -4,17 +4,19 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "config/setup_config.h"
+#include "base/top_lists.h"
 #include "files/file_system.h"
+#include "lists/list_files.h"
 #include "lists/top_list.h"
 #include "lists/top_tables.h"
 
 namespace mervo {
 
-// "mervo/topcall.lst" and so on; std::invalid_argument for `allbbs`.
-std::string topListPath(PairKey key);
+// "mervo/topcall.lst" and so on: the list's file in `directory`.
+std::string topListPath(TopListKey key, std::string_view directory = kListDirectory);
 
 // The whole file of a ranked table: per entry its name line, its primary
 // value line and, for three-column lists, its secondary value line, each
@@ -25,10 +27,11 @@ std::string topListBytes(const TopList& list);
 // once committed.
 std::unique_ptr<OutputFile> writeTopList(const TopList& list, const std::string& path, FileSystem& fs);
 
-// Writes and prepares the seven files in kTopListOrder, each closed before
-// the next is created, and hands them back in that order for the caller to
-// commit together with its other files. A failure leaves every list as it
-// was.
-std::vector<std::unique_ptr<OutputFile>> writeTopLists(const TopTables& tables, FileSystem& fs);
+// Writes and prepares the seven files in `directory` in kWriteOrder, each
+// closed before the next is created, and hands them back in that order for
+// the caller to commit together with its other files. A failure leaves
+// every list as it was.
+std::vector<std::unique_ptr<OutputFile>> writeTopLists(const TopTables& tables, FileSystem& fs,
+                                                       std::string_view directory = kListDirectory);
 
 }  // namespace mervo

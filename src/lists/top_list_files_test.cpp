@@ -50,7 +50,7 @@ class TopListFilesTest : public ::testing::Test {
 
 TEST_F(TopListFilesTest, CallersOfFiveRecordsWithTheSysOpLeftOut) {
   ListRunSetup setup = everyoneCounted();
-  setup.flagChar[2 * static_cast<int>(PairKey::topcall)] = '0';
+  setup.flagChar[2 * pairOf(TopListKey::topcall)] = '0';
   const std::vector<UserRecord> records = {makeRecord("SysOp", {.calls = 80}, 255),
                                            makeRecord("Ann", {.calls = 5}), makeRecord("Bob", {}),
                                            makeRecord("Cy", {}), makeRecord("Di", {})};
@@ -87,6 +87,23 @@ TEST_F(TopListFilesTest, WritesAllSevenFiles) {
   EXPECT_EQ(fs.openOutputs(), 0);
 }
 
+TEST_F(TopListFilesTest, TheSameListsInAnotherDirectory) {
+  fs.addDirectory("mervo/week");
+  TopTables tables(1);
+  tables.offer(1, makeRecord("Ann", {.calls = 4, .ulFiles = 1, .ulKBytes = 7}), everyoneCounted());
+  commitTogether(writeTopLists(tables, fs, "mervo/week"));
+  const char* const expected[] = {"mervo/week/topcall.lst", "mervo/week/topcps.lst",  "mervo/week/topdlf.lst",
+                                  "mervo/week/topdlkb.lst", "mervo/week/toppost.lst", "mervo/week/topulf.lst",
+                                  "mervo/week/topulkb.lst"};
+  for (std::size_t i = 0; i < kWriteOrder.size(); ++i) {
+    SCOPED_TRACE(expected[i]);
+    EXPECT_EQ(topListPath(kWriteOrder[i], "mervo/week"), expected[i]);
+    EXPECT_TRUE(fs.exists(expected[i]));
+  }
+  EXPECT_EQ(fs.contents("mervo/week/topulf.lst"), "Ann\r\n1\r\n7\r\n");
+  EXPECT_FALSE(fs.exists("mervo/topcall.lst"));
+}
+
 TEST_F(TopListFilesTest, WritesAtMostTenEntries) {
   TopTables tables(12);
   for (int i = 1; i <= 12; ++i) {
@@ -104,7 +121,7 @@ TEST_F(TopListFilesTest, WritesAtMostTenEntries) {
 }
 
 TEST_F(TopListFilesTest, FailureLeavesEveryListAsItWas) {
-  for (PairKey key : kTopListOrder) fs.addFile(topListPath(key), "old\r\n");
+  for (TopListKey key : kWriteOrder) fs.addFile(topListPath(key), "old\r\n");
   const auto before = fs.files();
   FaultInjectingFileSystem faulty(fs);
   faulty.failOn(FileOp::create, "mervo/topdlf.lst", EBUSY);
@@ -159,25 +176,25 @@ std::string referenceFile(std::vector<TextRow> rows, bool threeColumns) {
 std::vector<std::vector<TextRow>> fullTables(const std::vector<UserRecord>& records,
                                              const ListRunSetup& setup) {
   std::vector<std::vector<TextRow>> tables(kTopListCount);
-  auto offer = [&](int index, PairKey key, const UserRecord& r, std::int32_t primary, std::int32_t secondary,
-                   bool threeColumns) {
-    if (primary > 0 && isCounted(setup, key, r.accessLevel())) {
+  auto offer = [&](int index, TopListKey key, const UserRecord& r, std::int32_t primary,
+                   std::int32_t secondary, bool threeColumns) {
+    if (primary > 0 && isCounted(setup, pairOf(key), r.accessLevel())) {
       tables[index].push_back(
           {std::string(r.name()), numberText(primary), threeColumns ? numberText(secondary) : ""});
     }
   };
   for (const UserRecord& r : records) {
-    if (isCounted(setup, PairKey::topcall, r.accessLevel())) {
+    if (isCounted(setup, pairOf(TopListKey::topcall), r.accessLevel())) {
       tables[0].push_back({std::string(r.name()), numberText(r.calls()), ""});
     } else {
       tables[0].push_back({"", "", ""});
     }
-    offer(1, PairKey::topcps, r, r.cps(), 0, false);
-    offer(2, PairKey::topdlf, r, r.dlFiles(), r.dlKBytes(), true);
-    offer(3, PairKey::topdlkb, r, r.dlKBytes(), r.dlFiles(), true);
-    offer(4, PairKey::toppost, r, r.messages(), 0, false);
-    offer(5, PairKey::topulf, r, r.ulFiles(), r.ulKBytes(), true);
-    offer(6, PairKey::topulkb, r, r.ulKBytes(), r.ulFiles(), true);
+    offer(1, TopListKey::topcps, r, r.cps(), 0, false);
+    offer(2, TopListKey::topdlf, r, r.dlFiles(), r.dlKBytes(), true);
+    offer(3, TopListKey::topdlkb, r, r.dlKBytes(), r.dlFiles(), true);
+    offer(4, TopListKey::toppost, r, r.messages(), 0, false);
+    offer(5, TopListKey::topulf, r, r.ulFiles(), r.ulKBytes(), true);
+    offer(6, TopListKey::topulkb, r, r.ulKBytes(), r.ulFiles(), true);
   }
   return tables;
 }
@@ -211,8 +228,8 @@ TEST(TopListRankingTest, KeepingTenRowsWritesWhatAFullRankingWrites) {
     for (int i = 0; i < recordCount; ++i) tables.offer(i + 1, records[i], setup);
     const auto full = fullTables(records, setup);
     for (int t = 0; t < kTopListCount; ++t) {
-      SCOPED_TRACE(topListPath(kTopListOrder[t]));
-      const TopList& list = tables.list(kTopListOrder[t]);
+      SCOPED_TRACE(topListPath(kWriteOrder[t]));
+      const TopList& list = tables.list(kWriteOrder[t]);
       EXPECT_EQ(list.rowCount(), static_cast<std::int64_t>(full[t].size()));
       EXPECT_EQ(topListBytes(list), referenceFile(full[t], list.threeColumns()));
     }

@@ -1,57 +1,65 @@
 #include "lists/top_tables.h"
 
-#include <algorithm>
-#include <stdexcept>
+#include <utility>
 
 namespace mervo {
 
 namespace {
 
-constexpr bool kThreeColumns = true;
-constexpr bool kCountsEveryRow = true;
-
-std::size_t indexOf(PairKey key) {
-  auto at = std::find(kTopListOrder.begin(), kTopListOrder.end(), key);
-  if (at == kTopListOrder.end()) throw std::invalid_argument("not a top-10 list");
-  return static_cast<std::size_t>(at - kTopListOrder.begin());
+template <std::size_t... I>
+std::array<TopList, kTopListCount> emptyTables(std::int64_t recordCount, std::index_sequence<I...>) {
+  return {TopList(recordCount, hasSecondary(kTopLists[I].key), kTopLists[I].everyRecordHasRow)...};
 }
+
+// Each list's flag pair in setup.dat, in table order.
+constexpr std::array<int, kTopListCount> pairsOfLists() {
+  std::array<int, kTopListCount> pairs{};
+  for (int i = 0; i < kTopListCount; ++i) pairs[i] = pairOf(kTopLists[i].key);
+  return pairs;
+}
+constexpr std::array<int, kTopListCount> kPairOfList = pairsOfLists();
 
 }  // namespace
 
-TopTables::TopTables(std::int64_t recordCount)
-    : tables_{TopList(recordCount, !kThreeColumns, kCountsEveryRow),    // topcall
-              TopList(recordCount, !kThreeColumns, !kCountsEveryRow),   // topcps
-              TopList(recordCount, kThreeColumns, !kCountsEveryRow),    // topdlf
-              TopList(recordCount, kThreeColumns, !kCountsEveryRow),    // topdlkb
-              TopList(recordCount, !kThreeColumns, !kCountsEveryRow),   // toppost
-              TopList(recordCount, kThreeColumns, !kCountsEveryRow),    // topulf
-              TopList(recordCount, kThreeColumns, !kCountsEveryRow)} {  // topulkb
-}
-
-const TopList& TopTables::list(PairKey key) const {
-  return tables_[indexOf(key)];
-}
-
-TopList& TopTables::table(PairKey key) {
-  return tables_[indexOf(key)];
-}
-
-void TopTables::offer(std::int64_t recordNumber, const UserRecord& record, const ListRunSetup& setup) {
-  const std::int32_t level = record.accessLevel();
-  // A caller left out keeps the empty row at its record number.
-  if (isCounted(setup, PairKey::topcall, level)) {
-    table(PairKey::topcall).set(recordNumber, record.name(), record.calls());
+std::int32_t figureOf(const UserRecord& record, RecordFigure figure) {
+  switch (figure) {
+    case RecordFigure::calls:
+      return record.calls();
+    case RecordFigure::cps:
+      return record.cps();
+    case RecordFigure::dlFiles:
+      return record.dlFiles();
+    case RecordFigure::dlKBytes:
+      return record.dlKBytes();
+    case RecordFigure::messages:
+      return record.messages();
+    case RecordFigure::ulFiles:
+      return record.ulFiles();
+    case RecordFigure::ulKBytes:
+      return record.ulKBytes();
+    case RecordFigure::none:
+      break;
   }
+  return 0;
+}
 
-  auto offerEntry = [&](PairKey key, std::int32_t primary, std::int32_t secondary) {
-    if (primary > 0 && isCounted(setup, key, level)) table(key).add(record.name(), primary, secondary);
-  };
-  offerEntry(PairKey::topdlf, record.dlFiles(), record.dlKBytes());
-  offerEntry(PairKey::topdlkb, record.dlKBytes(), record.dlFiles());
-  offerEntry(PairKey::topulf, record.ulFiles(), record.ulKBytes());
-  offerEntry(PairKey::topulkb, record.ulKBytes(), record.ulFiles());
-  offerEntry(PairKey::toppost, record.messages(), 0);
-  offerEntry(PairKey::topcps, record.cps(), 0);
+TopTables::TopTables(std::int64_t recordCount)
+    : tables_(emptyTables(recordCount, std::make_index_sequence<kTopListCount>())) {}
+
+void TopTables::offer(std::int64_t recordNumber, const UserRecord& record, const InclusionRule& rule) {
+  const std::int32_t level = record.accessLevel();
+  for (TopListKey key : kSetupPairOrder) {
+    const int index = static_cast<int>(key);
+    const TopListFacts& facts = kTopLists[index];
+    const bool counted = rule.counts(kPairOfList[index], level);
+    if (facts.everyRecordHasRow) {
+      // A user left out keeps the empty row at its record number.
+      if (counted) tables_[index].set(recordNumber, record.name(), figureOf(record, facts.primary));
+      continue;
+    }
+    const std::int32_t primary = figureOf(record, facts.primary);
+    if (primary > 0 && counted) tables_[index].add(record.name(), primary, figureOf(record, facts.secondary));
+  }
 }
 
 }  // namespace mervo

@@ -5,18 +5,15 @@
 #include <array>
 #include <cstdint>
 
+#include "base/top_lists.h"
 #include "config/setup_config.h"
 #include "lists/top_list.h"
 #include "userfile/user_record.h"
 
 namespace mervo {
 
-inline constexpr int kTopListCount = 7;
-
-// The seven lists in the order their files are written.
-inline constexpr std::array<PairKey, kTopListCount> kTopListOrder = {
-    PairKey::topcall, PairKey::topcps, PairKey::topdlf, PairKey::topdlkb,
-    PairKey::toppost, PairKey::topulf, PairKey::topulkb};
+// The value of `figure` in `record`; 0 for RecordFigure::none.
+std::int32_t figureOf(const UserRecord& record, RecordFigure figure);
 
 class TopTables {
  public:
@@ -28,15 +25,15 @@ class TopTables {
   // under the table's own pair of the inclusion rule. The callers table
   // takes every counted record; the others only records whose ranked value
   // is above 0.
-  void offer(std::int64_t recordNumber, const UserRecord& record, const ListRunSetup& setup);
+  void offer(std::int64_t recordNumber, const UserRecord& record, const InclusionRule& rule);
+  void offer(std::int64_t recordNumber, const UserRecord& record, const ListRunSetup& setup) {
+    offer(recordNumber, record, InclusionRule(setup));
+  }
 
-  // The table of one list; std::invalid_argument for `allbbs`.
-  const TopList& list(PairKey key) const;
+  const TopList& list(TopListKey key) const { return tables_[static_cast<int>(key)]; }
 
  private:
-  TopList& table(PairKey key);
-
-  // In kTopListOrder.
+  // In table order.
   std::array<TopList, kTopListCount> tables_;
 };
 

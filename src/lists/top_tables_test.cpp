@@ -16,7 +16,7 @@ using top_test::everyoneCounted;
 using top_test::makeRecord;
 
 // "name primary[ secondary]" per entry, "|" between entries.
-std::string entries(const TopTables& tables, PairKey key) {
+std::string entries(const TopTables& tables, TopListKey key) {
   const TopList& list = tables.list(key);
   std::string text;
   for (const TopRow& row : list.topRows()) {
@@ -56,17 +56,17 @@ TEST(TopTablesTest, EachTableTakesItsFieldsAndEntryCondition) {
                         .cps = -1}),
   };
   TopTables tables = offerAll(records, everyoneCounted());
-  EXPECT_EQ(entries(tables, PairKey::topcall), "Ann 3|Bob 0|Cy -2");
-  EXPECT_EQ(entries(tables, PairKey::topdlf), "Bob 4 0");
-  EXPECT_EQ(entries(tables, PairKey::topdlkb), "Ann 120 0");
-  EXPECT_EQ(entries(tables, PairKey::topulf), "Ann 2 0");
-  EXPECT_EQ(entries(tables, PairKey::topulkb), "Bob 50 0");
-  EXPECT_EQ(entries(tables, PairKey::toppost), "Bob 7");
-  EXPECT_EQ(entries(tables, PairKey::topcps), "Ann 1500");
+  EXPECT_EQ(entries(tables, TopListKey::topcall), "Ann 3|Bob 0|Cy -2");
+  EXPECT_EQ(entries(tables, TopListKey::topdlf), "Bob 4 0");
+  EXPECT_EQ(entries(tables, TopListKey::topdlkb), "Ann 120 0");
+  EXPECT_EQ(entries(tables, TopListKey::topulf), "Ann 2 0");
+  EXPECT_EQ(entries(tables, TopListKey::topulkb), "Bob 50 0");
+  EXPECT_EQ(entries(tables, TopListKey::toppost), "Bob 7");
+  EXPECT_EQ(entries(tables, TopListKey::topcps), "Ann 1500");
 
-  EXPECT_EQ(tables.list(PairKey::topcall).rowCount(), 3);
-  for (PairKey key : {PairKey::topdlf, PairKey::topdlkb, PairKey::topulf, PairKey::topulkb, PairKey::toppost,
-                      PairKey::topcps}) {
+  EXPECT_EQ(tables.list(TopListKey::topcall).rowCount(), 3);
+  for (TopListKey key : {TopListKey::topdlf, TopListKey::topdlkb, TopListKey::topulf, TopListKey::topulkb,
+                         TopListKey::toppost, TopListKey::topcps}) {
     EXPECT_EQ(tables.list(key).rowCount(), 1);
   }
 }
@@ -74,18 +74,18 @@ TEST(TopTablesTest, EachTableTakesItsFieldsAndEntryCondition) {
 TEST(TopTablesTest, EachTableUsesItsOwnPair) {
   const Counts everything{
       .calls = 9, .ulFiles = 9, .dlFiles = 9, .ulKBytes = 9, .dlKBytes = 9, .messages = 9, .cps = 9};
-  for (PairKey off : kTopListOrder) {
+  for (TopListKey off : kWriteOrder) {
     for (bool coSysop : {false, true}) {
       SCOPED_TRACE(::testing::Message()
                    << "pair " << static_cast<int>(off) << (coSysop ? " coSysop" : " sysop"));
       ListRunSetup setup = everyoneCounted();
-      setup.flagChar[2 * static_cast<int>(off) + (coSysop ? 1 : 0)] = '0';
+      setup.flagChar[2 * pairOf(off) + (coSysop ? 1 : 0)] = '0';
       // The statistics pair is no concern of the lists.
       setup.flagChar[0] = setup.flagChar[1] = '0';
       TopTables tables = offerAll({makeRecord("Sys", everything, 255), makeRecord("Co", everything, 200),
                                    makeRecord("User", everything, 10)},
                                   setup);
-      for (PairKey key : kTopListOrder) {
+      for (TopListKey key : kWriteOrder) {
         SCOPED_TRACE(::testing::Message() << "list " << static_cast<int>(key));
         const bool threeColumns = tables.list(key).threeColumns();
         const std::string value = threeColumns ? " 9 9" : " 9";
@@ -94,7 +94,7 @@ TEST(TopTablesTest, EachTableUsesItsOwnPair) {
         if (key != off || !coSysop) expected += "Co" + value + "|";
         expected += "User" + value;
         // The empty row ranks as 0 calls, below the users with 9.
-        if (key == off && key == PairKey::topcall) expected += "| ";
+        if (key == off && key == TopListKey::topcall) expected += "| ";
         EXPECT_EQ(entries(tables, key), expected);
       }
     }
@@ -103,32 +103,31 @@ TEST(TopTablesTest, EachTableUsesItsOwnPair) {
 
 TEST(TopTablesTest, SysOpLeftOutOfCallersLeavesAnEmptyRow) {
   ListRunSetup setup = everyoneCounted();
-  setup.flagChar[2 * static_cast<int>(PairKey::topcall)] = '0';
+  setup.flagChar[2 * pairOf(TopListKey::topcall)] = '0';
   TopTables tables =
       offerAll({makeRecord("SysOp", {.calls = 50, .cps = 900}, 255), makeRecord("Ann", {.calls = 5}),
                 makeRecord("Bob", {}), makeRecord("Cy", {}), makeRecord("Di", {})},
                setup);
-  EXPECT_EQ(entries(tables, PairKey::topcall), "Ann 5| |Bob 0|Cy 0|Di 0");
-  EXPECT_EQ(tables.list(PairKey::topcall).topRows()[1].rowNumber, 1);
-  EXPECT_EQ(entries(tables, PairKey::topcps), "SysOp 900");
+  EXPECT_EQ(entries(tables, TopListKey::topcall), "Ann 5| |Bob 0|Cy 0|Di 0");
+  EXPECT_EQ(tables.list(TopListKey::topcall).topRows()[1].rowNumber, 1);
+  EXPECT_EQ(entries(tables, TopListKey::topcps), "SysOp 900");
 }
 
 TEST(TopTablesTest, EqualNamesStayTwoRows) {
   TopTables tables = offerAll(
       {makeRecord("Ann", {.calls = 2, .messages = 1}), makeRecord("Ann", {.calls = 2, .messages = 1})},
       everyoneCounted());
-  EXPECT_EQ(entries(tables, PairKey::topcall), "Ann 2|Ann 2");
-  EXPECT_EQ(entries(tables, PairKey::toppost), "Ann 1|Ann 1");
+  EXPECT_EQ(entries(tables, TopListKey::topcall), "Ann 2|Ann 2");
+  EXPECT_EQ(entries(tables, TopListKey::toppost), "Ann 1|Ann 1");
 }
 
 TEST(TopTablesTest, NoRecordsGiveEmptyTables) {
   TopTables tables(0);
-  for (PairKey key : kTopListOrder) {
+  for (TopListKey key : kWriteOrder) {
     SCOPED_TRACE(static_cast<int>(key));
     EXPECT_EQ(tables.list(key).rowCount(), 0);
     EXPECT_TRUE(tables.list(key).topRows().empty());
   }
-  EXPECT_THROW(tables.list(PairKey::allbbs), std::invalid_argument);
 }
 
 TEST(TopTablesTest, ThreeColumnListsPairTheirFields) {
@@ -136,10 +135,10 @@ TEST(TopTablesTest, ThreeColumnListsPairTheirFields) {
       offerAll({makeRecord("Ann", {.ulFiles = 3, .dlFiles = 5, .ulKBytes = 300, .dlKBytes = 100}),
                 makeRecord("Bob", {.ulFiles = 3, .dlFiles = 5, .ulKBytes = 700, .dlKBytes = 900})},
                everyoneCounted());
-  EXPECT_EQ(entries(tables, PairKey::topdlf), "Bob 5 900|Ann 5 100");
-  EXPECT_EQ(entries(tables, PairKey::topdlkb), "Bob 900 5|Ann 100 5");
-  EXPECT_EQ(entries(tables, PairKey::topulf), "Bob 3 700|Ann 3 300");
-  EXPECT_EQ(entries(tables, PairKey::topulkb), "Bob 700 3|Ann 300 3");
+  EXPECT_EQ(entries(tables, TopListKey::topdlf), "Bob 5 900|Ann 5 100");
+  EXPECT_EQ(entries(tables, TopListKey::topdlkb), "Bob 900 5|Ann 100 5");
+  EXPECT_EQ(entries(tables, TopListKey::topulf), "Bob 3 700|Ann 3 300");
+  EXPECT_EQ(entries(tables, TopListKey::topulkb), "Bob 700 3|Ann 300 3");
 }
 
 }  // namespace

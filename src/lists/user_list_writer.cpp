@@ -57,19 +57,53 @@ std::string_view protocolText(const std::uint8_t& protocol) {
   return {reinterpret_cast<const char*>(&protocol), 1};
 }
 
-// The same text as numberText, held without a string of its own: a card
-// has twelve numbers and there may be a million cards.
-class NumberText {
+// The card is laid out with a cursor: each piece is copied to `at`, which
+// moves past it.
+inline char* put(char* at, std::string_view text) {
+  if (!text.empty()) std::memcpy(at, text.data(), text.size());  // an empty text may have no data
+  return at + text.size();
+}
+
+// A text of the record is copied as one block of fixed size where the
+// record holds that many bytes from its start on: one move in place of a
+// copy of the text's own length. The card's room takes the bytes beyond
+// the text, which the next piece overwrites.
+constexpr std::size_t kBlock = 64;
+
+class RecordTexts {
  public:
-  explicit NumberText(std::int64_t value)
-      : size_(static_cast<std::size_t>(std::to_chars(digits_, digits_ + sizeof digits_, value).ptr -
-                                       digits_)) {}
-  operator std::string_view() const { return {digits_, size_}; }
+  explicit RecordTexts(const UserRecord& record)
+      : begin_(reinterpret_cast<std::uintptr_t>(record.bytes.data())), end_(begin_ + record.bytes.size()) {}
+
+  char* put(char* at, std::string_view text) const {
+    const auto start = reinterpret_cast<std::uintptr_t>(text.data());
+    if (text.size() <= kBlock && start >= begin_ && start + kBlock <= end_) {
+      std::memcpy(at, text.data(), kBlock);
+      return at + text.size();
+    }
+    return mervo::put(at, text);
+  }
 
  private:
-  char digits_[24];
-  std::size_t size_;
+  std::uintptr_t begin_;
+  std::uintptr_t end_;
 };
+
+// The same text as numberText, straight into the card.
+inline char* putNumber(char* at, std::int64_t value) {
+  return std::to_chars(at, at + 24, value).ptr;
+}
+
+// Blanks from `at` up to the next zone start, `at` being in `column`.
+inline char* padToZone(char* at, int column) {
+  std::memcpy(at, kBlanks.data(), kBlanks.size());
+  return at + (kZoneWidth - column % kZoneWidth);
+}
+
+// The column after a text written from `column` at `start` up to `end`.
+inline int columnAt(int column, const char* start, const char* end) {
+  return columnAfter(column, std::string_view(start, static_cast<std::size_t>(end - start)));
+}
 
 }  // namespace
 
@@ -77,17 +111,22 @@ UserListWriter::UserListWriter(std::unique_ptr<OutputFile> file, ErrorLocation& 
                                std::size_t flushThreshold)
     : file_(std::move(file)), location_(location), flushThreshold_(flushThreshold) {
   // One line more than the threshold is the most that waits as a rule.
-  reserveRoom(std::min<std::size_t>(flushThreshold, std::size_t{16} << 20) + kCardRoom);
+  const std::size_t room = std::min<std::size_t>(flushThreshold, std::size_t{16} << 20) + kCardRoom;
+  reserveRoom(room);
+  // Writing a piece at a time in the background pays only for large pieces.
+  if (file_->writesFromAnyThread() && flushThreshold >= kCardRoom) {
+    buffers_[1].resize(room);
+    background_ = std::make_unique<BackgroundTask>();
+  }
 }
 
 void UserListWriter::reserveRoom(std::size_t size) {
-  if (pending_.size() - used_ < size) pending_.resize(std::max(pending_.size() * 2, used_ + size));
+  std::vector<char>& buffer = buffers_[filling_];
+  if (buffer.size() - used_ < size) buffer.resize(std::max(buffer.size() * 2, used_ + size));
 }
 
 void UserListWriter::append(std::string_view bytes) {
-  if (bytes.empty()) return;  // an empty text may have no data pointer at all
-  std::memcpy(pending_.data() + used_, bytes.data(), bytes.size());
-  used_ += bytes.size();
+  used_ = static_cast<std::size_t>(put(filling() + used_, bytes) - filling());
 }
 
 void UserListWriter::endOfLine() {
@@ -101,56 +140,90 @@ void UserListWriter::endOfLine() {
 
 void UserListWriter::flush() {
   if (used_ == 0) return;
-  file_->write(std::string_view(pending_.data(), used_));
+  const std::string_view bytes(filling(), used_);
+  if (background_) {
+    handOver(bytes);
+  } else {
+    file_->write(bytes);
+  }
   used_ = 0;
+}
+
+void UserListWriter::handOver(std::string_view bytes) {
+  const int location = location_.current();
+  try {
+    background_->start([this, bytes] { file_->write(bytes); });
+  } catch (...) {
+    // The piece handed over before failed: its line's location is the one
+    // a write made at once would have reported.
+    location_.set(handedLocation_);
+    throw;
+  }
+  handedLocation_ = location;
+  filling_ = 1 - filling_;
 }
 
 void UserListWriter::close() {
   endOfLine();
   flush();
+  if (background_) {
+    try {
+      background_->wait();
+    } catch (...) {
+      location_.set(handedLocation_);
+      throw;
+    }
+  }
   file_->prepare();
 }
 
-// `value` written from `column`, then blanks up to the next zone start.
-void UserListWriter::zoneFrom(int column, std::string_view value) {
-  append(value);
-  append(kBlanks.substr(0, kZoneWidth - columnAfter(column, value) % kZoneWidth));
-}
-
-void UserListWriter::endCardLine() {
-  append(kLineEnd);
-  if (used_ >= flushThreshold_) flush();
-}
-
-void UserListWriter::labelled(std::string_view prefix, std::string_view value) {
-  append(prefix);
-  append(value);
-  endCardLine();
-}
-
-void UserListWriter::twoColumns(std::string_view prefix, std::string_view value, std::string_view prefix2,
-                                std::string_view value2) {
-  append(prefix);
-  zoneFrom(kValueColumn, value);
-  labelled(prefix2, value2);
+char* UserListWriter::endCardLine(char* end) {
+  end = put(end, kLineEnd);
+  used_ = static_cast<std::size_t>(end - filling());
+  if (used_ < flushThreshold_) return end;
+  flush();
+  return filling();
 }
 
 void UserListWriter::writeCard(std::int64_t recordNumber, const UserRecord& record) {
   reserveRoom(kCardRoom);
-  endCardLine();
-  append(kSeparatorStart);
-  append(NumberText(recordNumber));
-  append(kSeparatorEnd);
-  endCardLine();
-  endCardLine();
+  const RecordTexts texts(record);
+  char* at = endCardLine(filling() + used_);
+  at = put(at, kSeparatorStart);
+  at = putNumber(at, recordNumber);
+  at = put(at, kSeparatorEnd);
+  at = endCardLine(at);
+  at = endCardLine(at);
 
-  append(kName);
-  append(record.name());
-  if (std::string_view aka = record.aka(); !aka.empty()) {
-    append(" AkA ");
-    append(aka);
-  }
-  endCardLine();
+  auto labelled = [&](std::string_view label, std::string_view value) {
+    at = endCardLine(texts.put(put(at, label), value));
+  };
+  auto labelledNumber = [&](std::string_view label, std::int64_t value) {
+    at = endCardLine(putNumber(put(at, label), value));
+  };
+  // Two label and value pairs on a line: the second from the zone after the
+  // first value, which ends at `end` in `column`.
+  auto secondColumn = [&](char* end, int column, std::string_view label2, std::int64_t value2) {
+    at = padToZone(end, column);
+    labelledNumber(label2, value2);
+  };
+  auto twoTexts = [&](std::string_view label, std::string_view value, std::string_view label2,
+                      std::int64_t value2) {
+    char* start = put(at, label);
+    char* end = texts.put(start, value);
+    secondColumn(end, columnAt(kValueColumn, start, end), label2, value2);
+  };
+  // A number's digits and sign take a column each.
+  auto twoNumbers = [&](std::string_view label, std::int64_t value, std::string_view label2,
+                        std::int64_t value2) {
+    char* start = put(at, label);
+    char* end = putNumber(start, value);
+    secondColumn(end, kValueColumn + static_cast<int>(end - start), label2, value2);
+  };
+
+  at = texts.put(put(at, kName), record.name());
+  if (std::string_view aka = record.aka(); !aka.empty()) at = texts.put(put(at, " AkA "), aka);
+  at = endCardLine(at);
   labelled(kBirthDate, {});
   labelled(kLocation, record.location());
   labelled(kOrganization, record.organization());
@@ -160,21 +233,22 @@ void UserListWriter::writeCard(std::int64_t recordNumber, const UserRecord& reco
   labelled(kAddress2, record.address2());
   location_.set(kLocationOutput);
   labelled(kAddress3, record.address3());
-  endCardLine();
+  at = endCardLine(at);
 
   labelled(kComment, record.comment());
-  append(kAccess);
-  append(NumberText(record.accessLevel()));
-  endCardLine();
-  labelled(kPassword, kStars.substr(0, record.password().size()));
+  labelledNumber(kAccess, record.accessLevel());
+  at = endCardLine(put(put(at, kPassword), kStars.substr(0, record.password().size())));
   labelled(kFlags, record.flags());
 
-  std::uint8_t protocol = record.protocol();
-  twoColumns(kLanguage, record.language(), kUlFiles, NumberText(record.ulFiles()));
-  twoColumns(kLines, NumberText(record.lines()), kDlFiles, NumberText(record.dlFiles()));
-  twoColumns(kProtocol, protocolText(protocol), kUlKBytes, NumberText(record.ulKBytes()));
-  twoColumns(kCalls, NumberText(record.calls()), kDlKBytes, NumberText(record.dlKBytes()));
-  twoColumns(kMessages, NumberText(record.messages()), kCps, NumberText(record.cps()));
+  twoTexts(kLanguage, record.language(), kUlFiles, record.ulFiles());
+  twoNumbers(kLines, record.lines(), kDlFiles, record.dlFiles());
+  // The protocol is a byte of the record held apart, not a text in it.
+  const std::uint8_t protocol = record.protocol();
+  char* start = put(at, kProtocol);
+  char* end = put(start, protocolText(protocol));
+  secondColumn(end, columnAt(kValueColumn, start, end), kUlKBytes, record.ulKBytes());
+  twoNumbers(kCalls, record.calls(), kDlKBytes, record.dlKBytes());
+  twoNumbers(kMessages, record.messages(), kCps, record.cps());
 }
 
 }  // namespace mervo

@@ -1,6 +1,7 @@
 #pragma once
 // mervo/users.lst: one card per user record, then the statistics section.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "base/run_error.h"
+#include "files/background_task.h"
 #include "files/file_system.h"
 #include "text/text_format.h"
 #include "userfile/user_record.h"
@@ -17,7 +19,10 @@ namespace mervo {
 class UserListWriter {
  public:
   // Lines are built in memory and handed to `file` once at least
-  // `flushThreshold` bytes are waiting (0: after every line).
+  // `flushThreshold` bytes are waiting (0: after every line). A file that
+  // can be written from another thread is written there, while the next
+  // lines are made; a failed write still reports the location of the line
+  // that handed it over.
   UserListWriter(std::unique_ptr<OutputFile> file, ErrorLocation& location,
                  std::size_t flushThreshold = std::size_t{1} << 20);
 
@@ -40,24 +45,30 @@ class UserListWriter {
   OutputFile& file() { return *file_; }
 
  private:
+  char* filling() { return buffers_[filling_].data(); }
   void reserveRoom(std::size_t size);
   void append(std::string_view bytes);
-  void zoneFrom(int column, std::string_view value);
-  void endCardLine();
-  void labelled(std::string_view prefix, std::string_view value);
-  void twoColumns(std::string_view prefix, std::string_view value, std::string_view prefix2,
-                  std::string_view value2);
+  // The card line ends at `end`; hands the bytes over when they reach the
+  // threshold. Returns where the next line starts.
+  char* endCardLine(char* end);
   void flush();
+  void handOver(std::string_view bytes);
 
   std::unique_ptr<OutputFile> file_;
   ErrorLocation& location_;
   std::size_t flushThreshold_;
-  // Cards are laid out straight into `pending_` (they run a million times,
-  // so without a capacity check per piece); other sections go through
-  // `text_` and join `pending_` line by line. Bytes [0, used_) wait.
-  std::vector<char> pending_;
+  // Cards are laid out straight into the buffer being filled (they run a
+  // million times, so without a capacity check per piece); other sections
+  // go through `text_` and join it line by line. Bytes [0, used_) wait.
+  // While the other buffer is written in the background, this one fills.
+  std::array<std::vector<char>, 2> buffers_;
+  std::size_t filling_ = 0;
   std::size_t used_ = 0;
   ZonedWriter text_;
+  // The location when the piece in the background was handed over.
+  int handedLocation_ = kLocationStart;
+  // Last, so that it stops before the buffers and the file go.
+  std::unique_ptr<BackgroundTask> background_;
 };
 
 }  // namespace mervo

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <numeric>
 #include <string>
@@ -220,6 +222,80 @@ TEST(UserListWriter, DiskFullReportsTheLocationOfTheLineBeingWritten) {
     EXPECT_EQ(fs.contents(kUserListPath), "old list");
     EXPECT_EQ(fs.openOutputs(), 0);
   }
+}
+
+// Keeps the pieces written and fails the write of piece `failing` (from
+// 0) as a full disk does; written on the writer's own thread when
+// `background`.
+class PieceOutput : public OutputFile {
+ public:
+  PieceOutput(std::vector<std::string>& pieces, std::size_t failing, bool background)
+      : pieces_(pieces), failing_(failing), background_(background) {}
+  void write(std::string_view bytes) override {
+    if (pieces_.size() == failing_) throw RunError(kDiskFull, "disk full");
+    pieces_.emplace_back(bytes);
+  }
+  bool writesFromAnyThread() const override { return background_; }
+  void prepare() override {}
+  void commit() override {}
+  void putInPlace() override {}
+  void takeBack() noexcept override {}
+  void release() noexcept override {}
+
+ private:
+  std::vector<std::string>& pieces_;
+  std::size_t failing_;
+  bool background_;
+};
+
+struct PieceRun {
+  std::vector<std::string> pieces;
+  int location = 0;
+  bool failed = false;
+};
+
+// Sixty cards of two kinds, pieces of at least 4 KiB, the scan location
+// set before each card as the list run sets it.
+PieceRun writePieces(std::size_t failing, bool background) {
+  PieceRun run;
+  ErrorLocation location;
+  try {
+    UserListWriter writer(std::make_unique<PieceOutput>(run.pieces, failing, background), location, 4096);
+    for (int i = 1; i <= 60; ++i) {
+      location.set(kLocationScan);
+      writer.writeCard(i, i % 3 == 0 ? oddRecord() : fullRecord());
+    }
+    location.set(kLocationOutput);
+    writer.close();
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.number(), kDiskFull);
+    run.failed = true;
+  }
+  run.location = location.current();
+  return run;
+}
+
+TEST(UserListWriter, InTheBackgroundTheSameBytesAndTheSameFailures) {
+  const PieceRun whole = writePieces(SIZE_MAX, false);
+  ASSERT_FALSE(whole.failed);
+  ASSERT_GE(whole.pieces.size(), 6u);
+  EXPECT_EQ(writePieces(SIZE_MAX, true).pieces, whole.pieces);
+  // Each piece's failure, found a piece later, still tells the location of
+  // the line that handed it over, as a write made at once does.
+  std::vector<int> locations;
+  for (std::size_t failing = 0; failing < whole.pieces.size(); ++failing) {
+    SCOPED_TRACE("failing piece " + std::to_string(failing));
+    const PieceRun atOnce = writePieces(failing, false);
+    const PieceRun ahead = writePieces(failing, true);
+    EXPECT_TRUE(atOnce.failed);
+    EXPECT_TRUE(ahead.failed);
+    EXPECT_EQ(ahead.location, atOnce.location);
+    EXPECT_EQ(ahead.pieces, atOnce.pieces);
+    locations.push_back(atOnce.location);
+  }
+  // The fixture hands pieces over at lines of both locations.
+  EXPECT_NE(std::find(locations.begin(), locations.end(), kLocationScan), locations.end());
+  EXPECT_NE(std::find(locations.begin(), locations.end(), kLocationOutput), locations.end());
 }
 
 }  // namespace

@@ -85,6 +85,7 @@ class PosixInputFile : public InputFile {
   std::size_t read(char* buffer, std::size_t size) override {
     return readFully(fd_.get(), path_, buffer, size, pending_);
   }
+  bool readsFromAnyThread() const override { return true; }
 
  private:
   UniqueFd fd_;

@@ -108,6 +108,8 @@ class PosixOutputFile : public OutputFile {
     }
   }
 
+  bool writesFromAnyThread() const override { return true; }
+
   void prepare() override {
     checkUsable();
     if (stage_ != Stage::writing) return;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "base/run_error.h"
+#include "config/setup_config.h"
 #include "config/setup_editor.h"
 #include "files/file_paths.h"
 #include "run/closing_screen.h"
@@ -12,6 +13,7 @@
 #include "run/plain_words.h"
 #include "run/usage_screen.h"
 #include "scripts/script_settings_editor.h"
+#include "text/shown_bytes.h"
 
 namespace mervo {
 
@@ -101,13 +103,17 @@ void runMode(RunMode mode, TextScreen& screen, ProgramIo& io, ErrorLocation& loc
   showClosingScreen(screen);
   // Without a terminal a run that went well stays silent, so that cron
   // mails only failures.
-  if (io.terminal) io.doneWords = doneWords(mode, io, lists, saved);
+  // The Tornado directory and the page come from the SysOp's files.
+  if (io.terminal) io.doneWords = shownBytes(doneWords(mode, io, lists, saved));
 }
 
-WordsContext wordsContext(RunMode mode, const ProgramIo& io, const FailureFacts& facts) {
+WordsContext wordsContext(RunMode mode, ProgramIo& io, const FailureFacts& facts) {
   WordsContext context;
   context.mode = mode;
   context.startDirectory = io.surroundings.startDirectory;
+  if (!context.startDirectory.empty()) {
+    context.setupFileName = baseName(spelt(io, fullPath(context.startDirectory, kSetupFileName)));
+  }
   context.currentDirectory = currentDirectory(io);
   context.userName = io.surroundings.userName;
   if (io.surroundings.mountPointOf && !context.currentDirectory.empty()) {

@@ -1,5 +1,6 @@
 #include "run/list_run.h"
 
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -32,10 +33,20 @@ std::vector<std::pair<FileSystem*, std::string>> writtenPaths(FileSystem& fs,
                                                               const std::optional<WebSettings>& web) {
   std::vector<std::pair<FileSystem*, std::string>> paths;
   for (const std::string& path : listFilePaths()) paths.emplace_back(&fs, path);
-  if (web) {
-    for (const WebOutput& output : webOutputs(*web)) paths.emplace_back(&fs.pathsAsWritten(), output.path);
-  }
+  if (web) paths.emplace_back(&fs.pathsAsWritten(), web->page);
+  if (web && !web->json.empty()) paths.emplace_back(&fs.pathsAsWritten(), web->json);
   return paths;
+}
+
+// The top-10 tables for `recordTotal` users: memory they cannot have is
+// told as the user file's.
+TopTables tablesFor(std::int64_t recordTotal) {
+  try {
+    return TopTables(recordTotal);
+  } catch (const std::bad_alloc&) {
+    throw RunError(kOutOfMemory, "top-10 tables",
+                   FailureFacts{.path = kUserFileName, .role = PathRole::UserFile});
+  }
 }
 
 }  // namespace
@@ -52,7 +63,7 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   FileSystem& webFs = fs.pathsAsWritten();
   // One list run at a time for a Tornado directory; with it held, what a
   // run that died left of the lists is surely nobody's, and goes.
-  const auto lock = fs.lockDirectory(".");
+  const auto lock = inRole(PathRole::TornadoDirectory, [&] { return fs.lockDirectory("."); });
   // A page that could not be written is found out now, not after the scan.
   if (web) checkPageDirectory(*web, webFs);
   const auto written = writtenPaths(fs, web);
@@ -61,13 +72,21 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   location.set(kLocationScan);
   // Two spellings of a name the run writes are told now, not after a scan
   // of a large user file, and before any file is created.
-  for (const auto& [files, path] : written) files->foundName(path);
-  const std::int64_t recordTotal = recordCount(fs.fileLength(kUserFileName));
-  TopTables tables(recordTotal);
-  UserListWriter userList(fs.create(kUserListPath), location, flushThreshold);
-  auto statFile = fs.create(kStatFilePath);
-  UserFile users(fs.openRead(kUserFileName));
+  // (The page's words tell of a page written after the lists: not yet.)
+  for (const auto& entry : written) {
+    const PathRole role = web && entry.second == web->page ? PathRole::None : PathRole::List;
+    inRole(role, [&entry] { entry.first->foundName(entry.second); });
+  }
+  const std::int64_t recordTotal =
+      inRole(PathRole::UserFile, [&] { return recordCount(fs.fileLength(kUserFileName)); });
+  TopTables tables = tablesFor(recordTotal);
+  UserListWriter userList(inRole(PathRole::List, [&] { return fs.create(kUserListPath); }), location,
+                          flushThreshold);
+  auto statFile = inRole(PathRole::List, [&] { return fs.create(kStatFilePath); });
+  UserFile users(inRole(PathRole::UserFile, [&] { return fs.openRead(kUserFileName); }));
 
+  // The flags are read as numbers once, not once per record and list.
+  const InclusionRule rule(setup);
   Statistics statistics;
   UserRecord record;
   for (std::int64_t i = 1; i <= recordTotal; ++i) {
@@ -75,29 +94,31 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
       endIfSignalled(pendingSignal);
     }
     location.set(kLocationScan);
-    users.readRecord(i, record);
-    statistics.accumulate(record, setup);
-    userList.writeCard(i, record);
-    tables.offer(i, record, setup);
+    inRole(PathRole::UserFile, [&] { users.readRecord(i, record); });
+    statistics.accumulate(record, rule);
+    inRole(PathRole::List, [&] { userList.writeCard(i, record); });
+    tables.offer(i, record, rule);
   }
 
   location.set(kLocationOutput);
-  statistics.writeUserListSection(userList, recordTotal);
-  statFile->write(statistics.statFileText(recordTotal));
-  statFile->prepare();
-  const auto topLists = writeTopLists(tables, fs);
+  inRole(PathRole::List, [&] {
+    statistics.writeUserListSection(userList, recordTotal);
+    statFile->write(statistics.statFileText(recordTotal));
+    statFile->prepare();
+    const auto topLists = writeTopLists(tables, fs);
 
-  // The nine files change together or not at all: a failure or a signal up
-  // to here leaves every list of the last run as it was.
-  endIfSignalled(pendingSignal);
-  std::vector<OutputFile*> files = {&userList.file(), statFile.get()};
-  for (const auto& file : topLists) files.push_back(file.get());
-  commitTogether(files);
+    // The nine files change together or not at all: a failure or a signal
+    // up to here leaves every list of the last run as it was.
+    endIfSignalled(pendingSignal);
+    std::vector<OutputFile*> files = {&userList.file(), statFile.get()};
+    for (const auto& file : topLists) files.push_back(file.get());
+    commitTogether(files);
+  });
 
   if (web) {
     WebPageFacts facts{statistics.statFigures(recordTotal), &tables, std::string(madeAt)};
     writeWebPage(webFs, *web, webPageBytes(*web, facts));
-    if (!web->json.empty()) writeWebOutput(webFs, webOutputs(*web).back(), boardJsonBytes(*web, facts));
+    if (!web->json.empty()) writeJsonCopy(webFs, *web, boardJsonBytes(*web, facts));
   }
   return {recordTotal, web ? web->page : std::string(), web ? web->json : std::string()};
 }

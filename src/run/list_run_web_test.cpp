@@ -64,12 +64,12 @@ TEST_F(ListRunWebTest, PageFollowsTheListsWithTheirVeryEntries) {
   ASSERT_FALSE(page.empty());
   EXPECT_NE(page.find("<h1>Pelvane BBS</h1>"), std::string::npos);
   const CodePage codePage = CodePage::named("437");
-  for (PairKey key : kTopListOrder) {
+  for (TopListKey key : kWriteOrder) {
     const std::string path = topListPath(key);
     SCOPED_TRACE(path);
     const std::string id = path.substr(path.find('/') + 1, path.find('.') - path.find('/') - 1);
-    const bool threeColumns = key == PairKey::topdlf || key == PairKey::topdlkb || key == PairKey::topulf ||
-                              key == PairKey::topulkb;
+    const bool threeColumns = key == TopListKey::topdlf || key == TopListKey::topdlkb ||
+                              key == TopListKey::topulf || key == TopListKey::topulkb;
     EXPECT_EQ(web_test::pageEntries(page, id),
               web_test::fileEntries(fs.contents("/bbs/" + path), threeColumns, codePage));
   }
@@ -122,19 +122,25 @@ TEST_F(ListRunWebTest, BadSettingsFailBeforeAnythingIsWritten) {
     const char* name;
     std::string ini;
     int number;
+    // What the words speak of; none for words of the thrower's own.
+    PathRole role;
   } cases[] = {
-      {"unknown key", "[web]\npage = /www/top10.html\ncolour = green\n", kIllegalCall},
-      {"unknown code page", "[web]\npage = /www/top10.html\ncodepage = 9999\n", kIllegalCall},
-      {"page directory missing", "[web]\npage = /www/gone/top10.html\n", kPathNotFound},
-      {"json directory missing", "[web]\npage = /www/top10.html\njson = /data/top10.json\n", kPathNotFound},
+      {"unknown key", "[web]\npage = /www/top10.html\ncolour = green\n", kIllegalCall, PathRole::None},
+      {"unknown code page", "[web]\npage = /www/top10.html\ncodepage = 9999\n", kIllegalCall, PathRole::None},
+      {"page directory missing", "[web]\npage = /www/gone/top10.html\n", kPathNotFound,
+       PathRole::PageDirectory},
+      {"json directory missing", "[web]\npage = /www/top10.html\njson = /data/top10.json\n", kPathNotFound,
+       PathRole::JsonDirectory},
       // A line is taken whole or refused, never dropped.
-      {"heading and page on one line", "[web] page = /www/top10.html\n", kIllegalCall},
-      {"the same with CR line ends", "[web] page = /www/top10.html\rtitle = x\r", kIllegalCall},
-      {"a control byte", "[web]\r\npage = /www/top10.html\x1B\n", kIllegalCall},
-      {"a value over two lines", "[web]\npage = /www/\n top10.html\n", kIllegalCall},
+      {"heading and page on one line", "[web] page = /www/top10.html\n", kIllegalCall, PathRole::None},
+      {"the same with CR line ends", "[web] page = /www/top10.html\rtitle = x\r", kIllegalCall,
+       PathRole::None},
+      {"a control byte", "[web]\r\npage = /www/top10.html\x1B\n", kIllegalCall, PathRole::None},
+      {"a value over two lines", "[web]\npage = /www/\n top10.html\n", kIllegalCall, PathRole::None},
       // [history] is checked with [web], before either is used.
-      {"unknown period", "[web]\npage = /www/top10.html\n[history]\nperiods = fortnight\n", kIllegalCall},
-      {"unknown section", "[web]\npage = /www/top10.html\n[stats]\n", kIllegalCall},
+      {"unknown period", "[web]\npage = /www/top10.html\n[history]\nperiods = fortnight\n", kIllegalCall,
+       PathRole::None},
+      {"unknown section", "[web]\npage = /www/top10.html\n[stats]\n", kIllegalCall, PathRole::None},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,7 +150,10 @@ TEST_F(ListRunWebTest, BadSettingsFailBeforeAnythingIsWritten) {
     ASSERT_TRUE(error);
     EXPECT_EQ(error->number(), c.number);
     EXPECT_EQ(location.current(), kLocationSetup);
-    EXPECT_FALSE(error->facts().words.empty());
+    EXPECT_EQ(error->facts().role, c.role);
+    if (c.role == PathRole::None) {
+      EXPECT_FALSE(error->facts().words.empty());
+    }
     listsAreOld();
     EXPECT_FALSE(fs.exists("/www/top10.html"));
     EXPECT_FALSE(fs.exists("/www/top10.json"));
@@ -160,7 +169,8 @@ TEST_F(ListRunWebTest, PageThatCannotBeWrittenFailsAfterTheListsAreCommitted) {
   ASSERT_TRUE(error);
   EXPECT_EQ(error->number(), kPathFileAccessError);
   EXPECT_EQ(location.current(), kLocationOutput);
-  EXPECT_NE(error->facts().words.find("The nine list files are written and current."), std::string::npos);
+  EXPECT_EQ(error->facts().role, PathRole::Page);
+  EXPECT_EQ(error->facts().path, "/www/top10.html");
   EXPECT_EQ(fs.contents("/www/top10.html"), "old page");
   EXPECT_EQ(fs.contents("/bbs/mervo/topcall.lst"),
             "Jonas \x8E<b>\r\n100\r\nAnna & Co\r\n7\r\nBen\x01\r\n7\r\n");
@@ -173,10 +183,10 @@ TEST_F(ListRunWebTest, JsonCopyHoldsTheEntriesOfTheListFiles) {
   ASSERT_FALSE(root.isNull());
   EXPECT_EQ(root["madeAt"].text(), "2026-12-24T00:10:05+0100");
   const auto& lists = root["periods"].array().at(0)["lists"].array();
-  ASSERT_EQ(lists.size(), kTopListOrder.size());
+  ASSERT_EQ(lists.size(), kWriteOrder.size());
   const CodePage codePage = CodePage::named("437");
   for (std::size_t i = 0; i < lists.size(); ++i) {
-    const std::string path = topListPath(kTopListOrder[i]);
+    const std::string path = topListPath(kWriteOrder[i]);
     SCOPED_TRACE(path);
     // The file's lines, names as UTF-8, against the JSON's entries.
     std::vector<std::string> expected, found;
@@ -208,13 +218,7 @@ TEST_F(ListRunWebTest, JsonThatCannotBeWrittenFailsAfterTheListsAndThePage) {
   EXPECT_EQ(error->number(), kPathFileAccessError);
   EXPECT_EQ(location.current(), kLocationOutput);
   EXPECT_EQ(error->facts().path, "/www/top10.json");
-  const std::string& words = error->facts().words;
-  EXPECT_NE(
-      words.find("The JSON file /www/top10.json (json in mervo.ini) could not be written (access was "
-                 "refused); the old JSON file, if any, is as it was. The nine list files are written and "
-                 "current."),
-      std::string::npos)
-      << words;
+  EXPECT_EQ(error->facts().role, PathRole::JsonCopy);
   EXPECT_EQ(fs.contents("/www/top10.json"), "old copy");
   EXPECT_EQ(fs.contents("/www/top10.html").rfind("<!DOCTYPE html>", 0), 0u);
   EXPECT_EQ(fs.contents("/bbs/mervo/topcall.lst"),

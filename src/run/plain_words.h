@@ -18,6 +18,8 @@ struct WordsContext {
   // Where mervo was started: the directory it took setup.dat and the script
   // settings files from.
   std::string startDirectory;
+  // setup.dat as it is spelled in the start directory; "" when unknown.
+  std::string setupFileName;
   // The current directory when the failure happened: relative paths are
   // taken from here (the Tornado directory once the list run has entered it).
   std::string currentDirectory;
@@ -30,8 +32,10 @@ struct WordsContext {
 };
 
 // One or two lines, each ended by "\n", for the failure with error `number`
-// at `location`. The thrower's own sentence (`facts.words`) comes first when
-// it has one.
+// at `location`, chosen by the role of its path, the number and the errno.
+// The thrower's own sentence (`facts.words`) replaces them when it has one;
+// its detail (`facts.detail`) says what went wrong where the words allow.
+// Control bytes in them are shown as \xNN.
 std::string plainWords(int number, int location, const FailureFacts& facts, const WordsContext& context);
 
 // `text` with its lines broken at blanks so that none is longer than

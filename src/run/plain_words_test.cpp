@@ -39,7 +39,7 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        222,
        RunMode::ListRun,
        "/home/bbs",
-       {"setup.dat", ENOENT, {}},
+       {.path = "setup.dat", .systemError = ENOENT, .role = PathRole::SettingsFile},
        "setup.dat not found in /home/bbs (No such file or directory): start mervo in the settings directory, "
        "the "
        "one that holds setup.dat (for example cd /srv/tornado), or copy the sample from /usr/share/mervo/ "
@@ -49,7 +49,7 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        333,
        RunMode::ListRun,
        "/srv/tornado",
-       {"users.tor", ENOENT, {}},
+       {.path = "users.tor", .systemError = ENOENT, .role = PathRole::UserFile},
        "users.tor not found in /srv/tornado (No such file or directory), the Tornado directory named on line "
        "1 of "
        "/home/bbs/setup.dat: correct that line with mervo SETUP, run in /home/bbs, or check that Tornado "
@@ -59,7 +59,7 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        137,
        RunMode::SetupEditor,
        "/home/bbs",
-       {"setup.dat", ENOENT, {}},
+       {.path = "setup.dat", .systemError = ENOENT, .role = PathRole::SettingsFile},
        "setup.dat not found in /home/bbs (No such file or directory): start mervo SETUP in the settings "
        "directory, "
        "the one that holds setup.dat, or first copy the sample from /usr/share/mervo/ there"},
@@ -67,7 +67,7 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        137,
        RunMode::ScriptEditor,
        "/home/bbs",
-       {"topdlkb.dat", ENOENT, {}},
+       {.path = "topdlkb.dat", .systemError = ENOENT, .role = PathRole::ScriptSettingsFile},
        "topdlkb.dat not found in /home/bbs (No such file or directory): start mervo SETTRS in the settings "
        "directory, the one that holds the seven script settings files, or copy the missing one from "
        "/usr/share/mervo/"},
@@ -75,7 +75,7 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        222,
        RunMode::ListRun,
        "/home/bbs",
-       {"setup.dat", EIO, {}},
+       {.path = "setup.dat", .systemError = EIO, .role = PathRole::SettingsFile},
        "/home/bbs/setup.dat could not be opened (Input/output error): check the disk and the system log "
        "(dmesg), "
        "then run mervo again"},
@@ -83,14 +83,14 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        222,
        RunMode::ListRun,
        "/home/bbs",
-       {"../tornado", ENOENT, {}},
+       {.path = "../tornado", .systemError = ENOENT, .role = PathRole::TornadoDirectory},
        "the Tornado directory /home/bbs/../tornado does not exist (No such file or directory): line 1 of "
        "/home/bbs/setup.dat names it; correct it with mervo SETUP, run in /home/bbs"},
       {76,
        222,
        RunMode::ListRun,
        "/home/bbs",
-       {"", ENOENT, {}},
+       {.path = "", .systemError = ENOENT, .role = PathRole::TornadoDirectory},
        "line 1 of /home/bbs/setup.dat is empty, where it must name the Tornado directory: set it with mervo "
        "SETUP, "
        "run in /home/bbs"},
@@ -98,7 +98,7 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        333,
        RunMode::ListRun,
        "/srv/tornado",
-       {"mervo/users.lst", ENOENT, {}},
+       {.path = "mervo/users.lst", .systemError = ENOENT, .role = PathRole::List},
        "/srv/tornado/mervo does not exist (No such file or directory), so users.lst cannot be written there: "
        "mervo "
        "never creates the list directory; create it, writable by user bbs (mkdir /srv/tornado/mervo)"},
@@ -106,22 +106,29 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        222,
        RunMode::ListRun,
        "/home/bbs",
-       {"/srv/tornado", EACCES, {}},
+       {.path = "/srv/tornado", .systemError = EACCES, .role = PathRole::TornadoDirectory},
        "the Tornado directory /srv/tornado (line 1 of /home/bbs/setup.dat) may not be entered by user bbs "
        "(Permission denied): give that user search (x) permission on it and the directories above it"},
       {75,
        333,
        RunMode::ListRun,
        "/srv/tornado",
-       {"users.tor", EACCES, {}},
+       {.path = "users.tor", .systemError = EACCES, .role = PathRole::UserFile},
        "/srv/tornado/users.tor is not readable by user bbs (Permission denied): give that user read access "
        "to it, "
        "or run mervo as the user that owns the BBS's files"},
       {75,
+       222,
+       RunMode::ListRun,
+       "/home/bbs",
+       {.path = "MERVO.INI", .systemError = EACCES, .role = PathRole::IniFile},
+       "/home/bbs/MERVO.INI is not readable by user bbs (Permission denied): give that user read access to "
+       "it, or run mervo as the user that owns the BBS's files"},
+      {75,
        333,
        RunMode::ListRun,
        "/srv/tornado",
-       {"mervo/users.lst", EACCES, {}},
+       {.path = "mervo/users.lst", .systemError = EACCES, .role = PathRole::List},
        "/srv/tornado/mervo is not writable by user bbs (Permission denied): the list files are replaced "
        "through "
        "new files, so the directory must be writable, and an old list file (users.lst) too (as root: chown "
@@ -131,7 +138,7 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        137,
        RunMode::ListRun,
        "/srv/tornado",
-       {"mervo/stat.lst", EISDIR, {}},
+       {.path = "mervo/stat.lst", .systemError = EISDIR, .role = PathRole::List},
        "/srv/tornado/mervo/stat.lst is a directory, where mervo needs a file (Is a directory): move the "
        "directory "
        "away"},
@@ -139,7 +146,7 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        137,
        RunMode::SetupEditor,
        "/home/bbs",
-       {"setup.dat", EROFS, {}},
+       {.path = "setup.dat", .systemError = EROFS, .role = PathRole::SettingsFile},
        "/home/bbs/setup.dat lies on the file system mounted at /srv, which is mounted read-only (Read-only "
        "file "
        "system): mount it read-write, or point mervo at a writable directory"},
@@ -147,7 +154,7 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        137,
        RunMode::ScriptEditor,
        "/home/bbs",
-       {"topcall.dat", EACCES, {}},
+       {.path = "topcall.dat", .systemError = EACCES, .role = PathRole::ScriptSettingsFile},
        "/home/bbs/topcall.dat cannot be read or replaced by user bbs (Permission denied): the editor saves "
        "through "
        "a new file beside it, so that user needs read and write access to the file and write access to "
@@ -156,7 +163,7 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        333,
        RunMode::ListRun,
        "/srv/tornado",
-       {"users.tor", EBUSY, {}},
+       {.path = "users.tor", .systemError = EBUSY, .role = PathRole::UserFile},
        "/srv/tornado/users.tor is held by another program (Device or resource busy): try again once that "
        "program "
        "is done with it"},
@@ -164,7 +171,7 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        137,
        RunMode::ListRun,
        "/srv/tornado",
-       {"mervo/topcall.lst", ENOSPC, {}},
+       {.path = "mervo/topcall.lst", .systemError = ENOSPC, .role = PathRole::List},
        "the file system mounted at /srv is full (No space left on device) while writing "
        "/srv/tornado/mervo/topcall.lst: free some space there (df -h /srv) and run mervo again; the old list "
        "files "
@@ -173,7 +180,7 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        137,
        RunMode::ListRun,
        "/srv/tornado",
-       {"mervo/users.lst", EFBIG, {}},
+       {.path = "mervo/users.lst", .systemError = EFBIG, .role = PathRole::List},
        "/srv/tornado/mervo/users.lst grew to the largest file mervo may write (File too large): raise the "
        "file size limit (ulimit -f, or LimitFSIZE= of its service) and run mervo again; the old list files "
        "are unchanged"},
@@ -181,7 +188,7 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        137,
        RunMode::SetupEditor,
        "/home/bbs",
-       {"setup.dat", EDQUOT, {}},
+       {.path = "setup.dat", .systemError = EDQUOT, .role = PathRole::SettingsFile},
        "the disk quota of user bbs on the file system mounted at /srv is used up (Disk quota exceeded) while "
        "writing /home/bbs/setup.dat: free some space or raise the quota, then run mervo again; setup.dat is "
        "unchanged"},
@@ -189,7 +196,7 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        137,
        RunMode::ScriptEditor,
        "/home/bbs",
-       {"toppost.dat", ENOSPC, {}},
+       {.path = "toppost.dat", .systemError = ENOSPC, .role = PathRole::ScriptSettingsFile},
        "the file system mounted at /srv has no room for a new file (No space left on device) to create "
        "/home/bbs/toppost.dat: free some space or inodes there (df -i /srv); the seven script settings files "
        "are "
@@ -198,7 +205,7 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        333,
        RunMode::ListRun,
        "/srv/tornado",
-       {"mervo/users.lst", EMFILE, {}},
+       {.path = "mervo/users.lst", .systemError = EMFILE, .role = PathRole::List},
        "too many files are open (Too many open files) to create /srv/tornado/mervo/users.lst: close some "
        "programs "
        "or raise the limit (ulimit -n), then run mervo again"},
@@ -206,7 +213,7 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        333,
        RunMode::ListRun,
        "/srv/tornado",
-       {"users.tor", EIO, {}},
+       {.path = "users.tor", .systemError = EIO, .role = PathRole::UserFile},
        "an input/output error on /srv/tornado/users.tor (Input/output error): the disk or device is failing; "
        "check "
        "it (dmesg, the system log) before running mervo again"},
@@ -214,7 +221,7 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        333,
        RunMode::ListRun,
        "/srv/tornado",
-       {"mervo/users.lst", ENAMETOOLONG, {}},
+       {.path = "mervo/users.lst", .systemError = ENAMETOOLONG, .role = PathRole::List},
        "/srv/tornado/mervo/users.lst: the name is too long (File name too long); use a shorter path for the "
        "Tornado "
        "directory (line 1 of /home/bbs/setup.dat)"},
@@ -222,13 +229,107 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        222,
        RunMode::ListRun,
        "/home/bbs",
-       {"setup.dat", 0, "setup.dat has 18 lines, it needs 19: ..."},
+       {.path = "setup.dat",
+        .words = "setup.dat has 18 lines, it needs 19: ...",
+        .role = PathRole::SettingsFile},
        "setup.dat has 18 lines, it needs 19: ..."},
+      {62,
+       222,
+       RunMode::ListRun,
+       "/home/bbs",
+       {.path = "SETUP.DAT", .role = PathRole::SettingsFile, .detail = "SETUP.DAT has 18 lines, it needs 19"},
+       "SETUP.DAT has 18 lines, it needs 19: copy it again from the sample in /usr/share/mervo/ and redo its "
+       "settings with mervo SETUP"},
+      {62,
+       137,
+       RunMode::ScriptEditor,
+       "/home/bbs",
+       {.path = "TOPDLF.DAT", .role = PathRole::ScriptSettingsFile},
+       "TOPDLF.DAT in /home/bbs ends before all its lines: copy it again from the sample in "
+       "/usr/share/mervo/ "
+       "and redo its settings with mervo SETTRS"},
       {6,
        222,
        RunMode::ListRun,
        "/home/bbs",
-       {},
+       {.path = "SETUP.DAT",
+        .role = PathRole::SettingsFile,
+        .detail = "line 3 of SETUP.DAT holds the access level \"1e10\""},
+       "line 3 of SETUP.DAT holds the access level \"1e10\", beyond -2147483648 to 2147483647: correct it "
+       "with mervo SETUP, run in /home/bbs"},
+      {61,
+       137,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "/www/top.html", .systemError = ENOSPC, .role = PathRole::Page},
+       "The web page /www/top.html (page in mervo.ini) could not be written (the disk is full); the old "
+       "page, "
+       "if any, is as it was. The nine list files are written and current."},
+      {75,
+       137,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "top.html", .systemError = EACCES, .role = PathRole::Page},
+       "The web page top.html (page in mervo.ini) could not be written (access was refused); the old page, "
+       "if "
+       "any, is as it was. The nine list files are written and current."},
+      {70,
+       137,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "/www/top.html", .systemError = EBUSY, .role = PathRole::Page},
+       "The web page /www/top.html (page in mervo.ini) could not be written (access was refused); the old "
+       "page, if any, is as it was. The nine list files are written and current."},
+      {57,
+       137,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "/www/top.html", .systemError = EIO, .role = PathRole::Page},
+       "The web page /www/top.html (page in mervo.ini) could not be written (error 57); the old page, if "
+       "any, "
+       "is as it was. The nine list files are written and current."},
+      {61,
+       137,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "/www/top.json", .systemError = ENOSPC, .role = PathRole::JsonCopy},
+       "The JSON copy /www/top.json (json in mervo.ini) could not be written (the disk is full); the old "
+       "copy, if any, is as it was. The nine list files and the web page are written and current."},
+      {75,
+       137,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "top.json", .systemError = EACCES, .role = PathRole::JsonCopy},
+       "The JSON copy top.json (json in mervo.ini) could not be written (access was refused); the old copy, "
+       "if any, is as it was. The nine list files and the web page are written and current."},
+      {76,
+       333,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "/www/gone", .systemError = ENOENT, .role = PathRole::PageDirectory},
+       "The web page's directory /www/gone (page in mervo.ini) does not exist or cannot be read; create it "
+       "or "
+       "correct page. No list file was changed."},
+      {76,
+       333,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "data", .systemError = ENOENT, .role = PathRole::JsonDirectory},
+       "The JSON copy's directory data (json in mervo.ini) does not exist or cannot be read; create it or "
+       "correct json. No list file was changed."},
+      {76,
+       333,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "mervo", .systemError = ENOENT, .role = PathRole::ListDirectory},
+       "/srv/tornado/mervo does not exist (No such file or directory), so the list files cannot be written "
+       "there: mervo never creates the list directory; create it, writable by user bbs (mkdir "
+       "/srv/tornado/mervo)"},
+      {6,
+       222,
+       RunMode::ListRun,
+       "/home/bbs",
+       {.role = PathRole::SettingsFile},
        "an access level on line 2 or 3 of /home/bbs/setup.dat is beyond -2147483648 to 2147483647: correct "
        "it with "
        "mervo SETUP, run in /home/bbs"},
@@ -236,7 +337,7 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        333,
        RunMode::ListRun,
        "/srv/tornado",
-       {},
+       {.role = PathRole::UserFile},
        "mervo ran out of memory for the tables of users.tor: free some memory, or raise the limit (ulimit "
        "-v), and "
        "run mervo again"},
@@ -257,12 +358,15 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
 
 TEST(PlainWords, WithoutTheContextTheyStillNameWhatFailed) {
   const WordsContext none;
-  EXPECT_EQ(plainWords(75, 333, {"mervo/users.lst", EACCES, {}}, none).substr(0, 51),
-            "mervo is not writable by the user that runs mervo (");
-  EXPECT_EQ(plainWords(61, 137, {"mervo/stat.lst", 0, {}}, none).substr(0, 50),
+  EXPECT_EQ(
+      plainWords(75, 333, {.path = "mervo/users.lst", .systemError = EACCES, .role = PathRole::List}, none)
+          .substr(0, 51),
+      "mervo is not writable by the user that runs mervo (");
+  EXPECT_EQ(plainWords(61, 137, {.path = "mervo/stat.lst", .role = PathRole::List}, none).substr(0, 50),
             "the file system that holds mervo is full while wri");
-  // A failure thrown without its path: the location says which file.
-  EXPECT_EQ(plainWords(53, 333, {}, none).substr(0, 28), "users.tor not found in ., th");
+  // A failure thrown without its path: its role says which file.
+  EXPECT_EQ(plainWords(53, 333, {.role = PathRole::UserFile}, none).substr(0, 28),
+            "users.tor not found in ., th");
 }
 
 TEST(WrapWords, BreaksAtBlanksWithinTheWidthAndNeverCutsAWord) {
@@ -387,6 +491,8 @@ TEST(PlainWords, EveryFailureOfARunGetsItsWordsAfterTheTrapsLine) {
        "line 2 of setup.dat holds the access level \"99999999999\", beyond -2147483648 to 2147483647"},
       {"setup.dat unreadable", 75, 222, failing("DO", FileOp::readFile, "setup.dat", EACCES),
        "/home/bbs/setup.dat is not readable by user bbs (Permission denied)"},
+      {"mervo.ini unreadable", 75, 222, failing("DO", FileOp::readFile, "mervo.ini", EACCES),
+       "/home/bbs/mervo.ini is not readable by user bbs (Permission denied)"},
       {"setup.dat busy", 70, 222, failing("DO", FileOp::readFile, "setup.dat", EBUSY),
        "/home/bbs/setup.dat is held by another program"},
       {"setup.dat on a failing disk", 53, 222, failing("DO", FileOp::readFile, "setup.dat", EIO),

@@ -4,24 +4,21 @@
 #include <string_view>
 
 #include "base/credits.h"
+#include "base/top_lists.h"
 #include "text/code_page_437.h"
 
 namespace mervo {
 
 namespace {
 
-// The products of a list run, each behind a diamond (code page byte 4).
-constexpr std::array<std::string_view, 9> kListRunProducts = {
-    "TextMode UserList",
-    "AllBBS Statistics Input File",
-    "Top 10 Callers List",
-    "Top 10 File DownLoaders List",
-    "Top 10 File UpLoaders List",
-    "Top 10 Kb DownLoaders List",
-    "Top 10 Kb UpLoaders List",
-    "Top Message Posters List",
-    "Top Cps List",
-};
+// The products of a list run, each behind a diamond (code page byte 4):
+// these two, then the top-10 lists in kUsageOrder.
+constexpr std::array<std::string_view, 2> kListRunProducts = {"TextMode UserList",
+                                                              "AllBBS Statistics Input File"};
+
+std::string productLine(std::string_view product) {
+  return std::string(12, ' ') + "\x04 " + std::string(product);
+}
 
 std::array<std::string, 20> usageLines() {
   std::array<std::string, 20> lines;
@@ -32,8 +29,9 @@ std::array<std::string, 20> usageLines() {
   lines[5] = "  Empty Command Line or Wrong Parameters. :-(";
   lines[7] = "  Use Following Parameters to Make It Work [:-)]:";
   lines[8] = "    DO     All Possible Lists & Files:";
-  for (std::size_t i = 0; i < kListRunProducts.size(); ++i)
-    lines[9 + i] = std::string(12, ' ') + "\x04 " + std::string(kListRunProducts[i]);
+  std::size_t line = 9;
+  for (std::string_view product : kListRunProducts) lines[line++] = productLine(product);
+  for (TopListKey key : kUsageOrder) lines[line++] = productLine(topListFacts(key).usageLine);
   lines[18] = "    SETUP  Setup Program";
   lines[19] = "    SETTRS Setup Tornado Scripts";
   return lines;

@@ -32,7 +32,7 @@ void drawListBox(TextScreen& screen) {
   for (int row : {3, 11}) writeAt(screen, row, 12, repeated(kBoxHorizontal, 18), kFrameColors);
   for (int i = 1; i <= kScriptListCount; ++i) {
     const int row = i + kListRowOffset;
-    writeAt(screen, row, 13, kScriptListNames[i - 1], kListNameColors);
+    writeAt(screen, row, 13, scriptListName(kScriptOrder[i - 1]), kListNameColors);
     writeAt(screen, row, 11, std::string(1, kBoxVertical), kFrameColors);
     writeAt(screen, row, 30, std::string(1, kBoxVertical), kFrameColors);
   }

@@ -36,11 +36,13 @@ ScriptSettings loadList(FileSystem& fs, const ScriptListInfo& info) {
 
 ScriptSettingsTable loadScriptSettings(FileSystem& fs) {
   ScriptSettingsTable table;
-  for (const auto& info : kScriptLists) table[info.list] = loadList(fs, info);
+  inRole(PathRole::ScriptSettingsFile, [&] {
+    for (const auto& info : kScriptLists) table[info.list] = loadList(fs, info);
+  });
   return table;
 }
 
-std::string scriptSettingsFileBytes(ScriptList list, const ScriptSettings& settings) {
+std::string scriptSettingsFileBytes(TopListKey list, const ScriptSettings& settings) {
   std::string bytes;
   for (int number = 1; number <= kScriptSettingCount; ++number) {
     if (!isStoredSetting(list, number)) continue;
@@ -52,15 +54,17 @@ std::string scriptSettingsFileBytes(ScriptList list, const ScriptSettings& setti
 
 void saveScriptSettings(FileSystem& fs, const ScriptSettingsTable& table) {
   // One editor at a time saves in a settings directory.
-  const auto lock = fs.lockDirectory(".");
+  const auto lock = inRole(PathRole::SettingsDirectory, [&] { return fs.lockDirectory("."); });
   for (const auto& info : kScriptLists) fs.removeLeftovers(std::string(info.fileName));
-  std::vector<std::unique_ptr<OutputFile>> files;
-  for (const auto& info : kScriptLists) {
-    // Closed before the next one is created; none takes its place before all are written.
-    files.push_back(
-        prepareFile(fs, std::string(info.fileName), scriptSettingsFileBytes(info.list, table[info.list])));
-  }
-  commitTogether(files);
+  inRole(PathRole::ScriptSettingsFile, [&] {
+    std::vector<std::unique_ptr<OutputFile>> files;
+    for (const auto& info : kScriptLists) {
+      // Closed before the next one is created; none takes its place before all are written.
+      files.push_back(
+          prepareFile(fs, std::string(info.fileName), scriptSettingsFileBytes(info.list, table[info.list])));
+    }
+    commitTogether(files);
+  });
 }
 
 }  // namespace mervo

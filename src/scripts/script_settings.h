@@ -6,41 +6,42 @@
 #include <string>
 #include <string_view>
 
+#include "base/top_lists.h"
 #include "files/file_system.h"
 
 namespace mervo {
 
-// The seven lists in the order every file operation and editor table uses.
-enum class ScriptList { topcall, topcps, topdlf, topulf, topdlkb, topulkb, toppost };
-inline constexpr int kScriptListCount = 7;
+inline constexpr int kScriptListCount = kTopListCount;
 inline constexpr int kScriptSettingCount = 12;
 
 // What a list without a second number column holds in settings 7 and 8.
 inline constexpr std::string_view kNoData2Value = "---";
 
 struct ScriptListInfo {
-  ScriptList list;
+  TopListKey list;
   std::string_view key;
   std::string_view fileName;
   bool hasData2;  // 12 lines in the file; without it 10 (no settings 7, 8)
 };
 
-inline constexpr std::array<ScriptListInfo, kScriptListCount> kScriptLists = {{
-    {ScriptList::topcall, "topcall", "topcall.dat", false},
-    {ScriptList::topcps, "topcps", "topcps.dat", false},
-    {ScriptList::topdlf, "topdlf", "topdlf.dat", true},
-    {ScriptList::topulf, "topulf", "topulf.dat", true},
-    {ScriptList::topdlkb, "topdlkb", "topdlkb.dat", true},
-    {ScriptList::topulkb, "topulkb", "topulkb.dat", true},
-    {ScriptList::toppost, "toppost", "toppost.dat", false},
-}};
+// The lists in kScriptOrder, the order every file operation and the
+// editor's list pane use.
+constexpr std::array<ScriptListInfo, kScriptListCount> scriptListsInOrder() {
+  std::array<ScriptListInfo, kScriptListCount> lists{};
+  for (int i = 0; i < kScriptListCount; ++i) {
+    const TopListFacts& facts = topListFacts(kScriptOrder[i]);
+    lists[i] = {facts.key, facts.stem, facts.scriptFile, hasSecondary(facts.key)};
+  }
+  return lists;
+}
+inline constexpr std::array<ScriptListInfo, kScriptListCount> kScriptLists = scriptListsInOrder();
 
-constexpr const ScriptListInfo& scriptListInfo(ScriptList list) {
-  return kScriptLists[static_cast<int>(list)];
+constexpr const ScriptListInfo& scriptListInfo(TopListKey list) {
+  return kScriptLists[positionIn(kScriptOrder, list)];
 }
 
 // Whether setting `number` (1 to 12) of `list` has a line in its file.
-constexpr bool isStoredSetting(ScriptList list, int number) {
+constexpr bool isStoredSetting(TopListKey list, int number) {
   return scriptListInfo(list).hasData2 || (number != 7 && number != 8);
 }
 
@@ -57,8 +58,9 @@ struct ScriptSettings {
 struct ScriptSettingsTable {
   std::array<ScriptSettings, kScriptListCount> lists;
 
-  ScriptSettings& operator[](ScriptList list) { return lists[static_cast<int>(list)]; }
-  const ScriptSettings& operator[](ScriptList list) const { return lists[static_cast<int>(list)]; }
+  // Indexed in table order.
+  ScriptSettings& operator[](TopListKey list) { return lists[static_cast<int>(list)]; }
+  const ScriptSettings& operator[](TopListKey list) const { return lists[static_cast<int>(list)]; }
   bool operator==(const ScriptSettingsTable&) const = default;
 };
 
@@ -68,7 +70,7 @@ struct ScriptSettingsTable {
 ScriptSettingsTable loadScriptSettings(FileSystem& fs);
 
 // The bytes of one list's file: its 10 or 12 values, each ended by CR LF.
-std::string scriptSettingsFileBytes(ScriptList list, const ScriptSettings& settings);
+std::string scriptSettingsFileBytes(TopListKey list, const ScriptSettings& settings);
 
 // Replaces the seven files together: each is written in list order and
 // closed before the next is created, then all take their places at once. A

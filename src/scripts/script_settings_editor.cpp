@@ -22,7 +22,7 @@ class ScriptSettingsEditor {
   bool run();
 
  private:
-  ScriptList currentList() const { return kScriptLists[list_ - 1].list; }
+  TopListKey currentList() const { return kScriptOrder[list_ - 1]; }
   bool isLocked(int setting) const { return !isStoredSetting(currentList(), setting); }
   int nextKey() { return TextScreen::keyCode(screen_.waitKey()); }
 

@@ -52,28 +52,28 @@ TEST(ScriptListTable, OrderNamesAndLineCounts) {
   const bool data2[] = {false, false, true, true, true, true, false};
   for (int i = 0; i < kScriptListCount; ++i) {
     SCOPED_TRACE(files[i]);
-    EXPECT_EQ(static_cast<int>(kScriptLists[i].list), i);
+    EXPECT_EQ(positionIn(kScriptOrder, kScriptLists[i].list), i);
     EXPECT_EQ(kScriptLists[i].fileName, files[i]);
     EXPECT_EQ(kScriptLists[i].hasData2, data2[i]);
   }
-  EXPECT_FALSE(isStoredSetting(ScriptList::topcall, 7));
-  EXPECT_FALSE(isStoredSetting(ScriptList::toppost, 8));
-  EXPECT_TRUE(isStoredSetting(ScriptList::topcall, 9));
-  EXPECT_TRUE(isStoredSetting(ScriptList::topulkb, 7));
+  EXPECT_FALSE(isStoredSetting(TopListKey::topcall, 7));
+  EXPECT_FALSE(isStoredSetting(TopListKey::toppost, 8));
+  EXPECT_TRUE(isStoredSetting(TopListKey::topcall, 9));
+  EXPECT_TRUE(isStoredSetting(TopListKey::topulkb, 7));
 }
 
 TEST_F(ScriptSettingsFiles, LoadsEveryListWithDashesWhereThereIsNoData2) {
   const ScriptSettingsTable table = loadScriptSettings(fs);
-  EXPECT_EQ(table[ScriptList::topcall].values,
+  EXPECT_EQ(table[TopListKey::topcall].values,
             (Values{"1", "CALLERS", "3", "4", "5", "6", "---", "---", "15", "1", "7", "0"}));
-  EXPECT_EQ(table[ScriptList::topcps].values,
+  EXPECT_EQ(table[TopListKey::topcps].values,
             (Values{"0", "CPS", "3", "4", "5", "50", "---", "---", "14", "0", "7", "0"}));
-  EXPECT_EQ(table[ScriptList::topdlf].values,
+  EXPECT_EQ(table[TopListKey::topdlf].values,
             (Values{"1", "DLF", "3", "4", "5", "40", "5", "60", "14", "1", "7", "0"}));
-  EXPECT_EQ(table[ScriptList::topulf].setting(2), "ULF");
-  EXPECT_EQ(table[ScriptList::topdlkb].setting(8), "62");
-  EXPECT_EQ(table[ScriptList::topulkb].setting(10), "4");
-  EXPECT_EQ(table[ScriptList::toppost].values,
+  EXPECT_EQ(table[TopListKey::topulf].setting(2), "ULF");
+  EXPECT_EQ(table[TopListKey::topdlkb].setting(8), "62");
+  EXPECT_EQ(table[TopListKey::topulkb].setting(10), "4");
+  EXPECT_EQ(table[TopListKey::toppost].values,
             (Values{"1", "POSTERS", "3", "4", "5", "44", "---", "---", "12", "5", "7", "0"}));
 }
 
@@ -81,35 +81,35 @@ TEST_F(ScriptSettingsFiles, LoadsEveryListWithDashesWhereThereIsNoData2) {
 TEST_F(ScriptSettingsFiles, FileShapes) {
   struct Case {
     const char* name;
-    ScriptList list;
+    TopListKey list;
     std::string bytes;
     std::optional<Values> values;  // none: loading fails with `error`
     int error = 0;
   } cases[] = {
-      {"twelve lines where ten are read: the last two are ignored", ScriptList::topcall,
+      {"twelve lines where ten are read: the last two are ignored", TopListKey::topcall,
        "1\r\nA\r\n3\r\n4\r\n5\r\n6\r\n9\r\n10\r\n11\r\n12\r\nextra\r\nmore\r\n",
        Values{"1", "A", "3", "4", "5", "6", "---", "---", "9", "10", "11", "12"}},
-      {"ten lines where twelve are needed", ScriptList::topdlf,
+      {"ten lines where twelve are needed", TopListKey::topdlf,
        "1\r\nA\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n", std::nullopt, kInputPastEnd},
-      {"eleven lines where twelve are needed", ScriptList::topulkb,
+      {"eleven lines where twelve are needed", TopListKey::topulkb,
        "1\r\nA\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n", std::nullopt, kInputPastEnd},
-      {"empty file", ScriptList::toppost, "", std::nullopt, kInputPastEnd},
-      {"last line without CR LF", ScriptList::topcps, "1\r\nA\r\n3\r\n4\r\n5\r\n6\r\n9\r\n10\r\n11\r\n12",
+      {"empty file", TopListKey::toppost, "", std::nullopt, kInputPastEnd},
+      {"last line without CR LF", TopListKey::topcps, "1\r\nA\r\n3\r\n4\r\n5\r\n6\r\n9\r\n10\r\n11\r\n12",
        Values{"1", "A", "3", "4", "5", "6", "---", "---", "9", "10", "11", "12"}},
-      {"NUL bytes are dropped", ScriptList::topcall, "1\r\nA\0B\r\n3\r\n4\r\n5\r\n6\r\n9\r\n10\r\n11\r\n\0"s,
+      {"NUL bytes are dropped", TopListKey::topcall, "1\r\nA\0B\r\n3\r\n4\r\n5\r\n6\r\n9\r\n10\r\n11\r\n\0"s,
        Values{"1", "AB", "3", "4", "5", "6", "---", "---", "9", "10", "11", ""}},
-      {"Ctrl-Z ends the file", ScriptList::topcall,
+      {"Ctrl-Z ends the file", TopListKey::topcall,
        "1\r\nA\r\n3\r\n4\r\n5\r\n6\r\n9\r\n10\r\n11\r\n12\x1a"
        "ignored\r\n",
        Values{"1", "A", "3", "4", "5", "6", "---", "---", "9", "10", "11", "12"}},
-      {"Ctrl-Z before the last line", ScriptList::topcall,
+      {"Ctrl-Z before the last line", TopListKey::topcall,
        "1\r\nA\r\n3\r\n4\r\n5\r\n6\r\n9\r\n10\r\n\x1a"
        "11\r\n12\r\n",
        std::nullopt, kInputPastEnd},
-      {"lone LF stays in the value, lone CR ends a line", ScriptList::topdlkb,
+      {"lone LF stays in the value, lone CR ends a line", TopListKey::topdlkb,
        "1\r\nA\nB\r\n3\r4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n",
        Values{"1", "A\nB", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}},
-      {"blanks, commas, quotes and empty lines are kept", ScriptList::topulf,
+      {"blanks, commas, quotes and empty lines are kept", TopListKey::topulf,
        "\r\n \"a, b\" \r\n 3\r\n4 \r\n,\r\n\"\r\n\r\n8\r\n9\r\n10\r\n11\r\n\xB0\xDB\r\n",
        Values{"", " \"a, b\" ", " 3", "4 ", ",", "\"", "", "8", "9", "10", "11", "\xB0\xDB"}},
   };
@@ -132,7 +132,7 @@ TEST_F(ScriptSettingsFiles, MissingFileIsError53AndTheFirstFailureInListOrderCou
   // topulkb.dat comes after topdlkb.dat and before toppost.dat.
   MemoryFileSystem other;
   for (int i = 0; i < kScriptListCount; ++i) {
-    if (kScriptLists[i].list != ScriptList::topulkb) {
+    if (kScriptLists[i].list != TopListKey::topulkb) {
       other.addFile(std::string(kScriptLists[i].fileName), kGoodFiles[i]);
     }
   }
@@ -166,8 +166,8 @@ TEST_F(ScriptSettingsFiles, SavingWritesTheLineCountOfEachListAndEndsEveryLine) 
   fs.addFile("topdlkb.dat", "1\r\nA\0B\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12"s);
   ScriptSettingsTable table = loadScriptSettings(fs);
   // Settings 7 and 8 of a list without Data2 never reach its file.
-  table[ScriptList::toppost].setting(7) = "written?";
-  table[ScriptList::toppost].setting(8) = "written?";
+  table[TopListKey::toppost].setting(7) = "written?";
+  table[TopListKey::toppost].setting(8) = "written?";
   saveScriptSettings(fs, table);
   EXPECT_EQ(fs.contents("topcall.dat"), "1\r\nA\r\n3\r\n4\r\n5\r\n6\r\n9\r\n10\r\n11\r\n12\r\n");
   EXPECT_EQ(fs.contents("topdlkb.dat"), "1\r\nAB\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n");

@@ -2,18 +2,6 @@
 
 namespace mervo {
 
-const std::array<std::string_view, kScriptListCount> kScriptListNames = {
-    "Callers         ", "CPS             ", "File DownLoaders", "File UpLoaders  ",
-    "Kb DownLoaders  ", "Kb UpLoaders    ", "Posters         ",
-};
-
-const std::array<std::string_view, kScriptListCount> kScriptListTitles = {
-    "Setup `Top 10 Callers` Script",          "Setup `Top 10 CPS` Script",
-    "Setup `Top 10 File DownLoaders` Script", "Setup `Top 10 File UpLoaders` Script",
-    "Setup `Top 10 Kb DownLoaders` Script",   "Setup `Top 10 Kb UpLoaders` Script",
-    "Setup `Top 10 Posters` Script",
-};
-
 const std::array<std::array<std::string_view, kScriptSettingCount>, kScriptListCount> kScriptHelpTexts = {{
     // topcall
     {

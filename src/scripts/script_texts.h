@@ -1,6 +1,7 @@
 #pragma once
 // The fixed texts of the script settings editor: each list's name in the
-// list pane, its title and the help text of each of its twelve settings.
+// list pane, its title (both kept with the lists) and the help text of each
+// of its twelve settings.
 // They are code page bytes; the backquotes and underscores belong to them.
 
 #include <array>
@@ -10,20 +11,18 @@
 
 namespace mervo {
 
-// Names padded with blanks to 16 characters, in ScriptList order.
-extern const std::array<std::string_view, kScriptListCount> kScriptListNames;
-extern const std::array<std::string_view, kScriptListCount> kScriptListTitles;
-// kScriptHelpTexts[list][setting - 1].
+// kScriptHelpTexts[list][setting - 1], the lists in kScriptOrder.
 extern const std::array<std::array<std::string_view, kScriptSettingCount>, kScriptListCount> kScriptHelpTexts;
 
-inline std::string_view scriptListName(ScriptList list) {
-  return kScriptListNames[static_cast<int>(list)];
+// The name padded with blanks to 16 characters.
+inline std::string_view scriptListName(TopListKey list) {
+  return topListFacts(list).editorName;
 }
-inline std::string_view scriptListTitle(ScriptList list) {
-  return kScriptListTitles[static_cast<int>(list)];
+inline std::string_view scriptListTitle(TopListKey list) {
+  return topListFacts(list).editorTitle;
 }
-inline std::string_view scriptHelpText(ScriptList list, int setting) {
-  return kScriptHelpTexts[static_cast<int>(list)].at(setting - 1);
+inline std::string_view scriptHelpText(TopListKey list, int setting) {
+  return kScriptHelpTexts[positionIn(kScriptOrder, list)].at(setting - 1);
 }
 
 }  // namespace mervo

@@ -10,8 +10,8 @@ namespace {
 TEST(ScriptTexts, FitTheirPlacesOnTheScreen) {
   for (int list = 0; list < kScriptListCount; ++list) {
     SCOPED_TRACE(kScriptLists[list].key);
-    EXPECT_EQ(kScriptListNames[list].size(), 16u);
-    EXPECT_LE(kScriptListTitles[list].size(), 73u);
+    EXPECT_EQ(scriptListName(kScriptLists[list].list).size(), 16u);
+    EXPECT_LE(scriptListTitle(kScriptLists[list].list).size(), 73u);
     for (std::string_view help : kScriptHelpTexts[list]) EXPECT_LE(help.size(), 73u) << help;
   }
 }
@@ -23,10 +23,10 @@ TEST(ScriptTexts, SettingsWithoutALineSayTheyCannotBeChanged) {
       EXPECT_EQ(scriptHelpText(info.list, setting) == "<unchangable>", !info.hasData2);
     }
   }
-  EXPECT_EQ(scriptListName(ScriptList::topulkb), "Kb UpLoaders    ");
-  EXPECT_EQ(scriptListTitle(ScriptList::topdlf), "Setup `Top 10 File DownLoaders` Script");
-  EXPECT_EQ(scriptHelpText(ScriptList::topcps, 9), "Fore Color of The _Fastest_ User and His CPS");
-  EXPECT_EQ(scriptHelpText(ScriptList::toppost, 12),
+  EXPECT_EQ(scriptListName(TopListKey::topulkb), "Kb UpLoaders    ");
+  EXPECT_EQ(scriptListTitle(TopListKey::topdlf), "Setup `Top 10 File DownLoaders` Script");
+  EXPECT_EQ(scriptHelpText(TopListKey::topcps, 9), "Fore Color of The _Fastest_ User and His CPS");
+  EXPECT_EQ(scriptHelpText(TopListKey::toppost, 12),
             "Back Color of The Ordinary Poster (not 1st) and The Number of His Msgs");
 }
 

@@ -82,10 +82,11 @@ MervoIni loadMervoIni(FileSystem& fs) {
   std::string bytes;
   try {
     bytes = fs.readFile(kMervoIniFileName);
-  } catch (const RunError& error) {
+  } catch (RunError& error) {
     // The file is optional; a read that failed for another reason is told.
     const int system = error.facts().systemError;
     if (error.number() == kFileNotFound && (system == 0 || system == ENOENT)) return {};
+    error.giveRole(PathRole::IniFile);
     throw;
   }
   return parseMervoIni(bytes);

@@ -16,11 +16,7 @@ bool hasLinuxLineEnds(std::string_view bytes);
 
 // The failure for settings file `fileName`, whose `bytes` ended before the
 // `linesNeeded` lines it must have: 62, with words on the line ends when
-// they are Linux ones.
+// they are Linux ones, else the count of its lines as the detail.
 RunError tooFewLines(const std::string& fileName, std::string_view bytes, int linesNeeded);
-
-// The words for a settings file that has `lines` lines where it needs
-// `needed`: "setup.dat has 18 lines, it needs 19", and the way out.
-std::string tooFewLinesWords(const std::string& fileName, int lines, int needed);
 
 }  // namespace mervo

@@ -25,27 +25,25 @@ TEST(LineEnds, AShortFileIs62AndSaysHowToConvertLinuxLineEnds) {
 
   RunError dos = tooFewLines("topcall.dat", "1\r\n2\r\n", 10);
   EXPECT_EQ(dos.number(), kInputPastEnd);
-  EXPECT_EQ(dos.facts().words.substr(0, 72),
-            "topcall.dat has 2 lines, it needs 10: copy it again from the sample in /");
+  EXPECT_EQ(dos.facts().path, "topcall.dat");
+  EXPECT_EQ(dos.facts().words, "");
+  EXPECT_EQ(dos.facts().detail, "topcall.dat has 2 lines, it needs 10");
 }
 
-TEST(LineEnds, AShortDosFileSaysHowManyLinesItHasAndNamesItsEditor) {
+TEST(LineEnds, AShortDosFileSaysHowManyLinesItHas) {
   struct Case {
     std::string name;
     std::string_view bytes;
     int needed;
-    std::string words;
-    const char* editor;
+    std::string detail;
   } cases[] = {
-      {"setup.dat", "/bbs\r\n255\r\n", 19, "setup.dat has 2 lines, it needs 19: ", "mervo SETUP"},
-      {"SETUP.DAT", "/bbs", 19, "SETUP.DAT has 1 line, it needs 19: ", "mervo SETUP"},
-      {"topdlf.dat", "", 12, "topdlf.dat has 0 lines, it needs 12: ", "mervo SETTRS"},
+      {"setup.dat", "/bbs\r\n255\r\n", 19, "setup.dat has 2 lines, it needs 19"},
+      {"SETUP.DAT", "/bbs", 19, "SETUP.DAT has 1 line, it needs 19"},
+      {"topdlf.dat", "", 12, "topdlf.dat has 0 lines, it needs 12"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string words = tooFewLines(c.name, c.bytes, c.needed).facts().words;
-    EXPECT_EQ(words.substr(0, c.words.size()), c.words);
-    EXPECT_EQ(words.substr(words.size() - std::string_view(c.editor).size()), c.editor);
+    EXPECT_EQ(tooFewLines(c.name, c.bytes, c.needed).facts().detail, c.detail);
   }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // Reads users.tor record after record, in large sequential reads.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "files/background_task.h"
 #include "files/file_system.h"
 #include "userfile/user_record.h"
 
@@ -18,7 +20,8 @@ std::int64_t recordCount(std::uint64_t length);
 
 class UserFile {
  public:
-  // `blockRecords` is how many whole records one read asks for.
+  // `blockRecords` is how many whole records one read asks for. A file that
+  // can be read from another thread is read there one block ahead.
   explicit UserFile(std::unique_ptr<InputFile> file, std::size_t blockRecords = kDefaultBlockRecords);
   // Fills `record` with record `recordNumber` (from 1). Records are read in
   // order, each once: `recordNumber` is always the one after the last (a
@@ -26,19 +29,32 @@ class UserFile {
   // RunError 5). Bytes beyond the end of the file read as 0.
   void readRecord(std::int64_t recordNumber, UserRecord& record);
 
-  // About 1 MiB of whole records per read.
-  static constexpr std::size_t kDefaultBlockRecords = (std::size_t{1} << 20) / kRecordSize;
+  // About 256 KiB of whole records per read: large enough that the reads
+  // cost little, small enough that two blocks stay a small part of the
+  // run's memory.
+  static constexpr std::size_t kDefaultBlockRecords = (std::size_t{1} << 18) / kRecordSize;
 
  private:
-  // Reads the next block; returns false when the file has no more bytes.
+  struct Block {
+    std::vector<char> bytes;
+    std::size_t filled = 0;  // bytes of the file held in `bytes`
+    bool atEnd = false;      // the file had no more after them
+  };
+
+  // Makes the next block current; returns false when the file has no more
+  // bytes.
   bool fillBlock();
+  // Reads the file into `block` until it is full or the file ends.
+  void read(Block& block);
 
   std::unique_ptr<InputFile> file_;
-  std::vector<char> buffer_;
-  std::size_t filled_ = 0;    // bytes of the file held in buffer_
-  std::size_t position_ = 0;  // offset in buffer_ of the next record
+  // The current block, and the one read ahead.
+  std::array<Block, 2> blocks_;
+  int current_ = 0;
+  std::size_t position_ = 0;  // offset in the current block of the next record
   std::int64_t nextRecord_ = 1;
-  bool atEnd_ = false;
+  // Last, so that it stops before the blocks and the file go.
+  std::unique_ptr<BackgroundTask> ahead_;
 };
 
 }  // namespace mervo

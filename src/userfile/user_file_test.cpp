@@ -109,8 +109,8 @@ TEST(UserFile, ReadsInLargeBlocksNotPerRecord) {
   UserRecord record;
   for (int i = 1; i <= count; ++i) users.readRecord(i, record);
   EXPECT_EQ(record.bytes[0], static_cast<std::uint8_t>(count));
-  // 5000 records fit in three 1 MiB blocks; the last read finds the end.
-  EXPECT_LE(reads, 4);
+  // One read per block of kDefaultBlockRecords; the last read finds the end.
+  EXPECT_LE(reads, count / static_cast<int>(UserFile::kDefaultBlockRecords) + 2);
 }
 
 TEST(UserFile, EmptyFileGivesZeroRecords) {
@@ -181,6 +181,65 @@ TEST(UserFile, FileCutShortWhileReadGivesZerosFromItsNewEnd) {
     SCOPED_TRACE(i);
     users.readRecord(i, record);
     EXPECT_EQ(bytesOf(record), std::string(559, '\0'));
+  }
+}
+
+// Reads at most `chunk` bytes at a time, fails read number `failing`
+// (from 0) as a broken disk does, and may be read from another thread.
+class AheadInput : public InputFile {
+ public:
+  AheadInput(std::string bytes, std::size_t chunk, int failing, bool ahead)
+      : bytes_(std::move(bytes)), chunk_(chunk), failing_(failing), ahead_(ahead) {}
+  std::size_t read(char* buffer, std::size_t size) override {
+    if (reads_++ == failing_) throw RunError(kDeviceIoError, "read failed");
+    std::size_t n = std::min({size, chunk_, bytes_.size() - pos_});
+    std::memcpy(buffer, bytes_.data() + pos_, n);
+    pos_ += n;
+    return n;
+  }
+  bool readsFromAnyThread() const override { return ahead_; }
+
+ private:
+  std::string bytes_;
+  std::size_t chunk_;
+  int failing_;
+  bool ahead_;
+  std::size_t pos_ = 0;
+  int reads_ = 0;
+};
+
+// The records read up to the end or the first failure, each as its first
+// byte, and the number of the record whose read failed (0: none).
+std::pair<std::string, int> readAll(const std::string& file, std::size_t chunk, int failing, bool ahead) {
+  UserFile users(std::make_unique<AheadInput>(file, chunk, failing, ahead), 3);
+  std::string firstBytes;
+  UserRecord record;
+  for (int i = 1; i <= 12; ++i) {
+    try {
+      users.readRecord(i, record);
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.number(), kDeviceIoError);
+      return {firstBytes, i};
+    }
+    // The rest of each record matches its first byte.
+    EXPECT_EQ(bytesOf(record), std::string(559, static_cast<char>(record.bytes[0])));
+    firstBytes += static_cast<char>('0' + record.bytes[0]);
+  }
+  return {firstBytes, 0};
+}
+
+TEST(UserFile, ReadAheadGivesTheSameRecordsAndTheSameFailures) {
+  // Ten records in blocks of three; past the end every record is zeros.
+  const std::string file = recordsOf(10);
+  for (std::size_t chunk : {std::size_t{1000}, std::size_t{1} << 20}) {
+    for (int failing = -1; failing < 8; ++failing) {
+      SCOPED_TRACE(::testing::Message() << "reads of " << chunk << ", failing read " << failing);
+      const auto atOnce = readAll(file, chunk, failing, false);
+      EXPECT_EQ(readAll(file, chunk, failing, true), atOnce);
+      if (failing < 0) {
+        EXPECT_EQ(atOnce, std::make_pair(std::string("123456789:00"), 0));
+      }
+    }
   }
 }
 

@@ -11,14 +11,14 @@ namespace {
 
 template <std::size_t N>
 void figureObject(std::string& out, const char* name, const Figure (&figures)[N],
-                  const std::array<std::int64_t, 15>& numbers) {
+                  const StatFigures& numbers) {
   out += "    \"";
   out += name;
   out += "\": {";
   for (std::size_t i = 0; i < N; ++i) {
     out += i ? ", \"" : "\"";
     out += figures[i].key;
-    out += "\": " + std::to_string(numbers[figures[i].index]);
+    out += "\": " + std::to_string(numbers[indexOf(figures[i].figure)]);
   }
   out += "}";
 }
@@ -33,11 +33,11 @@ void entryObject(std::string& out, std::size_t rank, const ShownEntry& entry, co
   out += ", \"places\": " + std::to_string(entry.movement ? entry.places : 0) + "}";
 }
 
-void listObject(std::string& out, const ListFace& face, const std::vector<ShownEntry>& entries,
+void listObject(std::string& out, const TopListFacts& face, const std::vector<ShownEntry>& entries,
                 const CodePage& codePage) {
-  out += "        {\"key\": " + jsonString(face.id) + ", \"heading\": " + jsonString(face.heading) +
-         ", \"columns\": [" + jsonString(face.primary);
-  if (face.secondary) out += ", " + jsonString(face.secondary);
+  out += "        {\"key\": " + jsonString(face.stem) + ", \"heading\": " + jsonString(face.pageHeading) +
+         ", \"columns\": [" + jsonString(face.primaryColumn);
+  if (hasSecondary(face.key)) out += ", " + jsonString(face.secondaryColumn);
   out += "], \"entries\": [";
   for (std::size_t i = 0; i < entries.size(); ++i) {
     out += i ? ",\n" : "\n";
@@ -52,7 +52,7 @@ void periodObject(std::string& out, const ShownPeriod& period, const CodePage& c
          ",\n      \"lists\": [\n";
   for (std::size_t i = 0; i < period.lists.size(); ++i) {
     if (i) out += ",\n";
-    listObject(out, kListFaces[i], period.lists[i], codePage);
+    listObject(out, kTopLists[i], period.lists[i], codePage);
   }
   out += "\n      ]}";
 }

@@ -115,13 +115,13 @@ TEST_F(BoardJsonTest, WithoutAHistoryHoldsExactlyTheEntriesOfTheSevenListFiles) 
   EXPECT_EQ(period["label"].text(), "All time");
   EXPECT_TRUE(period["since"].isNull());
   const auto& lists = period["lists"].array();
-  ASSERT_EQ(lists.size(), std::size(kListFaces));
+  ASSERT_EQ(lists.size(), kTopLists.size());
   bool emptyRows = false;
   for (std::size_t i = 0; i < lists.size(); ++i) {
-    const ListFace& face = kListFaces[i];
-    SCOPED_TRACE(face.id);
-    EXPECT_EQ(lists[i]["key"].text(), face.id);
-    EXPECT_EQ(lists[i]["columns"].array().size(), face.secondary ? 2u : 1u);
+    const TopListFacts& face = kTopLists[i];
+    SCOPED_TRACE(face.stem);
+    EXPECT_EQ(lists[i]["key"].text(), face.stem);
+    EXPECT_EQ(lists[i]["columns"].array().size(), hasSecondary(face.key) ? 2u : 1u);
     const TopList& table = tables->list(face.key);
     const auto expected = fileEntries(topListBytes(table), table.threeColumns(), settings.codePage);
     EXPECT_EQ(jsonEntries(lists[i]), expected);
@@ -150,7 +150,7 @@ TEST_F(BoardJsonTest, CarriesTheVersionAndTheFiguresOfTheStatisticsButThePasswor
     EXPECT_EQ(figuresOf[group].object().size(), figures.size());
     for (const Figure& figure : figures) {
       SCOPED_TRACE(std::string(group) + " " + figure.key);
-      EXPECT_EQ(figuresOf[group][figure.key].number(), facts.figures[figure.index]);
+      EXPECT_EQ(figuresOf[group][figure.key].number(), facts.figures[indexOf(figure.figure)]);
     }
   }
   EXPECT_EQ(bytes.find("assword"), std::string::npos);
@@ -179,12 +179,12 @@ TEST_F(BoardJsonTest, EveryPeriodOfTheHistoryWithItsMovementsAndTheCallsPerDay) 
     const auto& lists = periods[p]["lists"].array();
     ASSERT_EQ(lists.size(), expected.lists.size());
     for (std::size_t i = 0; i < lists.size(); ++i) {
-      SCOPED_TRACE(kListFaces[i].id);
+      SCOPED_TRACE(kTopLists[i].stem);
       const auto& entries = lists[i]["entries"].array();
       if (expected.key == "all") {
         // The list file's very entries; the movements in the sample's turn,
         // none for an empty row.
-        const TopList& table = tables->list(kListFaces[i].key);
+        const TopList& table = tables->list(kTopLists[i].key);
         EXPECT_EQ(jsonEntries(lists[i]),
                   fileEntries(topListBytes(table), table.threeColumns(), settings.codePage));
         std::size_t turn = 0;

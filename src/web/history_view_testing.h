@@ -60,7 +60,7 @@ inline constexpr std::array<std::pair<Movement, int>, 4> kSampleMovements = {
 // sample's movements.
 inline PeriodLists allTimeAsGiven(const TopTables& tables) {
   PeriodLists period{"all", "", {}};
-  for (PairKey key : kTopListOrder) {
+  for (TopListKey key : kWriteOrder) {
     const TopList& list = tables.list(key);
     std::vector<RankedEntry>& entries = period.lists.emplace_back();
     std::size_t turn = 0;

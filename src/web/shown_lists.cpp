@@ -9,7 +9,7 @@ namespace {
 
 ShownPeriod allTimeOf(const TopTables& tables) {
   ShownPeriod period{"all", "", {}};
-  for (PairKey key : kTopListOrder) {
+  for (TopListKey key : kWriteOrder) {
     const TopList& list = tables.list(key);
     std::vector<ShownEntry>& shown = period.lists.emplace_back();
     for (const TopRow& row : list.topRows()) {
@@ -74,7 +74,7 @@ std::vector<ShownPeriod> shownPeriods(const TopTables& tables, const BoardHistor
       continue;
     }
     ShownPeriod& period = periods.emplace_back(ShownPeriod{lists.key, lists.since, {}});
-    period.lists.resize(kTopListOrder.size());
+    period.lists.resize(kWriteOrder.size());
     for (std::size_t i = 0; i < lists.lists.size() && i < period.lists.size(); ++i) {
       for (const RankedEntry& ranked : lists.lists[i]) period.lists[i].push_back(shownOf(ranked));
     }

@@ -31,14 +31,14 @@ std::string idOf(const std::string& key) {
 
 template <std::size_t N>
 void figureTable(std::string& out, const char* caption, const Figure (&figures)[N],
-                 const std::array<std::int64_t, 15>& numbers) {
+                 const StatFigures& numbers) {
   out += "<table><caption>";
   out += caption;
   out += "</caption><tbody>\n";
   for (const Figure& figure : figures) {
     out += "<tr><th scope=\"row\">";
     out += figure.label;
-    out += "</th><td class=\"num\">" + groupedNumber(numbers[figure.index]) + "</td></tr>\n";
+    out += "</th><td class=\"num\">" + groupedNumber(numbers[indexOf(figure.figure)]) + "</td></tr>\n";
   }
   out += "</tbody></table>\n";
 }
@@ -54,7 +54,7 @@ std::string barWidth(std::int64_t value, std::int64_t largest) {
 }
 
 struct ListView {
-  const ListFace& face;
+  const TopListFacts& face;
   const std::vector<ShownEntry>& entries;
   bool marks;         // a column for the movement
   std::string scope;  // the period's words for a screen reader; "" for all time alone
@@ -75,7 +75,7 @@ void entryRow(std::string& out, std::size_t rank, const ShownEntry& entry, const
   out += "<td class=\"name\" style=\"--w:" + barWidth(empty ? 0 : entry.figures[0], largest) + "%\">";
   out += escapeHtml(codePage.toUtf8(entry.name));
   out += "</td>";
-  const std::size_t columns = view.face.secondary ? 2 : 1;
+  const std::size_t columns = hasSecondary(view.face.key) ? 2 : 1;
   for (std::size_t i = 0; i < columns; ++i) {
     out += "<td class=\"num\">";
     if (i < entry.figures.size()) out += groupedNumber(entry.figures[i]);
@@ -86,9 +86,9 @@ void entryRow(std::string& out, std::size_t rank, const ShownEntry& entry, const
 
 void listSection(std::string& out, const ListView& view, const CodePage& codePage) {
   out += "<section class=\"list ";
-  out += view.face.id;
+  out += view.face.stem;
   out += "\" id=\"" + view.id + "\">\n<h2>";
-  out += view.face.heading;
+  out += view.face.pageHeading;
   if (!view.scope.empty()) out += "<span class=\"sr\">, " + view.scope + "</span>";
   out += "</h2>\n";
   if (view.entries.empty()) {
@@ -102,10 +102,10 @@ void listSection(std::string& out, const ListView& view, const CodePage& codePag
   out += "<table>\n<thead><tr><th scope=\"col\">#</th>";
   if (view.marks) out += "<th scope=\"col\" class=\"mv\"><span class=\"sr\">Since the last run</span></th>";
   out += "<th scope=\"col\">Name</th><th scope=\"col\" class=\"num\">";
-  out += view.face.primary;
+  out += view.face.primaryColumn;
   out += "</th>";
-  if (view.face.secondary)
-    out += std::string("<th scope=\"col\" class=\"num\">") + view.face.secondary + "</th>";
+  if (hasSecondary(view.face.key))
+    out += "<th scope=\"col\" class=\"num\">" + std::string(view.face.secondaryColumn) + "</th>";
   out += "</tr></thead>\n<tbody>\n";
   for (std::size_t i = 0; i < view.entries.size(); ++i)
     entryRow(out, i + 1, view.entries[i], view, largest, codePage);
@@ -125,9 +125,9 @@ void periodLists(std::string& out, const ShownPeriod& period, bool marks, bool s
            ", when the board&#39;s history began.</p>\n";
   }
   const std::string scope = switched ? escapeHtml(periodLabel(period.key)) : std::string();
-  for (std::size_t i = 0; i < std::size(kListFaces); ++i) {
-    const ListFace& face = kListFaces[i];
-    const std::string id = allTime ? std::string(face.id) : key + "-" + face.id;
+  for (std::size_t i = 0; i < kTopLists.size(); ++i) {
+    const TopListFacts& face = kTopLists[i];
+    const std::string id = allTime ? std::string(face.stem) : key + "-" + std::string(face.stem);
     listSection(out, ListView{face, period.lists[i], marks, scope, id}, codePage);
   }
   out += "</div>\n";

@@ -9,14 +9,14 @@
 #include <string_view>
 
 #include "history/board_history_view.h"
+#include "lists/statistics.h"
 #include "lists/top_tables.h"
 #include "web/web_settings.h"
 
 namespace mervo {
 
 struct WebPageFacts {
-  // The 15 numbers of stat.lst, in its order.
-  std::array<std::int64_t, 15> figures{};
+  StatFigures figures{};
   const TopTables* tables = nullptr;
   // When the lists were made, as an HTML date and time such as
   // "2026-12-24T00:10:05+0100"; shown with the T as a blank. Empty: not shown.

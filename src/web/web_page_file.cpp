@@ -1,43 +1,33 @@
 #include "web/web_page_file.h"
 
+#include <string>
+
 #include "base/run_error.h"
 
 namespace mervo {
 
 namespace {
 
-std::string reasonOf(int number) {
-  switch (number) {
-    case kDiskFull:
-      return "the disk is full";
-    case kPathFileAccessError:
-    case kPermissionDenied:
-      return "access was refused";
-    case kPathNotFound:
-      return "its directory is missing";
-    default:
-      return "error " + std::to_string(number);
+// `path` is named as mervo.ini writes it, and its words say what the
+// failure means for the lists, whatever the file system said.
+void writeWebFile(FileSystem& fs, const std::string& path, PathRole role, const char* what,
+                  std::string_view bytes) {
+  try {
+    replaceFile(fs, path, bytes);
+  } catch (const RunError& error) {
+    throw RunError(error.number(), what + path,
+                   FailureFacts{.path = path, .systemError = error.facts().systemError, .role = role});
   }
 }
 
 }  // namespace
 
-void writeWebOutput(FileSystem& fs, const WebOutput& output, std::string_view bytes) {
-  try {
-    replaceFile(fs, output.path, bytes);
-  } catch (const RunError& error) {
-    const std::string words = "The " + std::string(output.what) + " " + output.path + " (" + output.key +
-                              " in mervo.ini) could not be written (" + reasonOf(error.number()) +
-                              "); the old " + output.what +
-                              ", if any, is as it was. The nine list files are written and "
-                              "current.";
-    throw RunError(error.number(), words,
-                   FailureFacts{output.path, error.facts().systemError, words, output.role});
-  }
+void writeWebPage(FileSystem& fs, const WebSettings& settings, std::string_view bytes) {
+  writeWebFile(fs, settings.page, PathRole::Page, "web page ", bytes);
 }
 
-void writeWebPage(FileSystem& fs, const WebSettings& settings, std::string_view bytes) {
-  writeWebOutput(fs, webOutputs(settings).front(), bytes);
+void writeJsonCopy(FileSystem& fs, const WebSettings& settings, std::string_view bytes) {
+  writeWebFile(fs, settings.json, PathRole::JsonCopy, "JSON copy ", bytes);
 }
 
 }  // namespace mervo

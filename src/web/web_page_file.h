@@ -13,7 +13,7 @@ namespace mervo {
 // all the same: they were committed before.
 void writeWebPage(FileSystem& fs, const WebSettings& settings, std::string_view bytes);
 
-// The same for one of the web side's files.
-void writeWebOutput(FileSystem& fs, const WebOutput& output, std::string_view bytes);
+// The same for the page's JSON copy, `settings.json`.
+void writeJsonCopy(FileSystem& fs, const WebSettings& settings, std::string_view bytes);
 
 }  // namespace mervo

@@ -22,13 +22,13 @@ using web_test::fileEntries;
 using web_test::pageEntries;
 
 struct ListId {
-  PairKey key;
+  TopListKey key;
   const char* id;
 };
-constexpr ListId kLists[] = {{PairKey::topcall, "topcall"}, {PairKey::topcps, "topcps"},
-                             {PairKey::topdlf, "topdlf"},   {PairKey::topdlkb, "topdlkb"},
-                             {PairKey::toppost, "toppost"}, {PairKey::topulf, "topulf"},
-                             {PairKey::topulkb, "topulkb"}};
+constexpr ListId kLists[] = {{TopListKey::topcall, "topcall"}, {TopListKey::topcps, "topcps"},
+                             {TopListKey::topdlf, "topdlf"},   {TopListKey::topdlkb, "topdlkb"},
+                             {TopListKey::toppost, "toppost"}, {TopListKey::topulf, "topulf"},
+                             {TopListKey::topulkb, "topulkb"}};
 
 // A board of `records` scanned as the list run scans it.
 class WebPageTest : public ::testing::Test {
@@ -279,10 +279,10 @@ TEST_F(WebHistoryPageTest, SwitchOnlyWithPeriodsMarksAndChartOnlyWithAHistory) {
 TEST_F(WebHistoryPageTest, AllTimeHoldsTheListFilesAndEveryPeriodWhatTheHistoryHolds) {
   const std::string html = page();
   for (const PeriodLists& period : view.periods) {
-    for (std::size_t i = 0; i < std::size(kListFaces); ++i) {
-      const ListFace& face = kListFaces[i];
+    for (std::size_t i = 0; i < kTopLists.size(); ++i) {
+      const TopListFacts& face = kTopLists[i];
       const bool allTime = period.key == "all";
-      const std::string id = allTime ? std::string(face.id) : period.key + "-" + face.id;
+      const std::string id = allTime ? std::string(face.stem) : period.key + "-" + std::string(face.stem);
       SCOPED_TRACE(id);
       std::vector<web_test::Entry> expected;
       if (allTime) {
@@ -292,7 +292,7 @@ TEST_F(WebHistoryPageTest, AllTimeHoldsTheListFilesAndEveryPeriodWhatTheHistoryH
         for (const RankedEntry& ranked : period.lists[i]) {
           web_test::Entry entry{escapeHtml(settings.codePage.toUtf8(ranked.name))};
           entry.insert(entry.end(), ranked.figures.begin(), ranked.figures.end());
-          entry.resize(face.secondary ? 3 : 2);
+          entry.resize(hasSecondary(face.key) ? 3 : 2);
           expected.push_back(entry);
         }
       }
@@ -341,7 +341,7 @@ TEST_F(WebHistoryPageTest, AllTimeMovementOnlyWhereTheHistoryAgreesWithTheFiles)
     c.change(view.periods[0].lists[0]);
     const std::string html = page();
     EXPECT_EQ(wordsIn(html, "topcall"), c.words);
-    const TopList& callers = tables->list(PairKey::topcall);
+    const TopList& callers = tables->list(TopListKey::topcall);
     EXPECT_EQ(pageEntries(html, "topcall"), fileEntries(topListBytes(callers), false, settings.codePage));
   }
 }

@@ -17,19 +17,16 @@ void checkIsFile(const IniSetting& setting) {
   }
 }
 
-void checkDirectoryOf(const WebOutput& output, FileSystem& fs) {
-  const std::string directory = parentDirectory(output.path);
+// `role` says which key of mervo.ini named `path`.
+void checkDirectoryOf(const std::string& path, PathRole role, FileSystem& fs) {
+  const std::string directory = parentDirectory(path);
   try {
     fs.listDirectory(directory);
   } catch (const RunError& error) {
     // Words of the file system's own say more than these.
     if (!error.facts().words.empty()) throw;
-    const std::string key = output.key;
-    const std::string words = "The " + std::string(output.what) + "'s directory " + directory + " (" + key +
-                              " in mervo.ini) does not exist or cannot be read; create it or correct " + key +
-                              ". No list file was changed.";
-    throw RunError(error.number(), words,
-                   FailureFacts{.path = directory, .systemError = error.facts().systemError, .words = words});
+    throw RunError(error.number(), "directory " + directory + " of a file named in mervo.ini",
+                   FailureFacts{.path = directory, .systemError = error.facts().systemError, .role = role});
   }
 }
 
@@ -58,15 +55,9 @@ std::optional<WebSettings> parseWebSettings(std::span<const IniSetting> settings
   return web;
 }
 
-std::vector<WebOutput> webOutputs(const WebSettings& settings) {
-  std::vector<WebOutput> outputs = {{settings.page, "page", "web page", PathRole::Page}};
-  // The words name the JSON file whole; the roles have none of its own.
-  if (!settings.json.empty()) outputs.push_back({settings.json, "json", "JSON file", PathRole::None});
-  return outputs;
-}
-
 void checkPageDirectory(const WebSettings& settings, FileSystem& fs) {
-  for (const WebOutput& output : webOutputs(settings)) checkDirectoryOf(output, fs);
+  checkDirectoryOf(settings.page, PathRole::PageDirectory, fs);
+  if (!settings.json.empty()) checkDirectoryOf(settings.json, PathRole::JsonDirectory, fs);
 }
 
 }  // namespace mervo

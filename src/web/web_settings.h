@@ -11,9 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
-#include "base/run_error.h"
 #include "files/file_system.h"
 #include "settings/ini_file.h"
 #include "web/code_page.h"
@@ -38,18 +36,6 @@ struct WebSettings {
 // ending in "/", a json without a page, or a code page iconv cannot
 // convert, are RunError 5 with words.
 std::optional<WebSettings> parseWebSettings(std::span<const IniSetting> settings);
-
-// A file the web side writes: its path, its key in mervo.ini, what the
-// SysOp's words call it, and its role for them.
-struct WebOutput {
-  std::string path;
-  const char* key;
-  const char* what;
-  PathRole role;
-};
-
-// The page, then the JSON file if asked for.
-std::vector<WebOutput> webOutputs(const WebSettings& settings);
 
 // RunError 76 (with words) when the directory the page or the JSON file
 // goes into does not exist: found before anything is written rather than

@@ -115,14 +115,14 @@ TEST(WebSettingsTest, PageDirectoryMustExist) {
   ASSERT_TRUE(error);
   EXPECT_EQ(error->number(), kPathNotFound);
   EXPECT_EQ(error->facts().path, "/www/gone");
-  EXPECT_NE(error->facts().words.find("/www/gone (page in mervo.ini) does not exist"), std::string::npos);
+  EXPECT_EQ(error->facts().role, PathRole::PageDirectory);
 
   settings.page = "/www/bbs/top.html";
   settings.json = "data/top.json";
   const auto json = failureOf([&] { checkPageDirectory(settings, fs); });
   ASSERT_TRUE(json);
   EXPECT_EQ(json->facts().path, "data");
-  EXPECT_NE(json->facts().words.find("data (json in mervo.ini) does not exist"), std::string::npos);
+  EXPECT_EQ(json->facts().role, PathRole::JsonDirectory);
   settings.json = "mervo/top.json";
   EXPECT_FALSE(failureOf([&] { checkPageDirectory(settings, fs); }));
 }
@@ -139,7 +139,7 @@ TEST(WebSettingsTest, TwoSpellingsOfThePageDirectoryAreNamedAsSuch) {
   ASSERT_TRUE(error);
   EXPECT_EQ(error->number(), kPathFileAccessError);
   EXPECT_NE(error->facts().words.find("MERVO"), std::string::npos);
-  EXPECT_EQ(error->facts().words.find("(page in mervo.ini) does not exist"), std::string::npos);
+  EXPECT_EQ(error->facts().role, PathRole::None);
 }
 
 }  // namespace

@@ -1,0 +1,383 @@
+#include "run/words_table.h"
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "config/setup_config.h"
+#include "files/file_paths.h"
+
+namespace mervo {
+
+namespace {
+
+// Everything one failure's words are made of.
+struct Scene {
+  int number;
+  int location;
+  const FailureFacts& facts;
+  const WordsContext& context;
+  std::string file;       // the failing path in full, spelled as on disk
+  std::string directory;  // the directory that holds it
+  std::string name;       // its last component
+
+  bool listRun() const { return context.mode == RunMode::ListRun; }
+  bool missing() const { return facts.systemError == 0 || facts.systemError == ENOENT; }
+  // What the thrower said went wrong, or `otherwise`.
+  std::string detailOr(const std::string& otherwise) const {
+    return facts.detail.empty() ? otherwise : facts.detail;
+  }
+
+  // " (No such file or directory)", or nothing when the errno is unknown.
+  std::string reason() const {
+    return facts.systemError == 0 ? std::string()
+                                  : " (" + std::string(std::strerror(facts.systemError)) + ")";
+  }
+  std::string who() const {
+    return context.userName.empty() ? std::string("the user that runs mervo") : "user " + context.userName;
+  }
+  std::string setupFile() const {
+    return fullPath(context.startDirectory,
+                    context.setupFileName.empty() ? std::string(kSetupFileName) : context.setupFileName);
+  }
+  std::string sample() const { return context.sampleDirectory + "/"; }
+  std::string fileSystem() const {
+    return context.mountPoint.empty() ? "the file system that holds " + directory
+                                      : "the file system mounted at " + context.mountPoint;
+  }
+  std::string mountOrDirectory() const { return context.mountPoint.empty() ? directory : context.mountPoint; }
+  // What a failed write left as it was.
+  std::string unchanged() const {
+    switch (context.mode) {
+      case RunMode::SetupEditor:
+        return (context.setupFileName.empty() ? std::string(kSetupFileName) : context.setupFileName) +
+               " is unchanged";
+      case RunMode::ScriptEditor:
+        return "the seven script settings files are unchanged";
+      default:
+        return "the old list files are unchanged";
+    }
+  }
+  // The way to set right what the list run found on line 1 of setup.dat.
+  std::string setupCommand() const {
+    return "mervo SETUP, run in " +
+           (context.startDirectory.empty() ? std::string("the settings directory") : context.startDirectory);
+  }
+  // The list directory, and what could not be written in it.
+  std::string listDirectory() const { return facts.role == PathRole::ListDirectory ? file : directory; }
+  std::string listsThere() const { return facts.role == PathRole::ListDirectory ? "the list files" : name; }
+};
+
+using Say = std::string (*)(const Scene&);
+
+// Stands for any error number or any errno in the table.
+constexpr int kAny = -1;
+// Stands for "no such file": ENOENT, or no errno at all.
+constexpr int kNoSuchFile = -2;
+
+// One row of the words: for a failure of `number` on a path of `role`
+// (any when empty) with `systemError`, the sentence `say`. The first row
+// that fits is said.
+struct WordsRow {
+  std::optional<PathRole> role;
+  int number;
+  int systemError;
+  Say say;
+};
+
+std::string internalFault(const Scene& s) {
+  return "an internal check of mervo failed (error " + std::to_string(s.number) + " at " +
+         std::to_string(s.location) +
+         "): this is a fault in mervo, not in your files; please report it with this message and the command "
+         "you ran";
+}
+
+std::string settingsFileNotFound(const Scene& s) {
+  if (s.listRun()) {
+    return s.name + " not found in " + s.directory + s.reason() +
+           ": start mervo in the settings directory, the one that holds setup.dat (for example cd "
+           "/srv/tornado), or copy the sample from " +
+           s.sample() + " there and set it with mervo SETUP";
+  }
+  return s.name + " not found in " + s.directory + s.reason() +
+         ": start mervo SETUP in the settings directory, the one that holds setup.dat, or first copy the "
+         "sample from " +
+         s.sample() + " there";
+}
+
+std::string userFileNotFound(const Scene& s) {
+  return s.name + " not found in " + s.directory + s.reason() +
+         ", the Tornado directory named on line 1 of " + s.setupFile() + ": correct that line with " +
+         s.setupCommand() + ", or check that Tornado keeps its user file there";
+}
+
+std::string scriptFileNotFound(const Scene& s) {
+  return s.name + " not found in " + s.directory + s.reason() +
+         ": start mervo SETTRS in the settings directory, the one that holds the seven script settings "
+         "files, or copy the missing one from " +
+         s.sample();
+}
+
+std::string notFound(const Scene& s) {
+  return s.file + " not found" + s.reason();
+}
+
+std::string notOpened(const Scene& s) {
+  return s.file + " could not be opened" + s.reason() +
+         ": check the disk and the system log (dmesg), then run mervo again";
+}
+
+std::string tornadoDirectoryMissing(const Scene& s) {
+  if (s.facts.path.empty()) {
+    return "line 1 of " + s.setupFile() +
+           " is empty, where it must name the Tornado directory: set it with " + s.setupCommand();
+  }
+  return "the Tornado directory " + s.file + (s.missing() ? " does not exist" : " cannot be entered") +
+         s.reason() + ": line 1 of " + s.setupFile() + " names it; correct it with " + s.setupCommand();
+}
+
+std::string listDirectoryMissing(const Scene& s) {
+  return s.listDirectory() + (s.missing() ? " does not exist" : " cannot be reached") + s.reason() + ", so " +
+         s.listsThere() +
+         " cannot be written there: mervo never creates the list directory; create it, writable by " +
+         s.who() + " (mkdir " + s.listDirectory() + ")";
+}
+
+std::string directoryMissing(const Scene& s) {
+  return "the directory " + s.directory + (s.missing() ? " does not exist" : " cannot be reached") +
+         s.reason() + ", so " + s.file + " cannot be used";
+}
+
+std::string isADirectory(const Scene& s) {
+  return s.file + " is a directory, where mervo needs a file" + s.reason() + ": move the directory away";
+}
+
+std::string readOnly(const Scene& s) {
+  return s.file + " lies on " + s.fileSystem() + ", which is mounted read-only" + s.reason() +
+         ": mount it read-write, or point mervo at a writable directory";
+}
+
+std::string tornadoDirectoryRefused(const Scene& s) {
+  return "the Tornado directory " + s.file + " (line 1 of " + s.setupFile() + ") may not be entered by " +
+         s.who() + s.reason() + ": give that user search (x) permission on it and the directories above it";
+}
+
+std::string notReadable(const Scene& s) {
+  return s.file + " is not readable by " + s.who() + s.reason() +
+         ": give that user read access to it, or run mervo as the user that owns the BBS's files";
+}
+
+std::string listDirectoryRefused(const Scene& s) {
+  return s.listDirectory() + " is not writable by " + s.who() + s.reason() +
+         ": the list files are replaced through new files, so the directory must be writable, and an old "
+         "list file (" +
+         s.listsThere() + ") too" +
+         (s.context.userName.empty()
+              ? ""
+              : " (as root: chown -R " + s.context.userName + ": " + s.listDirectory() + ")");
+}
+
+std::string notReplaceable(const Scene& s) {
+  return s.file + " cannot be read or replaced by " + s.who() + s.reason() +
+         ": the editor saves through a new file beside it, so that user needs read and write access to the "
+         "file and write access to " +
+         s.directory;
+}
+
+// The list run only reads setup.dat; the editor replaces it.
+std::string settingsFileRefused(const Scene& s) {
+  return s.listRun() ? notReadable(s) : notReplaceable(s);
+}
+
+std::string heldByAnother(const Scene& s) {
+  return s.file + " is held by another program" + s.reason() +
+         ": try again once that program is done with it";
+}
+
+std::string quotaUsedUp(const Scene& s) {
+  return "the disk quota of " + s.who() + " on " + s.fileSystem() + " is used up" + s.reason() +
+         " while writing " + s.file + ": free some space or raise the quota, then run mervo again; " +
+         s.unchanged();
+}
+
+// The disk may have room: the process's file size limit (ulimit -f,
+// LimitFSIZE= of a service) or the file system's largest file stops it.
+std::string fileTooLarge(const Scene& s) {
+  return s.file + " grew to the largest file mervo may write" + s.reason() +
+         ": raise the file size limit (ulimit -f, or LimitFSIZE= of its service) and run mervo again; " +
+         s.unchanged();
+}
+
+std::string diskFull(const Scene& s) {
+  return s.fileSystem() + " is full" + s.reason() + " while writing " + s.file +
+         ": free some space there (df -h " + s.mountOrDirectory() + ") and run mervo again; " + s.unchanged();
+}
+
+std::string tooManyOpen(const Scene& s) {
+  return "too many files are open" + s.reason() + " to create " + s.file +
+         ": close some programs or raise the limit (ulimit -n), then run mervo again";
+}
+
+std::string noRoomForFile(const Scene& s) {
+  return s.fileSystem() + " has no room for a new file" + s.reason() + " to create " + s.file +
+         ": free some space or inodes there (df -i " + s.mountOrDirectory() + "); " + s.unchanged();
+}
+
+std::string deviceStopped(const Scene& s) {
+  return s.file +
+         " is a device that stopped taking data: check the device, or write the lists to a plain file";
+}
+
+std::string inputOutputError(const Scene& s) {
+  return "an input/output error on " + s.file + s.reason() +
+         ": the disk or device is failing; check it (dmesg, the system log) before running mervo again";
+}
+
+std::string shortFile(const Scene& s) {
+  // setup.dat has its own editor; every other settings file is a script's.
+  const char* editor = s.facts.role == PathRole::ScriptSettingsFile ? "mervo SETTRS" : "mervo SETUP";
+  return s.detailOr(s.name + " in " + s.directory + " ends before all its lines") +
+         ": copy it again from the sample in " + s.sample() + " and redo its settings with " + editor;
+}
+
+std::string nameTooLong(const Scene& s) {
+  return s.file + ": the name is too long" + s.reason() +
+         "; use a shorter path for the Tornado directory (line 1 of " + s.setupFile() + ")";
+}
+
+std::string driveNotReady(const Scene& s) {
+  return "the drive that holds " + s.file + " is not ready" + s.reason() +
+         ": check that it is connected and mounted";
+}
+
+std::string mediumDamaged(const Scene& s) {
+  return "the medium that holds " + s.file + " is damaged" + s.reason() + ": check the disk (dmesg, fsck)";
+}
+
+std::string accessLevelOutOfRange(const Scene& s) {
+  return (s.facts.detail.empty() ? "an access level on line 2 or 3 of " + s.setupFile() + " is"
+                                 : s.facts.detail + ",") +
+         " beyond -2147483648 to 2147483647: correct it with " + s.setupCommand();
+}
+
+std::string outOfMemory(const Scene& s) {
+  return std::string("mervo ran out of memory") +
+         (s.facts.role == PathRole::UserFile ? " for the tables of " + s.name : "") +
+         ": free some memory, or raise the limit (ulimit -v), and run mervo again";
+}
+
+// What the page's failure did to it, in a word.
+std::string pageReason(int number) {
+  switch (number) {
+    case kDiskFull:
+      return "the disk is full";
+    case kPathFileAccessError:
+    case kPermissionDenied:
+      return "access was refused";
+    case kPathNotFound:
+      return "its directory is missing";
+    default:
+      return "error " + std::to_string(number);
+  }
+}
+
+// The page is named as mervo.ini writes it.
+std::string pageNotWritten(const Scene& s) {
+  return "The web page " + s.facts.path + " (page in mervo.ini) could not be written (" +
+         pageReason(s.number) +
+         "); the old page, if any, is as it was. The nine list files are written and current.";
+}
+
+std::string jsonNotWritten(const Scene& s) {
+  return "The JSON copy " + s.facts.path + " (json in mervo.ini) could not be written (" +
+         pageReason(s.number) +
+         "); the old copy, if any, is as it was. The nine list files and the web page are written and "
+         "current.";
+}
+
+// The directory of a file that mervo.ini names with `key`.
+std::string webDirectoryMissing(const Scene& s, const std::string& key) {
+  return std::string(key == "json" ? "The JSON copy's directory " : "The web page's directory ") +
+         s.facts.path + " (" + key +
+         " in mervo.ini) does not exist or cannot be read; create it or correct " + key +
+         ". No list file was changed.";
+}
+
+std::string pageDirectoryMissing(const Scene& s) {
+  return webDirectoryMissing(s, "page");
+}
+
+std::string jsonDirectoryMissing(const Scene& s) {
+  return webDirectoryMissing(s, "json");
+}
+
+using enum PathRole;
+
+const WordsRow kWords[] = {
+    {Page, kAny, kAny, pageNotWritten},
+    {JsonCopy, kAny, kAny, jsonNotWritten},
+    {PageDirectory, kAny, kAny, pageDirectoryMissing},
+    {JsonDirectory, kAny, kAny, jsonDirectoryMissing},
+
+    {SettingsFile, kFileNotFound, kNoSuchFile, settingsFileNotFound},
+    {UserFile, kFileNotFound, kNoSuchFile, userFileNotFound},
+    {ScriptSettingsFile, kFileNotFound, kNoSuchFile, scriptFileNotFound},
+    {{}, kFileNotFound, kNoSuchFile, notFound},
+    {{}, kFileNotFound, kAny, notOpened},
+
+    {TornadoDirectory, kPathNotFound, kAny, tornadoDirectoryMissing},
+    {List, kPathNotFound, kAny, listDirectoryMissing},
+    {ListDirectory, kPathNotFound, kAny, listDirectoryMissing},
+    {{}, kPathNotFound, kAny, directoryMissing},
+
+    {{}, kPathFileAccessError, EISDIR, isADirectory},
+    {{}, kPathFileAccessError, EROFS, readOnly},
+    {TornadoDirectory, kPathFileAccessError, kAny, tornadoDirectoryRefused},
+    {UserFile, kPathFileAccessError, kAny, notReadable},
+    {IniFile, kPathFileAccessError, kAny, notReadable},
+    {SettingsFile, kPathFileAccessError, kAny, settingsFileRefused},
+    {List, kPathFileAccessError, kAny, listDirectoryRefused},
+    {ListDirectory, kPathFileAccessError, kAny, listDirectoryRefused},
+    {{}, kPathFileAccessError, kAny, notReplaceable},
+
+    {{}, kPermissionDenied, kAny, heldByAnother},
+
+    {{}, kDiskFull, EDQUOT, quotaUsedUp},
+    {{}, kDiskFull, EFBIG, fileTooLarge},
+    {{}, kDiskFull, kAny, diskFull},
+
+    {{}, kTooManyFiles, EMFILE, tooManyOpen},
+    {{}, kTooManyFiles, ENFILE, tooManyOpen},
+    {{}, kTooManyFiles, EDQUOT, quotaUsedUp},
+    {{}, kTooManyFiles, kAny, noRoomForFile},
+
+    {{}, kDeviceIoError, 0, deviceStopped},
+    {{}, kDeviceIoError, kAny, inputOutputError},
+
+    {{}, kInputPastEnd, kAny, shortFile},
+    {{}, kBadFileName, kAny, nameTooLong},
+    {{}, kDiskNotReady, kAny, driveNotReady},
+    {{}, kDiskMediaError, kAny, mediumDamaged},
+    {SettingsFile, kOverflow, kAny, accessLevelOutOfRange},
+    {{}, kOutOfMemory, kAny, outOfMemory},
+};
+
+bool fits(const WordsRow& row, const Scene& s) {
+  const int err = s.facts.systemError;
+  return (!row.role || *row.role == s.facts.role) && (row.number == kAny || row.number == s.number) &&
+         (row.systemError == kAny || row.systemError == err ||
+          (row.systemError == kNoSuchFile && (err == 0 || err == ENOENT)));
+}
+
+}  // namespace
+
+std::string tableWords(int number, int location, const FailureFacts& facts, const WordsContext& context,
+                       const std::string& file) {
+  const Scene scene{number, location, facts, context, file, parentDirectory(file), baseName(file)};
+  for (const WordsRow& row : kWords) {
+    if (fits(row, scene)) return row.say(scene);
+  }
+  return internalFault(scene);
+}
+
+}  // namespace mervo
