@@ -53,6 +53,7 @@ enum class PathRole {
   PageDirectory,       // the directory that is to hold the web page
   JsonCopy,            // the page's figures as JSON, named in mervo.ini
   JsonDirectory,       // the directory that is to hold the page's figures as JSON
+  Link,                // a symbolic link on the way to a file the program writes
 };
 
 // What is known of a failure beyond its number, for the plain words shown

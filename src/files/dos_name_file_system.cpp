@@ -55,6 +55,32 @@ void DosNameFileSystem::removeLeftovers(const std::string& path) noexcept {
   }
 }
 
+std::optional<FileIdentity> DosNameFileSystem::fileIdentity(const std::string& path) {
+  try {
+    return inner_.fileIdentity(findName(path, Purpose::reading));
+  } catch (const RunError&) {
+    return std::nullopt;  // two spellings: reading the file says so
+  }
+}
+
+std::string DosNameFileSystem::resolvedPath(const std::string& path) {
+  try {
+    return inner_.resolvedPath(findName(path, Purpose::reading));
+  } catch (const RunError&) {
+    return inner_.resolvedPath(path);
+  }
+}
+
+void DosNameFileSystem::checkOutputLinks(const std::string& path) {
+  std::string found;
+  try {
+    found = findName(path, Purpose::creating);
+  } catch (const RunError&) {
+    return;  // two spellings: told with the others once the scan begins
+  }
+  inner_.checkOutputLinks(found);
+}
+
 void DosNameFileSystem::changeDirectory(const std::string& path) {
   std::string entered = path;
   try {

@@ -34,6 +34,10 @@ class DosNameFileSystem : public FileSystem {
   // Beside the file as it is (or would be) spelled on the disk: its hidden
   // names are made from that spelling.
   void removeLeftovers(const std::string& path) noexcept override;
+  std::optional<FileIdentity> fileIdentity(const std::string& path) override;
+  std::string resolvedPath(const std::string& path) override;
+  // As create finds the name.
+  void checkOutputLinks(const std::string& path) override;
   // The file system underneath, in the same current directory.
   FileSystem& pathsAsWritten() override { return inner_.pathsAsWritten(); }
 

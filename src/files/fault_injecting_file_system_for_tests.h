@@ -209,6 +209,12 @@ class FaultInjectingFileSystem : public FileSystem {
   void removeLeftovers(const std::string& path) noexcept override { inner_.removeLeftovers(path); }
   // Not an operation either: words name the file as the disk below spells it.
   std::string foundName(const std::string& path) override { return inner_.foundName(path); }
+  // Nor these: they never fail.
+  std::optional<FileIdentity> fileIdentity(const std::string& path) override {
+    return inner_.fileIdentity(path);
+  }
+  std::string resolvedPath(const std::string& path) override { return inner_.resolvedPath(path); }
+  void checkOutputLinks(const std::string& path) override { inner_.checkOutputLinks(path); }
 
  private:
   class Input : public InputFile {

@@ -79,4 +79,26 @@ RunError directoryBusyError(const std::string& path, const std::string& shown, d
                                    waited + "; nothing was changed: let it finish, then run mervo again."});
 }
 
+RunError untrustedLinkError(const std::string& link, const std::string& shown, const std::string& owner,
+                            const std::string& user) {
+  return RunError(
+      kPathFileAccessError, link + ": a symbolic link owned by " + owner,
+      FailureFacts{link, 0,
+                   shown + " is a symbolic link owned by user " + owner + ", who is neither user " + user +
+                       " (who runs mervo) nor root; mervo writes through a link only when one of "
+                       "them made it, so nothing was written: remove the link (rm " +
+                       shown + ") or, if it is meant, make it again as user " + user + "."});
+}
+
+RunError danglingLinkError(const std::string& link, const std::string& shown, const std::string& target) {
+  return RunError(
+      kPathFileAccessError, link + ": a symbolic link to the missing " + target,
+      FailureFacts{.path = link,
+                   .words = shown + " is a symbolic link to " + target +
+                            ", which does not exist; mervo creates no file through a link, so nothing "
+                            "was written: create " +
+                            target + " first, or remove the link (rm " + shown + ").",
+                   .role = PathRole::Link});
+}
+
 }  // namespace mervo

@@ -40,4 +40,13 @@ RunError fileTooLargeError(const std::string& path, const std::string& shown, st
 // Another run held directory `path` for all of `waitedSeconds`: 70.
 RunError directoryBusyError(const std::string& path, const std::string& shown, double waitedSeconds);
 
+// `link` (shown as `shown`), a symbolic link on the way to a file the
+// program writes, is owned by `owner`, neither `user` (who runs the
+// program) nor root: another user could aim it anywhere `user` may write. 75.
+RunError untrustedLinkError(const std::string& link, const std::string& shown, const std::string& owner,
+                            const std::string& user);
+// `link`, on the way to a file the program writes, leads to `target`, which
+// does not exist: the program creates no file through a link. 75.
+RunError danglingLinkError(const std::string& link, const std::string& shown, const std::string& target);
+
 }  // namespace mervo

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -84,6 +85,20 @@ void commitTogether(const std::vector<std::unique_ptr<OutputFile>>& files);
 // Settings files are read whole; none the program writes comes near this.
 inline constexpr std::uint64_t kMaxWholeFileBytes = 64 * 1024;
 
+// What tells one file from another, and one moment of a file from the next:
+// any write changes its size or its change time, a rename over it the
+// inode. Compared whole, it says "the same file, untouched".
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t changeSeconds = 0;
+  std::int64_t changeNanoseconds = 0;
+  bool operator==(const FileIdentity&) const = default;
+  // One file under two names (a hard link, a symbolic link, "..").
+  bool sameFileAs(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
+};
+
 // Held while it exists: no other run holds the same directory.
 class DirectoryLock {
  public:
@@ -123,6 +138,17 @@ class FileSystem {
   // where names are found without regard to case, the spelling on the disk.
   // There, two spellings of one name fail (75) as opening it would.
   virtual std::string foundName(const std::string& path) { return path; }
+  // The file `path` names, symbolic links followed; none when there is no
+  // such file (or it cannot be looked at). Never fails.
+  virtual std::optional<FileIdentity> fileIdentity(const std::string& path) = 0;
+  // The whole path `path` stands for: symbolic links followed (a dangling
+  // one to the file it would create), "." and ".." folded. Where nothing
+  // exists any more, the rest is folded as written. Never fails.
+  virtual std::string resolvedPath(const std::string& path) = 0;
+  // Throws what create(path) would throw for the links on its way, before
+  // anything is created: a symbolic link that neither the running user nor
+  // root owns, or one that leads to no file (75). Creates nothing.
+  virtual void checkOutputLinks(const std::string& path) = 0;
   // The same files, with every path used exactly as written: for the files
   // outside the BBS's tree (the web page), whose names are the SysOp's and
   // where case matters. Itself where no name is looked up.

@@ -72,6 +72,7 @@ class MemoryOutputFile : public OutputFile {
     }
     fs_.files_[path_] = std::move(fs_.files_[kept_]);
     fs_.files_.erase(kept_);
+    fs_.placed(path_);
   }
   void release() noexcept override {
     if (stage_ != Stage::placed) return;
@@ -93,6 +94,7 @@ class MemoryOutputFile : public OutputFile {
       fs_.files_[kept_] = old->second;
     }
     fs_.files_[path_] = std::move(fs_.files_[temporary_]);
+    fs_.placed(path_);
     discard();
   }
   void discard() {
@@ -140,6 +142,15 @@ void MemoryFileSystem::addFile(const std::string& path, std::string bytes) {
   std::string absolute = resolve(path);
   addDirectory(parentDirectory(absolute));
   files_[absolute] = std::move(bytes);
+  placed(absolute);
+}
+
+std::optional<FileIdentity> MemoryFileSystem::fileIdentity(const std::string& path) {
+  const std::string absolute = resolve(path);
+  auto file = files_.find(absolute);
+  if (file == files_.end()) return std::nullopt;
+  const std::uint64_t placement = placements_[absolute];
+  return FileIdentity{1, placement, file->second.size(), static_cast<std::int64_t>(placement), 0};
 }
 
 bool MemoryFileSystem::exists(const std::string& path) const {

@@ -40,6 +40,12 @@ class MemoryFileSystem : public FileSystem {
   // A directory locked twice fails at once, as if the wait had run out.
   std::unique_ptr<DirectoryLock> lockDirectory(const std::string& path) override;
   void removeLeftovers(const std::string& path) noexcept override;
+  // Each file put in place (added, or an output committed) is a new file:
+  // a fresh inode and change time from one counter.
+  std::optional<FileIdentity> fileIdentity(const std::string& path) override;
+  std::string resolvedPath(const std::string& path) override { return resolve(path); }
+  // Memory has no links.
+  void checkOutputLinks(const std::string&) override {}
   bool locked(const std::string& path) const { return lockedDirectories_.count(resolve(path)) > 0; }
 
  private:
@@ -49,6 +55,7 @@ class MemoryFileSystem : public FileSystem {
   // A fresh hidden name beside `absolute`, such as "/bbs/.users.lst.tmp003".
   std::string hiddenName(const std::string& absolute, const char* kind);
   const std::string& openForReading(const std::string& path);
+  void placed(const std::string& absolute) { placements_[absolute] = ++placementCount_; }
 
   std::map<std::string, std::string> files_;
   std::set<std::string> directories_;
@@ -56,6 +63,8 @@ class MemoryFileSystem : public FileSystem {
   std::string cwd_ = "/";
   int openOutputs_ = 0;
   int hiddenNames_ = 0;
+  std::map<std::string, std::uint64_t> placements_;
+  std::uint64_t placementCount_ = 0;
 };
 
 }  // namespace mervo

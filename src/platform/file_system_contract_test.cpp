@@ -200,5 +200,35 @@ TYPED_TEST(FileSystemContract, LeftoversOfADeadRunGoAndNothingElse) {
   this->fs().removeLeftovers(this->path("missing/users.lst"));
 }
 
+// What the list run compares: a file's identity is there exactly while the
+// file is, stays while nothing touches it and changes when the file is
+// replaced; a name resolves to one whole path whatever way it is written.
+TYPED_TEST(FileSystemContract, IdentityFollowsTheFileAndPathsResolveWhole) {
+  this->world_.plant("users.tor", "first");
+  this->world_.plantDirectory("mervo");
+  FileSystem& fs = this->fs();
+  EXPECT_FALSE(fs.fileIdentity(this->path("missing")));
+  const auto first = fs.fileIdentity(this->path("users.tor"));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->size, 5u);
+  EXPECT_EQ(fs.fileIdentity(this->path("users.tor")), first);
+  EXPECT_TRUE(fs.fileIdentity(this->path("mervo/../users.tor"))->sameFileAs(*first));
+  replaceFile(fs, this->path("users.tor"), "second!");
+  const auto replaced = fs.fileIdentity(this->path("users.tor"));
+  ASSERT_TRUE(replaced);
+  EXPECT_NE(replaced, first);
+  EXPECT_EQ(replaced->size, 7u);
+
+  const std::string whole = fs.resolvedPath(this->path("users.tor"));
+  ASSERT_EQ(whole.front(), '/');
+  EXPECT_EQ(whole.substr(whole.size() - 10), "/users.tor");
+  fs.changeDirectory(this->path("mervo"));
+  EXPECT_EQ(fs.resolvedPath("../users.tor"), whole);
+  EXPECT_EQ(fs.resolvedPath("./.././mervo/../users.tor"), whole);
+  EXPECT_EQ(fs.resolvedPath("missing/../../users.tor"), whole);
+  EXPECT_EQ(fs.resolvedPath("new.lst"), fs.resolvedPath(this->path("mervo")) + "/new.lst");
+  EXPECT_NO_THROW(fs.checkOutputLinks("new.lst"));
+}
+
 }  // namespace
 }  // namespace mervo

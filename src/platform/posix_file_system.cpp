@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "base/run_error.h"
 #include "files/file_errors.h"
@@ -22,6 +24,7 @@ namespace mervo {
 namespace {
 
 constexpr std::size_t kMaxRead = std::size_t{1} << 30;
+constexpr int kMaxLinkHops = 40;
 
 std::string describe(const std::string& path, int err) {
   return path + ": " + std::strerror(err);
@@ -224,6 +227,38 @@ void PosixFileSystem::removeLeftovers(const std::string& path) noexcept {
   } catch (...) {
     // A directory that cannot be read has nothing the run could remove.
   }
+}
+
+std::optional<FileIdentity> PosixFileSystem::fileIdentity(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                      static_cast<std::uint64_t>(info.st_size),
+                      static_cast<std::int64_t>(info.st_ctim.tv_sec),
+                      static_cast<std::int64_t>(info.st_ctim.tv_nsec)};
+}
+
+std::string PosixFileSystem::resolvedPath(const std::string& path) {
+  // The links of the last part first, a dangling one too: where it leads
+  // is where a write would land.
+  std::string current = path;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat info;
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+    std::vector<char> target(PATH_MAX);
+    const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) == target.size()) break;
+    current = linkTargetPath(current, std::string(target.data(), static_cast<std::size_t>(length)));
+  }
+  std::error_code error;
+  const std::filesystem::path whole = std::filesystem::absolute(current, error);
+  if (error) return current;
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(whole, error);
+  return error ? whole.lexically_normal().string() : resolved.string();
+}
+
+void PosixFileSystem::checkOutputLinks(const std::string& path) {
+  finalTarget(path);
 }
 
 }  // namespace mervo

@@ -46,6 +46,9 @@ class PosixFileSystem : public FileSystem {
   // kernel drops the lock of a run that dies, however it dies.
   std::unique_ptr<DirectoryLock> lockDirectory(const std::string& path) override;
   void removeLeftovers(const std::string& path) noexcept override;
+  std::optional<FileIdentity> fileIdentity(const std::string& path) override;
+  std::string resolvedPath(const std::string& path) override;
+  void checkOutputLinks(const std::string& path) override;
 
  private:
   PendingSignal pending_;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "base/run_error.h"
 #include "base/run_error_testing.h"
@@ -327,6 +328,67 @@ TEST_F(PosixFileSystemTest, ALockWaitEndsInTimeOrAtASignal) {
   other.reset();
   auto lock = patient.lockDirectory(dir_);
   EXPECT_TRUE(entries().empty());
+}
+
+// What tells whether a page would land on one of the program's own files:
+// one file under every name that reaches it, and where a name that reaches
+// none would create one.
+TEST_F(PosixFileSystemTest, IdentityAndResolvedPathSeeThroughEveryOtherName) {
+  makeDirectory("bbs/mervo");
+  makeDirectory("www");
+  put("bbs/users.tor", "users");
+  ASSERT_EQ(::link(path("bbs/users.tor").c_str(), path("www/hard.html").c_str()), 0);
+  std::filesystem::create_symlink("../bbs/users.tor", path("www/soft.html"));
+  std::filesystem::create_symlink("../bbs/mervo/new.lst", path("www/dangling.html"));
+  std::filesystem::create_symlink("../bbs", path("www/bbs"));
+  const auto users = fs_.fileIdentity(path("bbs/users.tor"));
+  ASSERT_TRUE(users);
+  for (const char* other : {"www/hard.html", "www/soft.html", "www/../bbs/users.tor", "www/bbs/users.tor"}) {
+    SCOPED_TRACE(other);
+    const auto identity = fs_.fileIdentity(path(other));
+    ASSERT_TRUE(identity);
+    EXPECT_TRUE(identity->sameFileAs(*users));
+  }
+  EXPECT_FALSE(fs_.fileIdentity(path("www/dangling.html")));
+  EXPECT_FALSE(fs_.fileIdentity(path("www/none.html")));
+
+  const std::string real = std::filesystem::canonical(dir_).string();
+  struct Case {
+    const char* name;
+    std::string resolved;
+  };
+  const Case cases[] = {
+      {"www/soft.html", real + "/bbs/users.tor"},
+      {"www/dangling.html", real + "/bbs/mervo/new.lst"},
+      {"www/bbs/mervo/stat.lst", real + "/bbs/mervo/stat.lst"},
+      {"www/../bbs/./mervo//stat.lst", real + "/bbs/mervo/stat.lst"},
+      {"www/missing/../../bbs/setup.dat", real + "/bbs/setup.dat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fs_.resolvedPath(path(c.name)), c.resolved);
+  }
+  std::filesystem::current_path(path("www"));
+  EXPECT_EQ(fs_.resolvedPath("bbs/users.tor"), real + "/bbs/users.tor");
+}
+
+TEST_F(PosixFileSystemTest, IdentityChangesWithEveryWriteAndEveryReplacement) {
+  put("users.tor", "first");
+  const auto first = fs_.fileIdentity(path("users.tor"));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(fs_.fileIdentity(path("users.tor")), first);
+  // Rewritten in place with bytes of the same length.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  put("users.tor", "again");
+  const auto rewritten = fs_.fileIdentity(path("users.tor"));
+  ASSERT_TRUE(rewritten);
+  EXPECT_NE(rewritten, first);
+  EXPECT_TRUE(rewritten->sameFileAs(*first));
+  // Replaced by a rename, as Tornado may.
+  replaceFile(fs_, path("users.tor"), "again");
+  const auto replaced = fs_.fileIdentity(path("users.tor"));
+  ASSERT_TRUE(replaced);
+  EXPECT_FALSE(replaced->sameFileAs(*first));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,11 +38,32 @@ std::string describe(const std::string& path, int err) {
 
 }  // namespace
 
+std::string userNameOf(uid_t uid) {
+  if (const passwd* entry = ::getpwuid(uid)) return entry->pw_name;
+  return "with uid " + std::to_string(uid);
+}
+
 std::string finalTarget(const std::string& path) {
   std::string current = path;
+  bool throughLink = false;
   for (int hop = 0; hop < kMaxLinkHops; ++hop) {
     struct stat info;
-    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    if (::lstat(current.c_str(), &info) != 0) {
+      // A link is followed only to a file that is there: one planted to a
+      // name that does not exist yet would have the run create it.
+      if (throughLink && (errno == ENOENT || errno == ENOTDIR)) {
+        throw danglingLinkError(path, wholePath(path), wholePath(current));
+      }
+      return current;
+    }
+    if (!S_ISLNK(info.st_mode)) return current;
+    // As the kernel's protected symlinks in sticky directories: a link that
+    // another user made could aim anywhere the running user may write.
+    const uid_t user = ::geteuid();
+    if (info.st_uid != user && info.st_uid != 0) {
+      throw untrustedLinkError(current, wholePath(current), userNameOf(info.st_uid), userNameOf(user));
+    }
+    throughLink = true;
     std::vector<char> target(PATH_MAX);
     ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
     if (length < 0) throwCreateError(current, errno);

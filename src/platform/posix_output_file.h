@@ -18,8 +18,8 @@
 
 namespace mervo {
 
-// Creates the output file for `path`. A symbolic link is followed: its
-// final target is replaced and the link stays. A target that is a
+// Creates the output file for `path`. A symbolic link is followed (see
+// finalTarget): its final target is replaced and the link stays. A target that is a
 // character device (/dev/null, a printer) is written directly, with nothing
 // to rename, opened so that the open cannot wait; a FIFO, a socket or a
 // block device is refused (75) before anything is opened. Throws RunError
@@ -29,7 +29,12 @@ std::unique_ptr<OutputFile> createPosixOutputFile(const std::string& path, Pendi
                                                   bool unnamed = true);
 
 // The file a write to `path` ends up in: symbolic links followed to their
-// final target, which need not exist yet.
+// final target. A link is followed only when the running user or root owns
+// it, and only to a file that exists (75 otherwise); `path` itself need not
+// exist yet.
 std::string finalTarget(const std::string& path);
+
+// The name of the user `uid`, or "with uid N" when it has none.
+std::string userNameOf(uid_t uid);
 
 }  // namespace mervo

@@ -157,23 +157,24 @@ TEST_F(PosixOutputFileTest, ReplacesTheTargetOfASymbolicLinkAndKeepsTheLink) {
 
   replaceFile(fs_, path("mervo/users.lst"), "new");
   replaceFile(fs_, path("mervo/again.lst"), "newer");
-  replaceFile(fs_, path("mervo/dangling.lst"), "created");
+  // A link to nowhere is never followed: the file is not created.
+  EXPECT_EQ(errorOf([&] { replaceFile(fs_, path("mervo/dangling.lst"), "created"); }), kPathFileAccessError);
 
   EXPECT_EQ(std::filesystem::read_symlink(path("mervo/users.lst")), "../store/users.lst");
   EXPECT_EQ(std::filesystem::read_symlink(path("mervo/again.lst")), "users.lst");
   EXPECT_EQ(std::filesystem::read_symlink(path("mervo/dangling.lst")), "../store/new.lst");
   EXPECT_EQ(get("store/users.lst"), "newer");
   EXPECT_EQ(modeOf("store/users.lst"), 0640);
-  EXPECT_EQ(get("store/new.lst"), "created");
   EXPECT_EQ(entries("mervo"), (std::set<std::string>{"users.lst", "again.lst", "dangling.lst"}));
-  EXPECT_EQ(entries("store"), (std::set<std::string>{"users.lst", "new.lst"}));
+  EXPECT_EQ(entries("store"), (std::set<std::string>{"users.lst"}));
 }
 
 TEST_F(PosixOutputFileTest, LinksThatLeadNowhereUsable) {
   std::filesystem::create_symlink("loop.lst", path("loop.lst"));
   EXPECT_EQ(errorOf([&] { fs_.create(path("loop.lst")); }), kPathNotFound);
+  // Into a missing directory: a link to nowhere, never followed.
   std::filesystem::create_symlink("nodir/x.lst", path("lost.lst"));
-  EXPECT_EQ(errorOf([&] { fs_.create(path("lost.lst")); }), kPathNotFound);
+  EXPECT_EQ(errorOf([&] { fs_.create(path("lost.lst")); }), kPathFileAccessError);
   makeDirectory("sub");
   std::filesystem::create_symlink("sub", path("todir.lst"));
   EXPECT_EQ(errorOf([&] { fs_.create(path("todir.lst")); }), kPathFileAccessError);

@@ -1,5 +1,6 @@
 #include "run/list_run.h"
 
+#include <memory>
 #include <new>
 #include <optional>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "lists/top_list_files.h"
 #include "lists/top_tables.h"
 #include "lists/user_list_writer.h"
+#include "run/program_files.h"
 #include "settings/mervo_ini.h"
 #include "userfile/user_file.h"
 #include "web/board_json.h"
@@ -49,6 +51,87 @@ TopTables tablesFor(std::int64_t recordTotal) {
   }
 }
 
+// What one pass over users.tor found, once its lists are in place.
+struct ListPass {
+  std::int64_t recordTotal = 0;
+  Statistics statistics;
+  std::unique_ptr<TopTables> tables;
+};
+
+struct PassInputs {
+  FileSystem& fs;
+  ErrorLocation& location;
+  const PendingSignal& pendingSignal;
+  const ListRunSetup& setup;
+  std::size_t flushThreshold;
+};
+
+// One pass: scans users.tor and commits the nine lists, unless users.tor
+// is no longer the file `before` describes once the scan is done; then
+// nothing is committed.
+std::optional<ListPass> scanAndCommit(const PassInputs& in, const std::optional<FileIdentity>& before) {
+  FileSystem& fs = in.fs;
+  ErrorLocation& location = in.location;
+  location.set(kLocationScan);
+  ListPass pass;
+  pass.recordTotal = inRole(PathRole::UserFile, [&] { return recordCount(fs.fileLength(kUserFileName)); });
+  pass.tables = std::make_unique<TopTables>(tablesFor(pass.recordTotal));
+  UserListWriter userList(inRole(PathRole::List, [&] { return fs.create(kUserListPath); }), location,
+                          in.flushThreshold);
+  auto statFile = inRole(PathRole::List, [&] { return fs.create(kStatFilePath); });
+  UserFile users(inRole(PathRole::UserFile, [&] { return fs.openRead(kUserFileName); }));
+
+  // The flags are read as numbers once, not once per record and list.
+  const InclusionRule rule(in.setup);
+  UserRecord record;
+  for (std::int64_t i = 1; i <= pass.recordTotal; ++i) {
+    if (i % kSignalCheckInterval == 0) endIfSignalled(in.pendingSignal);
+    location.set(kLocationScan);
+    inRole(PathRole::UserFile, [&] { users.readRecord(i, record); });
+    pass.statistics.accumulate(record, rule);
+    inRole(PathRole::List, [&] { userList.writeCard(i, record); });
+    pass.tables->offer(i, record, rule);
+  }
+
+  location.set(kLocationOutput);
+  return inRole(PathRole::List, [&]() -> std::optional<ListPass> {
+    pass.statistics.writeUserListSection(userList, pass.recordTotal);
+    statFile->write(pass.statistics.statFileText(pass.recordTotal));
+    statFile->prepare();
+    const auto topLists = writeTopLists(*pass.tables, fs);
+
+    // Records of two moments (cut short, or rewritten under the scan) make
+    // no lists; the files not committed go, and the old lists stay.
+    if (fs.fileIdentity(kUserFileName) != before) return std::nullopt;
+    // The nine files change together or not at all: a failure or a signal
+    // up to here leaves every list of the last run as it was.
+    endIfSignalled(in.pendingSignal);
+    std::vector<OutputFile*> files = {&userList.file(), statFile.get()};
+    for (const auto& file : topLists) files.push_back(file.get());
+    commitTogether(files);
+    return std::move(pass);
+  });
+}
+
+// Passes until one finds users.tor unchanged from before its scan to after
+// its commit, so that the lists describe one users.tor that stayed still,
+// and the newest one: a change that comes while the lists are committed
+// asks for another pass. What the run records beyond the lists follows
+// this step, once, from the pass that stands.
+ListPass passOverStillUserFile(const PassInputs& in) {
+  for (int pass = 1;; ++pass) {
+    const std::optional<FileIdentity> before = in.fs.fileIdentity(kUserFileName);
+    std::optional<ListPass> done = scanAndCommit(in, before);
+    if (done && in.fs.fileIdentity(kUserFileName) == before) return std::move(*done);
+    if (pass == kMaxListPasses) {
+      in.location.set(kLocationScan);
+      throw userFileUnstableError(kUserFileName, in.fs.resolvedPath(kUserFileName), kMaxListPasses,
+                                  done.has_value());
+    }
+    endIfSignalled(in.pendingSignal);
+  }
+}
+
 }  // namespace
 
 ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const PendingSignal& pendingSignal,
@@ -58,69 +141,45 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   // mervo.ini is checked whole, both sections, before anything is written.
   const MervoIni ini = loadMervoIni(fs);
   const std::optional<WebSettings> web = parseWebSettings(ini.web);
+  std::vector<ProgramFile> own;
+  locateProgramFiles(fs, settingsDirectoryFiles(), own);
   enterTornadoDirectory(fs, setup.tornadoPath);
   // The page's names are the web's, where case matters: no DOS lookup.
   FileSystem& webFs = fs.pathsAsWritten();
   // One list run at a time for a Tornado directory; with it held, what a
   // run that died left of the lists is surely nobody's, and goes.
   const auto lock = inRole(PathRole::TornadoDirectory, [&] { return fs.lockDirectory("."); });
-  // A page that could not be written is found out now, not after the scan.
-  if (web) checkPageDirectory(*web, webFs);
+  locateProgramFiles(fs, tornadoDirectoryFiles(), own);
+  if (web) {
+    // Neither the page nor its JSON copy takes the place of a file the
+    // program reads or writes.
+    refuseProgramFile(webFs, web->page, "page", own);
+    if (!web->json.empty()) refuseProgramFile(webFs, web->json, "json", own);
+    // A page that could not be written is found out now, not after the scan.
+    checkPageDirectory(*web, webFs);
+  }
   const auto written = writtenPaths(fs, web);
+  // A link another user planted, or one to nowhere, is told before the scan.
+  for (const auto& [files, path] : written) files->checkOutputLinks(path);
   for (const auto& [files, path] : written) files->removeLeftovers(path);
 
   location.set(kLocationScan);
   // Two spellings of a name the run writes are told now, not after a scan
   // of a large user file, and before any file is created.
-  // (The page's words tell of a page written after the lists: not yet.)
+  // (The page's and the JSON copy's words tell of a file written after the
+  // lists: not yet.)
   for (const auto& entry : written) {
-    const PathRole role = web && entry.second == web->page ? PathRole::None : PathRole::List;
+    const PathRole role = entry.first == &webFs ? PathRole::None : PathRole::List;
     inRole(role, [&entry] { entry.first->foundName(entry.second); });
   }
-  const std::int64_t recordTotal =
-      inRole(PathRole::UserFile, [&] { return recordCount(fs.fileLength(kUserFileName)); });
-  TopTables tables = tablesFor(recordTotal);
-  UserListWriter userList(inRole(PathRole::List, [&] { return fs.create(kUserListPath); }), location,
-                          flushThreshold);
-  auto statFile = inRole(PathRole::List, [&] { return fs.create(kStatFilePath); });
-  UserFile users(inRole(PathRole::UserFile, [&] { return fs.openRead(kUserFileName); }));
-
-  // The flags are read as numbers once, not once per record and list.
-  const InclusionRule rule(setup);
-  Statistics statistics;
-  UserRecord record;
-  for (std::int64_t i = 1; i <= recordTotal; ++i) {
-    if (i % kSignalCheckInterval == 0) {
-      endIfSignalled(pendingSignal);
-    }
-    location.set(kLocationScan);
-    inRole(PathRole::UserFile, [&] { users.readRecord(i, record); });
-    statistics.accumulate(record, rule);
-    inRole(PathRole::List, [&] { userList.writeCard(i, record); });
-    tables.offer(i, record, rule);
-  }
-
-  location.set(kLocationOutput);
-  inRole(PathRole::List, [&] {
-    statistics.writeUserListSection(userList, recordTotal);
-    statFile->write(statistics.statFileText(recordTotal));
-    statFile->prepare();
-    const auto topLists = writeTopLists(tables, fs);
-
-    // The nine files change together or not at all: a failure or a signal
-    // up to here leaves every list of the last run as it was.
-    endIfSignalled(pendingSignal);
-    std::vector<OutputFile*> files = {&userList.file(), statFile.get()};
-    for (const auto& file : topLists) files.push_back(file.get());
-    commitTogether(files);
-  });
+  const ListPass pass = passOverStillUserFile({fs, location, pendingSignal, setup, flushThreshold});
 
   if (web) {
-    WebPageFacts facts{statistics.statFigures(recordTotal), &tables, std::string(madeAt)};
+    WebPageFacts facts{pass.statistics.statFigures(pass.recordTotal), pass.tables.get(), std::string(madeAt)};
     writeWebPage(webFs, *web, webPageBytes(*web, facts));
     if (!web->json.empty()) writeJsonCopy(webFs, *web, boardJsonBytes(*web, facts));
   }
-  return {recordTotal, web ? web->page : std::string(), web ? web->json : std::string()};
+  return {pass.recordTotal, web ? web->page : std::string(), web ? web->json : std::string()};
 }
 
 }  // namespace mervo

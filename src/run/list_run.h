@@ -14,6 +14,10 @@
 
 namespace mervo {
 
+// How many passes over users.tor a run makes at most while the BBS keeps
+// changing it under the scan.
+inline constexpr int kMaxListPasses = 5;
+
 // About how many bytes of the user list are handed to its file at a time.
 inline constexpr std::size_t kUserListFlushThreshold = std::size_t{1} << 20;
 
@@ -26,7 +30,12 @@ inline constexpr std::size_t kUserListFlushThreshold = std::size_t{1} << 20;
 // `flushThreshold` bytes; a failing write reports the location of the line
 // that sent its piece. When mervo.ini in the start directory asks for it,
 // the web page of the lists (and its JSON copy) follows them, made at
-// `madeAt` (see WebPageFacts).
+// `madeAt` (see WebPageFacts). A users.tor that changes during a pass
+// (between its scan and the commit, or by the end of the commit) is scanned
+// again, up to kMaxListPasses passes, then RunError 70 with words. Before
+// anything is written, a page or JSON copy that is one of the program's own
+// files, and a link on the way to an output that the running user or root
+// did not make, or that leads nowhere, are RunError 75.
 struct ListRunOutcome {
   std::int64_t users = 0;  // how many were listed
   std::string page;        // the web page as mervo.ini names it; "" when none was written

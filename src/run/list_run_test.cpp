@@ -273,16 +273,21 @@ TEST_F(ListRunTest, ASignalAbandonsTheRunAndWritesNothing) {
 
 // users.tor on a BBS that is online: Tornado may append to it, or it may be
 // cut short, while the list run reads it. Reads see the bytes as they are at
-// that moment, at most one record per read, as a file being changed would;
-// `change` happens once, right after the length was measured or right after
-// the first read.
+// that moment, at most one record per read, as a file being changed would.
+// `change` happens at `when`, up to `times` times in all; each change makes
+// the file a new moment of itself, as its change time would.
 class LiveUserFileSystem : public FileSystem {
  public:
-  enum class When { AfterMeasuring, AfterFirstRead };
+  enum class When { AfterMeasuring, AfterFirstRead, AfterCommit, EveryRead };
 
   LiveUserFileSystem(MemoryFileSystem& inner, std::string bytes, When when,
-                     std::function<void(std::string&)> change)
-      : inner_(inner), bytes_(std::move(bytes)), when_(when), change_(std::move(change)) {}
+                     std::function<void(std::string&)> change, int times = 1)
+      : inner_(inner),
+        bytes_(std::move(bytes)),
+        when_(when),
+        change_(std::move(change)),
+        times_(times),
+        listsSeen_(inner.fileIdentity(kListsMark)) {}
 
   std::uint64_t fileLength(const std::string& path) override {
     if (path != kUserFileName) return inner_.fileLength(path);
@@ -293,6 +298,7 @@ class LiveUserFileSystem : public FileSystem {
   std::string readFile(const std::string& path) override { return inner_.readFile(path); }
   std::unique_ptr<InputFile> openRead(const std::string& path) override {
     if (path != kUserFileName) return inner_.openRead(path);
+    ++opened_;
     return std::make_unique<Input>(*this);
   }
   std::unique_ptr<OutputFile> create(const std::string& path) override { return inner_.create(path); }
@@ -304,6 +310,19 @@ class LiveUserFileSystem : public FileSystem {
     return inner_.lockDirectory(path);
   }
   void removeLeftovers(const std::string& path) noexcept override { inner_.removeLeftovers(path); }
+  std::optional<FileIdentity> fileIdentity(const std::string& path) override {
+    if (path != kUserFileName) return inner_.fileIdentity(path);
+    // New lists are in place: Tornado writes just then.
+    if (when_ == When::AfterCommit && inner_.fileIdentity(kListsMark) != listsSeen_) {
+      listsSeen_ = inner_.fileIdentity(kListsMark);
+      changeOnce();
+    }
+    return FileIdentity{7, 7, bytes_.size(), changes_, 0};
+  }
+  std::string resolvedPath(const std::string& path) override { return inner_.resolvedPath(path); }
+  void checkOutputLinks(const std::string& path) override { inner_.checkOutputLinks(path); }
+  // How many times users.tor was opened: one pass each.
+  int passes() const { return opened_; }
 
  private:
   class Input : public InputFile {
@@ -315,7 +334,9 @@ class LiveUserFileSystem : public FileSystem {
           position_ >= bytes.size() ? 0 : std::min({size, kRecordSize, bytes.size() - position_});
       std::copy_n(bytes.data() + position_, n, buffer);
       position_ += n;
-      if (fs_.when_ == When::AfterFirstRead) fs_.changeOnce();
+      if (fs_.when_ == When::EveryRead || (fs_.when_ == When::AfterFirstRead && position_ == n)) {
+        fs_.changeOnce();
+      }
       return n;
     }
 
@@ -325,8 +346,8 @@ class LiveUserFileSystem : public FileSystem {
   };
 
   void changeOnce() {
-    if (changed_) return;
-    changed_ = true;
+    if (changes_ == times_) return;
+    ++changes_;
     change_(bytes_);
   }
 
@@ -334,7 +355,11 @@ class LiveUserFileSystem : public FileSystem {
   std::string bytes_;
   When when_;
   std::function<void(std::string&)> change_;
-  bool changed_ = false;
+  static constexpr const char* kListsMark = "/bbs/mervo/stat.lst";
+  int times_;
+  std::optional<FileIdentity> listsSeen_;
+  int changes_ = 0;
+  int opened_ = 0;
 };
 
 const UserRecord kAnna = makeRecord("Anna", Counts{.calls = 10,
@@ -346,25 +371,46 @@ const UserRecord kAnna = makeRecord("Anna", Counts{.calls = 10,
                                                    .cps = 1000});
 const UserRecord kBen =
     makeRecord("Ben", Counts{.calls = 30, .dlFiles = 8, .dlKBytes = 400, .messages = 2, .cps = 3000});
-// Users that no file may show: they were not there when the file was measured.
+// Users that only a scan of another moment of the file would show.
 const UserRecord kGone =
     makeRecord("Gone", Counts{.calls = 900, .ulFiles = 90, .dlFiles = 90, .messages = 90, .cps = 9000});
 const UserRecord kLate =
     makeRecord("Late", Counts{.calls = 800, .ulFiles = 80, .dlFiles = 80, .messages = 80, .cps = 8000});
 
-// Runs the list run over a users.tor that `change` alters at `when`.
-MemoryFileSystem runOverChangingUserFile(const std::string& users, LiveUserFileSystem::When when,
-                                         std::function<void(std::string&)> change) {
+struct OnlineRun {
   MemoryFileSystem fs;
+  int passes = 0;
+  int failure = 0;  // the error number, 0 when the run succeeded
+  int location = 0;
+  std::string words;
+};
+
+// Runs the list run over a users.tor that `change` alters at `when`, up to
+// `times` times; `before` is put in place of every list first.
+OnlineRun runOverChangingUserFile(const std::string& users, LiveUserFileSystem::When when,
+                                  std::function<void(std::string&)> change, int times = 1,
+                                  const std::string& before = {}) {
+  OnlineRun out;
+  MemoryFileSystem& fs = out.fs;
   fs.addFile("/start/setup.dat", setupDat());
   fs.addDirectory("/bbs/mervo");
+  if (!before.empty()) {
+    for (const std::string& path : listFilePaths()) fs.addFile("/bbs/" + path, before);
+  }
   fs.changeDirectory("/start");
-  LiveUserFileSystem live(fs, users, when, std::move(change));
+  LiveUserFileSystem live(fs, users, when, std::move(change), times);
   ErrorLocation location;
-  runListRun(
-      live, location, [] { return 0; }, 0);
+  try {
+    runListRun(
+        live, location, [] { return 0; }, 0);
+  } catch (const RunError& error) {
+    out.failure = error.number();
+    out.location = location.current();
+    out.words = error.facts().words;
+  }
+  out.passes = live.passes();
   EXPECT_EQ(fs.openOutputs(), 0);
-  return fs;
+  return out;
 }
 
 void expectNoneOf(const MemoryFileSystem& fs, const char* name) {
@@ -374,49 +420,103 @@ void expectNoneOf(const MemoryFileSystem& fs, const char* name) {
   }
 }
 
-const LiveUserFileSystem::When kBothMoments[] = {LiveUserFileSystem::When::AfterMeasuring,
-                                                 LiveUserFileSystem::When::AfterFirstRead};
+// The lists of a run over `users` that nothing changes.
+MemoryFileSystem listsOfStillFile(const std::string& users) {
+  OnlineRun still = runOverChangingUserFile(users, LiveUserFileSystem::When::AfterMeasuring, {}, 0);
+  EXPECT_EQ(still.failure, 0);
+  EXPECT_EQ(still.passes, 1);
+  return std::move(still.fs);
+}
 
-TEST(ListRunOnline, UserFileCutShortGivesTheMeasuredCountWithZerosForTheVanishedRecords) {
-  for (auto when : kBothMoments) {
-    SCOPED_TRACE(when == LiveUserFileSystem::When::AfterMeasuring ? "cut once measured" : "cut while read");
-    MemoryFileSystem fs = runOverChangingUserFile(userFile({kAnna, kBen, kGone, kGone}), when,
-                                                  [](std::string& bytes) { bytes.resize(2 * kRecordSize); });
-    // Four users as measured; the two that vanished read as zeros: they add
-    // nothing but count in the averages, and stand in the callers list with 0.
-    EXPECT_EQ(fs.contents("/bbs/mervo/stat.lst"),
-              "4\r\n40\r\n2\r\n12\r\n100\r\n600\r\n10\r\n0\r\n3\r\n25\r\n150\r\n5\r\n0\r\n2\r\n2000\r\n");
-    EXPECT_EQ(fs.contents("/bbs/mervo/topcall.lst"), "Ben\r\n30\r\nAnna\r\n10\r\n\r\n0\r\n\r\n0\r\n");
-    EXPECT_EQ(fs.contents("/bbs/mervo/topdlf.lst"), "Ben\r\n8\r\n400\r\nAnna\r\n4\r\n200\r\n");
-    EXPECT_EQ(fs.contents("/bbs/mervo/topcps.lst"), "Ben\r\n3000\r\nAnna\r\n1000\r\n");
-    const std::string users = fs.contents("/bbs/mervo/users.lst");
-    EXPECT_NE(users.find("\r\n------------------------- 4 -------------------------\r\n\r\n"
-                         "Name          : \r\n"),
-              std::string::npos);
-    EXPECT_EQ(users.find("- 5 -"), std::string::npos);
-    EXPECT_NE(users.find(" Users                      : 4\r\n Calls                      : 40\r\n"),
-              std::string::npos);
-    expectNoneOf(fs, "Gone");
+void expectSameLists(const MemoryFileSystem& actual, const MemoryFileSystem& expected) {
+  for (const std::string& path : listFilePaths()) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(actual.contents("/bbs/" + path), expected.contents("/bbs/" + path));
   }
 }
 
-TEST(ListRunOnline, RecordsAppendedDuringTheRunAreNotRead) {
-  for (auto when : kBothMoments) {
-    SCOPED_TRACE(when == LiveUserFileSystem::When::AfterMeasuring ? "grown once measured"
-                                                                  : "grown while read");
-    MemoryFileSystem fs = runOverChangingUserFile(userFile({kAnna, kBen}), when, [](std::string& bytes) {
-      bytes += userFile({kLate, kLate});
-    });
-    EXPECT_EQ(fs.contents("/bbs/mervo/stat.lst"),
-              "2\r\n40\r\n2\r\n12\r\n100\r\n600\r\n20\r\n1\r\n6\r\n50\r\n300\r\n10\r\n0\r\n4\r\n2000\r\n");
-    EXPECT_EQ(fs.contents("/bbs/mervo/topcall.lst"), "Ben\r\n30\r\nAnna\r\n10\r\n");
-    EXPECT_EQ(fs.contents("/bbs/mervo/toppost.lst"), "Anna\r\n6\r\nBen\r\n2\r\n");
-    EXPECT_EQ(fs.contents("/bbs/mervo/topulf.lst"), "Anna\r\n2\r\n100\r\n");
-    const std::string users = fs.contents("/bbs/mervo/users.lst");
-    EXPECT_NE(users.find("- 2 -"), std::string::npos);
-    EXPECT_EQ(users.find("- 3 -"), std::string::npos);
-    EXPECT_NE(users.find(" Users                      : 2\r\n"), std::string::npos);
-    expectNoneOf(fs, "Late");
+// Whatever the moment of the change, the lists that stand are those of the
+// file as it stayed still: the pass that saw the change committed nothing,
+// or was followed by one over the newer file.
+TEST(ListRunOnline, UserFileChangedDuringAPassGivesTheListsOfTheFileAsItStayed) {
+  const std::string cutShort = userFile({kAnna, kBen});
+  const std::string grown = userFile({kAnna, kBen, kLate, kLate});
+  struct Case {
+    const char* name;
+    LiveUserFileSystem::When when;
+    std::string users;
+    std::function<void(std::string&)> change;
+    const std::string& after;
+    const char* absent;
+  };
+  const Case cases[] = {
+      {"cut once measured", LiveUserFileSystem::When::AfterMeasuring, userFile({kAnna, kBen, kGone, kGone}),
+       [](std::string& bytes) { bytes.resize(2 * kRecordSize); }, cutShort, "Gone"},
+      {"cut while read", LiveUserFileSystem::When::AfterFirstRead, userFile({kAnna, kBen, kGone, kGone}),
+       [](std::string& bytes) { bytes.resize(2 * kRecordSize); }, cutShort, "Gone"},
+      {"cut once the lists are in place", LiveUserFileSystem::When::AfterCommit,
+       userFile({kAnna, kBen, kGone, kGone}), [](std::string& bytes) { bytes.resize(2 * kRecordSize); },
+       cutShort, "Gone"},
+      {"grown once measured", LiveUserFileSystem::When::AfterMeasuring, userFile({kAnna, kBen}),
+       [](std::string& bytes) {
+         bytes += userFile({kLate, kLate});
+       },
+       grown, "Gone"},
+      {"grown while read", LiveUserFileSystem::When::AfterFirstRead, userFile({kAnna, kBen}),
+       [](std::string& bytes) {
+         bytes += userFile({kLate, kLate});
+       },
+       grown, "Gone"},
+      {"rewritten in place while read", LiveUserFileSystem::When::AfterFirstRead, userFile({kGone, kBen}),
+       [](std::string& bytes) {
+         bytes = userFile({kAnna, kBen});
+       },
+       cutShort, "Gone"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OnlineRun run = runOverChangingUserFile(c.users, c.when, c.change);
+    EXPECT_EQ(run.failure, 0) << run.words;
+    EXPECT_EQ(run.passes, 2);
+    expectSameLists(run.fs, listsOfStillFile(c.after));
+    expectNoneOf(run.fs, c.absent);
+    // No blank cards for vanished records.
+    EXPECT_EQ(run.fs.contents("/bbs/mervo/users.lst").find("Name          : \r\n"), std::string::npos);
+  }
+}
+
+TEST(ListRunOnline, UserFileThatNeverStaysStillEndsTheRunAfterFivePasses) {
+  struct Case {
+    const char* name;
+    LiveUserFileSystem::When when;
+    const char* listsWords;
+    bool listsChanged;
+  };
+  const Case cases[] = {
+      // No pass could commit: the lists of the last run stay.
+      {"changed in every scan", LiveUserFileSystem::When::EveryRead, "the old list files are unchanged",
+       false},
+      // Every pass committed and then saw a change: the lists are whole,
+      // of one moment, though not the newest.
+      {"changed after every commit", LiveUserFileSystem::When::AfterCommit,
+       "the list files describe it as it was just before its last change", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Rewritten with the same bytes: a new moment of the file all the same.
+    OnlineRun run = runOverChangingUserFile(
+        userFile({kAnna, kBen}), c.when, [](std::string&) {}, 1000, "old");
+    EXPECT_EQ(run.failure, kPermissionDenied);
+    EXPECT_EQ(run.location, kLocationScan);
+    EXPECT_EQ(run.passes, kMaxListPasses);
+    EXPECT_NE(run.words.find("/bbs/users.tor changed while mervo read it, in each of 5 runs"),
+              std::string::npos)
+        << run.words;
+    EXPECT_NE(run.words.find(c.listsWords), std::string::npos) << run.words;
+    for (const std::string& path : listFilePaths()) {
+      SCOPED_TRACE(path);
+      EXPECT_EQ(run.fs.contents("/bbs/" + path) != "old", c.listsChanged);
+    }
   }
 }
 

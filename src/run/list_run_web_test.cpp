@@ -235,5 +235,53 @@ TEST_F(ListRunWebTest, ListsThatFailLeaveThePageAsItWas) {
   EXPECT_EQ(fs.contents("/www/top10.html"), "old page");
 }
 
+// A page named like, or leading to, a file the program reads or writes
+// would replace it: refused before anything is written.
+TEST_F(ListRunWebTest, PageThatIsOneOfTheProgramsOwnFilesIsRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    const char* setting;  // a line of [web]
+    const char* own;      // the program's name for the file it would replace
+  };
+  const Case cases[] = {
+      {"page = users.tor", "users.tor"},
+      {"page = USERS.TOR", "users.tor"},
+      {"page = /bbs/mervo/../users.tor", "users.tor"},
+      {"page = ../start/setup.dat", "setup.dat"},
+      {"page = /start/Mervo.Ini", "mervo.ini"},
+      {"page = /start/topcps.dat", "topcps.dat"},  // read when the script editor runs, though missing now
+      {"page = mervo/users.lst", "mervo/users.lst"},
+      {"page = ./mervo/TOPCALL.LST", "mervo/topcall.lst"},
+      {"json = ../start/setup.dat", "setup.dat"},
+  };
+  const std::string users = fs.contents("/bbs/users.tor");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    fs.changeDirectory("/start");
+    const std::string setting = c.setting;
+    const std::string key = setting.substr(0, setting.find(' '));
+    fs.addFile("/start/mervo.ini",
+               "[web]\n" + setting + "\n" + (key == "json" ? "page = /www/top10.html\n" : ""));
+    const auto files = fs.files();
+    const std::optional<RunError> error = failureOf([&] { run(); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->number(), kPathFileAccessError);
+    EXPECT_EQ(location.current(), kLocationSetup);
+    const std::string& words = error->facts().words;
+    EXPECT_NE(words.find("(" + key + " in mervo.ini) is "), std::string::npos) << words;
+    EXPECT_NE(words.find(std::string("the ") + c.own + " that mervo itself reads or writes"),
+              std::string::npos)
+        << words;
+    EXPECT_EQ(fs.files(), files);
+    listsAreOld();
+    EXPECT_EQ(fs.contents("/bbs/users.tor"), users);
+  }
+}
+
+TEST_F(ListRunWebTest, PageNamedLikeAProgramFileInADirectoryOfItsOwnIsWritten) {
+  fs.addFile("/start/mervo.ini", "[web]\npage = /www/users.tor\n");
+  run();
+  EXPECT_NE(fs.contents("/www/users.tor").find("<html"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace mervo

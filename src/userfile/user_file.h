@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "base/run_error.h"
 #include "files/background_task.h"
 #include "files/file_system.h"
 #include "userfile/user_record.h"
@@ -17,6 +19,12 @@ inline constexpr const char* kUserFileName = "users.tor";
 // Records in a file of `length` bytes: length / 624 rounded to nearest,
 // halves to even.
 std::int64_t recordCount(std::uint64_t length);
+
+// `path` (shown as `shown`) changed during every one of `passes` passes
+// over it; `listsWritten` whether the last pass's lists were committed
+// before it changed again. 70: another program holds the file.
+RunError userFileUnstableError(const std::string& path, const std::string& shown, int passes,
+                               bool listsWritten);
 
 class UserFile {
  public:

@@ -55,7 +55,7 @@ TEST(WebPageFileTest, FailureKeepsTheOldPageAndNamesThePage) {
       WebSettings settings;
       settings.page = "/www/top.html";
       settings.json = "/www/top.json";
-      const auto error = web_test::failureOf([&] { output.write(faulty, settings, "new"); });
+      const auto error = web_test::failureOf([&] { output.write(faulty, settings, "<!DOCTYPE html>new"); });
       ASSERT_TRUE(error);
       EXPECT_EQ(error->number(), c.number);
       EXPECT_EQ(error->facts().path, output.path);

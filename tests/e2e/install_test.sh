@@ -251,7 +251,13 @@ fi
 
 case="systemd units"
 if command -v systemd-analyze >/dev/null; then
-  examples=$local_root/share/doc/mervo/examples
+  # The service starts the program itself, which verify looks for: here
+  # below DESTDIR, not yet in /usr/local.
+  examples=$root/units
+  mkdir -p "$examples"
+  for unit in mervo-do.service mervo-do.timer mervo-do.path; do
+    sed "s|/usr/local/bin/mervo|$local_root/bin/mervo|" "$local_root/share/doc/mervo/examples/$unit" >"$examples/$unit"
+  done
   # Documentation=man:mervo(1) must be found too: in the installed tree.
   verify=$(cd "$examples" && MANPATH=$local_root/share/man systemd-analyze verify \
     ./mervo-do.service ./mervo-do.timer ./mervo-do.path 2>&1) || fail "systemd-analyze verify: $verify"

@@ -5,9 +5,10 @@
 #    while DO runs again and again over user files that give other lists
 #    only ever sees complete versions of them.
 #  - A users.tor that grows (records appended) or shrinks (cut short) in the
-#    middle of a run gives a full set of lists that agree with each other:
-#    the records counted when the run began, those past a new end as zeros,
-#    nothing of the appended ones.
+#    middle of a run gives a full set of lists that agree with each other
+#    and with users.tor as it stood still at the end: the run scans it
+#    again. One that never stays still ends the run after five scans, with
+#    the old lists as they were.
 mervo=$1
 build=$2
 source "$(dirname "$0")/lib.sh"
@@ -106,7 +107,7 @@ card_figures() {
     /^-+ [0-9]+ -+\r$/ { cards++; last = $2 }
     /^Name          : / { if ($0 == "Name          : \r") { if (!unnamed) unnamed = last } else named = last }
     /^Calls         : / { calls += $3; if ($3 > most) most = $3 }
-    END { printf "%d %d %d %d %d %d\n", cards, calls, most, last, named, unnamed }
+    END { printf "%d %.0f %.0f %d %d %d\n", cards, calls, most, last, named, unnamed }
   ' "$1"
 }
 # The 15 numbers of the statistics section of users.lst, as stat.lst has them.
@@ -114,10 +115,11 @@ section_numbers() {
   LC_ALL=C sed -n '/^-* Statistics -*\r$/,$p' "$1" | LC_ALL=C sed -n 's/^ [A-Za-z ]* : \(-\{0,1\}[0-9]*\)\r$/\1/p'
 }
 
-# consistent NAME DIR N: the nine lists of DIR are whole and agree with
-# each other and with N records.
+# consistent NAME DIR N [LATE]: the nine lists of DIR are whole and agree
+# with each other and with N records; with LATE, the late record (appended
+# last) tops every list, otherwise nothing of it is there.
 consistent() {
-  local name=$1 out=$2/tornado/mervo n=$3 cards calls most last named unnamed
+  local name=$1 out=$2/tornado/mervo n=$3 late=${4:-} cards calls most last named unnamed
   for list in "${list_names[@]}"; do check "$name: $list.lst there" test -f "$out/$list.lst"; done
   check "$name: stat.lst is 15 numbers" test "$(grep -c $'^-\\{0,1\\}[0-9][0-9]*\r$' "$out/stat.lst")" = 15 -a \
     "$(wc -l <"$out/stat.lst")" = 15
@@ -130,10 +132,18 @@ consistent() {
   check_eq "$name: the calls total is the cards' sum" "$calls" "$(sed -n 2p "$out/stat.lst" | tr -d '\r')"
   check_eq "$name: the top caller has the most calls of any card" "$(sed -n 2p "$out/topcall.lst" | tr -d '\r')" "$most"
   check_eq "$name: ten top callers" "$(wc -l <"$out/topcall.lst")" 20
-  for list in topcall topcps topdlf topdlkb toppost topulf topulkb; do
-    check "$name: nothing of the late record in $list.lst" test -z "$(grep -a 'Late Caller' "$out/$list.lst")"
-  done
-  check "$name: nothing of the late record in users.lst" test -z "$(grep -a -m1 'Late Caller' "$out/users.lst")"
+  if [ -n "$late" ]; then
+    for list in topcall topcps topdlf topdlkb toppost topulf topulkb; do
+      check_eq "$name: the late record tops $list.lst" "$(head -1 "$out/$list.lst" | tr -d '\r')" "Late Caller"
+    done
+    check_eq "$name: the late record is the last card" "$(grep -a 'Name          : ' "$out/users.lst" | tail -1 | tr -d '\r')" \
+      "Name          : Late Caller"
+  else
+    for list in topcall topcps topdlf topdlkb toppost topulf topulkb; do
+      check "$name: nothing of the late record in $list.lst" test -z "$(grep -a 'Late Caller' "$out/$list.lst")"
+    done
+    check "$name: nothing of the late record in users.lst" test -z "$(grep -a -m1 'Late Caller' "$out/users.lst")"
+  fi
   check "$name: no temporary file left" test -z "$(find "$2" -name '.*')"
 }
 
@@ -143,41 +153,58 @@ running() {
   read -r _ _ state _ 2>/dev/null <"/proc/$1/stat" && [ "$state" != Z ]
 }
 
-# Records appended while DO reads: the appender starts once the run is
-# under way and goes on until it ends.
+# Records appended while DO reads: a burst once the run is under way, as
+# Tornado adds a few callers; the run scans users.tor again once it has
+# stayed still, and lists them all.
 grow=$E2E_TMP/grow
 make_bbs "$grow" "$variants/big"
 (cd "$grow" && exec "$mervo" DO </dev/null >"$E2E_TMP/grow.out" 2>&1) &
 pid=$!
 check "growing: the run got under way" until_writing "$grow" "$pid"
 appended=0
-while running "$pid" && [ $appended -lt 5000 ]; do
+while [ $appended -lt 50 ]; do
   cat "$E2E_TMP/late.rec" >>"$grow/tornado/users.tor"
   appended=$((appended + 1))
 done
 wait "$pid"
 check_eq "growing: DO succeeded" "$?" 0
-echo "growing: $appended records appended during the run"
-check "growing: records were appended" test "$appended" -gt 0
-consistent growing "$grow" $records
+consistent growing "$grow" $((records + appended)) late
 rm -rf "$grow" # a few hundred megabytes
 
 # Cut short while DO reads, 300 bytes into the record after cut_records:
-# the records from where the reading was at the cut read as zeros (that
-# record keeps the name it begins with).
+# the lists are those of the records left, with no card for a vanished one
+# (the 300 bytes round down to no record).
 cut=$E2E_TMP/cut
 make_bbs "$cut" /dev/null
-mv "$variants/big" "$cut/tornado/users.tor"
+cp "$variants/big" "$cut/tornado/users.tor"
 (cd "$cut" && exec "$mervo" DO </dev/null >"$E2E_TMP/cut.out" 2>&1) &
 pid=$!
 check "cut short: the run got under way" until_writing "$cut" "$pid"
 truncate -s $((cut_records * 624 + 300)) "$cut/tornado/users.tor"
 wait "$pid"
 check_eq "cut short: DO succeeded" "$?" 0
-consistent "cut short" "$cut" $records
+consistent "cut short" "$cut" $cut_records
 read -r cards calls most last named unnamed < <(card_figures "$cut/tornado/mervo/users.lst")
-echo "cut short: records 1 to $named read whole or in part, $((records - named)) as zeros"
-check "cut short: the cut came during the run" test "$unnamed" -gt 0
-check "cut short: named cards first, then only zeros" test "$named" -ge $((cut_records + 1)) -a "$unnamed" -eq $((named + 1))
+check_eq "cut short: no card without a name" "$unnamed" 0
+rm -rf "$cut"
+
+# Written to all the time: five scans, then the run gives up, and the lists
+# of the last run stay.
+busy=$E2E_TMP/busy
+make_bbs "$busy" "$variants/v1"
+run_do "$busy" || { echo "DO over v1 failed" >&2; exit 1; }
+cp "$variants/big" "$busy/tornado/users.tor"
+before=$(sha1sum "$busy"/tornado/mervo/*)
+(cd "$busy" && exec "$mervo" DO </dev/null >"$E2E_TMP/busy.out" 2>&1) &
+pid=$!
+while running "$pid"; do touch "$busy/tornado/users.tor"; done
+wait "$pid"
+status=$?
+check_eq "never still: DO gave up" "$status $(head -1 "$E2E_TMP/busy.out")" \
+  "1  Warning!!! Error # 70 in line # 333 . Please Connect To Author at 2:463/59.37!"
+check "never still: the words say why" grep -q "changed while mervo read it, in each of 5 runs" "$E2E_TMP/busy.out"
+check_eq "never still: the old lists as they were" "$(sha1sum "$busy"/tornado/mervo/*)" "$before"
+check "never still: no temporary file left" test -z "$(find "$busy" -name '.*')"
+rm "$variants/big"
 
 e2e_finish

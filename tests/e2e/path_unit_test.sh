@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # The shipped systemd examples at work: mervo-do.path starts mervo-do.service
 # whenever users.tor changes. Changes that come while a run is under way
-# must neither start a second run beside it nor be lost: one more run
-# follows, and the lists end up describing the last users.tor. A reader of
-# the lists meanwhile always finds whole files.
+# must neither start a second run beside it nor be lost: the run reads
+# users.tor once more, and the lists end up describing the last users.tor.
+# A reader of the lists meanwhile always finds whole files.
 #
 # systemd runs here as a private user manager (systemd --user) in a mount
 # namespace of its own, with a tmpfs over /run so that it takes the machine
 # as booted with systemd; the host's /run is never touched. The units are
 # the installed examples with the BBS's paths pointed at a temporary
-# directory, no User= line, and the program behind a wrapper that holds each
-# run open for a second and notes its start and end. Where systemd or a
+# directory, no User= line, and the program behind a wrapper that notes each
+# run's start, its process and its end. The users.tor that starts the run is
+# large, so that the changes come while the run reads it. Where systemd or a
 # mount namespace is not available, it skips (77).
 set -u
 mervo=$(realpath "$1")
@@ -50,7 +51,7 @@ cmake --install "$build" --prefix "$prefix" >"$E2E_TMP/install.log" 2>&1 || {
 cp "$prefix/share/mervo/"*.dat "$bbs/"
 # As in the examples, the settings directory is the Tornado directory.
 sed -i "1s|.*|$bbs\r|" "$bbs/setup.dat"
-for n in 10 20 30 40 50; do "$build/tools/make_demo" --generate "$n" "$E2E_TMP/users.$n" >/dev/null; done
+for n in 10 30 40 50 200000; do "$build/tools/make_demo" --generate "$n" "$E2E_TMP/users.$n" >/dev/null; done
 # Tornado rewrites users.tor in place; the path unit sees the file closed.
 write_users() { cat "$E2E_TMP/users.$1" >"$bbs/users.tor"; }
 write_users 10
@@ -60,8 +61,9 @@ cat >"$E2E_TMP/slow-mervo" <<EOF
 #!/bin/sh
 mkdir "$E2E_TMP/running" 2>/dev/null || echo overlap >>"$runs"
 echo start >>"$runs"
-sleep 1
-"$mervo" "\$@"
+"$mervo" "\$@" &
+echo \$! >"$E2E_TMP/mervo.pid"
+wait \$!
 status=\$?
 echo end >>"$runs"
 rmdir "$E2E_TMP/running"
@@ -114,9 +116,10 @@ idle_after() {  # RUNS: that many runs have ended and the service is inactive
   [ "$(count end)" -ge "$1" ] && [ "$(state mervo-do.service)" = inactive ]
 }
 
-write_users 20
-started() { [ "$(count start)" -ge 1 ]; }
+write_users 200000
+started() { [ "$(count start)" -ge 1 ] && [ -s "$E2E_TMP/mervo.pid" ]; }
 check "a change of users.tor starts a run" e2e_until started
+check "the run reads users.tor" e2e_until_writing "$(cat "$E2E_TMP/mervo.pid")" "$bbs/mervo"
 # Three more changes while that run is under way.
 write_users 30
 write_users 40
@@ -128,10 +131,10 @@ while { [ "$(state mervo-do.service)" != inactive ] || [ "$(count end)" -lt "$(c
   [ -f "$bbs/mervo/stat.lst" ] && ! lists_whole && torn=$((torn + 1))
   sleep 0.05
 done
-check "the runs end" e2e_until idle_after 2
+check "the runs end" e2e_until idle_after 1
 check "changes during a run start no second run beside it" test "$(count overlap)" -eq 0
-check "changes during a run lead to one more run after it ($(count start) runs)" \
-  test "$(count start)" -ge 2 -a "$(count start)" -le 3
+check "changes during a run are read by that run ($(count start) runs)" \
+  test "$(count start)" -ge 1 -a "$(count start)" -le 2
 check "the lists describe the last users.tor ($(users_in_lists) users)" test "$(users_in_lists)" = 50
 check "a reader never finds a list half written" test "$torn" -eq 0
 

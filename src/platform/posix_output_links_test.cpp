@@ -1,0 +1,178 @@
+// Symbolic links on the way to a file the program writes, through the real
+// kernel: whose link is followed, and where a link may lead.
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "base/run_error.h"
+#include "platform/posix_file_system.h"
+#include "platform/posix_output_file.h"
+#include "platform/scratch_directory_for_tests.h"
+
+namespace mervo {
+namespace {
+
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+// A user with no name: another member of the BBS's group, say.
+constexpr uid_t kStranger = 65533;
+
+class PosixOutputLinksTest : public ScratchDirectory {
+ public:
+  void SetUp() override {
+    ScratchDirectory::SetUp();
+    if (!runningAsRoot()) GTEST_SKIP() << "links of other users are made with lchown, as root";
+    fresh();
+  }
+  // The list directory and the BBS user's home, as new.
+  void fresh() {
+    std::filesystem::remove_all(path("mervo"));
+    std::filesystem::remove_all(path("home"));
+    makeDirectory("mervo");
+    makeDirectory("home");
+    put("home/notes.txt", "the BBS user's own notes");
+  }
+
+  void link(const std::string& target, const std::string& name, uid_t owner) {
+    std::filesystem::create_symlink(target, path(name));
+    ASSERT_EQ(::lchown(path(name).c_str(), owner, static_cast<gid_t>(-1)), 0);
+  }
+
+ protected:
+  // The failure of writing `name`, or none: its error number and words.
+  static std::pair<int, std::string> written(PosixFileSystem& fs, const std::string& name) {
+    try {
+      fs.checkOutputLinks(name);
+      replaceFile(fs, name, "the lists");
+      return {0, ""};
+    } catch (const RunError& error) {
+      return {error.number(), error.facts().words};
+    }
+  }
+
+  PosixFileSystem fs_;
+};
+
+// The running user is root here: its links and root's are one. Another
+// user's link is refused wherever it stands in a chain of links, and no
+// link leads to a file that does not exist yet.
+TEST_F(PosixOutputLinksTest, OutputLinksByOwnerAndTarget) {
+  struct Case {
+    const char* name;
+    std::function<void(PosixOutputLinksTest&)> plant;
+    int number;
+    std::string words;  // a part of the words; "" when the write succeeds
+  };
+  const Case cases[] = {
+      {"the running user's own link", [](auto& t) { t.link("../home/notes.txt", "mervo/users.lst", 0); }, 0,
+       ""},
+      {"a link to the running user's link",
+       [](auto& t) {
+         t.link("../home/notes.txt", "home/link.txt", 0);
+         t.link("../home/link.txt", "mervo/users.lst", 0);
+       },
+       0, ""},
+      {"another user's link", [](auto& t) { t.link("../home/notes.txt", "mervo/users.lst", kNobody); },
+       kPathFileAccessError,
+       "/mervo/users.lst is a symbolic link owned by user nobody, who is neither user root (who runs mervo) "
+       "nor root"},
+      {"the running user's link to another user's link",
+       [](auto& t) {
+         t.link("../home/notes.txt", "home/link.txt", kStranger);
+         t.link("../home/link.txt", "mervo/users.lst", 0);
+       },
+       kPathFileAccessError, "/home/link.txt is a symbolic link owned by user with uid 65533"},
+      {"a dangling link", [](auto& t) { t.link("../home/created.txt", "mervo/users.lst", 0); },
+       kPathFileAccessError, "/mervo/users.lst is a symbolic link to "},
+      {"a link into a missing directory", [](auto& t) { t.link("../nowhere/x.txt", "mervo/users.lst", 0); },
+       kPathFileAccessError, "/nowhere/x.txt, which does not exist; mervo creates no file through a link"},
+      {"another user's dangling link",
+       [](auto& t) { t.link("../home/created.txt", "mervo/users.lst", kNobody); }, kPathFileAccessError,
+       "owned by user nobody"},
+      {"a loop of links",
+       [](auto& t) {
+         t.link("stat.lst", "mervo/users.lst", 0);
+         t.link("users.lst", "mervo/stat.lst", 0);
+       },
+       kPathNotFound, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    c.plant(*this);
+    const auto [number, words] = written(fs_, path("mervo/users.lst"));
+    EXPECT_EQ(number, c.number) << words;
+    EXPECT_NE(words.find(c.words), std::string::npos) << words;
+    const bool followed = c.number == 0;
+    EXPECT_EQ(get("home/notes.txt"), followed ? "the lists" : "the BBS user's own notes");
+    EXPECT_FALSE(std::filesystem::exists(path("home/created.txt")));
+    EXPECT_FALSE(std::filesystem::exists(path("nowhere")));
+    // Nothing but the planted links and the user's own files.
+    for (const char* directory : {"mervo", "home"}) {
+      for (const std::string& name : entries(directory)) EXPECT_NE(name.front(), '.') << name;
+    }
+  }
+}
+
+TEST_F(PosixOutputLinksTest, LeftoversAreNotLookedForThroughAnotherUsersLink) {
+  put("home/.notes.txt.Ab12Cd", "looks like ours, but beside another user's aim");
+  link("../home/notes.txt", "mervo/users.lst", kNobody);
+  fs_.removeLeftovers(path("mervo/users.lst"));
+  EXPECT_EQ(entries("home"), (std::set<std::string>{"notes.txt", ".notes.txt.Ab12Cd"}));
+  // The same link made by the running user: there it is a leftover of ours.
+  ASSERT_EQ(::lchown(path("mervo/users.lst").c_str(), ::geteuid(), static_cast<gid_t>(-1)), 0);
+  fs_.removeLeftovers(path("mervo/users.lst"));
+  EXPECT_EQ(entries("home"), std::set<std::string>{"notes.txt"});
+}
+
+// As an ordinary user, in a child process: its own links and root's are
+// followed, another user's is not.
+TEST_F(PosixOutputLinksTest, AnOrdinaryUserFollowsItsOwnLinksAndRootsOnly) {
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  for (const char* sub : {"mervo", "home"}) ASSERT_EQ(::chown(path(sub).c_str(), kNobody, kNogroup), 0);
+  ASSERT_EQ(::chown(path("home/notes.txt").c_str(), kNobody, kNogroup), 0);
+  put("home/root.txt", "root's");
+  ASSERT_EQ(::chown(path("home/root.txt").c_str(), kNobody, kNogroup), 0);
+  put("home/stranger.txt", "a stranger's aim");
+  ASSERT_EQ(::chown(path("home/stranger.txt").c_str(), kNobody, kNogroup), 0);
+  link("../home/notes.txt", "mervo/users.lst", kNobody);
+  link("../home/root.txt", "mervo/stat.lst", 0);
+  link("../home/stranger.txt", "mervo/topcall.lst", kStranger);
+
+  struct Case {
+    const char* name;
+    int number;
+  };
+  const Case cases[] = {
+      {"mervo/users.lst", 0}, {"mervo/stat.lst", 0}, {"mervo/topcall.lst", kPathFileAccessError}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (::setgroups(0, nullptr) != 0 || ::setresgid(kNogroup, kNogroup, kNogroup) != 0 ||
+          ::setresuid(kNobody, kNobody, kNobody) != 0) {
+        ::_exit(200);
+      }
+      PosixFileSystem fs;
+      ::_exit(written(fs, path(c.name)).first);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.number);
+  }
+  EXPECT_EQ(get("home/notes.txt"), "the lists");
+  EXPECT_EQ(get("home/root.txt"), "the lists");
+  EXPECT_EQ(get("home/stranger.txt"), "a stranger's aim");
+}
+
+}  // namespace
+}  // namespace mervo

@@ -1,0 +1,34 @@
+#pragma once
+// Every file the program reads or writes, gathered in one place so that a
+// path the SysOp gives for a file of another kind (the web page) can be
+// refused when it is one of them, before anything is written.
+
+#include <string>
+#include <vector>
+
+#include "files/file_place.h"
+#include "files/file_system.h"
+
+namespace mervo {
+
+// The files of the settings directory: setup.dat, mervo.ini and the seven
+// script settings files.
+std::vector<std::string> settingsDirectoryFiles();
+// The files of the Tornado directory: users.tor and the list files.
+std::vector<std::string> tornadoDirectoryFiles();
+
+struct ProgramFile {
+  std::string name;  // as the program names it
+  FilePlace place;
+};
+
+// Where each of `names` leads from the current directory.
+void locateProgramFiles(FileSystem& fs, const std::vector<std::string>& names,
+                        std::vector<ProgramFile>& into);
+
+// RunError 75 with words when `path` (`key` in mervo.ini) is, or resolves
+// to, one of `own`.
+void refuseProgramFile(FileSystem& fs, const std::string& path, const std::string& key,
+                       const std::vector<ProgramFile>& own);
+
+}  // namespace mervo
