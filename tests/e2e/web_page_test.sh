@@ -5,7 +5,9 @@
 # Chromium dumps.
 # Every list holds the entries of its list file, every figure of stat.lst
 # is there, nothing reaches past the window, and a hostile name is shown as
-# text. The page, what was found and the screenshots stay in
+# text. The JSON copy holds the same entries and figures, and, where the
+# run keeps the board's history, the entries of each period's list files
+# too. The page, what was found and the screenshots stay in
 # <build>/e2e-artefacts/web_page/ for a look.
 set -u
 mervo=$1
@@ -35,6 +37,7 @@ hostile='<i>&amp;"Q"'$'\x01''</i>'  # 16 bytes: markup, a reference, quotes, a c
 mkdir -p "$root/www"
 printf '[web]\r\npage = %s\r\ntitle = Pelvane BBS <demo>\r\ncodepage = 437\r\njson = %s\r\n' \
   "$root/www/top10.html" "$root/www/top10.json" >"$root/d/mervo.ini"
+printf '[history]\r\nperiods = week, month\r\n' >>"$root/d/mervo.ini"
 (cd "$root/d" && "$mervo" DO </dev/null >"$root/out" 2>&1) || fail "DO failed: $(cat "$root/out")"
 page=$root/www/top10.html
 [ -s "$page" ] || { echo "FAIL: no page written"; exit 1; }
@@ -44,8 +47,15 @@ json=$root/www/top10.json
 cp "$json" "$artefacts/top10.json" 2>/dev/null
 jq -e . "$json" >/dev/null || fail "the JSON does not parse"
 [ "$(jq .version "$json")" = 1 ] || fail "the JSON's version is $(jq .version "$json")"
+# The periods the JSON copy holds: all time alone, or, once the run keeps
+# the history, all time and the two asked for.
+periods=$(jq -r '[.periods[].key] | join(" ")' "$json")
+case "$(jq .history "$json") $periods" in
+  "false all" | "true all week month") ;;
+  *) fail "the JSON has history $(jq .history "$json") and periods $periods" ;;
+esac
 size=$(wc -c <"$page")
-[ "$size" -le 51200 ] || fail "the page is $size bytes"
+[ "$size" -le $((51200 * $(wc -w <<<"$periods"))) ] || fail "the page is $size bytes for periods $periods"
 grep -qi '<script\|<link\|src=\|url(\|@import\|http' "$page" && fail "the page fetches or runs something"
 if command -v tidy >/dev/null; then
   tidy -q -e "$page" >"$artefacts/tidy.txt" 2>&1 || fail "tidy: $(cat "$artefacts/tidy.txt")"
@@ -59,27 +69,38 @@ as_shown() {  # code page 437 text as the page shows it, control bytes as their 
   for i in "${!glyphs[@]}"; do text=${text//$(printf "\\x$(printf %02x $((i + 1)))")/${glyphs[$i]}}; done
   printf '%s' "$text"
 }
-expected=$root/expected
-: >"$expected"
-for list in topcall topcps topdlf topdlkb toppost topulf topulkb; do
-  case $list in topdl* | topul*) size=3 ;; *) size=2 ;; esac
-  mapfile -t lines < <(tr -d '\r' <"$root/d/tornado/mervo/$list.lst")
-  for ((i = 0; i + size <= ${#lines[@]}; i += size)); do
-    entry="$list|$(printf '%s' "${lines[i]}" | as_shown)|${lines[i + 1]}"
-    [ "$size" -eq 3 ] && entry+="|${lines[i + 2]}"
-    echo "$entry" >>"$expected"
+list_entries() {  # DIRECTORY PREFIX: "PREFIXlist|name|value[|value]" of the seven list files there
+  local list size lines i entry
+  for list in topcall topcps topdlf topdlkb toppost topulf topulkb; do
+    case $list in topdl* | topul*) size=3 ;; *) size=2 ;; esac
+    mapfile -t lines < <(tr -d '\r' <"$1/$list.lst")
+    for ((i = 0; i + size <= ${#lines[@]}; i += size)); do
+      entry="$2$list|$(printf '%s' "${lines[i]}" | as_shown)|${lines[i + 1]}"
+      [ "$size" -eq 3 ] && entry+="|${lines[i + 2]}"
+      echo "$entry"
+    done
   done
+}
+expected=$root/expected
+list_entries "$root/d/tornado/mervo" "" >"$expected"
+: >"$root/expected-periods"
+for period in $periods; do
+  if [ "$period" = all ]; then
+    sed 's/^/all|/' "$expected" >>"$root/expected-periods"
+  else
+    list_entries "$root/d/tornado/mervo/$period" "$period|" >>"$root/expected-periods"
+  fi
 done
 mapfile -t stat < <(tr -d '\r' <"$root/d/tornado/mervo/stat.lst")
 
 # --- The JSON copy holds the very entries (an empty row padded to its
 # columns, as in the file) and the figures of stat.lst but the password
 # length (its 13th).
-jq -r '.periods[] | select(.key == "all") | .lists[] as $l | $l.entries[] |
-  [$l.key, .name] + (.figures | map(tostring)) + [range(($l.columns | length) - (.figures | length)) | ""] |
+jq -r '.periods[] as $p | $p.lists[] as $l | $l.entries[] |
+  [$p.key, $l.key, .name] + (.figures | map(tostring)) + [range(($l.columns | length) - (.figures | length)) | ""] |
   join("|")' "$json" >"$root/json-entries"
-diff "$root/json-entries" "$expected" >"$root/diff" || fail "the JSON's lists differ from the list files: $(cat "$root/diff")"
-[ "$(jq '.periods | length' "$json")" = 1 ] || fail "without a history the JSON has periods besides all time"
+diff "$root/json-entries" "$root/expected-periods" >"$root/diff" ||
+  fail "the JSON's lists differ from the list files: $(cat "$root/diff")"
 jq -r '.statistics.totals[], .statistics.averages[]' "$json" >"$root/json-figures"
 diff "$root/json-figures" <(printf '%s\n' "${stat[@]:0:12}" "${stat[@]:13}") >"$root/diff" ||
   fail "the JSON's figures differ from stat.lst: $(cat "$root/diff")"
@@ -101,12 +122,13 @@ window.addEventListener('load', () => {
     if (box.width && (box.right > width + 0.5 || box.left < -0.5)) found.push('outside ' + el.tagName + ' ' + el.className);
     if (el.scrollWidth > el.clientWidth + 1 && view.getComputedStyle(el).display !== 'inline') found.push('overflows ' + el.tagName + ' ' + el.className);
   }
-  for (const section of doc.querySelectorAll('section.list')) {
+  // All time: the lists whose ids are the list files' own.
+  for (const section of doc.querySelectorAll('section.list:not([id*="-"])')) {
     let bars = 0;
     for (const row of section.querySelectorAll('tbody tr')) {
-      const cells = [...row.cells].slice(1).map(cell => cell.textContent.replace(/,/g, ''));
+      const cells = [...row.cells].filter(cell => !cell.matches('.rank, .mv')).map(cell => cell.textContent.replace(/,/g, ''));
       found.push('entry ' + section.id + '|' + cells.join('|'));
-      if (parseFloat(view.getComputedStyle(row.cells[1]).backgroundSize) > 0) bars++;
+      if (parseFloat(view.getComputedStyle(row.querySelector('td.name')).backgroundSize) > 0) bars++;
     }
     found.push('bars ' + section.id + ' ' + bars);
   }
