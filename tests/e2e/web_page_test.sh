@@ -118,6 +118,10 @@ window.addEventListener('load', () => {
   found.push('height ' + Math.ceil(doc.documentElement.scrollHeight));
   found.push('scroll ' + (doc.documentElement.scrollWidth > width ? 'wider' : 'fits'));
   for (const el of doc.querySelectorAll('body *')) {
+    // Words for a screen reader are hidden in a box of one pixel, the
+    // period switch's buttons under their labels, and the chart's parts are
+    // held against the chart's box by the history's test.
+    if (el.closest('.sr, svg') || el.matches('.periods>input')) continue;
     const box = el.getBoundingClientRect();
     if (box.width && (box.right > width + 0.5 || box.left < -0.5)) found.push('outside ' + el.tagName + ' ' + el.className);
     if (el.scrollWidth > el.clientWidth + 1 && view.getComputedStyle(el).display !== 'inline') found.push('overflows ' + el.tagName + ' ' + el.className);
