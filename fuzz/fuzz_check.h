@@ -20,7 +20,7 @@ inline void check(bool holds, const char* what) {
 
 // The cursor stands on the 80x25 screen (column 81: a line end pending)
 // and every cell has a colour of the palette.
-inline void checkScreen(const TextScreen& screen) {
+inline void checkScreen(const ScreenPicture& screen) {
   check(screen.cursorRow() >= 1 && screen.cursorRow() <= TextScreen::kRows, "cursor row on the screen");
   check(screen.cursorColumn() >= 1 && screen.cursorColumn() <= TextScreen::kColumns + 1,
         "cursor column on the screen");
@@ -29,7 +29,7 @@ inline void checkScreen(const TextScreen& screen) {
         "current colours in the palette");
 }
 
-inline void checkCells(const TextScreen& screen) {
+inline void checkCells(const ScreenPicture& screen) {
   for (int row = 1; row <= TextScreen::kRows; ++row) {
     check(screen.rowText(row).size() == static_cast<std::size_t>(TextScreen::kColumns), "80 columns a row");
     for (int column = 1; column <= TextScreen::kColumns; ++column) {

@@ -26,10 +26,10 @@
 #include "fuzz_input.h"
 #include "run/closing_screen.h"
 #include "run/error_trap.h"
+#include "script_settings/script_editor_screen.h"
+#include "script_settings/script_settings.h"
+#include "script_settings/script_settings_editor.h"
 #include "scripted_keys.h"
-#include "scripts/script_editor_screen.h"
-#include "scripts/script_settings.h"
-#include "scripts/script_settings_editor.h"
 
 namespace {
 

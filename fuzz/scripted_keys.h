@@ -1,6 +1,6 @@
 #pragma once
 // The keyboard of a fuzz run: the input's bytes as keys, a NUL and the
-// byte after it making one key without a character (as pollKey gives it).
+// byte after it making one key without a character (as the keyboard gives it).
 // When the keys run out it throws KeysRanOut, which only the harness
 // catches: an editor that neither saved nor left ends there, untouched by
 // anything the harness would have to make up.
@@ -27,9 +27,9 @@ class ScriptedKeys : public ScreenBackend {
     }
   }
 
-  void show(const TextScreen& screen) override { checkScreen(screen); }
+  void show(const ScreenPicture& screen) override { checkScreen(screen); }
 
-  std::string waitKey(const TextScreen& screen) override {
+  std::string waitKey(const ScreenPicture& screen) override {
     checkScreen(screen);
     if (next_ >= keys_.size()) throw KeysRanOut{};
     return keys_[next_++];

@@ -32,9 +32,15 @@ struct SetupConfig {
   std::string& tornadoPath() { return lines[0]; }
   std::string& sysopLevel() { return lines[1]; }
   std::string& coSysopLevel() { return lines[2]; }
-  // Flag of pair `pair` (0-based file order): the sysop flag or the coSysop
-  // flag.
-  std::string& flag(int pair, bool coSysop) { return lines[3 + 2 * pair + (coSysop ? 1 : 0)]; }
+  // Flag of pair `pair` (0-based file order): the sysop flag or the
+  // coSysop flag.
+  std::string& flag(int pair, bool coSysop) { return lines[flagLine(pair, coSysop)]; }
+  const std::string& flag(int pair, bool coSysop) const { return lines[flagLine(pair, coSysop)]; }
+
+ private:
+  static std::size_t flagLine(int pair, bool coSysop) {
+    return static_cast<std::size_t>(3 + 2 * pair + (coSysop ? 1 : 0));
+  }
 };
 
 struct ListRunSetup {

@@ -6,6 +6,7 @@
 #include "config/setup_config.h"
 #include "config/setup_form.h"
 #include "text/help_box.h"
+#include "text/save_failure_notice.h"
 #include "text/screen_kit.h"
 #include "text/text_format.h"
 
@@ -33,17 +34,22 @@ bool isTextRow(int row) {
 
 class SetupEditor {
  public:
-  SetupEditor(TextScreen& screen, SetupConfig& config) : screen_(screen), config_(config) {}
+  SetupEditor(TextScreen& screen, FileSystem& fs, SetupConfig& config, SaveFailureNotice& notice)
+      : screen_(screen), fs_(fs), config_(config), notice_(notice) {}
 
-  // Runs the key loop; true when the user asked to save.
+  // Runs the key loop; true when setup.dat was saved.
   bool run() {
     highlightField();
     for (;;) {
-      switch (TextScreen::keyCode(screen_.waitKey())) {
+      const int key = TextScreen::keyCode(screen_.waitKey());
+      notice_.clear(screen_);
+      switch (key) {
         case kKeyEsc:
+          notice_.leave();
           return false;
         case kKeyF10:
-          return true;
+          if (notice_.trySave(screen_, [this] { saveSetupConfig(fs_, config_); })) return true;
+          break;
         case kKeyUp:
           moveTo(row_ == kPathRow ? kLastFlagRow : row_ == kFirstFlagRow ? kLastTextRow : row_ - 1);
           break;
@@ -110,7 +116,7 @@ class SetupEditor {
 
   void editText() {
     const std::string remembered = textValue();
-    const TextScreen before = screen_;
+    const ScreenPicture before = screen_.picture();
     write(kValueColor, 0, std::string(kTextWidth, ' '));
     screen_.moveCursor(row_, column_);
     std::string typed(trim(screen_.readEntry()));
@@ -136,7 +142,9 @@ class SetupEditor {
   }
 
   TextScreen& screen_;
+  FileSystem& fs_;
   SetupConfig& config_;
+  SaveFailureNotice& notice_;
   int row_ = kPathRow;
   int column_ = kTextColumn;
   // What the highlighted field showed before it was highlighted.
@@ -145,12 +153,12 @@ class SetupEditor {
 
 }  // namespace
 
-bool runSetupEditor(TextScreen& screen, FileSystem& fs) {
+bool runSetupEditor(TextScreen& screen, FileSystem& fs, const SaveFailureWords& words) {
   SetupConfig config = loadSetupConfig(fs);
+  fs.checkReplaceable(kSetupFileName);
   drawSetupForm(screen, config);
-  if (!SetupEditor(screen, config).run()) return false;
-  saveSetupConfig(fs, config);
-  return true;
+  SaveFailureNotice notice(words);
+  return SetupEditor(screen, fs, config, notice).run();
 }
 
 }  // namespace mervo

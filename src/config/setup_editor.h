@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "files/file_system.h"
+#include "text/save_failure_notice.h"
 #include "text/text_screen.h"
 
 namespace mervo {
@@ -13,10 +14,12 @@ namespace mervo {
 // access levels, [3] to [10] for the flag rows 9 to 16.
 extern const std::array<std::string_view, 11> setupHelpTexts;
 
-// Loads setup.dat (its RunError propagates before anything is drawn), shows
-// the form and runs the key loop: F10 saves setup.dat whole and returns,
-// Esc returns without writing anything. The screen is left as it stands.
-// Returns whether setup.dat was saved.
-bool runSetupEditor(TextScreen& screen, FileSystem& fs);
+// Loads setup.dat and makes sure it can be saved (a RunError of either
+// propagates before anything is drawn), shows the form and runs the key
+// loop: F10 saves setup.dat whole and returns, Esc returns without writing
+// anything. A save that fails keeps the form open with the edits and shows
+// `words` for it; Esc after it throws that failure. The screen is left as
+// it stands. Returns whether setup.dat was saved.
+bool runSetupEditor(TextScreen& screen, FileSystem& fs, const SaveFailureWords& words = {});
 
 }  // namespace mervo

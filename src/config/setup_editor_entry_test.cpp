@@ -114,14 +114,14 @@ TEST_F(SetupEditorTest, AnEntryLongerThanTheFieldLeavesTheFormWhole) {
 class RecordingBackend : public ScreenBackend {
  public:
   explicit RecordingBackend(std::vector<std::string> keys) : keys_(std::move(keys)) {}
-  void show(const TextScreen& screen) override { shown.push_back(screen); }
-  std::string waitKey(const TextScreen&) override {
+  void show(const ScreenPicture& screen) override { shown.push_back(screen); }
+  std::string waitKey(const ScreenPicture&) override {
     if (next_ == keys_.size()) throw std::logic_error("no keys left");
     return keys_[next_++];
   }
   void beep() override {}
 
-  std::vector<TextScreen> shown;
+  std::vector<ScreenPicture> shown;
 
  private:
   std::vector<std::string> keys_;
@@ -133,8 +133,8 @@ TEST_F(SetupEditorTest, TheEntryIsTypedIntoTheBlankedFieldInMagenta) {
   screen.setBackend(&backend);
   runSetupEditor(screen, fs);
   ASSERT_EQ(backend.shown.size(), 5u);
-  const TextScreen& before = backend.shown[1];  // waiting for the first letter
-  const TextScreen& typing = backend.shown[3];  // "aB" typed
+  const ScreenPicture& before = backend.shown[1];  // waiting for the first letter
+  const ScreenPicture& typing = backend.shown[3];  // "aB" typed
   EXPECT_EQ(before.rowText(2).substr(34, 42), std::string(42, ' '));
   EXPECT_EQ(typing.rowText(2).substr(34, 42), padded("aB"));
   for (int column = 35; column <= 76; ++column) {

@@ -157,7 +157,7 @@ TEST_F(SetupEditorTest, F10AndCapitalDSaveNineteenLinesAndReturnAtOnce) {
     EXPECT_EQ(fs.contents("setup.dat"), "c:\\bbs\r\n10\r\n20\r\n" + fourteenOnes + "a\nb\r\n1\r\n");
     EXPECT_EQ(fs.openOutputs(), 0);
     // Nothing after the key was read, and the screen is left as it stood.
-    EXPECT_EQ(screen.pollKey(), "x");
+    EXPECT_EQ(screen.takeQueuedKey(), "x");
     EXPECT_EQ(highlight(), "3:35-76");
   }
 }
@@ -180,7 +180,8 @@ TEST_F(SetupEditorTest, EscWritesNothingAfterAnyEdits) {
 TEST_F(SetupEditorTest, AFailedSaveLeavesTheOldFileWhole) {
   FaultInjectingFileSystem faulty(fs);
   faulty.diskFullAfter(20);
-  screen.queueKeys(times(3, kDownKey) + kEnterKey + kF10Key);
+  // Esc after the failed save leaves, and the failure ends the run.
+  screen.queueKeys(times(3, kDownKey) + kEnterKey + kF10Key + kEscKey);
   try {
     runSetupEditor(screen, faulty);
     FAIL() << "no RunError";
@@ -189,6 +190,8 @@ TEST_F(SetupEditorTest, AFailedSaveLeavesTheOldFileWhole) {
   }
   EXPECT_EQ(fs.contents("setup.dat"), crlfLines(kSampleLines));
   EXPECT_EQ(fs.openOutputs(), 0);
+  // The failure's words were taken off the picture before it ended.
+  for (int row = 22; row <= 24; ++row) EXPECT_EQ(screen.rowText(row), std::string(80, ' '));
 }
 
 TEST_F(SetupEditorTest, MissingOrShortFileFailsBeforeAnythingIsDrawn) {

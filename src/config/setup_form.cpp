@@ -113,7 +113,7 @@ void drawUnitsAndTens(TextScreen& screen) {
   }
 }
 
-void drawValues(TextScreen& screen, SetupConfig& config) {
+void drawValues(TextScreen& screen, const SetupConfig& config) {
   for (int row = kPathRow; row <= kLastTextRow; ++row) {
     put(screen, row, kTextColumn, kValueColor, initialFieldText(config.lines[row - kPathRow]));
   }
@@ -134,7 +134,7 @@ std::string initialFieldText(std::string_view value) {
   return shown;
 }
 
-void drawSetupForm(TextScreen& screen, SetupConfig& config) {
+void drawSetupForm(TextScreen& screen, const SetupConfig& config) {
   drawLegend(screen);
   drawFrames(screen);
   drawLabels(screen);

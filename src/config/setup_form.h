@@ -41,6 +41,6 @@ std::string initialFieldText(std::string_view value);
 
 // Draws the whole form with help text 1 and every value, as it stands when
 // the editor starts (without the highlight).
-void drawSetupForm(TextScreen& screen, SetupConfig& config);
+void drawSetupForm(TextScreen& screen, const SetupConfig& config);
 
 }  // namespace mervo

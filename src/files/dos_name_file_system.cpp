@@ -35,6 +35,18 @@ std::unique_ptr<OutputFile> DosNameFileSystem::create(const std::string& path) {
   return inner_.create(findName(path, Purpose::creating));
 }
 
+void DosNameFileSystem::checkReplaceable(const std::string& path) {
+  inner_.checkReplaceable(findName(path, Purpose::creating));
+}
+
+std::optional<std::uint32_t> DosNameFileSystem::permissionBits(const std::string& path) noexcept {
+  try {
+    return inner_.permissionBits(findName(path, Purpose::reading));
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
 std::vector<std::string> DosNameFileSystem::listDirectory(const std::string& path) {
   return inner_.listDirectory(findName(path, Purpose::reading));
 }

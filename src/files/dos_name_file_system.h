@@ -27,6 +27,8 @@ class DosNameFileSystem : public FileSystem {
   std::string readFile(const std::string& path) override;
   std::unique_ptr<InputFile> openRead(const std::string& path) override;
   std::unique_ptr<OutputFile> create(const std::string& path) override;
+  void checkReplaceable(const std::string& path) override;
+  std::optional<std::uint32_t> permissionBits(const std::string& path) noexcept override;
   void changeDirectory(const std::string& path) override;
   std::vector<std::string> listDirectory(const std::string& path) override;
   std::string foundName(const std::string& path) override;

@@ -34,6 +34,7 @@ enum class FileOp {
   prepare,     // permissions, flush and close of an output file
   putInPlace,  // the rename over the old file, alone or in a group
   lockDirectory,
+  checkReplaceable,  // an editor's look before it opens
 };
 
 inline const char* fileOpName(FileOp op) {
@@ -58,6 +59,8 @@ inline const char* fileOpName(FileOp op) {
       return "putInPlace";
     case FileOp::lockDirectory:
       return "lockDirectory";
+    case FileOp::checkReplaceable:
+      return "checkReplaceable";
   }
   return "?";
 }
@@ -76,6 +79,7 @@ inline int injectedErrorNumber(FileOp op, int err) {
       return changeDirectoryErrorNumber(err);
     case FileOp::create:
     case FileOp::putInPlace:
+    case FileOp::checkReplaceable:
       return createErrorNumber(err);
     case FileOp::write:
     case FileOp::prepare:
@@ -125,6 +129,8 @@ inline std::vector<Fault> faultsOf(FileOp op) {
               {ENOENT, kPathNotFound},        {ENOSPC, kTooManyFiles},       {EIO, kDeviceIoError}};
     case FileOp::lockDirectory:
       return {{EWOULDBLOCK, kPermissionDenied}};  // another run kept it past the wait
+    case FileOp::checkReplaceable:
+      return {{EACCES, kPathFileAccessError}, {EROFS, kPathFileAccessError}};
   }
   return {};
 }
@@ -193,6 +199,14 @@ class FaultInjectingFileSystem : public FileSystem {
   std::unique_ptr<OutputFile> create(const std::string& path) override {
     step(FileOp::create, path);
     return std::make_unique<Output>(*this, inner_.create(path), path);
+  }
+  void checkReplaceable(const std::string& path) override {
+    step(FileOp::checkReplaceable, path);
+    inner_.checkReplaceable(path);
+  }
+  // Not an operation: it never fails.
+  std::optional<std::uint32_t> permissionBits(const std::string& path) noexcept override {
+    return inner_.permissionBits(path);
   }
   void changeDirectory(const std::string& path) override {
     step(FileOp::changeDirectory, path);

@@ -118,6 +118,15 @@ class FileSystem {
   // Creating fails with 76 (missing directory), 75 or 70 (refused), 67 (no
   // room for an entry); writing short gives 61 (57 on a character device).
   virtual std::unique_ptr<OutputFile> create(const std::string& path) = 0;
+  // Throws what a save of `path` would meet for want of permission: the
+  // file (when it is there) read-only for this run, or its directory not
+  // writable, where the new file is made and renamed. An editor asks before
+  // it opens, so that no edits are made that could never be saved. Writes
+  // nothing; a fault of another kind still shows only at the save.
+  virtual void checkReplaceable(const std::string& path) = 0;
+  // The permission bits (07777) of the file `path`, a link followed; none
+  // when it cannot be told. For words only: it never fails.
+  virtual std::optional<std::uint32_t> permissionBits(const std::string& path) noexcept = 0;
   // Fails with 75 when refused, otherwise 76.
   virtual void changeDirectory(const std::string& path) = 0;
   // The names of the entries of directory `path` ("." for the current one),

@@ -138,6 +138,13 @@ void MemoryFileSystem::addDirectory(const std::string& path) {
   while (directories_.insert(dir).second && dir != "/") dir = parentDirectory(dir);
 }
 
+std::optional<std::uint32_t> MemoryFileSystem::permissionBits(const std::string& path) noexcept {
+  const std::string absolute = resolve(path);
+  if (files_.count(absolute) == 0) return std::nullopt;
+  const auto it = permissions_.find(absolute);
+  return it == permissions_.end() ? 0644u : it->second;
+}
+
 void MemoryFileSystem::addFile(const std::string& path, std::string bytes) {
   std::string absolute = resolve(path);
   addDirectory(parentDirectory(absolute));

@@ -35,6 +35,12 @@ class MemoryFileSystem : public FileSystem {
   std::string readFile(const std::string& path) override;
   std::unique_ptr<InputFile> openRead(const std::string& path) override;
   std::unique_ptr<OutputFile> create(const std::string& path) override;
+  // Refuses nothing: a refusal comes from a FaultInjectingFileSystem.
+  void checkReplaceable(const std::string&) override {}
+  // 0644 for every file unless set; a replaced file keeps its bits, as a
+  // real one does.
+  std::optional<std::uint32_t> permissionBits(const std::string& path) noexcept override;
+  void setPermissionBits(const std::string& path, std::uint32_t bits) { permissions_[resolve(path)] = bits; }
   void changeDirectory(const std::string& path) override;
   std::vector<std::string> listDirectory(const std::string& path) override;
   // A directory locked twice fails at once, as if the wait had run out.
@@ -60,6 +66,7 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, std::string> files_;
   std::set<std::string> directories_;
   std::set<std::string> lockedDirectories_;
+  std::map<std::string, std::uint32_t> permissions_;
   std::string cwd_ = "/";
   int openOutputs_ = 0;
   int hiddenNames_ = 0;

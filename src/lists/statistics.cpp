@@ -98,7 +98,7 @@ Statistics::Averages Statistics::averages(std::int64_t users) const {
           averageOf(cpsTotal_, std::max<std::int64_t>(cpsUsers_, 1))};
 }
 
-void Statistics::writeUserListSection(UserListWriter& writer, std::int64_t users) const {
+void Statistics::finishUserList(UserListWriter& writer, std::int64_t users) const {
   Averages average = averages(users);
   plainLine(writer, {});
   plainLine(writer, kHeading);

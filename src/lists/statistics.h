@@ -47,9 +47,10 @@ class Statistics {
   void accumulate(const UserRecord& record, const ListRunSetup& setup) {
     accumulate(record, InclusionRule(setup));
   }
-  // Appends the statistics section and the footer box, then closes the
-  // list. `users` is the number of records of users.tor, counted or not.
-  void writeUserListSection(UserListWriter& writer, std::int64_t users) const;
+  // Appends the statistics section and the footer box, then prepares the
+  // list file (flushed and closed, ready to be put in place). `users` is
+  // the number of records of users.tor, counted or not.
+  void finishUserList(UserListWriter& writer, std::int64_t users) const;
   // The 15 lines of stat.lst, CR LF each.
   std::string statFileText(std::int64_t users) const;
   // The numbers of stat.lst, in its order.

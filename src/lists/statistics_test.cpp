@@ -183,7 +183,7 @@ TEST(Statistics, UserListSectionAndFooterBox) {
   fs.addDirectory("mervo");
   ErrorLocation location;
   UserListWriter writer(fs.create(kUserListPath), location);
-  sampleStatistics().writeUserListSection(writer, 4);
+  sampleStatistics().finishUserList(writer, 4);
   EXPECT_FALSE(fs.exists(kUserListPath));  // present only once committed
   writer.file().commit();
   EXPECT_EQ(fs.contents(kUserListPath), expected);

@@ -178,6 +178,12 @@ std::vector<std::string> PosixFileSystem::listDirectory(const std::string& path)
   return names;
 }
 
+std::optional<std::uint32_t> PosixFileSystem::permissionBits(const std::string& path) noexcept {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return static_cast<std::uint32_t>(info.st_mode & 07777);
+}
+
 std::unique_ptr<DirectoryLock> PosixFileSystem::lockDirectory(const std::string& path) {
   const std::string directory = path.empty() ? "." : path;
   int fd;

@@ -45,6 +45,8 @@ class PosixFileSystem : public FileSystem {
   // flock on the directory's own descriptor: nothing is created, and the
   // kernel drops the lock of a run that dies, however it dies.
   std::unique_ptr<DirectoryLock> lockDirectory(const std::string& path) override;
+  void checkReplaceable(const std::string& path) override { checkPosixReplaceable(path); }
+  std::optional<std::uint32_t> permissionBits(const std::string& path) noexcept override;
   void removeLeftovers(const std::string& path) noexcept override;
   std::optional<FileIdentity> fileIdentity(const std::string& path) override;
   std::string resolvedPath(const std::string& path) override;

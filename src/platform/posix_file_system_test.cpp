@@ -207,13 +207,23 @@ TEST_F(PosixFileSystemTest, ReadOnlyFileOrDirectoryRefusesCreating) {
   put("users.lst", "old");
   ::chmod(path("users.lst").c_str(), 0444);
   EXPECT_EQ(errorOf([&] { fs_.create(path("users.lst")); }), kPathFileAccessError);
+  // An editor's look before it opens refuses what the save would.
+  EXPECT_EQ(errorOf([&] { fs_.checkReplaceable(path("users.lst")); }), kPathFileAccessError);
   EXPECT_EQ(get("users.lst"), "old");
 
   makeDirectory("locked");
+  put("locked/setup.dat", "old");
   ::chmod(path("locked").c_str(), 0555);
   EXPECT_EQ(errorOf([&] { fs_.create(path("locked/users.lst")); }), kPathFileAccessError);
+  for (const char* name : {"locked/users.lst", "locked/setup.dat"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(errorOf([&] { fs_.checkReplaceable(path(name)); }), kPathFileAccessError);
+  }
   ::chmod(path("locked").c_str(), 0755);
+  fs_.checkReplaceable(path("locked/setup.dat"));
+  fs_.checkReplaceable(path("locked/new.dat"));
   EXPECT_EQ(entries(), (std::set<std::string>{"users.lst", "locked"}));
+  EXPECT_EQ(entries("locked"), (std::set<std::string>{"setup.dat"}));
 }
 
 TEST_F(PosixFileSystemTest, ChangesDirectory) {

@@ -333,6 +333,21 @@ std::unique_ptr<OutputFile> openTemporary(const std::string& target, std::option
 
 }  // namespace
 
+void checkPosixReplaceable(const std::string& path) {
+  const std::string target = finalTarget(path);
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+    throwCreateError(target, errno);
+  }
+  const std::string directory = parentDirectory(target);
+  if (::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    const int err = errno;
+    throw RunError(createErrorNumber(err), target + ": " + std::strerror(err),
+                   FailureFacts{target, err,
+                                "the directory " + wholePath(directory) +
+                                    " cannot be written by this user, and a save makes the new file there"});
+  }
+}
+
 std::unique_ptr<OutputFile> createPosixOutputFile(const std::string& path, PendingSignal pending,
                                                   bool unnamed) {
   std::string target = finalTarget(path);

@@ -28,6 +28,10 @@ namespace mervo {
 std::unique_ptr<OutputFile> createPosixOutputFile(const std::string& path, PendingSignal pending = {},
                                                   bool unnamed = true);
 
+// What createPosixOutputFile and the rename after it would refuse for want
+// of permission, asked without writing anything: the final target not
+// writable for this run, or its directory not writable and searchable.
+void checkPosixReplaceable(const std::string& path);
 // The file a write to `path` ends up in: symbolic links followed to their
 // final target. A link is followed only when the running user or root owns
 // it, and only to a file that exists (75 otherwise); `path` itself need not

@@ -17,8 +17,8 @@
 #include "lists/top_test_records.h"
 #include "run/list_run.h"
 #include "run/program_run_testing.h"
-#include "scripts/script_editor_test_support.h"
-#include "scripts/script_settings_editor.h"
+#include "script_settings/script_editor_test_support.h"
+#include "script_settings/script_settings_editor.h"
 #include "userfile/user_file.h"
 
 namespace mervo {

@@ -1,6 +1,7 @@
 #include "run/driver.h"
 
 #include <new>
+#include <optional>
 
 #include "base/run_error.h"
 #include "config/setup_config.h"
@@ -12,7 +13,7 @@
 #include "run/list_run.h"
 #include "run/plain_words.h"
 #include "run/usage_screen.h"
-#include "scripts/script_settings_editor.h"
+#include "script_settings/script_settings_editor.h"
 #include "text/shown_bytes.h"
 
 namespace mervo {
@@ -53,6 +54,19 @@ std::string spelt(ProgramIo& io, const std::string& name) {
   }
 }
 
+// The page keeps the bits the SysOp's umask gives it; a strict umask
+// (077, 027) leaves a page that a web server running as another user cannot
+// read, and the page then fails where nobody looks. Said, not changed.
+std::string pageReadWords(ProgramIo& io, const std::string& page) {
+  const std::optional<std::uint32_t> bits = io.fs.permissionBits(page);
+  if (!bits || (*bits & 0004) != 0) return {};
+  std::string mode = "0000";
+  for (std::size_t digit = 0; digit < 4; ++digit)
+    mode[3 - digit] = static_cast<char>('0' + ((*bits >> (3 * digit)) & 7));
+  return "its permission bits are " + mode +
+         ", which other users may not read: " + "the web server's user must be able to read it\n";
+}
+
 // The line that says what a mode did, shown below its last picture.
 std::string doneWords(RunMode mode, ProgramIo& io, const ListRunOutcome& lists, bool saved) {
   const std::string here = currentDirectory(io);
@@ -61,12 +75,12 @@ std::string doneWords(RunMode mode, ProgramIo& io, const ListRunOutcome& lists, 
     case RunMode::ListRun:
       return std::to_string(lists.users) + (lists.users == 1 ? " user" : " users") +
              ": nine lists written to " + fullPath(here, spelt(io, "mervo")) + "\n" +
-             (lists.page.empty()
-                  ? std::string()
-                  : "the web page written to " + fullPath(here, spelt(io, lists.page)) + "\n") +
-             (lists.json.empty()
-                  ? std::string()
-                  : "its JSON copy written to " + fullPath(here, spelt(io, lists.json)) + "\n");
+             (lists.page.empty() ? std::string()
+                                 : "the web page written to " + fullPath(here, spelt(io, lists.page)) + "\n" +
+                                       pageReadWords(io, lists.page)) +
+             (lists.json.empty() ? std::string()
+                                 : "its JSON copy written to " + fullPath(here, spelt(io, lists.json)) +
+                                       "\n" + pageReadWords(io, lists.json));
     case RunMode::SetupEditor:
       return spelt(io, "setup.dat") + (saved ? " saved" + in : std::string(" not changed")) + "\n";
     case RunMode::ScriptEditor:
@@ -78,17 +92,30 @@ std::string doneWords(RunMode mode, ProgramIo& io, const ListRunOutcome& lists, 
   return {};
 }
 
+WordsContext wordsContext(RunMode mode, ProgramIo& io, const FailureFacts& facts);
+
+// What an editor shows while it stays open after a failed save: the plain
+// words the trap would give, then the trap's own line, in the screen's width.
+SaveFailureWords saveFailureWords(RunMode mode, ProgramIo& io, const ErrorLocation& location) {
+  return [mode, &io, &location](const RunError& error) {
+    const std::string words =
+        plainWords(error.number(), location.current(), error.facts(), wordsContext(mode, io, error.facts()));
+    return wrapWords(words + runErrorText(error.number(), location.current()),
+                     static_cast<std::size_t>(TextScreen::kColumns));
+  };
+}
+
 void runMode(RunMode mode, TextScreen& screen, ProgramIo& io, ErrorLocation& location) {
   ListRunOutcome lists;
   bool saved = false;
   switch (mode) {
     case RunMode::SetupEditor:
       location.set(kLocationOutput);
-      saved = runSetupEditor(screen, io.fs);
+      saved = runSetupEditor(screen, io.fs, saveFailureWords(mode, io, location));
       break;
     case RunMode::ScriptEditor:
       location.set(kLocationOutput);
-      saved = runScriptSettingsEditor(screen, io.fs);
+      saved = runScriptSettingsEditor(screen, io.fs, saveFailureWords(mode, io, location));
       break;
     case RunMode::ListRun:
       lists = runListRun(io.fs, location, io.pendingSignal, io.userListFlushThreshold, io.madeAt);

@@ -181,6 +181,8 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
     bool terminal;
     std::string done;
     std::string ini = {};
+    std::uint32_t pageBits = 0;  // of a page there before the run, which it keeps
+    std::uint32_t jsonBits = 0;  // the same for its JSON copy
   } cases[] = {
       {"DO", "", true, "2 users: nine lists written to /bbs/mervo\n"},
       {"DO", "", false, ""},
@@ -194,6 +196,25 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
        "its JSON copy written to /www/top10.json\n",
        "[web]\npage = /www/top10.html\njson = /www/top10.json\n"},
       {"DO", "", false, "", "[web]\npage = /www/top10.html\n"},
+      // A strict umask's page is kept as it is, and said.
+      {"DO", "", true,
+       "2 users: nine lists written to /bbs/mervo\nthe web page written to /www/top10.html\n"
+       "its permission bits are 0600, which other users may not read: the web server's user must be able to "
+       "read it\n",
+       "[web]\npage = /www/top10.html\n", 0600},
+      {"DO", "", true,
+       "2 users: nine lists written to /bbs/mervo\nthe web page written to /www/top10.html\n"
+       "its permission bits are 0640, which other users may not read: the web server's user must be able to "
+       "read it\n",
+       "[web]\npage = /www/top10.html\n", 0640},
+      {"DO", "", true, "2 users: nine lists written to /bbs/mervo\nthe web page written to /www/top10.html\n",
+       "[web]\npage = /www/top10.html\n", 0604},
+      {"DO", "", true,
+       "2 users: nine lists written to /bbs/mervo\nthe web page written to /www/top10.html\n"
+       "its JSON copy written to /www/top10.json\n"
+       "its permission bits are 0600, which other users may not read: the web server's user must be able to "
+       "read it\n",
+       "[web]\npage = /www/top10.html\njson = /www/top10.json\n", 0, 0600},
       {"SETUP", std::string("\0D", 2), true, "setup.dat saved in /home\n"},
       {"SETUP", "\x1b", true, "setup.dat not changed\n"},
       {"SETTRS", std::string("\0D", 2), true,
@@ -217,6 +238,14 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
     fs.addFile("/bbs/users.tor", std::string(2 * 624, '\0'));
     fs.addDirectory("/www");
     if (!c.ini.empty()) fs.addFile("/home/mervo.ini", c.ini);
+    if (c.pageBits != 0) {
+      fs.addFile("/www/top10.html", "old");
+      fs.setPermissionBits("/www/top10.html", c.pageBits);
+    }
+    if (c.jsonBits != 0) {
+      fs.addFile("/www/top10.json", "old");
+      fs.setPermissionBits("/www/top10.json", c.jsonBits);
+    }
     fs.changeDirectory("/home");
     TextScreen screen;
     screen.queueKeys(c.keys);

@@ -12,8 +12,8 @@ namespace {
 
 class BeepCounter : public ScreenBackend {
  public:
-  void show(const TextScreen&) override {}
-  std::string waitKey(const TextScreen&) override { throw std::logic_error("no keys here"); }
+  void show(const ScreenPicture&) override {}
+  std::string waitKey(const ScreenPicture&) override { throw std::logic_error("no keys here"); }
   void beep() override { ++beeps; }
   int beeps = 0;
 };

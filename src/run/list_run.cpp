@@ -95,7 +95,7 @@ std::optional<ListPass> scanAndCommit(const PassInputs& in, const std::optional<
 
   location.set(kLocationOutput);
   return inRole(PathRole::List, [&]() -> std::optional<ListPass> {
-    pass.statistics.writeUserListSection(userList, pass.recordTotal);
+    pass.statistics.finishUserList(userList, pass.recordTotal);
     statFile->write(pass.statistics.statFileText(pass.recordTotal));
     statFile->prepare();
     const auto topLists = writeTopLists(*pass.tables, fs);

@@ -302,6 +302,10 @@ class LiveUserFileSystem : public FileSystem {
     return std::make_unique<Input>(*this);
   }
   std::unique_ptr<OutputFile> create(const std::string& path) override { return inner_.create(path); }
+  void checkReplaceable(const std::string& path) override { inner_.checkReplaceable(path); }
+  std::optional<std::uint32_t> permissionBits(const std::string& path) noexcept override {
+    return inner_.permissionBits(path);
+  }
   void changeDirectory(const std::string& path) override { inner_.changeDirectory(path); }
   std::vector<std::string> listDirectory(const std::string& path) override {
     return inner_.listDirectory(path);

@@ -10,7 +10,7 @@
 #include "files/fault_injecting_file_system_for_tests.h"
 #include "files/memory_file_system.h"
 #include "run/program_run_testing.h"
-#include "scripts/script_settings.h"
+#include "script_settings/script_settings.h"
 
 namespace mervo {
 namespace {
@@ -441,7 +441,8 @@ Outcome runFailing(std::string_view command, const MemoryFileSystem& start, File
   return {};
 }
 
-const std::string kF10("\0D", 2);
+// A save, and leaving after it when it fails: the failure ends the run then.
+const std::string kF10ThenEsc("\0D\x1b", 3);
 
 TEST(PlainWords, EveryFailureOfARunGetsItsWordsAfterTheTrapsLine) {
   struct Case {
@@ -549,16 +550,25 @@ TEST(PlainWords, EveryFailureOfARunGetsItsWordsAfterTheTrapsLine) {
        "directory"},
       {"SETUP on a short setup.dat", 62, 137, editor("SETUP", bbs("/srv\r\n")),
        "setup.dat has 1 line, it needs 19: copy it again from the sample in"},
-      {"SETUP saves where it may not", 75, 137, failing("SETUP", FileOp::create, "setup.dat", EACCES, kF10),
+      {"SETUP saves where it may not", 75, 137,
+       failing("SETUP", FileOp::create, "setup.dat", EACCES, kF10ThenEsc),
        "/home/bbs/setup.dat cannot be read or replaced by user bbs"},
-      {"SETUP saves on a full disk", 61, 137, failing("SETUP", FileOp::write, "setup.dat", ENOSPC, kF10),
+      {"SETUP where it could never save", 75, 137,
+       failing("SETUP", FileOp::checkReplaceable, "setup.dat", EACCES, "\x1b"),
+       "/home/bbs/setup.dat cannot be read or replaced by user bbs"},
+      {"SETUP saves on a full disk", 61, 137,
+       failing("SETUP", FileOp::write, "setup.dat", ENOSPC, kF10ThenEsc),
        "the file system mounted at / is full"},
       {"SETTRS without topdlf.dat", 53, 137,
        failing("SETTRS", FileOp::readFile, "topdlf.dat", ENOENT, "\x1b"),
        "topdlf.dat not found in /home/bbs (No such file or directory): start mervo SETTRS"},
       {"SETTRS on a short topcall.dat", 62, 137, editor("SETTRS", shortScript),
        "topcall.dat has 3 lines, it needs 10: copy it again from the sample in"},
-      {"SETTRS saves on a full disk", 61, 137, failing("SETTRS", FileOp::write, "toppost.dat", ENOSPC, kF10),
+      {"SETTRS where it could never save", 75, 137,
+       failing("SETTRS", FileOp::checkReplaceable, "topulkb.dat", EROFS, "\x1b"),
+       "/home/bbs/topulkb.dat lies on the file system mounted at /, which is mounted read-only"},
+      {"SETTRS saves on a full disk", 61, 137,
+       failing("SETTRS", FileOp::write, "toppost.dat", ENOSPC, kF10ThenEsc),
        "the file system mounted at / is full (No space left on device) while writing /home/bbs/toppost.dat"},
   };
   for (const Case& c : cases) {

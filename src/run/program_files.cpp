@@ -3,7 +3,7 @@
 #include "base/run_error.h"
 #include "config/setup_config.h"
 #include "lists/list_files.h"
-#include "scripts/script_settings.h"
+#include "script_settings/script_settings.h"
 #include "settings/mervo_ini.h"
 #include "userfile/user_file.h"
 

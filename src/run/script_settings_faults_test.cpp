@@ -7,7 +7,7 @@
 #include "files/fault_injecting_file_system_for_tests.h"
 #include "run/fault_cases_testing.h"
 #include "run/program_run_testing.h"
-#include "scripts/script_editor_test_support.h"
+#include "script_settings/script_editor_test_support.h"
 
 namespace mervo {
 namespace {
@@ -26,9 +26,10 @@ MemoryFileSystem startDirectory() {
 }
 
 // F10 in the list pane saves all seven; every start file lacks its last
-// line end, so every one of them changes.
+// line end, so every one of them changes. A save that fails keeps the
+// editor open; the Esc after it leaves, and the failure ends the run.
 ProgramOutcome runSettrs(FileSystem& fs) {
-  return runWholeProgram("SETTRS", fs, {.keys = kF10});
+  return runWholeProgram("SETTRS", fs, {.keys = kF10 + testing::kEsc});
 }
 
 TEST(ScriptSettingsFaults, AFaultAtAnyOperationIsTrappedAt137AndKeepsAllSevenFiles) {
@@ -39,20 +40,23 @@ TEST(ScriptSettingsFaults, AFaultAtAnyOperationIsTrappedAt137AndKeepsAllSevenFil
     EXPECT_EQ(clean.contents(fileName(list)), kStartFiles[list - 1] + "\r\n");
   }
   const std::vector<FileOpRecord> operations = counting.operations();
-  // Seven loads; the lock of the directory; seven files written, each
-  // closed before the next is created; then seven renames.
-  ASSERT_EQ(operations.size(), 36u);
-  EXPECT_EQ(operations[7].op, FileOp::lockDirectory);
+  // Seven loads; seven looks that each can be saved, before the editor
+  // opens; the lock of the directory; seven files written, each closed
+  // before the next is created; then seven renames.
+  ASSERT_EQ(operations.size(), 43u);
+  EXPECT_EQ(operations[14].op, FileOp::lockDirectory);
   for (std::size_t i = 0; i < 7; ++i) {
     SCOPED_TRACE(i);
     const std::string name = fileName(static_cast<int>(i) + 1);
     EXPECT_EQ(operations[i].op, FileOp::readFile);
-    EXPECT_EQ(operations[8 + 3 * i].op, FileOp::create);
-    EXPECT_EQ(operations[9 + 3 * i].op, FileOp::write);
-    EXPECT_EQ(operations[10 + 3 * i].op, FileOp::prepare);
-    EXPECT_EQ(operations[29 + i].op, FileOp::putInPlace);
-    EXPECT_EQ(operations[8 + 3 * i].path, name);
-    EXPECT_EQ(operations[29 + i].path, name);
+    EXPECT_EQ(operations[7 + i].op, FileOp::checkReplaceable);
+    EXPECT_EQ(operations[15 + 3 * i].op, FileOp::create);
+    EXPECT_EQ(operations[16 + 3 * i].op, FileOp::write);
+    EXPECT_EQ(operations[17 + 3 * i].op, FileOp::prepare);
+    EXPECT_EQ(operations[36 + i].op, FileOp::putInPlace);
+    EXPECT_EQ(operations[7 + i].path, name);
+    EXPECT_EQ(operations[15 + 3 * i].path, name);
+    EXPECT_EQ(operations[36 + i].path, name);
   }
 
   expectEveryFaultHeld("SETTRS", operations, startDirectory, runSettrs,

@@ -12,8 +12,10 @@
 namespace mervo {
 namespace {
 
-// The Statistics pair's SysOp flag turned off, then F10.
-const std::string kToggleAndSave = times(3, kDownKey) + kEnterKey + kF10Key;
+// The Statistics pair's SysOp flag turned off, then F10. A save that fails
+// keeps the editor open; the Esc after it leaves, and the failure ends the
+// run.
+const std::string kToggleAndSave = times(3, kDownKey) + kEnterKey + kF10Key + kEscKey;
 
 MemoryFileSystem startDirectory() {
   MemoryFileSystem fs;
@@ -37,8 +39,8 @@ TEST(SetupEditorFaults, AFaultAtAnyOperationIsTrappedAt137AndKeepsSetupDat) {
   const std::vector<FileOpRecord> operations = counting.operations();
   std::vector<FileOp> kinds;
   for (const auto& op : operations) kinds.push_back(op.op);
-  EXPECT_EQ(kinds, (std::vector<FileOp>{FileOp::readFile, FileOp::lockDirectory, FileOp::create,
-                                        FileOp::write, FileOp::prepare, FileOp::putInPlace}));
+  EXPECT_EQ(kinds, (std::vector<FileOp>{FileOp::readFile, FileOp::checkReplaceable, FileOp::lockDirectory,
+                                        FileOp::create, FileOp::write, FileOp::prepare, FileOp::putInPlace}));
 
   expectEveryFaultHeld("SETUP", operations, startDirectory, runSetup,
                        [](std::size_t) { return kLocationOutput; });

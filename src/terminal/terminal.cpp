@@ -96,17 +96,17 @@ struct Terminal::State : KeySource {
   CursorShape shape = CursorShape::Hidden;
   std::optional<RawKey> pushedBack;  // read again before curses is asked
   int readableErrors = 0;
-  std::optional<TextScreen> lastShown;
+  std::optional<ScreenPicture> lastShown;
 
-  ScreenFit fit(const TextScreen& model) const { return ScreenFit(model, LINES, COLS); }
+  ScreenFit fit(const ScreenPicture& model) const { return ScreenFit(model, LINES, COLS); }
   void takeTerminalSize();
   void setupColours();
   void setupGlyphs();
-  void drawModel(const TextScreen& model, const ScreenFit& fit);
+  void drawModel(const ScreenPicture& model, const ScreenFit& fit);
   void drawNotice();
   void setCursor(CursorShape wanted);
   void leaveAlternateScreen();
-  std::string toPrompt(const TextScreen& model, const ScreenFit& fit) const;
+  std::string toPrompt(const ScreenPicture& model, const ScreenFit& fit) const;
   RawKey next(int milliseconds) override;
   void pushBack(RawKey key) override { pushedBack = key; }
   bool inputGone();
@@ -157,7 +157,7 @@ void Terminal::State::setupGlyphs() {
   }
 }
 
-void Terminal::State::drawModel(const TextScreen& model, const ScreenFit& fit) {
+void Terminal::State::drawModel(const ScreenPicture& model, const ScreenFit& fit) {
   for (int row = 1; row <= TextScreen::kRows; ++row) {
     if (row == fit.leftOut()) continue;
     const int line = fit.lineOf(row);
@@ -270,7 +270,7 @@ void Terminal::State::leaveAlternateScreen() {
 
 // The cursor moved below the picture, for the shell's prompt; a picture
 // that fills the terminal scrolls up to make room.
-std::string Terminal::State::toPrompt(const TextScreen& model, const ScreenFit& fit) const {
+std::string Terminal::State::toPrompt(const ScreenPicture& model, const ScreenFit& fit) const {
   if (fit.shows()) {
     const PromptPlace prompt = promptPlace(model);
     const int line = fit.lineOf(prompt.row);
@@ -292,7 +292,7 @@ Terminal::Terminal(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
 Terminal::~Terminal() {
   if (state_->lastShown) {
-    const TextScreen last = *state_->lastShown;
+    const ScreenPicture last = *state_->lastShown;
     close(last);
   } else {
     state_->restore();
@@ -339,7 +339,7 @@ std::unique_ptr<Terminal> Terminal::open(PendingSignal pending) {
   return terminal;
 }
 
-void Terminal::show(const TextScreen& screen) {
+void Terminal::show(const ScreenPicture& screen) {
   State& s = *state_;
   if (s.closed) return;
   s.lastShown = screen;
@@ -364,7 +364,7 @@ void Terminal::show(const TextScreen& screen) {
   setTerminalRescueEnding(s.toPrompt(screen, fit));
 }
 
-std::string Terminal::waitKey(const TextScreen& screen) {
+std::string Terminal::waitKey(const ScreenPicture& screen) {
   State& s = *state_;
   s.keysRead = true;
   for (;;) {
@@ -404,7 +404,7 @@ void Terminal::beep() {
   if (!state_->closed) ::beep();
 }
 
-void Terminal::close(const TextScreen& last) {
+void Terminal::close(const ScreenPicture& last) {
   State& s = *state_;
   if (s.closed) return;
   const ScreenFit fit = s.fit(last);

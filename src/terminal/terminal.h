@@ -1,6 +1,6 @@
 #pragma once
 // The terminal backend: shows the screen model on the user's terminal
-// through ncurses and turns the terminal's keys into pollKey texts. The
+// through ncurses and turns the terminal's keys into key texts. The
 // program draws on the terminal's normal screen (not the alternate one), so
 // that what it showed last stays there after it exits, with the shell
 // prompt below. A terminal of 24 lines shows the screen with a blank row
@@ -28,17 +28,17 @@ class Terminal : public ScreenBackend {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  void show(const TextScreen& screen) override;
+  void show(const ScreenPicture& screen) override;
   // Waits for a key; meanwhile notices signals and size changes. A pending
   // signal throws ProgramInterrupted(signal); a terminal
   // that has gone away throws ProgramInterrupted(SIGHUP).
-  std::string waitKey(const TextScreen& screen) override;
+  std::string waitKey(const ScreenPicture& screen) override;
   void beep() override;
   // Gives the terminal back as it was found, leaving `last` on it with the
   // cursor below it for the shell's prompt, and throws away keys typed
   // ahead where keys were read. Idempotent; the destructor does it with
   // the screen shown last.
-  void close(const TextScreen& last);
+  void close(const ScreenPicture& last);
 
   struct State;
 

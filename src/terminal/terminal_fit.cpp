@@ -12,7 +12,7 @@ bool showsNoGlyph(const Cell& cell) {
 
 // Row 24 first, so that the key legend of row 25 keeps the bottom line;
 // then row 25 itself, then the lowest blank row above.
-int rowToLeaveOut(const TextScreen& screen) {
+int rowToLeaveOut(const ScreenPicture& screen) {
   const auto candidate = [&screen](int row) {
     const bool cursorThere = screen.cursorVisible() && screen.cursorRow() == row;
     return !cursorThere && ScreenFit::blankRow(screen, row);
@@ -27,7 +27,7 @@ int rowToLeaveOut(const TextScreen& screen) {
 
 }  // namespace
 
-bool ScreenFit::blankRow(const TextScreen& screen, int row) {
+bool ScreenFit::blankRow(const ScreenPicture& screen, int row) {
   const int background = screen.cell(row, 1).bg;
   for (int column = 1; column <= TextScreen::kColumns; ++column) {
     const Cell& cell = screen.cell(row, column);
@@ -36,7 +36,7 @@ bool ScreenFit::blankRow(const TextScreen& screen, int row) {
   return true;
 }
 
-ScreenFit::ScreenFit(const TextScreen& screen, int lines, int columns) {
+ScreenFit::ScreenFit(const ScreenPicture& screen, int lines, int columns) {
   if (columns < TextScreen::kColumns || lines < TextScreen::kRows - 1) return;
   if (lines >= TextScreen::kRows) {
     shows_ = true;
@@ -46,7 +46,7 @@ ScreenFit::ScreenFit(const TextScreen& screen, int lines, int columns) {
   shows_ = leftOut_ != 0;
 }
 
-PromptPlace promptPlace(const TextScreen& screen) {
+PromptPlace promptPlace(const ScreenPicture& screen) {
   int lastShown = TextScreen::kRows;
   while (lastShown > 0 && ScreenFit::blankRow(screen, lastShown) && screen.cell(lastShown, 1).bg == 0)
     --lastShown;

@@ -11,7 +11,7 @@ namespace mervo {
 
 class ScreenFit {
  public:
-  ScreenFit(const TextScreen& screen, int lines, int columns);
+  ScreenFit(const ScreenPicture& screen, int lines, int columns);
 
   bool shows() const { return shows_; }
   // The model row that is not shown, 0 for none.
@@ -25,7 +25,7 @@ class ScreenFit {
 
   // A row that shows nothing: every cell a blank or space, all on one
   // background. Leaving it out changes nothing else of the picture.
-  static bool blankRow(const TextScreen& screen, int row);
+  static bool blankRow(const ScreenPicture& screen, int row);
 
  private:
   bool shows_ = false;
@@ -41,6 +41,6 @@ struct PromptPlace {
   int column;
   bool operator==(const PromptPlace&) const = default;
 };
-PromptPlace promptPlace(const TextScreen& screen);
+PromptPlace promptPlace(const ScreenPicture& screen);
 
 }  // namespace mervo

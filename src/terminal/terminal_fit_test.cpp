@@ -26,7 +26,7 @@ TextScreen formScreen() {
 
 // The terminal's lines as the backend fills them: each shown row's text
 // on its line.
-std::vector<std::string> picture(const TextScreen& screen, const ScreenFit& fit, int lines) {
+std::vector<std::string> picture(const ScreenPicture& screen, const ScreenFit& fit, int lines) {
   std::vector<std::string> out(static_cast<std::size_t>(lines));
   for (int row = 1; row <= TextScreen::kRows; ++row) {
     if (row == fit.leftOut()) continue;
@@ -103,8 +103,8 @@ TEST(ScreenFit, TheCursorOfAnEntryIsNeverOnTheRowLeftOut) {
   struct Peek : ScreenBackend {
     std::optional<ScreenFit>& fit;
     explicit Peek(std::optional<ScreenFit>& f) : fit(f) {}
-    void show(const TextScreen& s) override { fit.emplace(s, 24, 80); }
-    std::string waitKey(const TextScreen&) override { return "\r"; }
+    void show(const ScreenPicture& s) override { fit.emplace(s, 24, 80); }
+    std::string waitKey(const ScreenPicture&) override { return "\r"; }
     void beep() override {}
   } peek(during);
   screen.setBackend(&peek);

@@ -1,5 +1,5 @@
 #pragma once
-// What the keys a terminal sends become: the pollKey texts of the screen
+// What the keys a terminal sends become: the key texts of the screen
 // model (one character, or NUL and the PC scan code). The terminal's own
 // bytes are decoded here, curses' keypad left off: one decoder for every
 // terminal type, whatever its terminfo entry names, and pure logic, so
@@ -49,7 +49,7 @@ enum class PcKey : std::uint8_t {
 // NUL and the scan code.
 std::string pcKeyText(PcKey key);
 
-// A typed character as a pollKey text: Enter (CR or LF) is 13, Backspace
+// A typed character as a key text: Enter (CR or LF) is 13, Backspace
 // (BS or DEL) is 8, other codes below 32 stay as they are. A character
 // beyond ASCII is taken in its code page 437 form when the input is
 // Unicode, and is a meta byte (the Alt key) when it is not; nullopt when
@@ -64,7 +64,7 @@ std::optional<std::string> characterKey(char32_t ch, bool unicodeInput);
 // Alt (or Meta) and that key.
 enum class EscapeStep { More, Done, NotASequence };
 EscapeStep escapeStep(std::string_view afterEsc);
-// The pollKey text of a complete sequence (xterm's modifier forms,
+// The key text of a complete sequence (xterm's modifier forms,
 // VT220 "~" keys, rxvt's Ctrl and Shift forms, the Linux console's
 // function keys), or empty for a key of no use, which is then dropped
 // whole. A modifier with Alt or Meta in it makes the Alt key.

@@ -16,7 +16,7 @@ bool unseen(const Cell& cell) {
   return cell.bg == 0 && (blank || cell.fg == 0);
 }
 
-int visibleWidth(const TextScreen& screen, int row) {
+int visibleWidth(const ScreenPicture& screen, int row) {
   int width = TextScreen::kColumns;
   while (width > 0 && unseen(screen.cell(row, width))) --width;
   return width;
@@ -24,8 +24,8 @@ int visibleWidth(const TextScreen& screen, int row) {
 
 }  // namespace
 
-std::string renderCells(const TextScreen& screen, int row, int first, int last, const ColourScheme& colours,
-                        const AttributeStrings& strings, bool utf8) {
+std::string renderCells(const ScreenPicture& screen, int row, int first, int last,
+                        const ColourScheme& colours, const AttributeStrings& strings, bool utf8) {
   std::string out;
   const Cell* previous = nullptr;
   for (int column = first; column <= last; ++column) {
@@ -43,8 +43,8 @@ std::string renderCells(const TextScreen& screen, int row, int first, int last, 
   return out;
 }
 
-std::string renderRows(const TextScreen& screen, const ColourScheme& colours, const AttributeStrings& strings,
-                       bool utf8) {
+std::string renderRows(const ScreenPicture& screen, const ColourScheme& colours,
+                       const AttributeStrings& strings, bool utf8) {
   int lastRow = std::min(screen.cursorRow() - 1, TextScreen::kRows);
   for (int row = TextScreen::kRows; row > lastRow; --row) {
     if (visibleWidth(screen, row) > 0) {

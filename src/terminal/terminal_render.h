@@ -14,13 +14,13 @@ namespace mervo {
 // The cells of `row` from column `first` to `last`: an attribute change
 // before every run of one colour pair, each byte as its glyph in UTF-8 (or
 // its ASCII stand-in), and the attributes reset at the end.
-std::string renderCells(const TextScreen& screen, int row, int first, int last, const ColourScheme& colours,
-                        const AttributeStrings& strings, bool utf8);
+std::string renderCells(const ScreenPicture& screen, int row, int first, int last,
+                        const ColourScheme& colours, const AttributeStrings& strings, bool utf8);
 
 // Rows 1 to the last one that shows anything (at least to the row above
 // the cursor), each without its trailing unseen cells and ended by CR LF,
 // so that they read well on a terminal of any size.
-std::string renderRows(const TextScreen& screen, const ColourScheme& colours, const AttributeStrings& strings,
-                       bool utf8);
+std::string renderRows(const ScreenPicture& screen, const ColourScheme& colours,
+                       const AttributeStrings& strings, bool utf8);
 
 }  // namespace mervo

@@ -69,17 +69,31 @@ std::string cp437ToUtf8(std::string_view text) {
   return out;
 }
 
-std::string cp437FromUtf8(std::string_view utf8) {
+namespace {
+
+// Each UTF-8 character as the byte whose glyph it is; `missing` for one
+// the code page lacks, or a throw when there is none.
+std::string toCp437(std::string_view utf8, std::optional<char> missing) {
   std::string bytes;
   for (std::size_t i = 0; i < utf8.size();) {
     const auto character = decodeUtf8(utf8, i);
-    if (!character) throw std::invalid_argument("bytes that are not UTF-8");
-    const auto byte = unicodeToCp437(character->code);
-    if (!byte) throw std::invalid_argument("a character outside code page 437");
-    bytes.push_back(static_cast<char>(*byte));
-    i += character->length;
+    if (!character && !missing) throw std::invalid_argument("bytes that are not UTF-8");
+    const auto byte = character ? unicodeToCp437(character->code) : std::nullopt;
+    if (!byte && !missing) throw std::invalid_argument("a character outside code page 437");
+    bytes.push_back(byte ? static_cast<char>(*byte) : *missing);
+    i += character ? character->length : 1;
   }
   return bytes;
+}
+
+}  // namespace
+
+std::string cp437FromUtf8(std::string_view utf8) {
+  return toCp437(utf8, std::nullopt);
+}
+
+std::string cp437ShownFromUtf8(std::string_view utf8) {
+  return toCp437(utf8, '?');
 }
 
 }  // namespace mervo

@@ -19,5 +19,8 @@ std::string cp437ToUtf8(std::string_view text);
 // glyph it is: so that the program's own art can be written legibly in the
 // source. Throws std::invalid_argument for a character the code page lacks.
 std::string cp437FromUtf8(std::string_view utf8);
+// The same for words from elsewhere (a path, a system's message) shown on
+// the screen: a character the code page lacks shows as '?'.
+std::string cp437ShownFromUtf8(std::string_view utf8);
 
 }  // namespace mervo

@@ -41,10 +41,10 @@ class ScriptedBackend : public ScreenBackend {
     bool operator==(const Shown&) const = default;
   };
   explicit ScriptedBackend(std::vector<std::string> keys) : keys_(std::move(keys)) {}
-  void show(const TextScreen& screen) override {
+  void show(const ScreenPicture& screen) override {
     shown.push_back({screen.cursorRow(), screen.cursorColumn(), screen.cursorVisible(), screen.insertMode()});
   }
-  std::string waitKey(const TextScreen&) override {
+  std::string waitKey(const ScreenPicture&) override {
     if (next_ == keys_.size()) throw std::logic_error("script of keys ran out");
     return keys_[next_++];
   }

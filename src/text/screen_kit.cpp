@@ -16,7 +16,7 @@ void writeAt(TextScreen& screen, int row, int column, std::string_view text, Scr
   }
 }
 
-std::string readCells(const TextScreen& screen, int row, int column, int count) {
+std::string readCells(const ScreenPicture& screen, int row, int column, int count) {
   std::string text;
   for (int i = 0; i < count; ++i) text.push_back(static_cast<char>(screen.readCell(row, column + i)));
   return text;
@@ -24,7 +24,7 @@ std::string readCells(const TextScreen& screen, int row, int column, int count) 
 
 // In runs of one colour pair, with writeText: a line end after a run up to
 // column 80 of row 24 would scroll.
-void restoreCells(TextScreen& screen, const TextScreen& before) {
+void restoreCells(ScreenPicture& screen, const ScreenPicture& before) {
   for (int row = 1; row <= TextScreen::kRows; ++row) {
     int column = 1;
     while (column <= TextScreen::kColumns) {

@@ -35,12 +35,12 @@ std::string repeated(char ch, int count);
 void writeAt(TextScreen& screen, int row, int column, std::string_view text, ScreenColors colors);
 
 // The characters of `count` cells from (row, column), as shown now.
-std::string readCells(const TextScreen& screen, int row, int column, int count);
+std::string readCells(const ScreenPicture& screen, int row, int column, int count);
 
-// The screen is a value: a copy taken before an entry is its snapshot. An
+// A copy of the picture taken before an entry is its snapshot. An
 // entry may run past its field, wrap onto the rows below or, after refused
 // entries, scroll the screen; this writes back, through the screen's own
 // operations, every cell that differs from `before`.
-void restoreCells(TextScreen& screen, const TextScreen& before);
+void restoreCells(ScreenPicture& screen, const ScreenPicture& before);
 
 }  // namespace mervo

@@ -30,7 +30,7 @@ TEST(ScreenKit, RestoreCellsPutsBackWhatAnEntryWroteAndScrolled) {
     screen.moveCursor(row, 1);
     screen.writeText(std::string(3, static_cast<char>('A' + row - 1)) + repeated(kBoxHorizontal, 77));
   }
-  const TextScreen before = screen;
+  const ScreenPicture before = screen.picture();
   screen.setColors(7, 0);
   screen.moveCursor(24, 78);
   screen.queueKeys(std::string(90, 'q') + "\r");

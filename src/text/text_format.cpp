@@ -91,10 +91,6 @@ double numericValue(std::string_view text) {
   return decimalValue(text);
 }
 
-double roundDown(double value) {
-  return std::floor(value);
-}
-
 std::int32_t roundToInt32(double value) {
   double rounded = std::nearbyint(value);  // the default mode rounds halves to even
   if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) throw RunError(kOverflow, "value out of range");

@@ -22,9 +22,6 @@ std::string numberText(std::int64_t value);
 // exponent (E or D). No number gives 0.
 double numericValue(std::string_view text);
 
-// Largest whole number not greater than `value`.
-double roundDown(double value);
-
 // Nearest whole number, halves to the even neighbour, as a 32-bit integer.
 // Throws RunError 6 when it does not fit.
 std::int32_t roundToInt32(double value);

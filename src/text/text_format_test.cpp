@@ -43,10 +43,7 @@ TEST(NumericValue, ReadsTheNumberAtTheStart) {
   }
 }
 
-TEST(Rounding, DownIsTowardMinusInfinityNearestIsHalfToEven) {
-  EXPECT_EQ(roundDown(-0.5), -1);
-  EXPECT_EQ(roundDown(2.999), 2);
-  EXPECT_EQ(roundDown(3), 3);
+TEST(Rounding, NearestIsHalfToEven) {
   struct Case {
     double value;
     std::int32_t rounded;

@@ -14,17 +14,17 @@ constexpr int kScrollBottom = 24;
 constexpr char kCtrlC = '\x03';
 
 bool insideScreen(int row, int column) {
-  return row >= 1 && row <= TextScreen::kRows && column >= 1 && column <= TextScreen::kColumns;
+  return row >= 1 && row <= ScreenPicture::kRows && column >= 1 && column <= ScreenPicture::kColumns;
 }
 
 }  // namespace
 
-void TextScreen::clearCells() {
+void ScreenPicture::clearCells() {
   const Cell blank{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
   cells_.fill(blank);
 }
 
-void TextScreen::clearScreen() {
+void ScreenPicture::clearScreen() {
   clearCells();
   row_ = 1;
   column_ = 1;
@@ -32,42 +32,42 @@ void TextScreen::clearScreen() {
 
 // Colours outside the palette are refused like any other argument out of
 // range, so that no cell ever holds a colour the backend cannot show.
-void TextScreen::setColors(int foreground) {
+void ScreenPicture::setColors(int foreground) {
   if (foreground < 0 || foreground > 15) throw RunError(kIllegalCall, "foreground colour");
   fg_ = foreground;
 }
 
-void TextScreen::setColors(int foreground, int background) {
+void ScreenPicture::setColors(int foreground, int background) {
   if (background < 0 || background > 7) throw RunError(kIllegalCall, "background colour");
   setColors(foreground);
   bg_ = background;
 }
 
-void TextScreen::moveCursor(int row, int column) {
+void ScreenPicture::moveCursor(int row, int column) {
   if (!insideScreen(row, column)) throw RunError(kIllegalCall, "cursor position");
   row_ = row;
   column_ = column;
 }
 
-void TextScreen::putChar(std::uint8_t ch) {
+void ScreenPicture::putChar(std::uint8_t ch) {
   if (column_ > kColumns) lineEnd();
   cells_[(row_ - 1) * kColumns + (column_ - 1)] =
       Cell{ch, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
   ++column_;
 }
 
-void TextScreen::writeText(std::string_view text) {
+void ScreenPicture::writeText(std::string_view text) {
   for (char c : text) putChar(static_cast<std::uint8_t>(c));
 }
 
-void TextScreen::writeLine(std::string_view text) {
+void ScreenPicture::writeLine(std::string_view text) {
   writeText(text);
   lineEnd();
 }
 
 // Row 25 is outside the scroll region: a line end there goes back to the
 // bottom row of the region and scrolls it, leaving row 25 alone.
-void TextScreen::lineEnd() {
+void ScreenPicture::lineEnd() {
   column_ = 1;
   if (row_ >= kScrollBottom) {
     row_ = kScrollBottom;
@@ -77,19 +77,19 @@ void TextScreen::lineEnd() {
   }
 }
 
-void TextScreen::scroll() {
+void ScreenPicture::scroll() {
   const auto rowStart = [this](int row) { return cells_.begin() + (row - 1) * kColumns; };
   std::copy(rowStart(2), rowStart(kScrollBottom + 1), rowStart(1));
   const Cell blank{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
   std::fill(rowStart(kScrollBottom), rowStart(kScrollBottom + 1), blank);
 }
 
-std::uint8_t TextScreen::readCell(int row, int column) const {
+std::uint8_t ScreenPicture::readCell(int row, int column) const {
   if (!insideScreen(row, column)) throw RunError(kIllegalCall, "cell position");
   return cell(row, column).ch;
 }
 
-std::string TextScreen::rowText(int row) const {
+std::string ScreenPicture::rowText(int row) const {
   if (row < 1 || row > kRows) throw RunError(kIllegalCall, "row");
   std::string text(kColumns, ' ');
   for (int column = 1; column <= kColumns; ++column)
@@ -114,13 +114,6 @@ std::string TextScreen::nextKey() {
   std::string key;
   while (key.empty()) key = backend_->waitKey(*this);
   return key;
-}
-
-// The editors poll only inside their key loops, where nothing happens
-// between keys, so with a terminal the poll may as well wait.
-std::string TextScreen::pollKey() {
-  if (backend_ == nullptr) return takeQueuedKey();
-  return nextKey();
 }
 
 std::string TextScreen::waitKey() {

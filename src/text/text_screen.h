@@ -1,9 +1,8 @@
 #pragma once
-// The 80x25 text screen as a model in memory: cells of one code page 437
-// byte and a colour pair, the current colours, a cursor (with the pending
-// column 81), scrolling of rows 1 to 24, and the keyboard. A ScreenBackend
-// shows the model on a real terminal and supplies keys; without one the
-// screen is only a model (list runs without a terminal, tests).
+// The 80x25 text screen: its picture in memory (cells of one code page 437
+// byte and a colour pair, the current colours, a cursor with the pending
+// column 81, scrolling of rows 1 to 24), and the device around it that
+// takes keys and sounds the bell.
 
 #include <array>
 #include <cstdint>
@@ -40,27 +39,27 @@ enum KeyCode : int {
   kKeyCtrlEnd = 117,
 };
 
-class TextScreen;
+class ScreenPicture;
 
 class ScreenBackend {
  public:
   virtual ~ScreenBackend() = default;
-  // Makes the terminal show the model: cells, cursor and its shape.
-  virtual void show(const TextScreen& screen) = 0;
-  // Waits for the next key and returns it as a pollKey text: one character,
-  // or NUL and the PC scan code. Throws ProgramInterrupted on a signal.
-  virtual std::string waitKey(const TextScreen& screen) = 0;
+  // Makes the terminal show the picture: cells, cursor and its shape.
+  virtual void show(const ScreenPicture& picture) = 0;
+  // Waits for the next key and returns it as a key text: one character, or
+  // NUL and the PC scan code. Throws ProgramInterrupted on a signal.
+  virtual std::string waitKey(const ScreenPicture& picture) = 0;
   virtual void beep() = 0;
 };
 
-class TextScreen {
+// What the screen shows, as a value: a copy is a snapshot that can be put
+// back (screen_kit's restoreCells).
+class ScreenPicture {
  public:
   static constexpr int kRows = 25;
   static constexpr int kColumns = 80;
 
-  explicit TextScreen(ScreenBackend* backend = nullptr) : backend_(backend) { clearCells(); }
-  void setBackend(ScreenBackend* backend) { backend_ = backend; }
-  ScreenBackend* backend() const { return backend_; }
+  ScreenPicture() { clearCells(); }
 
   // Every cell a blank in the current colours; cursor to row 1, column 1.
   void clearScreen();
@@ -74,9 +73,52 @@ class TextScreen {
   void writeLine(std::string_view text = {});
   // The character code shown at a cell; RunError 5 outside the screen.
   std::uint8_t readCell(int row, int column) const;
-  // Next key: "" when none is waiting (only without a backend: the backend
-  // waits), else one character or NUL + scan code.
-  std::string pollKey();
+
+  // Read-back for the backend and for tests.
+  const Cell& cell(int row, int column) const { return cells_[(row - 1) * kColumns + (column - 1)]; }
+  std::string rowText(int row) const;  // the 80 bytes of a row
+  int cursorRow() const { return row_; }
+  int cursorColumn() const { return column_; }  // 81 while a line end is pending
+  int foreground() const { return fg_; }
+  int background() const { return bg_; }
+  bool cursorVisible() const { return cursorVisible_; }
+  bool insertMode() const { return insertMode_; }
+  // Cells, cursor and colours alike.
+  bool operator==(const ScreenPicture&) const = default;
+
+ private:
+  void clearCells();
+  void putChar(std::uint8_t ch);
+  void lineEnd();
+  void scroll();
+
+  std::array<Cell, kRows * kColumns> cells_{};
+  int row_ = 1, column_ = 1;
+  int fg_ = 7, bg_ = 0;
+  bool cursorVisible_ = false;
+  bool insertMode_ = false;
+
+  friend class EntryReader;
+};
+
+// The one screen the program draws on: its picture, the keyboard and the
+// bell. A ScreenBackend shows it on a real terminal and supplies keys;
+// without one the screen is only a picture (list runs without a terminal,
+// tests), fed keys from a queue.
+class TextScreen : public ScreenPicture {
+ public:
+  explicit TextScreen(ScreenBackend* backend = nullptr) : backend_(backend) {}
+  // One device: a copy would share the backend and split the key queue;
+  // a snapshot copies the picture().
+  TextScreen(const ScreenPicture&) = delete;
+  TextScreen& operator=(const ScreenPicture&) = delete;
+  TextScreen(TextScreen&&) = default;
+  TextScreen& operator=(TextScreen&&) = default;
+
+  void setBackend(ScreenBackend* backend) { backend_ = backend; }
+  ScreenBackend* backend() const { return backend_; }
+  const ScreenPicture& picture() const { return *this; }
+
   // Next key, waiting for it (what the editors' key loops use). Ctrl+C
   // (code 3) outside readEntry throws ProgramInterrupted(SIGINT). Without a
   // backend and with no queued key it throws std::logic_error: a test's
@@ -89,39 +131,21 @@ class TextScreen {
   // Without a backend the bell is held until present() has one to show
   // the screen on (a list run starts its terminal only at the end).
   void beep();
-  // Shows the model on the backend now (before leaving, for instance),
+  // Shows the picture on the backend now (before leaving, for instance),
   // and sounds a bell that was held.
   void present();
 
-  // Read-back for the backend and for tests.
-  const Cell& cell(int row, int column) const { return cells_[(row - 1) * kColumns + (column - 1)]; }
-  std::string rowText(int row) const;  // the 80 bytes of a row
-  int cursorRow() const { return row_; }
-  int cursorColumn() const { return column_; }  // 81 while a line end is pending
-  int foreground() const { return fg_; }
-  int background() const { return bg_; }
-  bool cursorVisible() const { return cursorVisible_; }
-  bool insertMode() const { return insertMode_; }
-
-  // Keys for a screen without a backend (tests): pollKey and waitKey take
-  // them in order; a NUL starts a two-character key.
+  // Keys for a screen without a backend (tests): waitKey takes them in
+  // order; a NUL starts a two-character key.
   void queueKeys(std::string_view keys) { pending_ += keys; }
-
- private:
-  void clearCells();
-  void putChar(std::uint8_t ch);
-  void lineEnd();
-  void scroll();
-  // The next key, shown the model first; no Ctrl+C handling (readEntry
-  // treats Ctrl+C itself).
-  std::string nextKey();
+  // The next queued key, "" when none is left: what a run left unread.
   std::string takeQueuedKey();
 
-  std::array<Cell, kRows * kColumns> cells_{};
-  int row_ = 1, column_ = 1;
-  int fg_ = 7, bg_ = 0;
-  bool cursorVisible_ = false;
-  bool insertMode_ = false;
+ private:
+  // The next key, shown the picture first; no Ctrl+C handling (readEntry
+  // treats Ctrl+C itself).
+  std::string nextKey();
+
   bool bellHeld_ = false;
   ScreenBackend* backend_ = nullptr;
   std::string pending_;

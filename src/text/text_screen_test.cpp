@@ -224,13 +224,13 @@ TEST(TextScreenTest, KeyCodeIsTheLastCharacter) {
 
 TEST(TextScreenTest, QueuedKeysComeOutOneKeyAtATime) {
   TextScreen screen;
-  EXPECT_EQ(screen.pollKey(), "");
+  EXPECT_EQ(screen.takeQueuedKey(), "");
   screen.queueKeys(std::string("a\0H\r\0\x44", 6));
-  EXPECT_EQ(screen.pollKey(), "a");
-  EXPECT_EQ(screen.pollKey(), std::string("\0H", 2));
+  EXPECT_EQ(screen.takeQueuedKey(), "a");
+  EXPECT_EQ(screen.takeQueuedKey(), std::string("\0H", 2));
   EXPECT_EQ(screen.waitKey(), "\r");
   EXPECT_EQ(screen.waitKey(), std::string("\0D", 2));
-  EXPECT_EQ(screen.pollKey(), "");
+  EXPECT_EQ(screen.takeQueuedKey(), "");
   EXPECT_THROW(screen.waitKey(), std::logic_error);
 }
 
@@ -248,8 +248,8 @@ TEST(TextScreenTest, CtrlCWhileWaitingIsAnInterrupt) {
 // Records what the screen asks of the terminal.
 class RecordingBackend : public ScreenBackend {
  public:
-  void show(const TextScreen& screen) override { log.push_back("show " + screen.rowText(1).substr(0, 3)); }
-  std::string waitKey(const TextScreen&) override {
+  void show(const ScreenPicture& screen) override { log.push_back("show " + screen.rowText(1).substr(0, 3)); }
+  std::string waitKey(const ScreenPicture&) override {
     log.push_back("wait");
     std::string key = keys.front();
     keys.erase(keys.begin());
@@ -266,7 +266,7 @@ TEST(TextScreenTest, BackendShowsTheModelBeforeEveryWait) {
   backend.keys = {"x", std::string("\0P", 2), "\x03"};
   TextScreen screen(&backend);
   screen.writeText("abc");
-  EXPECT_EQ(screen.pollKey(), "x");
+  EXPECT_EQ(screen.waitKey(), "x");
   screen.beep();
   EXPECT_EQ(screen.waitKey(), std::string("\0P", 2));
   screen.present();

@@ -1,6 +1,6 @@
-#include "scripts/script_editor_screen.h"
+#include "script_settings/script_editor_screen.h"
 
-#include "scripts/script_texts.h"
+#include "script_settings/script_texts.h"
 #include "text/help_box.h"
 
 namespace mervo {

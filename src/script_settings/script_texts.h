@@ -7,7 +7,7 @@
 #include <array>
 #include <string_view>
 
-#include "scripts/script_settings.h"
+#include "script_settings/script_settings.h"
 
 namespace mervo {
 

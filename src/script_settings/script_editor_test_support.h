@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "files/memory_file_system.h"
-#include "scripts/script_settings.h"
-#include "scripts/script_settings_editor.h"
+#include "script_settings/script_settings.h"
+#include "script_settings/script_settings_editor.h"
 #include "text/text_screen.h"
 
 namespace mervo::testing {
@@ -57,8 +57,8 @@ class KeyScript : public ScreenBackend {
       i += length;
     }
   }
-  void show(const TextScreen&) override {}
-  std::string waitKey(const TextScreen& screen) override {
+  void show(const ScreenPicture&) override {}
+  std::string waitKey(const ScreenPicture& screen) override {
     shots.push_back(screen);
     if (shots.size() > keys_.size()) throw std::logic_error("the key script ran out");
     return keys_[shots.size() - 1];
@@ -66,7 +66,7 @@ class KeyScript : public ScreenBackend {
   void beep() override { ++beeps; }
   std::size_t keyCount() const { return keys_.size(); }
 
-  std::vector<TextScreen> shots;
+  std::vector<ScreenPicture> shots;
   int beeps = 0;
 
  private:
@@ -85,11 +85,11 @@ inline std::string laid(std::initializer_list<std::pair<int, std::string>> piece
   return row;
 }
 
-inline std::string cells(const TextScreen& screen, int row, int from, int to) {
+inline std::string cells(const ScreenPicture& screen, int row, int from, int to) {
   return screen.rowText(row).substr(from - 1, to - from + 1);
 }
 
-inline void expectColors(const TextScreen& screen, int row, int from, int to, int fg, int bg) {
+inline void expectColors(const ScreenPicture& screen, int row, int from, int to, int fg, int bg) {
   for (int column = from; column <= to; ++column) {
     SCOPED_TRACE("row " + std::to_string(row) + ", column " + std::to_string(column));
     EXPECT_EQ(screen.cell(row, column).fg, fg);
@@ -98,7 +98,7 @@ inline void expectColors(const TextScreen& screen, int row, int from, int to, in
 }
 
 // The 9-cell setting cell of setting s.
-inline std::string settingCell(const TextScreen& screen, int s) {
+inline std::string settingCell(const ScreenPicture& screen, int s) {
   return cells(screen, s + 1, 61, 69);
 }
 
@@ -119,7 +119,7 @@ class ScriptEditorTest : public ::testing::Test {
 
   // The screen once the keys of `prefix`, the start of the script, were
   // handled: as it stood when the next key was asked for.
-  const TextScreen& after(std::string_view prefix) const {
+  const ScreenPicture& after(std::string_view prefix) const {
     return script->shots.at(KeyScript(prefix).keyCount());
   }
 

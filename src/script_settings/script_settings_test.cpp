@@ -1,4 +1,4 @@
-#include "scripts/script_settings.h"
+#include "script_settings/script_settings.h"
 
 #include <gtest/gtest.h>
 

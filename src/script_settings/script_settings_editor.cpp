@@ -1,11 +1,11 @@
-#include "scripts/script_settings_editor.h"
+#include "script_settings/script_settings_editor.h"
 
 #include <string>
 #include <utility>
 
-#include "scripts/script_editor_screen.h"
-#include "scripts/script_settings.h"
-#include "scripts/script_texts.h"
+#include "script_settings/script_editor_screen.h"
+#include "script_settings/script_settings.h"
+#include "script_settings/script_texts.h"
 #include "text/help_box.h"
 #include "text/text_format.h"
 
@@ -15,8 +15,9 @@ namespace {
 
 class ScriptSettingsEditor {
  public:
-  ScriptSettingsEditor(TextScreen& screen, FileSystem& fs, ScriptSettingsTable table)
-      : screen_(screen), fs_(fs), table_(std::move(table)) {}
+  ScriptSettingsEditor(TextScreen& screen, FileSystem& fs, ScriptSettingsTable table,
+                       const SaveFailureWords& words)
+      : screen_(screen), fs_(fs), table_(std::move(table)), notice_(words) {}
 
   // True when the seven files were saved.
   bool run();
@@ -24,7 +25,12 @@ class ScriptSettingsEditor {
  private:
   TopListKey currentList() const { return kScriptOrder[list_ - 1]; }
   bool isLocked(int setting) const { return !isStoredSetting(currentList(), setting); }
-  int nextKey() { return TextScreen::keyCode(screen_.waitKey()); }
+  // Every key first puts back what a failed save's words covered.
+  int nextKey() {
+    const int key = TextScreen::keyCode(screen_.waitKey());
+    notice_.clear(screen_);
+    return key;
+  }
 
   void highlight(int row, int column, int width);
   void highlightList() { highlight(list_ + kListRowOffset, kListCellColumn, kListCellWidth); }
@@ -43,6 +49,7 @@ class ScriptSettingsEditor {
   TextScreen& screen_;
   FileSystem& fs_;
   ScriptSettingsTable table_;
+  SaveFailureNotice notice_;
   int list_ = 1;     // L: 1 to 7
   int setting_ = 1;  // P: 1 to 12, kept across visits of the settings pane
   std::string savedCell_;
@@ -85,9 +92,10 @@ bool ScriptSettingsEditor::run() {
         runSettingsPane();
         break;
       case kKeyF10:
-        saveScriptSettings(fs_, table_);
-        return true;
+        if (notice_.trySave(screen_, [this] { saveScriptSettings(fs_, table_); })) return true;
+        break;
       case kKeyEsc:
+        notice_.leave();
         return false;
       default:
         break;
@@ -164,7 +172,7 @@ void ScriptSettingsEditor::enterText(std::string& value) {
   const int row = setting_ + kSettingRowOffset;
   writeAt(screen_, row, kSettingCellColumn, std::string(kSettingCellWidth, ' '), kValueColors);
   screen_.moveCursor(row, kValueColumn);
-  const TextScreen before = screen_;
+  const ScreenPicture before = screen_.picture();
   const std::string entry = screen_.readEntry();
   restoreCells(screen_, before);
   const std::string_view typed = trim(entry).substr(0, kValueWidth);
@@ -173,9 +181,10 @@ void ScriptSettingsEditor::enterText(std::string& value) {
 
 }  // namespace
 
-bool runScriptSettingsEditor(TextScreen& screen, FileSystem& fs) {
+bool runScriptSettingsEditor(TextScreen& screen, FileSystem& fs, const SaveFailureWords& words) {
   ScriptSettingsTable table = loadScriptSettings(fs);
-  return ScriptSettingsEditor(screen, fs, std::move(table)).run();
+  for (const auto& info : kScriptLists) fs.checkReplaceable(std::string(info.fileName));
+  return ScriptSettingsEditor(screen, fs, std::move(table), words).run();
 }
 
 }  // namespace mervo

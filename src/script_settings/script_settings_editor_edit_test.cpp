@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "base/run_error.h"
-#include "scripts/script_editor_test_support.h"
-#include "scripts/script_settings_editor.h"
+#include "script_settings/script_editor_test_support.h"
+#include "script_settings/script_settings_editor.h"
 
 namespace mervo::testing {
 namespace {
@@ -24,7 +24,7 @@ std::string topdlfWith(int number, const std::string& value) {
 
 // Where `after` first differs from `before`, outside the setting cell on
 // row `cellRow`; "" when nowhere.
-std::string firstChangedCell(const TextScreen& before, const TextScreen& after, int cellRow) {
+std::string firstChangedCell(const ScreenPicture& before, const ScreenPicture& after, int cellRow) {
   for (int row = 1; row <= TextScreen::kRows; ++row) {
     for (int column = 1; column <= TextScreen::kColumns; ++column) {
       if (row == cellRow && column >= 61 && column <= 69) continue;
@@ -121,8 +121,8 @@ TEST_F(ScriptEditorTest, TextEntriesAreTrimmedCutToEightAndEmptyOnesKeepTheValue
     SetUp();
     const std::string toSetting = kDown + kDown + kEnter + repeat(kDown, c.setting - 1);
     run(toSetting + kEnter + c.typed + kF10 + kF10);
-    const TextScreen& before = after(toSetting);
-    const TextScreen& edited = after(toSetting + kEnter + c.typed);
+    const ScreenPicture& before = after(toSetting);
+    const ScreenPicture& edited = after(toSetting + kEnter + c.typed);
     EXPECT_EQ(settingCell(edited, c.setting), c.cell);
     expectColors(edited, c.setting + 1, 61, 69, 1, 3);
     // Nothing else of the screen changed: neither the box side at column
@@ -168,7 +168,7 @@ TEST_F(ScriptEditorTest, SettingsWithoutALineCannotBeChanged) {
     // Enter, and the pane would still be on setting 7.
     const std::string keys = repeat(kDown, list - 1) + kEnter + repeat(kDown, 6) + kEnter + kDown + kEnter;
     run(keys + kF10 + kF10);
-    const TextScreen& shot = after(keys);
+    const ScreenPicture& shot = after(keys);
     EXPECT_EQ(settingCell(shot, 7), " ---     ");
     EXPECT_EQ(settingCell(shot, 8), " ---     ");
     expectColors(shot, 9, 61, 69, 1, 3);
@@ -186,8 +186,8 @@ TEST_F(ScriptEditorTest, AValueLongerThanTheFieldIsShownCutAndKeptWhole) {
   const std::string toSetting = toList + kEnter + kDown;
   const std::string keptEmpty = toSetting + kEnter + "\r";
   run(keptEmpty + kF10 + kF10);
-  for (const TextScreen* shot : std::initializer_list<const TextScreen*>{&after(toList), &after(toSetting),
-                                                                         &after(keptEmpty), &screen}) {
+  for (const ScreenPicture* shot : std::initializer_list<const ScreenPicture*>{
+           &after(toList), &after(toSetting), &after(keptEmpty), &screen}) {
     EXPECT_EQ(settingCell(*shot, 2), " UPLOADER");
     EXPECT_EQ(cells(*shot, 3, 70, 80), laid({{1, kV}}).substr(0, 11));
     expectColors(*shot, 3, 70, 70, 3, 0);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "scripts/script_settings.h"
+#include "script_settings/script_settings.h"
 #include "text/screen_kit.h"
 #include "text/text_screen.h"
 

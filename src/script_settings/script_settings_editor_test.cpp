@@ -1,9 +1,9 @@
-#include "scripts/script_settings_editor.h"
+#include "script_settings/script_settings_editor.h"
 
 #include <gtest/gtest.h>
 
 #include "base/run_error.h"
-#include "scripts/script_editor_test_support.h"
+#include "script_settings/script_editor_test_support.h"
 
 namespace mervo::testing {
 namespace {
@@ -249,7 +249,7 @@ TEST_F(ScriptEditorTest, UpAndDownInTheSettingsPaneWrapAroundAndShowTheHelp) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     run(kEnter + c.keys + kEsc + kEsc);
-    const TextScreen& shot = after(kEnter + c.keys);
+    const ScreenPicture& shot = after(kEnter + c.keys);
     for (int s = 1; s <= kScriptSettingCount; ++s) {
       SCOPED_TRACE("setting " + std::to_string(s));
       if (s == c.setting) {
@@ -282,7 +282,7 @@ TEST_F(ScriptEditorTest, LeavingASettingColoursItByHowItsCellBegins) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     run(c.keys + kEsc + kEsc);
-    const TextScreen& shot = after(c.keys);
+    const ScreenPicture& shot = after(c.keys);
     EXPECT_EQ(settingCell(shot, c.setting), c.cell);
     expectColors(shot, c.setting + 1, 61, 69, c.fg, 0);
   }
@@ -326,7 +326,7 @@ TEST_F(ScriptEditorTest, LeavingTheSettingsPaneRepaintsTheColumnFromColumn61) {
 TEST_F(ScriptEditorTest, TheSettingIsRememberedAcrossLists) {
   const std::string keys = kEnter + repeat(kDown, 4) + kEsc + kDown + kDown + kEnter;
   run(keys + kEsc + kEsc);
-  const TextScreen& shot = after(keys);
+  const ScreenPicture& shot = after(keys);
   EXPECT_EQ(settingCell(shot, 5), " 32      ");
   expectColors(shot, 6, 61, 69, 1, 3);
   expectColors(shot, 2, 62, 62, 2, 0);

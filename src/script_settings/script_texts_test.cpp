@@ -1,4 +1,4 @@
-#include "scripts/script_texts.h"
+#include "script_settings/script_texts.h"
 
 #include <gtest/gtest.h>
 
