@@ -6,7 +6,8 @@
 # again with the web page asked for in mervo.ini. The run and the floor are
 # measured side by side, BENCH_PAIRS times (3) one after the other, so that
 # a busy machine weighs on both alike: the best of each gives the ratio, the
-# pairs give its spread. Not a test.
+# pairs give its spread. Then the board's history on 100,000 and
+# 1,000,000 records (see the end). Not a test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -49,4 +50,48 @@ for records in 32767 1000000; do
   rm -f "$dir/mervo.ini"
   ratio=$(awk -v a="$mervo_s" -v b="$floor_s" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
   printf '%-10s %10s %10s %10s %13s %8s %10s\n' "$records" "$mervo_s" "$floor_s" "$ratio" "$spread" "$peak" "$web_s"
+done
+
+# The board's history ([history] in mervo.ini), side by side with the same
+# run without it on the same users.tor: the first run of a new history, and
+# a night on which 1% of the users called (make_demo --add-calls 100), best
+# of two each; and how much the history grows per changed user, over five
+# such nights.
+one() {  # one run: prints "wall peak"
+  "$bin/tools/measure" "$@" | sed -E 's/wall=([0-9.]+) peak_mib=([0-9.]+).*/\1 \2/'
+}
+printf '\n%-10s %8s %8s %8s %8s %8s %8s %8s %10s\n' records plain_s first_s ratio night_s ratio peak_mib db_mib B/changed
+for records in 100000 1000000; do
+  dir=$work/history-$records
+  mkdir -p "$dir/tornado/mervo"
+  [ -f "$dir/tornado/users.tor" ] || "$bin/tools/make_demo" --generate "$records" "$dir/tornado/users.tor"
+  printf 'tornado\r\n255\r\n200\r\n0\r\n1\r\n0\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n0\r\n1\r\n1\r\n' >"$dir/setup.dat"
+  db=$dir/tornado/mervo/history.db
+  rm -f "$dir/mervo.ini" "$db"
+  read -r plain_s _ < <(cd "$dir" && best "$bin/src/mervo" DO)
+  printf '[history]\nperiods = week, month\n' >"$dir/mervo.ini"
+  first_s=
+  for try in 1 2; do
+    rm -f "$db"
+    read -r wall _ < <(cd "$dir" && one "$bin/src/mervo" DO)
+    first_s=$(printf '%s\n%s\n' "$wall" "${first_s:-$wall}" | sort -n | head -1)
+  done
+  night_s= night_peak=
+  for try in 1 2; do
+    "$bin/tools/make_demo" --add-calls 100 "$dir/tornado/users.tor"
+    read -r wall peak < <(cd "$dir" && one "$bin/src/mervo" DO)
+    if [ -z "$night_s" ] || awk -v a="$wall" -v b="$night_s" 'BEGIN { exit !(a < b) }'; then
+      night_s=$wall night_peak=$peak
+    fi
+  done
+  size_before=$(stat -c %s "$db")
+  for night in 1 2 3 4 5; do
+    "$bin/tools/make_demo" --add-calls 100 "$dir/tornado/users.tor"
+    (cd "$dir" && "$bin/src/mervo" DO)
+  done
+  size_after=$(stat -c %s "$db")
+  per_user=$(( (size_after - size_before) / (5 * (records / 100)) ))
+  rm -f "$dir/mervo.ini"
+  awk -v r="$records" -v p="$plain_s" -v f="$first_s" -v n="$night_s" -v m="$night_peak" -v s="$size_after" -v u="$per_user" \
+    'BEGIN { printf "%-10s %8s %8s %8.2f %8s %8.2f %8s %8.1f %10s\n", r, p, f, f / p, n, n / p, m, s / 1048576, u }'
 done

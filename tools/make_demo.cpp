@@ -7,6 +7,8 @@
 //   make_demo --top-user NAME FILE   FILE with one record of a user who tops
 //                                 every list (what a test adds to users.tor
 //                                 while a run reads it)
+//   make_demo --add-calls EVERY FILE   one more call for every EVERY-th
+//                                 user of FILE (a night for the history)
 
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +22,7 @@
 
 #include "base/top_lists.h"
 #include "userfile/user_record_builder.h"
+#include "userfile/user_record_layout.h"
 
 namespace {
 
@@ -166,6 +169,31 @@ int generate(std::uint64_t count, const char* path) {
   return std::fclose(out) == 0 ? 0 : 1;
 }
 
+// One more call for every `every`-th user of FILE, in place: a night on
+// which that share of the users called, for the history's benchmark.
+int addCalls(std::uint64_t every, const char* path) {
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  if (!file || every == 0) {
+    std::perror(path);
+    return 1;
+  }
+  file.seekg(0, std::ios::end);
+  const auto records = static_cast<std::uint64_t>(file.tellg()) / mervo::kRecordSize;
+  for (std::uint64_t record = every - 1; record < records; record += every) {
+    const auto at = static_cast<std::streamoff>(record * mervo::kRecordSize + mervo::record_layout::kCalls);
+    unsigned char bytes[4];
+    file.seekg(at);
+    file.read(reinterpret_cast<char*>(bytes), 4);
+    std::uint32_t calls =
+        bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    ++calls;
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(calls >> (8 * i));
+    file.seekp(at);
+    file.write(reinterpret_cast<const char*>(bytes), 4);
+  }
+  return file ? 0 : 1;
+}
+
 int topUser(const char* name, const char* path) {
   constexpr std::int32_t kMost = 0x7FFFFFFF;
   User u;
@@ -180,7 +208,8 @@ int topUser(const char* name, const char* path) {
 
 int main(int argc, char** argv) {
   constexpr const char* kUsage =
-      "usage: make_demo DIR | make_demo --generate N FILE | make_demo --top-user NAME FILE\n";
+      "usage: make_demo DIR | make_demo --generate N FILE | make_demo --top-user NAME FILE |"
+      " make_demo --add-calls EVERY FILE\n";
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::cout << kUsage;
     return 0;
@@ -188,6 +217,8 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--generate") == 0)
     return generate(std::strtoull(argv[2], nullptr, 10), argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "--top-user") == 0) return topUser(argv[2], argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "--add-calls") == 0)
+    return addCalls(std::strtoull(argv[2], nullptr, 10), argv[3]);
   // An option it does not know is no directory name (write ./-x for one).
   if (argc == 2 && argv[1][0] != '-') return makeDemo(argv[1]);
   std::cerr << kUsage;

@@ -54,6 +54,7 @@ enum class PathRole {
   JsonCopy,            // the page's figures as JSON, named in mervo.ini
   JsonDirectory,       // the directory that is to hold the page's figures as JSON
   Link,                // a symbolic link on the way to a file the program writes
+  History,             // mervo/history.db, the board's history
 };
 
 // What is known of a failure beyond its number, for the plain words shown
@@ -120,14 +121,18 @@ class ErrorLocation {
 
 // Not a failure: the user pressed Ctrl+C, or a signal asked the program to
 // end. The driver restores the terminal and exits with 128 + signal.
+// `words`, when given, tell the SysOp what the signal left behind.
 class ProgramInterrupted : public std::exception {
  public:
-  explicit ProgramInterrupted(int signal) : signal_(signal) {}
+  explicit ProgramInterrupted(int signal, std::string words = {})
+      : signal_(signal), words_(std::move(words)) {}
   int signal() const { return signal_; }
+  const std::string& words() const { return words_; }
   const char* what() const noexcept override { return "interrupted"; }
 
  private:
   int signal_;
+  std::string words_;
 };
 
 }  // namespace mervo

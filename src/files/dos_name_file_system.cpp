@@ -55,6 +55,17 @@ std::string DosNameFileSystem::foundName(const std::string& path) {
   return findName(path, Purpose::reading);
 }
 
+std::string DosNameFileSystem::newFileName(const std::string& path) {
+  return findName(path, Purpose::creating);
+}
+
+void DosNameFileSystem::makeDirectory(const std::string& path) {
+  const std::string name = findName(path, Purpose::creating);
+  inner_.makeDirectory(name);
+  // Its parent's listing now has the folder; the folder itself has nothing.
+  listings_.try_emplace(name, std::vector<std::string>{});
+}
+
 std::unique_ptr<DirectoryLock> DosNameFileSystem::lockDirectory(const std::string& path) {
   return inner_.lockDirectory(findName(path, Purpose::reading));
 }

@@ -30,6 +30,9 @@ class DosNameFileSystem : public FileSystem {
   void checkReplaceable(const std::string& path) override;
   std::optional<std::uint32_t> permissionBits(const std::string& path) noexcept override;
   void changeDirectory(const std::string& path) override;
+  // The new folder is named in the case of its directory.
+  void makeDirectory(const std::string& path) override;
+  std::string newFileName(const std::string& path) override;
   std::vector<std::string> listDirectory(const std::string& path) override;
   std::string foundName(const std::string& path) override;
   std::unique_ptr<DirectoryLock> lockDirectory(const std::string& path) override;

@@ -34,6 +34,7 @@ enum class FileOp {
   prepare,     // permissions, flush and close of an output file
   putInPlace,  // the rename over the old file, alone or in a group
   lockDirectory,
+  makeDirectory,
   checkReplaceable,  // an editor's look before it opens
 };
 
@@ -59,6 +60,8 @@ inline const char* fileOpName(FileOp op) {
       return "putInPlace";
     case FileOp::lockDirectory:
       return "lockDirectory";
+    case FileOp::makeDirectory:
+      return "makeDirectory";
     case FileOp::checkReplaceable:
       return "checkReplaceable";
   }
@@ -79,6 +82,7 @@ inline int injectedErrorNumber(FileOp op, int err) {
       return changeDirectoryErrorNumber(err);
     case FileOp::create:
     case FileOp::putInPlace:
+    case FileOp::makeDirectory:
     case FileOp::checkReplaceable:
       return createErrorNumber(err);
     case FileOp::write:
@@ -129,6 +133,8 @@ inline std::vector<Fault> faultsOf(FileOp op) {
               {ENOENT, kPathNotFound},        {ENOSPC, kTooManyFiles},       {EIO, kDeviceIoError}};
     case FileOp::lockDirectory:
       return {{EWOULDBLOCK, kPermissionDenied}};  // another run kept it past the wait
+    case FileOp::makeDirectory:
+      return {{EACCES, kPathFileAccessError}, {ENOSPC, kTooManyFiles}, {EIO, kDeviceIoError}};
     case FileOp::checkReplaceable:
       return {{EACCES, kPathFileAccessError}, {EROFS, kPathFileAccessError}};
   }
@@ -212,6 +218,10 @@ class FaultInjectingFileSystem : public FileSystem {
     step(FileOp::changeDirectory, path);
     inner_.changeDirectory(path);
   }
+  void makeDirectory(const std::string& path) override {
+    step(FileOp::makeDirectory, path);
+    inner_.makeDirectory(path);
+  }
   std::vector<std::string> listDirectory(const std::string& path) override {
     return inner_.listDirectory(path);
   }
@@ -223,6 +233,7 @@ class FaultInjectingFileSystem : public FileSystem {
   void removeLeftovers(const std::string& path) noexcept override { inner_.removeLeftovers(path); }
   // Not an operation either: words name the file as the disk below spells it.
   std::string foundName(const std::string& path) override { return inner_.foundName(path); }
+  std::string newFileName(const std::string& path) override { return inner_.newFileName(path); }
   // Nor these: they never fail.
   std::optional<FileIdentity> fileIdentity(const std::string& path) override {
     return inner_.fileIdentity(path);

@@ -76,7 +76,7 @@ RunError directoryBusyError(const std::string& path, const std::string& shown, d
   return RunError(kPermissionDenied, path + ": locked by another run",
                   FailureFacts{path, EWOULDBLOCK,
                                "another mervo run is still working in " + shown + " after a wait of " +
-                                   waited + "; nothing was changed: let it finish, then run mervo again."});
+                                   waited + "; nothing was changed: let it finish, then try again."});
 }
 
 RunError untrustedLinkError(const std::string& link, const std::string& shown, const std::string& owner,

@@ -118,6 +118,8 @@ class FileSystem {
   // Creating fails with 76 (missing directory), 75 or 70 (refused), 67 (no
   // room for an entry); writing short gives 61 (57 on a character device).
   virtual std::unique_ptr<OutputFile> create(const std::string& path) = 0;
+  // Makes directory `path` unless there is one; fails as create does.
+  virtual void makeDirectory(const std::string& path) = 0;
   // Throws what a save of `path` would meet for want of permission: the
   // file (when it is there) read-only for this run, or its directory not
   // writable, where the new file is made and renamed. An editor asks before
@@ -147,6 +149,10 @@ class FileSystem {
   // where names are found without regard to case, the spelling on the disk.
   // There, two spellings of one name fail (75) as opening it would.
   virtual std::string foundName(const std::string& path) { return path; }
+  // The name under which `path` is created: where names are found without
+  // regard to case, the spelling of the entry there is, or else the new
+  // name in the case of its directory.
+  virtual std::string newFileName(const std::string& path) { return path; }
   // The file `path` names, symbolic links followed; none when there is no
   // such file (or it cannot be looked at). Never fails.
   virtual std::optional<FileIdentity> fileIdentity(const std::string& path) = 0;

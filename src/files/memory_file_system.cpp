@@ -210,6 +210,15 @@ std::unique_ptr<OutputFile> MemoryFileSystem::create(const std::string& path) {
   return std::make_unique<MemoryOutputFile>(*this, absolute, hiddenName(absolute, "tmp"));
 }
 
+void MemoryFileSystem::makeDirectory(const std::string& path) {
+  std::string absolute = resolve(path);
+  if (directories_.count(absolute)) return;
+  if (!directories_.count(parentDirectory(absolute)))
+    throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT, {}});
+  if (files_.count(absolute)) throw RunError(kPathFileAccessError, path, FailureFacts{path, EEXIST, {}});
+  directories_.insert(absolute);
+}
+
 void MemoryFileSystem::changeDirectory(const std::string& path) {
   if (path.empty()) throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT, {}});
   std::string absolute = resolve(path);

@@ -42,6 +42,7 @@ class MemoryFileSystem : public FileSystem {
   std::optional<std::uint32_t> permissionBits(const std::string& path) noexcept override;
   void setPermissionBits(const std::string& path, std::uint32_t bits) { permissions_[resolve(path)] = bits; }
   void changeDirectory(const std::string& path) override;
+  void makeDirectory(const std::string& path) override;
   std::vector<std::string> listDirectory(const std::string& path) override;
   // A directory locked twice fails at once, as if the wait had run out.
   std::unique_ptr<DirectoryLock> lockDirectory(const std::string& path) override;

@@ -34,6 +34,7 @@ void addEmptyRows(std::vector<TopRow>& best, std::int64_t firstRow, std::int64_t
     if (place >= kTopEntriesWritten) return;
     TopRow row;
     row.rowNumber = firstRow + i;
+    row.slot = row.rowNumber;
     insertRow(best, place, std::move(row));
   }
 }
@@ -45,19 +46,19 @@ TopList::TopList(std::int64_t capacity, bool threeColumns, bool countsEveryRow)
   best_.reserve(kTopEntriesWritten + 1);
 }
 
-void TopList::addRow(std::string_view name, std::int32_t primary, std::int32_t secondary) {
+void TopList::addRow(std::string_view name, std::int32_t primary, std::int32_t secondary, std::int64_t slot) {
   if (filled_ >= capacity_) throw RunError(kSubscriptOutOfRange, "top-10 table full");
-  fill(name, primary, threeColumns_ ? secondary : 0);
+  fill(name, primary, threeColumns_ ? secondary : 0, slot);
 }
 
 void TopList::set(std::int64_t rowNumber, std::string_view name, std::int32_t primary) {
   if (rowNumber > capacity_) throw RunError(kSubscriptOutOfRange, "top-10 row past the table");
   if (rowNumber <= filled_) throw std::invalid_argument("top-10 rows are set in increasing order");
   skipEmptyRows(rowNumber - 1 - filled_);
-  fill(name, primary, 0);
+  fill(name, primary, 0, rowNumber);
 }
 
-void TopList::fill(std::string_view name, std::int64_t primary, std::int64_t secondary) {
+void TopList::fill(std::string_view name, std::int64_t primary, std::int64_t secondary, std::int64_t slot) {
   ++filled_;
   // Most rows of a large table cannot reach the file: decide that before
   // any text is made.
@@ -68,6 +69,7 @@ void TopList::fill(std::string_view name, std::int64_t primary, std::int64_t sec
   row.primary = numberText(primary);
   if (threeColumns_) row.secondary = numberText(secondary);
   row.rowNumber = filled_;
+  row.slot = slot;
   row.primaryValue = primary;
   row.secondaryValue = secondary;
   insertRow(best_, place, std::move(row));

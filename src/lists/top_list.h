@@ -21,6 +21,7 @@ struct TopRow {
   std::string primary;
   std::string secondary;  // three-column lists only
   std::int64_t rowNumber = 0;
+  std::int64_t slot = 0;  // the user's record number, where the caller gave it
   std::int64_t primaryValue = 0;
   std::int64_t secondaryValue = 0;
 };
@@ -48,15 +49,16 @@ class TopList {
   // Capacity for the callers table, else the entries added so far.
   std::int64_t rowCount() const { return countsEveryRow_ ? capacity_ : filled_; }
 
-  // Fills the next free row. RunError 9 when the table is full.
-  void add(std::string_view name, std::int32_t primary, std::int32_t secondary = 0) {
+  // Fills the next free row for the user of record `slot`. RunError 9
+  // when the table is full.
+  void add(std::string_view name, std::int32_t primary, std::int32_t secondary = 0, std::int64_t slot = 0) {
     // Most rows of a large table rank below the ten kept: only counted.
     if (filled_ < capacity_ && best_.size() >= kTopEntriesWritten &&
         !ranksAhead(primary, threeColumns_ ? secondary : 0, best_.back())) {
       ++filled_;
       return;
     }
-    addRow(name, primary, secondary);
+    addRow(name, primary, secondary, slot);
   }
   // Fills row `rowNumber` of the callers table; the rows skipped since the
   // last one set stay empty. Rows are set in increasing order.
@@ -67,8 +69,8 @@ class TopList {
   std::vector<TopRow> topRows() const;
 
  private:
-  void addRow(std::string_view name, std::int32_t primary, std::int32_t secondary);
-  void fill(std::string_view name, std::int64_t primary, std::int64_t secondary);
+  void addRow(std::string_view name, std::int32_t primary, std::int32_t secondary, std::int64_t slot);
+  void fill(std::string_view name, std::int64_t primary, std::int64_t secondary, std::int64_t slot);
   void skipEmptyRows(std::int64_t count);
 
   std::vector<TopRow> best_;

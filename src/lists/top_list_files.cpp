@@ -8,6 +8,14 @@ std::string topListPath(TopListKey key, std::string_view directory) {
   return std::string(directory) + "/" + std::string(topListFacts(key).stem) + ".lst";
 }
 
+std::string periodListFolder(std::string_view period) {
+  return std::string(kListDirectory) + "/" + std::string(period);
+}
+
+std::string periodListPath(std::string_view period, TopListKey key) {
+  return topListPath(key, periodListFolder(period));
+}
+
 std::string topListBytes(const TopList& list) {
   std::string bytes;
   for (const TopRow& row : list.topRows()) {

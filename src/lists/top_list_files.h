@@ -17,6 +17,10 @@ namespace mervo {
 
 // "mervo/topcall.lst" and so on: the list's file in `directory`.
 std::string topListPath(TopListKey key, std::string_view directory = kListDirectory);
+// The folder of a period's lists: "mervo/week".
+std::string periodListFolder(std::string_view period);
+// A period's list in the period's folder: "mervo/week/topcall.lst".
+std::string periodListPath(std::string_view period, TopListKey key);
 
 // The whole file of a ranked table: per entry its name line, its primary
 // value line and, for three-column lists, its secondary value line, each

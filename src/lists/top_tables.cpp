@@ -58,7 +58,8 @@ void TopTables::offer(std::int64_t recordNumber, const UserRecord& record, const
       continue;
     }
     const std::int32_t primary = figureOf(record, facts.primary);
-    if (primary > 0 && counted) tables_[index].add(record.name(), primary, figureOf(record, facts.secondary));
+    if (primary > 0 && counted)
+      tables_[index].add(record.name(), primary, figureOf(record, facts.secondary), recordNumber);
   }
 }
 

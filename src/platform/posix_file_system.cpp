@@ -149,6 +149,17 @@ std::unique_ptr<OutputFile> PosixFileSystem::create(const std::string& path) {
   return createPosixOutputFile(path, pending_, unnamedTemporaries_);
 }
 
+void PosixFileSystem::makeDirectory(const std::string& path) {
+  struct stat parent;
+  const std::string above = parentDirectory(path);
+  const mode_t mode = ::stat(above.c_str(), &parent) == 0 ? (parent.st_mode & 07777) : 0777;
+  if (::mkdir(path.c_str(), mode) == 0) return;
+  int err = errno;
+  struct stat info;
+  if (err == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return;
+  throw RunError(createErrorNumber(err), describe(path, err), FailureFacts{path, err, {}});
+}
+
 void PosixFileSystem::changeDirectory(const std::string& path) {
   if (path.empty()) throw RunError(kPathNotFound, "empty directory name", FailureFacts{path, ENOENT, {}});
   if (::chdir(path.c_str()) != 0) {

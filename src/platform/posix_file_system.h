@@ -41,6 +41,8 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<InputFile> openRead(const std::string& path) override;
   std::unique_ptr<OutputFile> create(const std::string& path) override;
   void changeDirectory(const std::string& path) override;
+  // Made with the permission bits of its parent directory.
+  void makeDirectory(const std::string& path) override;
   std::vector<std::string> listDirectory(const std::string& path) override;
   // flock on the directory's own descriptor: nothing is created, and the
   // kernel drops the lock of a run that dies, however it dies.

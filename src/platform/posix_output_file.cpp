@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -43,10 +44,32 @@ std::string userNameOf(uid_t uid) {
   return "with uid " + std::to_string(uid);
 }
 
+namespace {
+
+// A directory on the way that is a link made by another user leads the
+// write wherever that user chose, as a link to the file itself would.
+void checkDirectoryLinks(const std::string& path) {
+  const uid_t user = ::geteuid();
+  std::filesystem::path prefix;
+  for (const std::filesystem::path& part : std::filesystem::path(path).parent_path()) {
+    prefix /= part;
+    struct stat info;
+    // What cannot be looked at is reported by the steps that use it.
+    if (::lstat(prefix.c_str(), &info) != 0) return;
+    if (S_ISLNK(info.st_mode) && info.st_uid != user && info.st_uid != 0) {
+      throw untrustedLinkError(prefix.string(), wholePath(prefix.string()), userNameOf(info.st_uid),
+                               userNameOf(user));
+    }
+  }
+}
+
+}  // namespace
+
 std::string finalTarget(const std::string& path) {
   std::string current = path;
   bool throughLink = false;
   for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    checkDirectoryLinks(current);
     struct stat info;
     if (::lstat(current.c_str(), &info) != 0) {
       // A link is followed only to a file that is there: one planted to a

@@ -44,6 +44,11 @@ class PosixOutputLinksTest : public ScratchDirectory {
     std::filesystem::create_symlink(target, path(name));
     ASSERT_EQ(::lchown(path(name).c_str(), owner, static_cast<gid_t>(-1)), 0);
   }
+  // The list directory itself swapped for a link.
+  void linkListDirectory(const std::string& target, uid_t owner) {
+    std::filesystem::remove_all(path("mervo"));
+    link(target, "mervo", owner);
+  }
 
  protected:
   // The failure of writing `name`, or none: its error number and words.
@@ -96,6 +101,9 @@ TEST_F(PosixOutputLinksTest, OutputLinksByOwnerAndTarget) {
       {"another user's dangling link",
        [](auto& t) { t.link("../home/created.txt", "mervo/users.lst", kNobody); }, kPathFileAccessError,
        "owned by user nobody"},
+      {"another user's link in place of the list directory",
+       [](auto& t) { t.linkListDirectory("home", kNobody); }, kPathFileAccessError,
+       "/mervo is a symbolic link owned by user nobody"},
       {"a loop of links",
        [](auto& t) {
          t.link("stat.lst", "mervo/users.lst", 0);
@@ -113,11 +121,23 @@ TEST_F(PosixOutputLinksTest, OutputLinksByOwnerAndTarget) {
     const bool followed = c.number == 0;
     EXPECT_EQ(get("home/notes.txt"), followed ? "the lists" : "the BBS user's own notes");
     EXPECT_FALSE(std::filesystem::exists(path("home/created.txt")));
+    EXPECT_FALSE(std::filesystem::exists(path("home/users.lst")));
     EXPECT_FALSE(std::filesystem::exists(path("nowhere")));
     // Nothing but the planted links and the user's own files.
     for (const char* directory : {"mervo", "home"}) {
       for (const std::string& name : entries(directory)) EXPECT_NE(name.front(), '.') << name;
     }
+  }
+}
+
+// The SysOp who keeps the list directory elsewhere links it himself.
+TEST_F(PosixOutputLinksTest, ALinkInPlaceOfTheListDirectoryIsFollowedWhenTrusted) {
+  for (const uid_t owner : {::geteuid(), uid_t{0}}) {
+    SCOPED_TRACE(owner);
+    fresh();
+    linkListDirectory("home", owner);
+    EXPECT_EQ(written(fs_, path("mervo/users.lst")), (std::pair<int, std::string>{0, ""}));
+    EXPECT_EQ(get("home/users.lst"), "the lists");
   }
 }
 

@@ -54,6 +54,15 @@ std::string spelt(ProgramIo& io, const std::string& name) {
   }
 }
 
+// The line that names the period folders a list run wrote, if any.
+std::string periodWords(const std::string& here, const ListRunOutcome& lists) {
+  std::string words;
+  for (const std::string& folder : lists.periods) {
+    words += (words.empty() ? "the period lists written to " : ", ") + fullPath(here, folder);
+  }
+  return words.empty() ? words : words + "\n";
+}
+
 // The page keeps the bits the SysOp's umask gives it; a strict umask
 // (077, 027) leaves a page that a web server running as another user cannot
 // read, and the page then fails where nobody looks. Said, not changed.
@@ -75,6 +84,7 @@ std::string doneWords(RunMode mode, ProgramIo& io, const ListRunOutcome& lists, 
     case RunMode::ListRun:
       return std::to_string(lists.users) + (lists.users == 1 ? " user" : " users") +
              ": nine lists written to " + fullPath(here, spelt(io, "mervo")) + "\n" +
+             periodWords(here, lists) +
              (lists.page.empty() ? std::string()
                                  : "the web page written to " + fullPath(here, spelt(io, lists.page)) + "\n" +
                                        pageReadWords(io, lists.page)) +
@@ -98,8 +108,9 @@ WordsContext wordsContext(RunMode mode, ProgramIo& io, const FailureFacts& facts
 // words the trap would give, then the trap's own line, in the screen's width.
 SaveFailureWords saveFailureWords(RunMode mode, ProgramIo& io, const ErrorLocation& location) {
   return [mode, &io, &location](const RunError& error) {
-    const std::string words =
-        plainWords(error.number(), location.current(), error.facts(), wordsContext(mode, io, error.facts()));
+    WordsContext context = wordsContext(mode, io, error.facts());
+    context.editorStaysOpen = true;
+    const std::string words = plainWords(error.number(), location.current(), error.facts(), context);
     return wrapWords(words + runErrorText(error.number(), location.current()),
                      static_cast<std::size_t>(TextScreen::kColumns));
   };
@@ -118,7 +129,10 @@ void runMode(RunMode mode, TextScreen& screen, ProgramIo& io, ErrorLocation& loc
       saved = runScriptSettingsEditor(screen, io.fs, saveFailureWords(mode, io, location));
       break;
     case RunMode::ListRun:
-      lists = runListRun(io.fs, location, io.pendingSignal, io.userListFlushThreshold, io.madeAt);
+      lists = runListRun(io.fs, location, io.pendingSignal, io.userListFlushThreshold, io.madeAt,
+                         io.historyInputs);
+      // Also without a terminal: what they tell needs a look even when all went well.
+      for (const std::string& note : lists.notes) io.err << note << "\n";
       break;
     case RunMode::Usage:
       break;

@@ -54,6 +54,8 @@ struct ProgramIo {
   std::size_t userListFlushThreshold = kUserListFlushThreshold;
   // When the run started, for the web page ("2026-12-24T00:10:05+0100").
   std::string madeAt = {};
+  // The time and local calendar the history's periods follow.
+  HistoryInputs historyInputs = {};
 };
 
 inline constexpr int kExitSuccess = 0;

@@ -7,6 +7,7 @@
 
 #include "base/run_error.h"
 #include "files/dos_name_file_system.h"
+#include "files/fault_injecting_file_system_for_tests.h"
 #include "files/memory_file_system.h"
 
 namespace mervo {
@@ -123,6 +124,45 @@ TEST(Driver, LeavingAnEditorShowsTheClosingScreen) {
   EXPECT_EQ(fs.contents("setup.dat"), before);
   EXPECT_EQ(run.screen.cursorRow(), 21);
   EXPECT_NE(run.screen.rowText(16).find("Pelvane 1.00"), std::string::npos);
+}
+
+// Hands out keys one at a time and keeps the picture as it stood each time
+// a key was asked for.
+class KeyLog : public ScreenBackend {
+ public:
+  explicit KeyLog(std::vector<std::string> keys) : keys_(std::move(keys)) {}
+  void show(const ScreenPicture&) override {}
+  std::string waitKey(const ScreenPicture& picture) override {
+    shots.push_back(picture);
+    return keys_.at(shots.size() - 1);
+  }
+  void beep() override {}
+
+  std::vector<ScreenPicture> shots;
+
+ private:
+  std::vector<std::string> keys_;
+};
+
+// While the editor stays open after a failed save, its words send the SysOp
+// to F10; once he has left it with Esc, the trap's words send him to run
+// mervo again.
+TEST(Driver, AnOpenEditorsWordsSayToPressF10Again) {
+  MemoryFileSystem memory;
+  memory.addFile("setup.dat", kSetupDat);
+  FaultInjectingFileSystem fs(memory);
+  fs.diskFullAfter(0);
+  KeyLog log({std::string("\0D", 2), "\x1b"});
+  TextScreen screen(&log);
+  std::ostringstream out, err;
+  ProgramIo io{fs, true, out, err, [] { return 0; }};
+  EXPECT_EQ(runProgram("SETUP", screen, io), kExitTrapped);
+  ASSERT_EQ(log.shots.size(), 2u);
+  const std::string open = log.shots[1].rowText(22) + log.shots[1].rowText(23);
+  EXPECT_NE(open.find("press F10 again"), std::string::npos) << open;
+  EXPECT_EQ(open.find("mervo again"), std::string::npos) << open;
+  EXPECT_NE(io.trappedWords.find("run mervo again"), std::string::npos) << io.trappedWords;
+  EXPECT_EQ(memory.contents("setup.dat"), kSetupDat);
 }
 
 // The signal arrives once the mode has done its work (the list run past its

@@ -8,6 +8,8 @@
 
 #include "config/setup_config.h"
 #include "config/tornado_directory.h"
+#include "history/history_files.h"
+#include "history/history_run.h"
 #include "lists/list_files.h"
 #include "lists/statistics.h"
 #include "lists/top_list_files.h"
@@ -29,12 +31,17 @@ namespace {
 constexpr std::int64_t kSignalCheckInterval = 1024;
 
 // Every file the run writes, each on the file system that finds its name:
-// the nine lists in the Tornado tree, and the web page and its JSON copy if
-// asked for, as written.
+// the nine lists and the periods' lists in the Tornado tree, and the web
+// page and its JSON copy if asked for, as written. (The history is SQLite's
+// to write, and its journal is no leftover of the run's own.)
 std::vector<std::pair<FileSystem*, std::string>> writtenPaths(FileSystem& fs,
-                                                              const std::optional<WebSettings>& web) {
+                                                              const std::optional<WebSettings>& web,
+                                                              const std::optional<HistorySettings>& history) {
   std::vector<std::pair<FileSystem*, std::string>> paths;
   for (const std::string& path : listFilePaths()) paths.emplace_back(&fs, path);
+  if (history) {
+    for (const std::string& path : periodListPaths(*history)) paths.emplace_back(&fs, path);
+  }
   if (web) paths.emplace_back(&fs.pathsAsWritten(), web->page);
   if (web && !web->json.empty()) paths.emplace_back(&fs.pathsAsWritten(), web->json);
   return paths;
@@ -64,6 +71,7 @@ struct PassInputs {
   const PendingSignal& pendingSignal;
   const ListRunSetup& setup;
   std::size_t flushThreshold;
+  HistoryRun* history;  // none without a history
 };
 
 // One pass: scans users.tor and commits the nine lists, unless users.tor
@@ -80,6 +88,7 @@ std::optional<ListPass> scanAndCommit(const PassInputs& in, const std::optional<
                           in.flushThreshold);
   auto statFile = inRole(PathRole::List, [&] { return fs.create(kStatFilePath); });
   UserFile users(inRole(PathRole::UserFile, [&] { return fs.openRead(kUserFileName); }));
+  if (in.history) in.history->beginPass(pass.recordTotal);
 
   // The flags are read as numbers once, not once per record and list.
   const InclusionRule rule(in.setup);
@@ -91,6 +100,7 @@ std::optional<ListPass> scanAndCommit(const PassInputs& in, const std::optional<
     pass.statistics.accumulate(record, rule);
     inRole(PathRole::List, [&] { userList.writeCard(i, record); });
     pass.tables->offer(i, record, rule);
+    if (in.history) in.history->offer(i, record, rule);
   }
 
   location.set(kLocationOutput);
@@ -99,15 +109,19 @@ std::optional<ListPass> scanAndCommit(const PassInputs& in, const std::optional<
     statFile->write(pass.statistics.statFileText(pass.recordTotal));
     statFile->prepare();
     const auto topLists = writeTopLists(*pass.tables, fs);
+    const auto periodLists =
+        in.history ? in.history->writePeriodLists(fs) : std::vector<std::unique_ptr<OutputFile>>();
 
     // Records of two moments (cut short, or rewritten under the scan) make
     // no lists; the files not committed go, and the old lists stay.
     if (fs.fileIdentity(kUserFileName) != before) return std::nullopt;
-    // The nine files change together or not at all: a failure or a signal
-    // up to here leaves every list of the last run as it was.
+    // The nine files and the periods' lists change together or not at all:
+    // a failure or a signal up to here leaves every list of the last run as
+    // it was.
     endIfSignalled(in.pendingSignal);
     std::vector<OutputFile*> files = {&userList.file(), statFile.get()};
     for (const auto& file : topLists) files.push_back(file.get());
+    for (const auto& file : periodLists) files.push_back(file.get());
     commitTogether(files);
     return std::move(pass);
   });
@@ -135,12 +149,14 @@ ListPass passOverStillUserFile(const PassInputs& in) {
 }  // namespace
 
 ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const PendingSignal& pendingSignal,
-                          std::size_t flushThreshold, std::string_view madeAt) {
+                          std::size_t flushThreshold, std::string_view madeAt, const HistoryInputs& clock) {
   location.set(kLocationSetup);
   const ListRunSetup setup = loadListRunSetup(fs);
   // mervo.ini is checked whole, both sections, before anything is written.
   const MervoIni ini = loadMervoIni(fs);
   const std::optional<WebSettings> web = parseWebSettings(ini.web);
+  // The history needs the calendar its periods follow.
+  const std::optional<HistorySettings> historySettings = clock.calendar ? ini.history : std::nullopt;
   std::vector<ProgramFile> own;
   locateProgramFiles(fs, settingsDirectoryFiles(), own);
   enterTornadoDirectory(fs, setup.tornadoPath);
@@ -150,6 +166,7 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   // run that died left of the lists is surely nobody's, and goes.
   const auto lock = inRole(PathRole::TornadoDirectory, [&] { return fs.lockDirectory("."); });
   locateProgramFiles(fs, tornadoDirectoryFiles(), own);
+  if (historySettings) locateProgramFiles(fs, historyFilePaths(*historySettings), own);
   if (web) {
     // Neither the page nor its JSON copy takes the place of a file the
     // program reads or writes.
@@ -158,7 +175,7 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
     // A page that could not be written is found out now, not after the scan.
     checkPageDirectory(*web, webFs);
   }
-  const auto written = writtenPaths(fs, web);
+  const auto written = writtenPaths(fs, web, historySettings);
   // A link another user planted, or one to nowhere, is told before the scan.
   for (const auto& [files, path] : written) files->checkOutputLinks(path);
   for (const auto& [files, path] : written) files->removeLeftovers(path);
@@ -172,14 +189,31 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
     const PathRole role = entry.first == &webFs ? PathRole::None : PathRole::List;
     inRole(role, [&entry] { entry.first->foundName(entry.second); });
   }
-  const ListPass pass = passOverStillUserFile({fs, location, pendingSignal, setup, flushThreshold});
+  // A history that cannot be used is told before any file is written.
+  std::optional<HistoryRun> history;
+  if (historySettings) {
+    history.emplace(fs, *historySettings, HistoryClock{*clock.calendar, clock.now, clock.databaseDirectory},
+                    pendingSignal);
+  }
+  const ListPass pass = passOverStillUserFile(
+      {fs, location, pendingSignal, setup, flushThreshold, history ? &*history : nullptr});
 
+  ListRunOutcome outcome{
+      pass.recordTotal, web ? web->page : std::string(), web ? web->json : std::string(), {}, {}};
+  if (history) {
+    history->record(*pass.tables);
+    outcome.notes = history->notes();
+    for (const std::string& folder : periodListFolders(*historySettings)) {
+      outcome.periods.push_back(fs.foundName(folder));
+    }
+  }
   if (web) {
-    WebPageFacts facts{pass.statistics.statFigures(pass.recordTotal), pass.tables.get(), std::string(madeAt)};
+    WebPageFacts facts{pass.statistics.statFigures(pass.recordTotal), pass.tables.get(), std::string(madeAt),
+                       history ? &history->view() : nullptr};
     writeWebPage(webFs, *web, webPageBytes(*web, facts));
     if (!web->json.empty()) writeJsonCopy(webFs, *web, boardJsonBytes(*web, facts));
   }
-  return {pass.recordTotal, web ? web->page : std::string(), web ? web->json : std::string()};
+  return outcome;
 }
 
 }  // namespace mervo

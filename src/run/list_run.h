@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "base/local_calendar.h"
 #include "base/pending_signal.h"
 #include "base/run_error.h"
 #include "files/file_system.h"
 #include "lists/list_files.h"
+#include "settings/history_settings.h"
 
 namespace mervo {
 
@@ -30,18 +33,37 @@ inline constexpr std::size_t kUserListFlushThreshold = std::size_t{1} << 20;
 // `flushThreshold` bytes; a failing write reports the location of the line
 // that sent its piece. When mervo.ini in the start directory asks for it,
 // the web page of the lists (and its JSON copy) follows them, made at
-// `madeAt` (see WebPageFacts). A users.tor that changes during a pass
-// (between its scan and the commit, or by the end of the commit) is scanned
-// again, up to kMaxListPasses passes, then RunError 70 with words. Before
-// anything is written, a page or JSON copy that is one of the program's own
-// files, and a link on the way to an output that the running user or root
-// did not make, or that leads nowhere, are RunError 75.
+// `madeAt` (see WebPageFacts). A users.tor that changes during a pass (between its scan
+// and the commit, or by the end of the commit) is scanned again, up to
+// kMaxListPasses passes, then RunError 70 with words. Before anything is
+// written, a page or JSON copy that is one of the program's own files, and a link on the
+// way to an output that the running user or root did not make, or that
+// leads nowhere, are RunError 75.
+//
+// With a [history] section, the run also opens mervo/history.db before it
+// writes anything, writes each period's seven lists with the nine (one
+// set), and records itself once they are committed, from the pass that
+// stands.
 struct ListRunOutcome {
-  std::int64_t users = 0;  // how many were listed
-  std::string page;        // the web page as mervo.ini names it; "" when none was written
-  std::string json;        // its JSON copy, the same way
+  std::int64_t users = 0;            // how many were listed
+  std::string page;                  // the web page as mervo.ini names it; "" when none was written
+  std::string json;                  // its JSON copy, the same way
+  std::vector<std::string> periods;  // the period folders written, "mervo/week" as spelt on the disk
+  std::vector<std::string> notes;    // lines for the SysOp, such as a clock that went back
 };
+
+// What the history needs beyond the file system: the run's time and the
+// local calendar its periods follow (no history without one).
+struct HistoryInputs {
+  const LocalCalendar* calendar = nullptr;
+  std::int64_t now = 0;  // seconds since the epoch
+  // SQLite opens its file itself: where the file system's relative names
+  // lie on the disk; empty for the current directory.
+  std::string databaseDirectory;
+};
+
 ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const PendingSignal& pendingSignal,
-                          std::size_t flushThreshold = kUserListFlushThreshold, std::string_view madeAt = {});
+                          std::size_t flushThreshold = kUserListFlushThreshold, std::string_view madeAt = {},
+                          const HistoryInputs& clock = {});
 
 }  // namespace mervo

@@ -77,6 +77,7 @@ int locationOf(const std::vector<FileOpRecord>& operations, std::size_t index) {
       return kLocationOutput;
     case FileOp::prepare:
     case FileOp::putInPlace:
+    case FileOp::makeDirectory:
     case FileOp::checkReplaceable:  // the editors' alone
       return kLocationOutput;
   }

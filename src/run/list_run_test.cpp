@@ -307,6 +307,7 @@ class LiveUserFileSystem : public FileSystem {
     return inner_.permissionBits(path);
   }
   void changeDirectory(const std::string& path) override { inner_.changeDirectory(path); }
+  void makeDirectory(const std::string& path) override { inner_.makeDirectory(path); }
   std::vector<std::string> listDirectory(const std::string& path) override {
     return inner_.listDirectory(path);
   }

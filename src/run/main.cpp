@@ -14,6 +14,7 @@
 #include "base/run_error.h"
 #include "files/dos_name_file_system.h"
 #include "platform/posix_file_system.h"
+#include "platform/posix_local_calendar.h"
 #include "platform/posix_mounts.h"
 #include "platform/posix_signals.h"
 #include "run/command_text.h"
@@ -109,11 +110,15 @@ int main(int argc, char** argv) {
   ProgramIo io{fs, terminal != nullptr || (listRun && terminalThere), std::cout, std::cerr, pendingSignal};
   io.surroundings = {startDirectory, userName(), currentDirectory, mountPointOf};
   io.madeAt = timeNow();
+  const PosixLocalCalendar calendar;
+  io.historyInputs.calendar = &calendar;
+  io.historyInputs.now = static_cast<std::int64_t>(std::time(nullptr));
   int status = kExitSuccess;
   try {
     status = runProgram(commandText, screen, io);
   } catch (const ProgramInterrupted& interrupted) {
     status = kExitInterrupted + interrupted.signal();
+    std::cerr << interrupted.words() << std::flush;
   }
   // The list run shows its last picture only now, unless a signal ended it.
   const bool shownLate = listRun && terminalThere && status < kExitInterrupted;

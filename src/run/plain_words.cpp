@@ -46,13 +46,25 @@ std::string pathOf(const FailureFacts& facts) {
   }
 }
 
+// The history names its file from the Tornado directory in its own words;
+// the SysOp needs the whole path there, to move the file aside.
+std::string withWholePath(std::string words, const FailureFacts& facts, const std::string& file) {
+  if (facts.role != PathRole::History || facts.path.empty()) return words;
+  for (std::size_t at = words.find(facts.path); at != std::string::npos; at = words.find(facts.path, at)) {
+    words.replace(at, facts.path.size(), file);
+    at += file.size();
+  }
+  return words;
+}
+
 }  // namespace
 
 std::string plainWords(int number, int location, const FailureFacts& facts, const WordsContext& context) {
   const std::string file = fullPath(context.currentDirectory, pathOf(facts));
   // Names and lines come from the SysOp's files: their control bytes must
   // not reach the terminal as they are.
-  return shownBytes(facts.words.empty() ? tableWords(number, location, facts, context, file) : facts.words) +
+  return shownBytes(facts.words.empty() ? tableWords(number, location, facts, context, file)
+                                        : withWholePath(facts.words, facts, file)) +
          '\n';
 }
 

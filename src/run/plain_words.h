@@ -29,6 +29,9 @@ struct WordsContext {
   // unknown.
   std::string mountPoint;
   std::string sampleDirectory = std::string(kSampleDirectory);
+  // The words stand below an editor that stayed open after a failed save:
+  // the SysOp tries again with F10, not by starting mervo anew.
+  bool editorStaysOpen = false;
 };
 
 // One or two lines, each ended by "\n", for the failure with error `number`

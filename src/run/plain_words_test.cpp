@@ -356,6 +356,46 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
   }
 }
 
+// Below an editor that stayed open the SysOp tries again with F10; once the
+// run has ended, by starting mervo again.
+TEST(PlainWords, AnOpenEditorIsTriedAgainWithF10) {
+  struct Case {
+    int number;
+    FailureFacts facts;
+    std::string way;
+  } cases[] = {
+      {61,
+       {.path = "setup.dat", .systemError = ENOSPC, .role = PathRole::SettingsFile},
+       "and press F10 again"},
+      {61,
+       {.path = "setup.dat", .systemError = EDQUOT, .role = PathRole::SettingsFile},
+       "then press F10 again"},
+      {61,
+       {.path = "setup.dat", .systemError = EFBIG, .role = PathRole::SettingsFile},
+       "and press F10 again"},
+      {67,
+       {.path = "setup.dat", .systemError = EMFILE, .role = PathRole::SettingsFile},
+       "then press F10 again"},
+      {53, {.path = "setup.dat", .systemError = EIO, .role = PathRole::SettingsFile}, "then press F10 again"},
+      {kDeviceIoError,
+       {.path = "setup.dat", .systemError = EIO, .role = PathRole::SettingsFile},
+       "before pressing F10 again"},
+      {7, {.path = "setup.dat", .role = PathRole::SettingsFile}, "and press F10 again"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.number) + " errno " + std::to_string(c.facts.systemError));
+    WordsContext open = context(RunMode::SetupEditor, "/home/bbs");
+    open.editorStaysOpen = true;
+    const std::string words = plainWords(c.number, 137, c.facts, open);
+    EXPECT_NE(words.find(c.way), std::string::npos) << words;
+    EXPECT_EQ(words.find("mervo again"), std::string::npos) << words;
+    // The same failure once the editor has been left.
+    const std::string after = plainWords(c.number, 137, c.facts, context(RunMode::SetupEditor, "/home/bbs"));
+    EXPECT_EQ(after.find("F10"), std::string::npos) << after;
+    EXPECT_NE(after.find("mervo again"), std::string::npos) << after;
+  }
+}
+
 TEST(PlainWords, WithoutTheContextTheyStillNameWhatFailed) {
   const WordsContext none;
   EXPECT_EQ(

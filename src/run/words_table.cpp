@@ -45,6 +45,8 @@ struct Scene {
     return context.mountPoint.empty() ? "the file system that holds " + directory
                                       : "the file system mounted at " + context.mountPoint;
   }
+  // How the SysOp tries again once the cause is set right.
+  std::string tryAgain() const { return context.editorStaysOpen ? "press F10 again" : "run mervo again"; }
   std::string mountOrDirectory() const { return context.mountPoint.empty() ? directory : context.mountPoint; }
   // What a failed write left as it was.
   std::string unchanged() const {
@@ -123,8 +125,8 @@ std::string notFound(const Scene& s) {
 }
 
 std::string notOpened(const Scene& s) {
-  return s.file + " could not be opened" + s.reason() +
-         ": check the disk and the system log (dmesg), then run mervo again";
+  return s.file + " could not be opened" + s.reason() + ": check the disk and the system log (dmesg), then " +
+         s.tryAgain();
 }
 
 std::string tornadoDirectoryMissing(const Scene& s) {
@@ -196,7 +198,7 @@ std::string heldByAnother(const Scene& s) {
 
 std::string quotaUsedUp(const Scene& s) {
   return "the disk quota of " + s.who() + " on " + s.fileSystem() + " is used up" + s.reason() +
-         " while writing " + s.file + ": free some space or raise the quota, then run mervo again; " +
+         " while writing " + s.file + ": free some space or raise the quota, then " + s.tryAgain() + "; " +
          s.unchanged();
 }
 
@@ -204,18 +206,19 @@ std::string quotaUsedUp(const Scene& s) {
 // LimitFSIZE= of a service) or the file system's largest file stops it.
 std::string fileTooLarge(const Scene& s) {
   return s.file + " grew to the largest file mervo may write" + s.reason() +
-         ": raise the file size limit (ulimit -f, or LimitFSIZE= of its service) and run mervo again; " +
+         ": raise the file size limit (ulimit -f, or LimitFSIZE= of its service) and " + s.tryAgain() + "; " +
          s.unchanged();
 }
 
 std::string diskFull(const Scene& s) {
   return s.fileSystem() + " is full" + s.reason() + " while writing " + s.file +
-         ": free some space there (df -h " + s.mountOrDirectory() + ") and run mervo again; " + s.unchanged();
+         ": free some space there (df -h " + s.mountOrDirectory() + ") and " + s.tryAgain() + "; " +
+         s.unchanged();
 }
 
 std::string tooManyOpen(const Scene& s) {
   return "too many files are open" + s.reason() + " to create " + s.file +
-         ": close some programs or raise the limit (ulimit -n), then run mervo again";
+         ": close some programs or raise the limit (ulimit -n), then " + s.tryAgain();
 }
 
 std::string noRoomForFile(const Scene& s) {
@@ -230,7 +233,8 @@ std::string deviceStopped(const Scene& s) {
 
 std::string inputOutputError(const Scene& s) {
   return "an input/output error on " + s.file + s.reason() +
-         ": the disk or device is failing; check it (dmesg, the system log) before running mervo again";
+         ": the disk or device is failing; check it (dmesg, the system log) before " +
+         (s.context.editorStaysOpen ? "pressing F10 again" : "running mervo again");
 }
 
 std::string shortFile(const Scene& s) {
@@ -263,7 +267,7 @@ std::string accessLevelOutOfRange(const Scene& s) {
 std::string outOfMemory(const Scene& s) {
   return std::string("mervo ran out of memory") +
          (s.facts.role == PathRole::UserFile ? " for the tables of " + s.name : "") +
-         ": free some memory, or raise the limit (ulimit -v), and run mervo again";
+         ": free some memory, or raise the limit (ulimit -v), and " + s.tryAgain();
 }
 
 // What the page's failure did to it, in a word.

@@ -21,8 +21,9 @@ struct WebPageFacts {
   // When the lists were made, as an HTML date and time such as
   // "2026-12-24T00:10:05+0100"; shown with the T as a blank. Empty: not shown.
   std::string madeAt;
-  // The board's history: every period asked for and each entry's movement,
-  // the calls per day. None: all time only, from `tables`, as it stands.
+  // The board's history, when mervo.ini asks for one and the run is
+  // recorded: every period asked for and each entry's movement, the calls
+  // per day. None: all time only, from `tables`, as it stands.
   const BoardHistoryView* history = nullptr;
 };
 

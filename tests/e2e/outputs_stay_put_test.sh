@@ -110,4 +110,24 @@ check_eq "the BBS user's link: followed" "$(wc -l <"$home/stat.lst")" 15
 check "root's link: followed" test -s "$root/pub/topcall.lst"
 check_eq "the links stay" "$(readlink "$tornado/mervo/stat.lst") $(readlink "$tornado/mervo/topcall.lst")" \
   "$home/stat.lst $root/pub/topcall.lst"
+
+# The other member swaps mervo/ itself for a link into the BBS user's home.
+as $bbs_user mkdir "$home/lists"
+as $other_user mv "$tornado/mervo" "$tornado/mervo.moved"
+as $other_user ln -s "$home/lists" "$tornado/mervo"
+before=$(snapshot "$demo" "$home")
+list_do
+status=$?
+check_eq "another member's link for mervo/: refused" "$status $(head -1 "$root/err")" \
+  "1  Warning!!! Error # 75 in line # 222 . Please Connect To Author at 2:463/59.37!"
+check "another member's link for mervo/: the words name it and its owner" grep -qF \
+  "$tornado/mervo is a symbolic link owned by user $other_user" "$root/err"
+check_eq "another member's link for mervo/: nothing written" "$(snapshot "$demo" "$home")" "$before"
+check_eq "another member's link for mervo/: the home's folder empty" "$(ls -A "$home/lists")" ""
+# The BBS user's own link for mervo/ is followed.
+rm "$tornado/mervo"
+as $bbs_user ln -s "$home/lists" "$tornado/mervo"
+list_do
+check_eq "the BBS user's link for mervo/: DO succeeded" "$? $(cat "$root/err")" "0 "
+check "the BBS user's link for mervo/: the lists there" test -s "$home/lists/users.lst"
 e2e_finish

@@ -1,0 +1,19 @@
+#pragma once
+// Counting days on the proleptic Gregorian calendar, without the OS.
+
+#include <cstdint>
+#include <string>
+
+#include "base/local_calendar.h"
+
+namespace mervo {
+
+// Days since 1970-01-01 of a date, and back.
+std::int64_t dayNumber(const LocalDate& date);
+LocalDate dateOfDayNumber(std::int64_t days);
+// 0 for Monday to 6 for Sunday.
+int weekdayOf(const LocalDate& date);
+// "2026-12-24".
+std::string isoDate(const LocalDate& date);
+
+}  // namespace mervo

@@ -1,0 +1,29 @@
+#include "history/history_files.h"
+
+#include "history/period_rules.h"
+#include "lists/top_list_files.h"
+#include "lists/top_tables.h"
+
+namespace mervo {
+
+std::vector<std::string> periodListFolders(const HistorySettings& settings) {
+  std::vector<std::string> folders;
+  for (Period period : settings.periods) folders.push_back(periodListFolder(periodKey(period)));
+  return folders;
+}
+
+std::vector<std::string> periodListPaths(const HistorySettings& settings) {
+  std::vector<std::string> paths;
+  for (Period period : settings.periods) {
+    for (TopListKey key : kWriteOrder) paths.push_back(periodListPath(periodKey(period), key));
+  }
+  return paths;
+}
+
+std::vector<std::string> historyFilePaths(const HistorySettings& settings) {
+  std::vector<std::string> paths = periodListPaths(settings);
+  paths.push_back(kHistoryPath);
+  return paths;
+}
+
+}  // namespace mervo

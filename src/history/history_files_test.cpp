@@ -1,0 +1,22 @@
+#include "history/history_files.h"
+
+#include <gtest/gtest.h>
+
+namespace mervo {
+namespace {
+
+TEST(HistoryFiles, EachPeriodHasItsFolderOfSevenListsAndTheHistoryComesLast) {
+  HistorySettings settings;
+  settings.periods = {Period::Week, Period::Year};
+  EXPECT_EQ(periodListFolders(settings), (std::vector<std::string>{"mervo/week", "mervo/year"}));
+  const std::vector<std::string> paths = historyFilePaths(settings);
+  ASSERT_EQ(paths.size(), 15u);
+  EXPECT_EQ(paths.front(), "mervo/week/topcall.lst");
+  EXPECT_EQ(paths[7], "mervo/year/topcall.lst");
+  EXPECT_EQ(paths[13], "mervo/year/topulkb.lst");
+  EXPECT_EQ(paths.back(), "mervo/history.db");
+  EXPECT_TRUE(historyFilePaths(HistorySettings{}) == std::vector<std::string>{"mervo/history.db"});
+}
+
+}  // namespace
+}  // namespace mervo

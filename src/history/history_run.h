@@ -1,0 +1,103 @@
+#pragma once
+// The history's part of a list run: it opens and checks the history before
+// anything is written, takes every record of the scan, writes each period's
+// seven lists for the caller to commit with the nine, and, once they are
+// committed, records the run in one transaction.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/local_calendar.h"
+#include "base/pending_signal.h"
+#include "config/setup_config.h"
+#include "files/file_system.h"
+#include "history/board_history_view.h"
+#include "history/history_store.h"
+#include "history/period_rules.h"
+#include "lists/period_tables.h"
+#include "lists/top_tables.h"
+#include "settings/history_settings.h"
+#include "userfile/user_record.h"
+
+namespace mervo {
+
+// The run's time, the calendar its periods follow, and where SQLite finds
+// the file system's relative names ("" for the current directory).
+struct HistoryClock {
+  const LocalCalendar& calendar;
+  std::int64_t now = 0;
+  std::string databaseDirectory;
+};
+
+class HistoryRun {
+ public:
+  // Opens mervo/history.db (found as DOS finds it; created when missing)
+  // in the current directory, the Tornado directory, whose lock the caller
+  // holds. A file the history cannot use fails here, with words. `now` is
+  // the run's time in seconds since the epoch.
+  HistoryRun(FileSystem& fs, const HistorySettings& settings, const HistoryClock& clock,
+             PendingSignal pendingSignal);
+  ~HistoryRun();
+
+  // Starts a pass over users.tor of `recordTotal` records: the stored states
+  // are walked again from the first, and the periods' tables start empty.
+  void beginPass(std::int64_t recordTotal);
+  // Takes record `slot` of the scan; slots come in increasing order.
+  void offer(std::int64_t slot, const UserRecord& record, const InclusionRule& rule);
+
+  // Makes the periods' folders and writes and prepares their lists, to be
+  // committed together with the nine.
+  std::vector<std::unique_ptr<OutputFile>> writePeriodLists(FileSystem& fs) const;
+
+  // Records the run, after the lists are committed: one transaction, or
+  // nothing at all. Fills the view.
+  void record(const TopTables& allTime);
+
+  // What the web page shows; filled by record().
+  const BoardHistoryView& view() const { return view_; }
+  // Lines of words for the SysOp (a clock that went backwards).
+  const std::vector<std::string>& notes() const { return notes_; }
+
+ private:
+  struct PeriodState {
+    Period period;
+    std::string since;
+    bool countsFromNow = false;  // the baseline is the run being made: nothing gained
+    RecordedRun baseline;
+    PeriodTables tables;
+    SlotState base;
+    bool hasBase = false;
+    bool baseIsLast = false;  // no state of the slot came after the baseline run
+  };
+
+  void checkSignal() const;
+  void readBaselines(const std::vector<RecordedRun>& runs, const HistorySettings& settings);
+  bool readNextState();
+  std::vector<StoredRank> ranksOf(const TopTables& allTime) const;
+  void fillView(const TopTables& allTime, const std::vector<StoredRank>& previous);
+
+  const LocalCalendar& calendar_;
+  PendingSignal pendingSignal_;
+  std::string path_;
+  std::unique_ptr<HistoryStore> store_;
+  std::int64_t time_ = 0;  // the time the run is recorded at
+  int keepDays_ = 0;
+  bool firstRun_ = true;
+  std::vector<PeriodState> periods_;
+
+  StoredState next_;  // the next row of the stored states, when haveNext_
+  bool haveNext_ = false;
+  SlotState last_;
+  SlotState now_;
+  std::int64_t callsGained_ = 0;
+  ChangedStates changed_;
+  std::vector<StoredRank> previousRanks_;
+  BoardHistoryView view_;
+  std::vector<std::string> notes_;
+};
+
+}  // namespace mervo

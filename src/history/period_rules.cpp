@@ -1,0 +1,66 @@
+#include "history/period_rules.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace mervo {
+
+std::string_view periodKey(Period period) {
+  switch (period) {
+    case Period::Day:
+      return "day";
+    case Period::Week:
+      return "week";
+    case Period::Month:
+      return "month";
+    case Period::Year:
+      return "year";
+  }
+  return "day";
+}
+
+std::int64_t periodStart(Period period, std::int64_t time, bool weekStartsOnSunday,
+                         const LocalCalendar& calendar) {
+  LocalDate date = calendar.dateOf(time);
+  switch (period) {
+    case Period::Day:
+      break;
+    case Period::Week: {
+      const int firstDay = weekStartsOnSunday ? 6 : 0;
+      const int back = (weekdayOf(date) - firstDay + 7) % 7;
+      date = dateOfDayNumber(dayNumber(date) - back);
+      break;
+    }
+    case Period::Month:
+      date.day = 1;
+      break;
+    case Period::Year:
+      date.month = 1;
+      date.day = 1;
+      break;
+  }
+  return calendar.startOf(date);
+}
+
+RecordedRun baselineRun(const std::vector<RecordedRun>& runs, std::int64_t start) {
+  auto after =
+      std::find_if(runs.begin(), runs.end(), [&](const RecordedRun& run) { return run.time > start; });
+  return after == runs.begin() ? runs.front() : *(after - 1);
+}
+
+std::int64_t recordingTime(std::int64_t now, std::optional<std::int64_t> lastRecorded) {
+  return lastRecorded && now < *lastRecorded ? *lastRecorded : now;
+}
+
+Figures gainsSince(const SlotState* base, const SlotState& now) {
+  Figures gains = now.figures;
+  if (base == nullptr || base->name != now.name) return gains;
+  for (int i = 0; i < kFigureCount; ++i) {
+    if (now.figures[i] < base->figures[i]) continue;
+    const std::int64_t gain = std::int64_t{now.figures[i]} - base->figures[i];
+    if (gain <= std::numeric_limits<std::int32_t>::max()) gains[i] = static_cast<std::int32_t>(gain);
+  }
+  return gains;
+}
+
+}  // namespace mervo

@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "files/dos_name_file_system.h"
+#include "files/memory_file_system.h"
+#include "history/fixed_calendar_for_tests.h"
+#include "history/history_store.h"
+#include "history/scratch_folder_for_tests.h"
+#include "lists/list_files.h"
+#include "lists/top_test_records.h"
+#include "run/list_run.h"
+
+namespace mervo {
+namespace {
+
+using top_test::Counts;
+using top_test::makeRecord;
+using top_test::userFile;
+
+std::string setupDat() {
+  // SysOp 255 left out of the callers list, as the all-time list leaves
+  // him, and counted in the CPS list.
+  std::string text = "/bbs\r\n255\r\n200\r\n";
+  const char* flags[] = {"0", "1", "0", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1"};
+  for (const char* flag : flags) text += std::string(flag) + "\r\n";
+  return text;
+}
+
+// A Tornado directory in memory whose history lies in a scratch folder on
+// the disk, run by a calendar one hour east of UTC.
+class ListRunHistoryTest : public ::testing::Test {
+ protected:
+  ListRunHistoryTest() : calendar(3600) {
+    fs.addFile("/start/setup.dat", setupDat());
+    fs.addDirectory("/bbs/mervo");
+    std::filesystem::create_directory(disk.file("mervo"));
+    fs.addFile("/start/mervo.ini", "[history]\nperiods = day, week\n");
+  }
+
+  ListRunOutcome runAt(std::int64_t time, std::initializer_list<UserRecord> users, int signal = 0) {
+    fs.addFile("/bbs/users.tor", userFile(users));
+    fs.changeDirectory("/start");
+    HistoryInputs inputs{&calendar, time, disk.path()};
+    ErrorLocation location;
+    return runListRun(
+        fs, location, [signal] { return signal; }, 0, {}, inputs);
+  }
+  std::string list(const std::string& name) const { return fs.contents("/bbs/mervo/" + name); }
+  std::vector<std::string> allLists() const {
+    std::vector<std::string> bytes;
+    for (const std::string& path : listFilePaths()) bytes.push_back(fs.contents("/bbs/" + path));
+    return bytes;
+  }
+  std::size_t recordedRuns() {
+    HistoryStore store(disk.file("mervo/history.db"), [] { return false; });
+    return store.runs().size();
+  }
+
+  MemoryFileSystem fs;
+  ScratchFolder disk;
+  FixedCalendar calendar;
+};
+
+// A board through two weeks: Monday 2026-12-21 is a week's first day.
+TEST_F(ListRunHistoryTest, PeriodListsRankWhatEachUserGainedSinceThePeriodsBaselineRun) {
+  struct Step {
+    const char* what;
+    std::int64_t time;
+    std::vector<UserRecord> users;
+    const char* dayCalls;
+    const char* weekCalls;
+    const char* weekDlf = nullptr;  // checked where given
+    const char* weekCps = nullptr;
+  };
+  const auto ann = [](int calls, int dlFiles = 0, int dlKb = 0) {
+    return makeRecord("Ann", Counts{.calls = calls, .dlFiles = dlFiles, .dlKBytes = dlKb, .cps = 900});
+  };
+  const auto bo = [](int calls) { return makeRecord("Bo", Counts{.calls = calls, .cps = 1500}); };
+  const auto sysop = [](int calls) { return makeRecord("Sys Op", Counts{.calls = calls, .cps = 5000}, 255); };
+  const Step steps[] = {
+      {"the first run: nothing gained yet",
+       calendar.at(2026, 12, 20, 3),
+       {ann(10), bo(5), sysop(50)},
+       "",
+       ""},
+      {"Monday: the week counts from Sunday's run",
+       calendar.at(2026, 12, 21, 3),
+       {ann(12, 1, 40), bo(5), sysop(52)},
+       "Ann\r\n2\r\n",
+       "Ann\r\n2\r\n",
+       "Ann\r\n1\r\n40\r\n",
+       "Sys Op\r\n5000\r\nAnn\r\n900\r\n"},
+      {"Tuesday: the day from Monday's run, the week still from Sunday's",
+       calendar.at(2026, 12, 22, 3),
+       {ann(13, 1, 40), bo(9), sysop(60)},
+       "Bo\r\n4\r\nAnn\r\n1\r\n",
+       "Bo\r\n4\r\nAnn\r\n3\r\n",
+       "Ann\r\n1\r\n40\r\n",
+       "Sys Op\r\n5000\r\nBo\r\n1500\r\nAnn\r\n900\r\n"},
+      {"Friday after missed days: the runs between do not count",
+       calendar.at(2026, 12, 25, 3),
+       {ann(13, 1, 40), makeRecord("Cy", Counts{.calls = 2}), sysop(61)},
+       "Cy\r\n2\r\n",
+       "Ann\r\n3\r\nCy\r\n2\r\n",
+       "Ann\r\n1\r\n40\r\n",
+       "Sys Op\r\n5000\r\nAnn\r\n900\r\n"},
+      {"a run exactly at the week's start counts from itself",
+       calendar.at(2026, 12, 28),
+       {ann(20), makeRecord("Cy", Counts{.calls = 3}), sysop(62), bo(1)},
+       "",
+       ""},
+      {"then a reset, an appended record and a slot taken over",
+       calendar.at(2026, 12, 28, 5),
+       {ann(2), makeRecord("Di", Counts{.calls = 1}), sysop(63), bo(4), makeRecord("Ed", Counts{.calls = 6})},
+       "Ed\r\n6\r\nBo\r\n3\r\nAnn\r\n2\r\nDi\r\n1\r\n",
+       "Ed\r\n6\r\nBo\r\n3\r\nAnn\r\n2\r\nDi\r\n1\r\n"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    std::string users;
+    for (const UserRecord& user : step.users) users += userFile({user});
+    fs.addFile("/bbs/users.tor", users);
+    fs.changeDirectory("/start");
+    ErrorLocation location;
+    runListRun(
+        fs, location, [] { return 0; }, 0, {}, HistoryInputs{&calendar, step.time, disk.path()});
+    EXPECT_EQ(list("day/topcall.lst"), step.dayCalls);
+    EXPECT_EQ(list("week/topcall.lst"), step.weekCalls);
+    if (step.weekDlf) {
+      EXPECT_EQ(list("week/topdlf.lst"), step.weekDlf);
+    }
+    if (step.weekCps) {
+      EXPECT_EQ(list("week/topcps.lst"), step.weekCps);
+    }
+  }
+  EXPECT_EQ(recordedRuns(), std::size(steps));
+}
+
+TEST_F(ListRunHistoryTest, TheNineListsAreTheSameWithTheHistoryAsWithout) {
+  const std::int64_t time = calendar.at(2026, 12, 21, 3);
+  runAt(time - 86400, {makeRecord("Ann", Counts{.calls = 3}), makeRecord("Bo", Counts{.calls = 1})});
+  runAt(time, {makeRecord("Ann", Counts{.calls = 9, .ulFiles = 2, .ulKBytes = 80, .messages = 3, .cps = 700}),
+               makeRecord("Bo", Counts{.calls = 1})});
+  const std::vector<std::string> withHistory = allLists();
+  fs.addFile("/start/mervo.ini", "");
+  ErrorLocation location;
+  fs.changeDirectory("/start");
+  runListRun(
+      fs, location, [] { return 0; }, 0);
+  EXPECT_EQ(allLists(), withHistory);
+  EXPECT_EQ(list("week/topulkb.lst"), "Ann\r\n80\r\n2\r\n");
+}
+
+TEST_F(ListRunHistoryTest, AClockThatWentBackIsRecordedAtTheLastRunsTimeWithANote) {
+  const std::int64_t time = calendar.at(2026, 12, 22, 3);
+  runAt(time, {makeRecord("Ann", Counts{.calls = 3})});
+  const ListRunOutcome outcome = runAt(time - 2 * 86400, {makeRecord("Ann", Counts{.calls = 5})});
+  ASSERT_EQ(outcome.notes.size(), 1u);
+  EXPECT_NE(outcome.notes[0].find("clock"), std::string::npos);
+  HistoryStore store(disk.file("mervo/history.db"), [] { return false; });
+  const auto runs = store.runs();
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[1].time, time);
+  // The history began inside the day: it counts from the first run.
+  EXPECT_EQ(list("day/topcall.lst"), "Ann\r\n2\r\n");
+}
+
+TEST_F(ListRunHistoryTest, AnUnusableHistoryIsToldBeforeAnyListIsWritten) {
+  runAt(calendar.at(2026, 12, 21, 3), {makeRecord("Ann", Counts{.calls = 3})});
+  const std::vector<std::string> before = allLists();
+  disk.write("mervo/history.db", std::string(2048, '#'));
+  try {
+    runAt(calendar.at(2026, 12, 22, 3), {makeRecord("Ann", Counts{.calls = 9})});
+    FAIL() << "the run went on";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.number(), kPathFileAccessError);
+    EXPECT_EQ(error.facts().role, PathRole::History);
+    EXPECT_EQ(error.facts().path, "mervo/history.db");
+    EXPECT_NE(error.facts().words.find("not a MERVO history"), std::string::npos);
+    EXPECT_NE(error.facts().words.find("mv mervo/history.db"), std::string::npos);
+  }
+  EXPECT_EQ(allLists(), before);
+  EXPECT_EQ(disk.read("mervo/history.db"), std::string(2048, '#'));
+  EXPECT_EQ(fs.openOutputs(), 0);
+}
+
+TEST_F(ListRunHistoryTest, ASignalWhileRecordingLeavesTheListsCurrentAndTheHistoryAsItWas) {
+  runAt(calendar.at(2026, 12, 21, 3), {makeRecord("Ann", Counts{.calls = 3})});
+  // The signal is seen only once the lists are committed: the list run
+  // asks before its commit, so let that one pass.
+  int asked = 0;
+  fs.addFile("/bbs/users.tor", userFile({makeRecord("Ann", Counts{.calls = 8})}));
+  fs.changeDirectory("/start");
+  ErrorLocation location;
+  const auto signalAfterCommit = [&] { return ++asked > 1 ? 15 : 0; };
+  try {
+    runListRun(fs, location, signalAfterCommit, 0, {},
+               HistoryInputs{&calendar, calendar.at(2026, 12, 22, 3), disk.path()});
+    FAIL() << "the run went on";
+  } catch (const ProgramInterrupted& interrupted) {
+    EXPECT_EQ(interrupted.signal(), 15);
+    EXPECT_NE(interrupted.words().find("lists are written and current"), std::string::npos);
+  }
+  EXPECT_EQ(list("topcall.lst"), "Ann\r\n8\r\n");
+  EXPECT_EQ(list("day/topcall.lst"), "Ann\r\n5\r\n");
+  EXPECT_EQ(recordedRuns(), 1u);
+}
+
+// The BBS writes users.tor anew once the run has scanned it: when the run
+// writes its first period list, here.
+class UserFileChangedAfterScan : public FileSystem {
+ public:
+  UserFileChangedAfterScan(MemoryFileSystem& inner, std::string later)
+      : inner_(inner), later_(std::move(later)) {}
+  std::uint64_t fileLength(const std::string& path) override { return inner_.fileLength(path); }
+  std::string readFile(const std::string& path) override { return inner_.readFile(path); }
+  std::unique_ptr<InputFile> openRead(const std::string& path) override { return inner_.openRead(path); }
+  std::unique_ptr<OutputFile> create(const std::string& path) override {
+    if (path == "mervo/day/topcall.lst" && !later_.empty()) {
+      inner_.addFile("/bbs/users.tor", later_);
+      later_.clear();
+    }
+    return inner_.create(path);
+  }
+  void makeDirectory(const std::string& path) override { inner_.makeDirectory(path); }
+  void changeDirectory(const std::string& path) override { inner_.changeDirectory(path); }
+  std::vector<std::string> listDirectory(const std::string& path) override {
+    return inner_.listDirectory(path);
+  }
+  std::unique_ptr<DirectoryLock> lockDirectory(const std::string& path) override {
+    return inner_.lockDirectory(path);
+  }
+  void removeLeftovers(const std::string& path) noexcept override { inner_.removeLeftovers(path); }
+  std::optional<FileIdentity> fileIdentity(const std::string& path) override {
+    return inner_.fileIdentity(path);
+  }
+  std::string resolvedPath(const std::string& path) override { return inner_.resolvedPath(path); }
+  void checkOutputLinks(const std::string& path) override { inner_.checkOutputLinks(path); }
+  void checkReplaceable(const std::string& path) override { inner_.checkReplaceable(path); }
+  std::optional<std::uint32_t> permissionBits(const std::string& path) noexcept override {
+    return inner_.permissionBits(path);
+  }
+
+ private:
+  MemoryFileSystem& inner_;
+  std::string later_;
+};
+
+TEST_F(ListRunHistoryTest, ARunThatScansAgainRecordsThePassThatStands) {
+  runAt(calendar.at(2026, 12, 21, 3),
+        {makeRecord("Ann", Counts{.calls = 3}), makeRecord("Bo", Counts{.calls = 1})});
+  fs.addFile("/bbs/users.tor",
+             userFile({makeRecord("Ann", Counts{.calls = 4}), makeRecord("Bo", Counts{.calls = 1})}));
+  UserFileChangedAfterScan changing(
+      fs, userFile({makeRecord("Ann", Counts{.calls = 6}), makeRecord("Bo", Counts{.calls = 2})}));
+  changing.changeDirectory("/start");
+  ErrorLocation location;
+  runListRun(
+      changing, location, [] { return 0; }, 0, {},
+      HistoryInputs{&calendar, calendar.at(2026, 12, 22, 3), disk.path()});
+  EXPECT_EQ(list("day/topcall.lst"), "Ann\r\n3\r\nBo\r\n1\r\n");
+  EXPECT_EQ(list("topcall.lst"), "Ann\r\n6\r\nBo\r\n2\r\n");
+  EXPECT_EQ(recordedRuns(), 2u);
+  HistoryStore store(disk.file("mervo/history.db"), [] { return false; });
+  store.startStates();
+  StoredState row;
+  std::vector<std::int32_t> calls;
+  while (store.nextState(row)) calls.push_back(row.state.figures[kCalls]);
+  EXPECT_EQ(calls, (std::vector<std::int32_t>{3, 6, 1, 2}));  // the first pass's 4 is nowhere
+}
+
+TEST(ListRunHistoryNames, AnUpperCaseTreeGetsUpperCaseFoldersAndHistory) {
+  MemoryFileSystem memory;
+  memory.addFile("/start/setup.dat", setupDat());
+  memory.addDirectory("/bbs/MERVO");
+  memory.addFile("/bbs/USERS.TOR", userFile({makeRecord("Ann", Counts{.calls = 3})}));
+  ScratchFolder disk;
+  std::filesystem::create_directory(disk.file("MERVO"));
+  memory.addFile("/start/MERVO.INI", "[history]\nperiods = week\n");
+  const FixedCalendar calendar(0);
+  for (int day = 21; day <= 22; ++day) {
+    DosNameFileSystem fs(memory);
+    fs.changeDirectory("/start");
+    ErrorLocation location;
+    const ListRunOutcome outcome = runListRun(
+        fs, location, [] { return 0; }, 0, {},
+        HistoryInputs{&calendar, calendar.at(2026, 12, day), disk.path()});
+    EXPECT_EQ(outcome.periods, std::vector<std::string>{"MERVO/WEEK"});
+    memory.addFile("/bbs/USERS.TOR", userFile({makeRecord("Ann", Counts{.calls = 5})}));
+  }
+  EXPECT_EQ(memory.contents("/bbs/MERVO/WEEK/TOPCALL.LST"), "Ann\r\n2\r\n");
+  EXPECT_TRUE(std::filesystem::exists(disk.file("MERVO/HISTORY.DB")));
+  EXPECT_FALSE(memory.exists("/bbs/MERVO/week"));
+}
+
+}  // namespace
+}  // namespace mervo

@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# The history's faults through the real program and a real SQLite file: a
+# history file that is not one (garbage, another program's database, a
+# newer schema), or that cannot be read or written, is told before any
+# list is written; a full disk during the history's transaction leaves the
+# lists current and the history at its last good state; a SIGKILL at any
+# moment, then one good run, leaves a sound history and a whole set of
+# lists; a reader holding the file delays a run without breaking it.
+set -u
+mervo=$1
+build=$2
+export LC_ALL=C
+command -v sqlite3 >/dev/null || { echo "SKIP: the sqlite3 shell is not installed"; exit 77; }
+root=$(mktemp -d)
+cleanup() {
+  mountpoint -q "$root/disk" 2>/dev/null && umount "$root/disk"
+  rm -rf "$root"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $case: $*"; failures=$((failures + 1)); }
+
+lists="users.lst stat.lst topcall.lst topcps.lst topdlf.lst topdlkb.lst toppost.lst topulf.lst topulkb.lst"
+week_lists="topcall.lst topcps.lst topdlf.lst topdlkb.lst toppost.lst topulf.lst topulkb.lst"
+
+# A demo directory with a history of one run and a second night's users.
+fresh() {
+  rm -rf "$root/d"
+  "$build/tools/make_demo" "$root/d" >/dev/null
+  printf '[history]\nperiods = week\n' >"$root/d/mervo.ini"
+  (cd "$root/d" && "$mervo" DO </dev/null >/dev/null 2>&1) || fail "the first run failed"
+  "$build/tools/make_demo" --add-calls 2 "$root/d/tornado/users.tor"
+  snapshot
+}
+db() { echo "$root/d/tornado/mervo/history.db"; }
+snapshot() { (cd "$root/d/tornado/mervo" && cat $lists week/*.lst | md5sum) >"$root/lists.sum"; }
+lists_unchanged() { (cd "$root/d/tornado/mervo" && cat $lists week/*.lst | md5sum) | cmp -s - "$root/lists.sum" || fail "a list was changed"; }
+runs_recorded() { sqlite3 "$(db)" "SELECT count(*) FROM run"; }
+run() {  # run STATUS WORDS-PATTERN [as user]
+  local status
+  (cd "$root/d" && "${runner[@]}" "$mervo" DO </dev/null >"$root/out" 2>"$root/err")
+  status=$?
+  [ "$status" -eq "$1" ] || fail "exit status $status, wanted $1: $(cat "$root/err")"
+  [ -z "$2" ] || grep -q -- "$2" "$root/err" || fail "no words like '$2': $(cat "$root/err")"
+}
+runner=()
+d=$(mkdir -p "$root/d" && cd "$root/d" && pwd -P)
+
+refused() {  # refused NAME SETUP-COMMAND WORDS
+  case=$1; fresh; bash -c "$2"
+  local before; before=$(md5sum <"$(db)")
+  run 1 "$3"
+  grep -qF "mv $d/tornado/mervo/history.db $d/tornado/mervo/history.db.old" "$root/err" ||
+    fail "the words do not say how to move it aside: $(cat "$root/err")"
+  lists_unchanged
+  [ "$(md5sum <"$(db)")" = "$before" ] || fail "the history file was changed"
+}
+refused "garbage" "head -c 5000 /dev/urandom >'$(db)'" "is not a MERVO history: it is no SQLite database"
+refused "another program's database" "rm '$(db)'; sqlite3 '$(db)' 'CREATE TABLE mail(id)'" "another program's SQLite database"
+refused "a newer schema" "sqlite3 '$(db)' 'PRAGMA user_version=2'" "written by a newer MERVO"
+
+if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1 && command -v setpriv >/dev/null; then
+  runner=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  for kind in read-only unreadable; do
+    case="a $kind history"; fresh; chown -R nobody "$root/d" && chmod 755 "$root"
+    if [ "$kind" = read-only ]; then chmod 444 "$(db)"; words="can only be read"; else chmod 000 "$(db)"; words="cannot be opened"; fi
+    run 1 "$words"
+    lists_unchanged
+  done
+  runner=()
+fi
+
+case="a link to the history"; fresh
+mv "$(db)" "$root/elsewhere.db" && ln -s "$root/elsewhere.db" "$(db)"
+run 0 ""
+[ -L "$(db)" ] || fail "the link was replaced"
+[ "$(sqlite3 "$root/elsewhere.db" 'SELECT count(*) FROM run')" = 2 ] || fail "the run was not recorded through the link"
+rm "$root/elsewhere.db"
+snapshot
+run 1 "link"
+lists_unchanged
+
+case="a reader holding the history"; fresh
+python3 -c '
+import sqlite3, sys, time
+c = sqlite3.connect(sys.argv[1], isolation_level=None)
+c.execute("BEGIN")
+c.execute("SELECT count(*) FROM run").fetchall()
+print("holding", flush=True)
+time.sleep(2)
+c.execute("COMMIT")
+' "$(db)" >"$root/reader" &
+reader=$!
+until grep -qs holding "$root/reader"; do sleep 0.05; done
+start=$(date +%s.%N)
+run 0 ""
+wait "$reader"
+took=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { print b - a }')
+awk -v t="$took" 'BEGIN { exit !(t > 1) }' || fail "the run did not wait for the reader (${took}s)"
+[ "$(runs_recorded)" = 2 ] || fail "$(runs_recorded) runs recorded, not 2"
+
+case="SIGKILL at any moment"; fresh
+"$build/tools/make_demo" --generate 20000 "$root/d/tornado/users.tor"
+(cd "$root/d" && "$mervo" DO </dev/null >/dev/null 2>&1)
+cp -r "$root/d" "$root/plain" && rm "$root/plain/mervo.ini"
+for delay in 0.02 0.05 0.08 0.11 0.14 0.17 0.2 0.25 0.3 0.4; do
+  "$build/tools/make_demo" --add-calls 3 "$root/d/tornado/users.tor"
+  (cd "$root/d" && exec "$mervo" DO </dev/null >/dev/null 2>&1) &
+  sleep "$delay"
+  kill -KILL $! 2>/dev/null
+  wait $! 2>/dev/null
+done
+before=$(runs_recorded)
+(cd "$root/d" && "$mervo" DO </dev/null >/dev/null 2>"$root/err") || fail "the good run failed: $(cat "$root/err")"
+[ "$(sqlite3 "$(db)" 'PRAGMA integrity_check')" = ok ] || fail "the history is not sound"
+[ "$(runs_recorded)" = $((before + 1)) ] || fail "the good run was not recorded"
+[ -e "$(db)-journal" ] && fail "a journal was left"
+cp "$root/d/tornado/users.tor" "$root/plain/tornado/users.tor"
+(cd "$root/plain" && "$mervo" DO </dev/null >/dev/null 2>&1)
+for f in $lists; do cmp -s "$root/d/tornado/mervo/$f" "$root/plain/tornado/mervo/$f" || fail "$f is not the run's"; done
+left=$(ls -A "$root/d/tornado/mervo" "$root/d/tornado/mervo/week" | grep '^\.' || true)
+[ -z "$left" ] || fail "left behind: $left"
+
+# A full disk during the history's transaction: a small tmpfs where the
+# lists fit and the history's new states do not.
+case="a full disk while recording"
+mkdir -p "$root/disk"
+if mount -t tmpfs -o size=16m tmpfs "$root/disk" 2>/dev/null; then
+  # The first night a small board, the second a large one: the old lists
+  # give back little room once the new ones are in place.
+  rm -rf "$root/d"; "$build/tools/make_demo" "$root/d" >/dev/null
+  printf '[history]\nperiods = week\n' >"$root/d/mervo.ini"
+  cp -r "$root/d/." "$root/disk/"
+  (cd "$root/disk" && "$mervo" DO </dev/null >/dev/null 2>&1) || fail "the first run failed"
+  "$build/tools/make_demo" --generate 4000 "$root/disk/tornado/users.tor"
+  cp "$root/disk/tornado/users.tor" "$root/d/tornado/users.tor"
+  (cd "$root/d" && "$mervo" DO </dev/null >/dev/null 2>&1)  # the lists this night must give
+  # Room for the new lists and a little more, not for a whole new set of states.
+  need=$(cat "$root/d/tornado/mervo/"*.lst "$root/d/tornado/mervo/week/"*.lst | wc -c)
+  free=$(df --output=avail -B1 "$root/disk" | tail -1)
+  fallocate -l $((free - need - 96 * 1024)) "$root/disk/filler" 2>/dev/null ||
+    head -c $((free - need - 96 * 1024)) /dev/zero >"$root/disk/filler"
+  sum_before=$(sqlite3 "$root/disk/tornado/mervo/history.db" "SELECT count(*) FROM slot_state")
+  (cd "$root/disk" && "$mervo" DO </dev/null >"$root/out" 2>"$root/err")
+  status=$?
+  [ "$status" = 1 ] || fail "exit status $status, wanted 1: $(cat "$root/err")"
+  grep -q "The lists are written and current" "$root/err" || fail "no words for the lists: $(cat "$root/err")"
+  head -n 1 "$root/err" | grep -qF "Error # 61" || fail "not error 61: $(head -n 1 "$root/err")"
+  for f in $lists; do
+    cmp -s "$root/disk/tornado/mervo/$f" "$root/d/tornado/mervo/$f" || fail "$f is not current"
+  done
+  rm "$root/disk/filler"
+  [ "$(sqlite3 "$root/disk/tornado/mervo/history.db" 'PRAGMA integrity_check')" = ok ] || fail "the history is not sound"
+  [ "$(sqlite3 "$root/disk/tornado/mervo/history.db" 'SELECT count(*) FROM run')" = 1 ] || fail "the failed run was recorded"
+  [ "$(sqlite3 "$root/disk/tornado/mervo/history.db" 'SELECT count(*) FROM slot_state')" = "$sum_before" ] ||
+    fail "states of the failed run were kept"
+  umount "$root/disk"
+else
+  echo "note: no tmpfs here; the full disk case is left out"
+fi
+
+echo "history faults: $failures failures"
+[ "$failures" -eq 0 ]
