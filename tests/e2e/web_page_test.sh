@@ -5,9 +5,9 @@
 # Chromium dumps.
 # Every list holds the entries of its list file, every figure of stat.lst
 # is there, nothing reaches past the window, and a hostile name is shown as
-# text. The JSON copy holds the same entries and figures, and, where the
-# run keeps the board's history, the entries of each period's list files
-# too. The page, what was found and the screenshots stay in
+# text. The JSON copy holds the same entries and figures, and the entries
+# of each period's list files too; a second run with a newcomer on top
+# gives every caller its movement, in the JSON copy and on the page. The page, what was found and the screenshots stay in
 # <build>/e2e-artefacts/web_page/ for a look.
 set -u
 mervo=$1
@@ -47,13 +47,10 @@ json=$root/www/top10.json
 cp "$json" "$artefacts/top10.json" 2>/dev/null
 jq -e . "$json" >/dev/null || fail "the JSON does not parse"
 [ "$(jq .version "$json")" = 1 ] || fail "the JSON's version is $(jq .version "$json")"
-# The periods the JSON copy holds: all time alone, or, once the run keeps
-# the history, all time and the two asked for.
+# The periods the JSON copy holds: all time and the two asked for.
 periods=$(jq -r '[.periods[].key] | join(" ")' "$json")
-case "$(jq .history "$json") $periods" in
-  "false all" | "true all week month") ;;
-  *) fail "the JSON has history $(jq .history "$json") and periods $periods" ;;
-esac
+[ "$(jq .history "$json") $periods" = "true all week month" ] ||
+  fail "the JSON has history $(jq .history "$json") and periods $periods"
 size=$(wc -c <"$page")
 [ "$size" -le $((51200 * $(wc -w <<<"$periods"))) ] || fail "the page is $size bytes for periods $periods"
 grep -qi '<script\|<link\|src=\|url(\|@import\|http' "$page" && fail "the page fetches or runs something"
@@ -190,6 +187,23 @@ for width in 375 1280; do
     "file://$root/shot-$width.html" >/dev/null
   [ -s "$artefacts/page-$width.png" ] || fail "$width px: no screenshot"
 done
+
+# --- A second run with a newcomer on top of every list: the history tells
+# each entry's movement, and the JSON copy and the page carry it.
+"$build/tools/make_demo" --top-user "Newcomer" "$root/top.rec"
+cat "$root/top.rec" >>"$root/d/tornado/users.tor"
+(cd "$root/d" && "$mervo" DO </dev/null >"$root/out" 2>&1) || fail "the second DO failed: $(cat "$root/out")"
+cp "$page" "$artefacts/top10-second.html"
+cp "$json" "$artefacts/top10-second.json"
+jq -r '.periods[] | select(.key == "all") | .lists[0].entries[] | "\(.rank) \(.movement) \(.places)"' "$json" \
+  >"$root/moves"
+printf '1 new 0\n%s\n' "$(for rank in 2 3 4 5 6 7 8 9 10; do echo "$rank down 1"; done)" >"$root/moves-expected"
+diff "$root/moves" "$root/moves-expected" >"$root/diff" ||
+  fail "the callers' movements after a newcomer: $(cat "$root/diff")"
+callers=$(sed -n '/id="topcall">/,/<\/section>/p' "$page")
+[ "$(grep -o '<span class="sr">down 1</span>' <<<"$callers" | wc -l)" -eq 9 ] &&
+  [ "$(grep -o '<span class="mv new"><span aria-hidden="true">new</span><span class="sr">new</span>' \
+    <<<"$callers" | wc -l)" -eq 1 ] || fail "the page's callers do not carry the movements: $callers"
 
 echo "web page: artefacts in $artefacts"
 [ "$failures" -eq 0 ] && echo "web page: all checks passed" || echo "web page: $failures failures"
