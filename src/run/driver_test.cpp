@@ -223,6 +223,7 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
     std::string done;
     std::string ini = {};
     std::uint32_t pageBits = 0;  // of a page there before the run, which it keeps
+    std::uint32_t jsonBits = 0;  // the same for its JSON copy
   } cases[] = {
       {"DO", "", true, "2 users: nine lists written to /bbs/mervo\n"},
       {"DO", "", false, ""},
@@ -231,6 +232,10 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
       {"DO", "", true,
        "2 users: nine lists written to /bbs/mervo\nthe web page written to /bbs/mervo/top10.html\n",
        "[web]\npage = mervo/top10.html\n"},
+      {"DO", "", true,
+       "2 users: nine lists written to /bbs/mervo\nthe web page written to /www/top10.html\n"
+       "its JSON copy written to /www/top10.json\n",
+       "[web]\npage = /www/top10.html\njson = /www/top10.json\n"},
       {"DO", "", false, "", "[web]\npage = /www/top10.html\n"},
       // A strict umask's page is kept as it is, and said.
       {"DO", "", true,
@@ -245,6 +250,12 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
        "[web]\npage = /www/top10.html\n", 0640},
       {"DO", "", true, "2 users: nine lists written to /bbs/mervo\nthe web page written to /www/top10.html\n",
        "[web]\npage = /www/top10.html\n", 0604},
+      {"DO", "", true,
+       "2 users: nine lists written to /bbs/mervo\nthe web page written to /www/top10.html\n"
+       "its JSON copy written to /www/top10.json\n"
+       "its permission bits are 0600, which other users may not read: the web server's user must be able to "
+       "read it\n",
+       "[web]\npage = /www/top10.html\njson = /www/top10.json\n", 0, 0600},
       {"SETUP", std::string("\0D", 2), true, "setup.dat saved in /home\n"},
       {"SETUP", "\x1b", true, "setup.dat not changed\n"},
       {"SETTRS", std::string("\0D", 2), true,
@@ -269,6 +280,10 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
     if (c.pageBits != 0) {
       fs.addFile("/www/top10.html", "old");
       fs.setPermissionBits("/www/top10.html", c.pageBits);
+    }
+    if (c.jsonBits != 0) {
+      fs.addFile("/www/top10.json", "old");
+      fs.setPermissionBits("/www/top10.json", c.jsonBits);
     }
     TextScreen screen;
     screen.queueKeys(c.keys);

@@ -289,6 +289,20 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        "The web page /www/top.html (page in mervo.ini) could not be written (error 57); the old page, if "
        "any, "
        "is as it was. The nine list files are written and current."},
+      {61,
+       137,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "/www/top.json", .systemError = ENOSPC, .role = PathRole::JsonCopy},
+       "The JSON copy /www/top.json (json in mervo.ini) could not be written (the disk is full); the old "
+       "copy, if any, is as it was. The nine list files and the web page are written and current."},
+      {75,
+       137,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "top.json", .systemError = EACCES, .role = PathRole::JsonCopy},
+       "The JSON copy top.json (json in mervo.ini) could not be written (access was refused); the old copy, "
+       "if any, is as it was. The nine list files and the web page are written and current."},
       {76,
        333,
        RunMode::ListRun,
@@ -302,7 +316,7 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        RunMode::ListRun,
        "/srv/tornado",
        {.path = "data", .systemError = ENOENT, .role = PathRole::JsonDirectory},
-       "The web page's directory data (json in mervo.ini) does not exist or cannot be read; create it or "
+       "The JSON copy's directory data (json in mervo.ini) does not exist or cannot be read; create it or "
        "correct json. No list file was changed."},
       {76,
        333,
