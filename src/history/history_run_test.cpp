@@ -83,5 +83,22 @@ TEST(HistoryRun, TheViewGivesEachEntrysMovementTheFirstDayAndTheCallsPerDay) {
   EXPECT_EQ(view.callsPerDay.front().date, "2026-11-26");
 }
 
+TEST(HistoryRun, ANewcomersCallsCountOnTheDayOfTheRunThatSawThem) {
+  MemoryFileSystem fs;
+  fs.addDirectory("/bbs/mervo");
+  fs.changeDirectory("/bbs");
+  ScratchFolder disk;
+  std::filesystem::create_directory(disk.file("mervo"));
+  const FixedCalendar calendar(0);
+  const auto user = [](const char* name, int calls) { return makeRecord(name, Counts{.calls = calls}); };
+
+  runAt(fs, disk, calendar, calendar.at(2026, 12, 24, 4), {user("Ann", 9)});
+  // Eve's record is appended to users.tor; a damaged count adds nothing.
+  const BoardHistoryView view = runAt(fs, disk, calendar, calendar.at(2026, 12, 25, 4),
+                                      {user("Ann", 10), user("Eve", 3), user("Odd", -5)});
+  ASSERT_EQ(view.callsPerDay.size(), 30u);
+  EXPECT_EQ(view.callsPerDay.back().calls, 1 + 3);
+}
+
 }  // namespace
 }  // namespace mervo
