@@ -2,8 +2,10 @@
 # include its own headers and those of the folders listed for it, and only
 # the OS edge (platform, terminal) and the program's main may include the
 # system's own headers. Each outside library is wrapped in one room, and
-# only that room may include its headers. Run by the build (target
-# check_layers) with
+# only that room may include its headers. Test support (testing/) may use
+# every folder; in src/ only tests (*_test.cpp) may include it or GoogleTest
+# (fuzz/ and tools/ use it too), so production carries no test code. Run by
+# the build (target check_layers) with
 # -DSOURCE_DIR=... -DSTAMP=...
 cmake_minimum_required(VERSION 3.20)
 set(allowed_base base)
@@ -19,6 +21,9 @@ set(allowed_lists base text files userfile config lists)
 set(allowed_history base text files userfile config lists settings history)
 set(allowed_web base text files userfile config lists settings history web)
 set(allowed_run base text files userfile config script_settings lists settings history web run)
+# The doubles, fixtures and builders that tests, fuzz targets and tools share;
+# a scratch directory on the real disk among them, hence the OS headers.
+set(allowed_testing ${allowed_run} platform terminal testing)
 # The program's main wires the real file system and terminal in.
 set(allowed_main ${allowed_run} platform terminal)
 # The POSIX headers (<csignal> and the other C++ headers stay free to all).
@@ -41,8 +46,14 @@ file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}/src
 foreach(source IN LISTS sources)
   string(REGEX MATCH "^[^/]+" folder ${source})
   set(allowed ${allowed_${folder}})
+  set(test_code FALSE)
+  if(folder STREQUAL "testing" OR source MATCHES "_test\\.cpp$")
+    set(test_code TRUE)
+  endif()
   if(source STREQUAL "run/main.cpp")
     set(allowed ${allowed_main})
+  elseif(test_code AND allowed)
+    list(APPEND allowed testing)
   endif()
   if(NOT allowed)
     list(APPEND faults "${source}: folder ${folder} has no place in the layers")
@@ -61,12 +72,16 @@ foreach(source IN LISTS sources)
     endforeach()
     if(library_header)
       continue()
+    elseif(line MATCHES "^#include <(gtest|gmock)/")
+      if(NOT test_code)
+        list(APPEND faults "${source}: ${line} is test code in a production folder")
+      endif()
     elseif(line MATCHES "^#include \"([a-z_]+)/")
       if(NOT CMAKE_MATCH_1 IN_LIST allowed)
         list(APPEND faults "${source}: ${line} runs against the layers")
       endif()
     elseif(line MATCHES "^#include <(${os_headers})"
-           AND NOT folder MATCHES "^(platform|terminal)$"
+           AND NOT folder MATCHES "^(platform|terminal|testing)$"
            AND NOT source STREQUAL "run/main.cpp")
       list(APPEND faults "${source}: ${line} calls the OS outside its edge")
     endif()

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "files/memory_file_system.h"
+#include "testing/memory_file_system.h"
 
 namespace mervo::fuzz {
 

@@ -30,8 +30,6 @@
 #include <utility>
 
 #include "base/run_error.h"
-#include "files/fault_injecting_file_system_for_tests.h"
-#include "files/memory_file_system.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "lists/list_files.h"
@@ -39,6 +37,9 @@
 #include "lists/top_tables.h"
 #include "run/error_trap.h"
 #include "run/list_run.h"
+#include "testing/bbs_fixture.h"
+#include "testing/fault_injecting_file_system.h"
+#include "testing/memory_file_system.h"
 #include "text/text_format.h"
 #include "text/text_screen.h"
 #include "userfile/user_file.h"
@@ -157,9 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string changedUsers = userFileChanges ? resized(users, changedLength) : users;
 
   OnlineFileSystem fs;
-  fs.addFile(kSetupPath, setup);
-  fs.addDirectory("/bbs/mervo");
-  fs.addFile(kUserFilePath, users);
+  mervo::BbsFixture().startIn("/").setupBytes(setup).usersTor(users).buildInto(fs);
   // A second Tornado directory, one without its mervo/ subdirectory.
   fs.addFile("/plain/users.tor", users);
   const auto paths = bbsListFilePaths();

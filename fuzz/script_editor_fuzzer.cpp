@@ -21,7 +21,6 @@
 #include "base/run_error.h"
 #include "counting_file_system.h"
 #include "editor_run.h"
-#include "files/fault_injecting_file_system_for_tests.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "run/closing_screen.h"
@@ -30,6 +29,7 @@
 #include "script_settings/script_settings.h"
 #include "script_settings/script_settings_editor.h"
 #include "scripted_keys.h"
+#include "testing/fault_injecting_file_system.h"
 
 namespace {
 

@@ -25,12 +25,12 @@
 #include "config/setup_form.h"
 #include "counting_file_system.h"
 #include "editor_run.h"
-#include "files/fault_injecting_file_system_for_tests.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "run/closing_screen.h"
 #include "run/error_trap.h"
 #include "scripted_keys.h"
+#include "testing/fault_injecting_file_system.h"
 #include "text/text_format.h"
 
 namespace {

@@ -3,7 +3,8 @@
 // value taken holds a control byte or a line end, a page or JSON file taken
 // is never empty nor a directory, the history's periods are distinct and in
 // order and its days within bounds; and any bytes as a name or a title come
-// out of the page as plain UTF-8 text with no markup of their own.
+// out of the page as plain UTF-8 text with no markup of their own, and out
+// of its JSON copy as plain UTF-8 strings that end where they should.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +14,8 @@
 #include "fuzz_check.h"
 #include "lists/top_tables.h"
 #include "settings/mervo_ini.h"
-#include "userfile/user_record_builder.h"
+#include "testing/user_record_builder.h"
+#include "web/board_json.h"
 #include "web/html_text.h"
 #include "web/web_page.h"
 #include "web/web_settings.h"
@@ -89,11 +91,46 @@ void checkPage(std::string_view bytes) {
   check(tags == expected || name.empty(), "no markup from a name or the title");
 }
 
+// The quotes that open or close a JSON string: the file's structure.
+std::size_t structuralQuotes(const std::string& json) {
+  std::size_t quotes = 0;
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    if (json[i] == '\\') {
+      ++i;
+    } else if (json[i] == '"') {
+      ++quotes;
+    }
+  }
+  return quotes;
+}
+
+void checkJson(std::string_view bytes) {
+  mervo::WebSettings settings;
+  settings.page = "top.html";
+  settings.title = std::string(bytes.substr(0, bytes.size() / 2));
+  const std::string name(bytes.substr(bytes.size() / 2, 35));
+  mervo::ListRunSetup setup;
+  mervo::TopTables tables(1);
+  tables.offer(1, mervo::userRecordOf({.name = name}), setup);
+  std::string json = mervo::boardJsonBytes(settings, {{}, &tables, "2026-12-24T00:10:05+0100"});
+  std::erase(json, '\n');
+  check(mervo::isPlainUtf8(json), "the JSON is plain UTF-8");
+  static const std::size_t expected = [&] {
+    mervo::WebSettings plain;
+    plain.title = "t";
+    mervo::TopTables named(1);
+    named.offer(1, mervo::userRecordOf({.name = "n"}), setup);
+    return structuralQuotes(mervo::boardJsonBytes(plain, {{}, &named, "2026-12-24T00:10:05+0100"}));
+  }();
+  check(structuralQuotes(json) == expected, "no JSON structure from a name or the title");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   checkSettings(bytes);
   checkPage(bytes);
+  checkJson(bytes);
   return 0;
 }

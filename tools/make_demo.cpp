@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "base/top_lists.h"
-#include "userfile/user_record_builder.h"
+#include "testing/user_record_builder.h"
 #include "userfile/user_record_layout.h"
 
 namespace {

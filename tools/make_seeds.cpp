@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "userfile/user_record_builder.h"
+#include "testing/user_record_builder.h"
 
 namespace {
 

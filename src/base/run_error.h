@@ -51,6 +51,7 @@ enum class PathRole {
   List,                // one of the list files written there
   Page,                // the web page named in mervo.ini
   PageDirectory,       // the directory that is to hold the web page
+  JsonCopy,            // the page's figures as JSON, named in mervo.ini
   JsonDirectory,       // the directory that is to hold the page's figures as JSON
   Link,                // a symbolic link on the way to a file the program writes
   History,             // mervo/history.db, the board's history

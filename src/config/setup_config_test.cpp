@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/run_error.h"
-#include "files/fault_injecting_file_system_for_tests.h"
-#include "files/memory_file_system.h"
+#include "testing/fault_injecting_file_system.h"
+#include "testing/memory_file_system.h"
 
 namespace mervo {
 namespace {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "config/setup_editor.h"
-#include "config/setup_editor_fixture.h"
+#include "testing/setup_editor_fixture.h"
 
 namespace mervo {
 namespace {

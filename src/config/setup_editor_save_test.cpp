@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <vector>
 
-#include "base/run_error_testing.h"
-#include "config/setup_editor_fixture.h"
-#include "files/fault_injecting_file_system_for_tests.h"
+#include "testing/fault_injecting_file_system.h"
+#include "testing/run_error_checks.h"
+#include "testing/setup_editor_fixture.h"
 
 namespace mervo {
 namespace {

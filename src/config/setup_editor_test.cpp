@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "base/run_error.h"
-#include "config/setup_editor_fixture.h"
-#include "files/fault_injecting_file_system_for_tests.h"
+#include "testing/fault_injecting_file_system.h"
+#include "testing/setup_editor_fixture.h"
 
 namespace mervo {
 namespace {

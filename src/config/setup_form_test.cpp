@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "config/setup_editor_fixture.h"
+#include "testing/setup_editor_fixture.h"
 
 namespace mervo {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <map>
 
-#include "base/run_error_testing.h"
-#include "files/fault_injecting_file_system_for_tests.h"
-#include "files/memory_file_system.h"
+#include "testing/fault_injecting_file_system.h"
+#include "testing/memory_file_system.h"
+#include "testing/run_error_checks.h"
 
 namespace mervo {
 namespace {

@@ -1,5 +1,6 @@
 #include "history/history_run.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -135,7 +136,9 @@ void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const Inclus
   }
   readState(record, now_);
   const bool unchanged = hasLast && last_ == now_;
-  if (hasLast) callsGained_ += gainsSince(&last_, now_)[kCalls];
+  // A newcomer's calls, and those of a slot taken over, were made since
+  // the last run as much as a regular's; a damaged negative count adds none.
+  callsGained_ += std::max<std::int64_t>(0, gainsSince(hasLast ? &last_ : nullptr, now_)[kCalls]);
   if (firstRun_) {
     store_->streamState(slot, now_);
   } else if (!unchanged) {

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "files/memory_file_system.h"
-#include "history/fixed_calendar_for_tests.h"
-#include "history/scratch_folder_for_tests.h"
-#include "lists/top_test_records.h"
+#include "testing/fixed_calendar.h"
+#include "testing/memory_file_system.h"
+#include "testing/scratch_folder.h"
+#include "testing/top_records.h"
 
 namespace mervo {
 namespace {
@@ -81,6 +81,23 @@ TEST(HistoryRun, TheViewGivesEachEntrysMovementTheFirstDayAndTheCallsPerDay) {
   EXPECT_EQ(view.callsPerDay[28].calls, 3);         // Thursday: Bo's 3
   EXPECT_EQ(view.callsPerDay[27].calls, 0);         // the first run saw no calls between runs
   EXPECT_EQ(view.callsPerDay.front().date, "2026-11-26");
+}
+
+TEST(HistoryRun, ANewcomersCallsCountOnTheDayOfTheRunThatSawThem) {
+  MemoryFileSystem fs;
+  fs.addDirectory("/bbs/mervo");
+  fs.changeDirectory("/bbs");
+  ScratchFolder disk;
+  std::filesystem::create_directory(disk.file("mervo"));
+  const FixedCalendar calendar(0);
+  const auto user = [](const char* name, int calls) { return makeRecord(name, Counts{.calls = calls}); };
+
+  runAt(fs, disk, calendar, calendar.at(2026, 12, 24, 4), {user("Ann", 9)});
+  // Eve's record is appended to users.tor; a damaged count adds nothing.
+  const BoardHistoryView view = runAt(fs, disk, calendar, calendar.at(2026, 12, 25, 4),
+                                      {user("Ann", 10), user("Eve", 3), user("Odd", -5)});
+  ASSERT_EQ(view.callsPerDay.size(), 30u);
+  EXPECT_EQ(view.callsPerDay.back().calls, 1 + 3);
 }
 
 }  // namespace

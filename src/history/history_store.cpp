@@ -284,7 +284,7 @@ void HistoryStore::startStreaming(std::int64_t time) {
   finishStates();
   try {
     streaming_.emplace(*db_);
-    // A first run gains no calls: there is nothing to count them from.
+    // Its calls are known once the scan is over; record() sets them.
     streamedRun_ = insertRun(time, 0);
   } catch (const SqliteError&) {
     streamFailure_ = std::current_exception();
@@ -336,6 +336,8 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
     reader_.reset();
     writingStream_ = false;
     id = streamedRun_;
+    SqliteStatement calls(*db_, "UPDATE run SET time = ?1, calls_gained = ?2 WHERE id = ?3");
+    calls.bind(1, run.time).bind(2, run.callsGained).bind(3, id).run();
     if (!insertStates(streamFilling_, id, interrupted)) {
       stopStreaming();
       return std::nullopt;

@@ -147,7 +147,8 @@ class HistoryStore {
   // the lists are committed: they go into the file as the scan reads them,
   // on a thread of their own, inside the transaction record() commits (its
   // run's `changed` then adds to them). Anything else that ends the store,
-  // or starting again, rolls them back. A failure to write them is told by
+  // or starting again, rolls them back. The run's time and calls are those
+  // record() is given. A failure to write them is told by
   // record(), once the lists are committed, as any other failure to record.
   // Not with a walk of the states; the store takes no other call meanwhile.
   void startStreaming(std::int64_t time);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "history/scratch_folder_for_tests.h"
 #include "history/sqlite_database.h"
+#include "testing/scratch_folder.h"
 
 namespace mervo {
 namespace {
@@ -159,7 +159,7 @@ TEST(HistoryStore, AFirstRunsStreamedStatesCountOnlyWhenTheRunIsRecorded) {
       for (int slot = 1; slot <= kStates; ++slot)
         store.streamState(slot, {"Someone", {slot, 0, 0, 0, 0, 0, 0}});
       // A state the scan could not know of until its end, recorded with the run.
-      RunRecord run{1000, 0, {state(kStates + 1, "Last", 1)}, {{"all", "topcall", 1, 1, "Someone"}}, 0};
+      RunRecord run{1000, 5, {state(kStates + 1, "Last", 1)}, {{"all", "topcall", 1, 1, "Someone"}}, 0};
       if (c.end == End::Recorded) {
         EXPECT_EQ(store.record(run, never), 1);
       }
@@ -181,7 +181,7 @@ TEST(HistoryStore, AFirstRunsStreamedStatesCountOnlyWhenTheRunIsRecorded) {
       EXPECT_EQ(rows[41].state.name, "Someone");
       EXPECT_EQ(rows[41].state.figures[kCalls], 42);
       EXPECT_EQ(rows.back().state.name, "Last");
-      EXPECT_EQ(again.runsSince(0).front().callsGained, 0);
+      EXPECT_EQ(again.runsSince(0).front().callsGained, 5);  // as record() was told
       EXPECT_EQ(again.lastRanks().size(), 1u);
     }
     if (c.end == End::StartedAgain) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "history/fixed_calendar_for_tests.h"
+#include "testing/fixed_calendar.h"
 
 namespace mervo {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "files/memory_file_system.h"
 #include "lists/list_files.h"
+#include "testing/memory_file_system.h"
 
 namespace mervo {
 namespace {

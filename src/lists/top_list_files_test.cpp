@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "base/run_error.h"
-#include "base/run_error_testing.h"
-#include "files/fault_injecting_file_system_for_tests.h"
-#include "files/memory_file_system.h"
-#include "lists/top_test_records.h"
+#include "testing/fault_injecting_file_system.h"
+#include "testing/memory_file_system.h"
+#include "testing/run_error_checks.h"
+#include "testing/top_records.h"
 #include "text/text_format.h"
 
 namespace mervo {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lists/top_test_records.h"
+#include "testing/top_records.h"
 
 namespace mervo {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "files/fault_injecting_file_system_for_tests.h"
-#include "files/memory_file_system.h"
 #include "lists/list_files.h"
-#include "userfile/user_record_builder.h"
+#include "testing/fault_injecting_file_system.h"
+#include "testing/memory_file_system.h"
+#include "testing/user_record_builder.h"
 
 namespace mervo {
 namespace {

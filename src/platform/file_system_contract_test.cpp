@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "base/run_error_testing.h"
 #include "files/file_paths.h"
 #include "files/file_system.h"
-#include "files/memory_file_system.h"
 #include "platform/posix_file_system.h"
+#include "testing/memory_file_system.h"
+#include "testing/run_error_checks.h"
 
 namespace mervo {
 namespace {

@@ -16,9 +16,9 @@
 #include <thread>
 
 #include "base/run_error.h"
-#include "base/run_error_testing.h"
 #include "platform/posix_fd.h"
-#include "platform/scratch_directory_for_tests.h"
+#include "testing/run_error_checks.h"
+#include "testing/scratch_directory.h"
 
 namespace mervo {
 namespace {

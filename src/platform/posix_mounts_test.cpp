@@ -5,7 +5,7 @@
 #include <string>
 
 #include "files/file_paths.h"
-#include "platform/scratch_directory_for_tests.h"
+#include "testing/scratch_directory.h"
 
 namespace mervo {
 namespace {

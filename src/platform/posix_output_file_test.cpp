@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "base/run_error.h"
-#include "files/fault_injecting_file_system_for_tests.h"
 #include "files/file_paths.h"
 #include "platform/posix_fd.h"
 #include "platform/posix_file_system.h"
 #include "platform/posix_old_file.h"
-#include "platform/scratch_directory_for_tests.h"
+#include "testing/fault_injecting_file_system.h"
+#include "testing/scratch_directory.h"
 
 namespace mervo {
 namespace {

@@ -14,7 +14,7 @@
 #include "base/run_error.h"
 #include "platform/posix_file_system.h"
 #include "platform/posix_output_file.h"
-#include "platform/scratch_directory_for_tests.h"
+#include "testing/scratch_directory.h"
 
 namespace mervo {
 namespace {

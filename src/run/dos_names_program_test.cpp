@@ -9,16 +9,17 @@
 #include <set>
 #include <vector>
 
-#include "base/run_error_testing.h"
 #include "config/setup_editor.h"
 #include "files/dos_name_file_system.h"
 #include "files/dos_names.h"
-#include "files/memory_file_system.h"
-#include "lists/top_test_records.h"
 #include "run/list_run.h"
-#include "run/program_run_testing.h"
-#include "script_settings/script_editor_test_support.h"
 #include "script_settings/script_settings_editor.h"
+#include "testing/bbs_fixture.h"
+#include "testing/memory_file_system.h"
+#include "testing/program_run.h"
+#include "testing/run_error_checks.h"
+#include "testing/script_editor_fixture.h"
+#include "testing/top_records.h"
 #include "userfile/user_file.h"
 
 namespace mervo {
@@ -32,23 +33,11 @@ const std::string kF10("\0D", 2);
 const char* const kListNames[] = {"users.lst",   "stat.lst",    "topcall.lst", "topcps.lst", "topdlf.lst",
                                   "topdlkb.lst", "toppost.lst", "topulf.lst",  "topulkb.lst"};
 
-enum class Style { lower, upper, mixed };
-
-// "topcall.lst" as a DOS machine may have left it.
-std::string styled(std::string name, Style style) {
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const bool first = i == 0 || name[i - 1] == '.' || name.compare(i, 4, "call") == 0;
-    if (style == Style::upper || (style == Style::mixed && first)) {
-      if (name[i] >= 'a' && name[i] <= 'z') name[i] = static_cast<char>(name[i] - 'a' + 'A');
-    }
-  }
-  return name;
-}
+// Some flags off, so that a setup.dat read wrongly shows in the lists.
+constexpr const char* kFlags = "0110110110110110";
 
 std::string setupDat(const std::string& path, const std::string& lineEnd = "\r\n") {
-  std::string text = path + lineEnd + "255" + lineEnd + "200" + lineEnd;
-  for (int i = 0; i < 16; ++i) text += std::string(i % 3 == 0 ? "0" : "1") + lineEnd;
-  return text;
+  return BbsFixture().setupFlags(kFlags).setupLine(1, path).setupLineEnd(lineEnd).setupText();
 }
 
 std::string usersTor() {
@@ -61,18 +50,13 @@ std::string usersTor() {
 // The start directory with setup.dat and the seven script settings files,
 // the Tornado directory /bbs with users.tor and the mervo directory holding
 // two lists of an earlier run.
-MemoryFileSystem tree(Style style) {
-  MemoryFileSystem disk;
-  disk.addFile("/start/" + styled("setup.dat", style), setupDat("/bbs"));
+MemoryFileSystem tree(NameCase style) {
+  BbsFixture bbs;
+  bbs.names(style).setupFlags(kFlags).usersTor(usersTor());
   for (int list = 1; list <= kScriptListCount; ++list) {
-    disk.addFile("/start/" + styled(testing::fileName(list), style), testing::kStartFiles[list - 1]);
+    bbs.startFile(testing::fileName(list), testing::kStartFiles[list - 1]);
   }
-  disk.addFile("/bbs/" + styled("users.tor", style), usersTor());
-  const std::string mervo = "/bbs/" + styled("mervo", style) + "/";
-  disk.addFile(mervo + styled("users.lst", style), "old");
-  disk.addFile(mervo + styled("topcall.lst", style), "old");
-  disk.changeDirectory("/start");
-  return disk;
+  return bbs.tornadoFile("mervo/users.lst", "old").tornadoFile("mervo/topcall.lst", "old").build();
 }
 
 ProgramOutcome run(const std::string& mode, MemoryFileSystem& disk) {
@@ -112,11 +96,11 @@ Files byDosName(const MemoryFileSystem& disk) {
 
 TEST(DosNamesProgram, UpperLowerAndMixedTreesGiveTheSameFilesWithOneSpellingEach) {
   for (const std::string mode : {"DO", "SETUP", "SETTRS"}) {
-    MemoryFileSystem reference = tree(Style::lower);
+    MemoryFileSystem reference = tree(NameCase::lower);
     ASSERT_EQ(run(mode, reference).status, kExitSuccess) << mode;
     const Files expected = byDosName(reference);
-    for (Style style : {Style::upper, Style::mixed}) {
-      SCOPED_TRACE(mode + (style == Style::upper ? " upper" : " mixed"));
+    for (NameCase style : {NameCase::upper, NameCase::mixed}) {
+      SCOPED_TRACE(mode + (style == NameCase::upper ? " upper" : " mixed"));
       MemoryFileSystem disk = tree(style);
       const ProgramOutcome outcome = run(mode, disk);
       EXPECT_EQ(outcome.status, kExitSuccess) << outcome.trapped;
@@ -124,10 +108,10 @@ TEST(DosNamesProgram, UpperLowerAndMixedTreesGiveTheSameFilesWithOneSpellingEach
       if (mode != "DO") continue;
       // What was there keeps its spelling; what is new takes the case of its
       // directory, or of its entries when that is mixed.
-      const std::string mervo = "/bbs/" + styled("mervo", style) + "/";
+      const std::string mervo = "/bbs/" + inNameCase("mervo", style) + "/";
       for (const char* name : kListNames) {
         const bool kept = std::string(name) == "users.lst" || std::string(name) == "topcall.lst";
-        const std::string spelled = style == Style::upper || kept ? styled(name, style) : name;
+        const std::string spelled = style == NameCase::upper || kept ? inNameCase(name, style) : name;
         EXPECT_TRUE(disk.exists(mervo + spelled)) << spelled;
       }
     }
@@ -187,7 +171,7 @@ TEST(DosNamesProgram, TwoSpellingsAndBadSettingsFilesEndInTheTrapWithNothingWrit
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    MemoryFileSystem disk = tree(Style::lower);
+    MemoryFileSystem disk = tree(NameCase::lower);
     c.change(disk);
     const Files before = disk.files();
     const std::string words = wordsOf(c.mode, disk);
@@ -217,7 +201,7 @@ TEST(DosNamesProgram, TheWebPageIsWrittenUnderItsPathExactlyAsWritten) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.page);
-    MemoryFileSystem disk = tree(Style::lower);
+    MemoryFileSystem disk = tree(NameCase::lower);
     disk.addDirectory("/www");
     disk.addFile("/start/mervo.ini", "[web]\npage = " + c.page + "\n");
     for (const std::string& other : c.others) disk.addFile(other, "unrelated");
@@ -230,7 +214,7 @@ TEST(DosNamesProgram, TheWebPageIsWrittenUnderItsPathExactlyAsWritten) {
   // The mervo directory of the Tornado tree is found in any case for the
   // lists, but not for the page: a page in a directory that is not there
   // as written stops the run before anything is written.
-  MemoryFileSystem disk = tree(Style::upper);
+  MemoryFileSystem disk = tree(NameCase::upper);
   disk.addFile("/start/mervo.ini", "[web]\npage = mervo/top10.html\n");
   const Files before = disk.files();
   const ProgramOutcome outcome = run("DO", disk);
@@ -242,9 +226,9 @@ TEST(DosNamesProgram, TheWebPageIsWrittenUnderItsPathExactlyAsWritten) {
 }
 
 TEST(DosNamesProgram, APathTypedInTheWrongCaseFindsTheTornadoDirectory) {
-  MemoryFileSystem disk = tree(Style::lower);
+  MemoryFileSystem disk = tree(NameCase::lower);
   disk.addFile("/start/setup.dat", setupDat("/BBS/"));
-  MemoryFileSystem reference = tree(Style::lower);
+  MemoryFileSystem reference = tree(NameCase::lower);
   ASSERT_EQ(run("DO", reference).status, kExitSuccess);
   EXPECT_EQ(run("DO", disk).status, kExitSuccess);
   EXPECT_EQ(disk.currentDirectory(), "/bbs");

@@ -87,7 +87,10 @@ std::string doneWords(RunMode mode, ProgramIo& io, const ListRunOutcome& lists, 
              periodWords(here, lists) +
              (lists.page.empty() ? std::string()
                                  : "the web page written to " + fullPath(here, spelt(io, lists.page)) + "\n" +
-                                       pageReadWords(io, lists.page));
+                                       pageReadWords(io, lists.page)) +
+             (lists.json.empty() ? std::string()
+                                 : "its JSON copy written to " + fullPath(here, spelt(io, lists.json)) +
+                                       "\n" + pageReadWords(io, lists.json));
     case RunMode::SetupEditor:
       return spelt(io, "setup.dat") + (saved ? " saved" + in : std::string(" not changed")) + "\n";
     case RunMode::ScriptEditor:

@@ -7,8 +7,9 @@
 
 #include "base/run_error.h"
 #include "files/dos_name_file_system.h"
-#include "files/fault_injecting_file_system_for_tests.h"
-#include "files/memory_file_system.h"
+#include "testing/bbs_fixture.h"
+#include "testing/fault_injecting_file_system.h"
+#include "testing/memory_file_system.h"
 
 namespace mervo {
 namespace {
@@ -112,8 +113,11 @@ TEST(Driver, EditorFailureIsLocation137WithTheGeneralMessage) {
   EXPECT_NE(run.screen.rowText(3).find("Warning!!! Error # 53 in line # 137 ."), std::string::npos);
 }
 
-const std::string kSetupDat =
-    "/bbs\r\n255\r\n200\r\n1\r\n0\r\n1\r\n0\r\n1\r\n0\r\n1\r\n0\r\n1\r\n0\r\n1\r\n0\r\n1\r\n0\r\n1\r\n0\r\n";
+BbsFixture bbs() {
+  return BbsFixture().setupFlags("1010101010101010");
+}
+
+const std::string kSetupDat = bbs().setupText();
 
 TEST(Driver, LeavingAnEditorShowsTheClosingScreen) {
   MemoryFileSystem fs;
@@ -180,10 +184,7 @@ TEST(Driver, SignalAfterTheLastLookStillEndsTheRunAsInterrupted) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.signal));
-    MemoryFileSystem fs;
-    fs.addFile("setup.dat", kSetupDat);
-    fs.addDirectory("/bbs/mervo");
-    fs.addFile("/bbs/users.tor", std::string(624, '\0'));
+    MemoryFileSystem fs = bbs().startIn("/").usersTor(std::string(624, '\0')).build();
     // Before the last list file is written no signal has come.
     auto late = [&fs, &c] {
       const bool done = std::string(c.command) != "DO" || fs.exists("/bbs/mervo/topulkb.lst");
@@ -222,6 +223,7 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
     std::string done;
     std::string ini = {};
     std::uint32_t pageBits = 0;  // of a page there before the run, which it keeps
+    std::uint32_t jsonBits = 0;  // the same for its JSON copy
   } cases[] = {
       {"DO", "", true, "2 users: nine lists written to /bbs/mervo\n"},
       {"DO", "", false, ""},
@@ -230,6 +232,10 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
       {"DO", "", true,
        "2 users: nine lists written to /bbs/mervo\nthe web page written to /bbs/mervo/top10.html\n",
        "[web]\npage = mervo/top10.html\n"},
+      {"DO", "", true,
+       "2 users: nine lists written to /bbs/mervo\nthe web page written to /www/top10.html\n"
+       "its JSON copy written to /www/top10.json\n",
+       "[web]\npage = /www/top10.html\njson = /www/top10.json\n"},
       {"DO", "", false, "", "[web]\npage = /www/top10.html\n"},
       // A strict umask's page is kept as it is, and said.
       {"DO", "", true,
@@ -244,6 +250,12 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
        "[web]\npage = /www/top10.html\n", 0640},
       {"DO", "", true, "2 users: nine lists written to /bbs/mervo\nthe web page written to /www/top10.html\n",
        "[web]\npage = /www/top10.html\n", 0604},
+      {"DO", "", true,
+       "2 users: nine lists written to /bbs/mervo\nthe web page written to /www/top10.html\n"
+       "its JSON copy written to /www/top10.json\n"
+       "its permission bits are 0600, which other users may not read: the web server's user must be able to "
+       "read it\n",
+       "[web]\npage = /www/top10.html\njson = /www/top10.json\n", 0, 0600},
       {"SETUP", std::string("\0D", 2), true, "setup.dat saved in /home\n"},
       {"SETUP", "\x1b", true, "setup.dat not changed\n"},
       {"SETTRS", std::string("\0D", 2), true,
@@ -252,26 +264,27 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.command) + (c.terminal ? " on a terminal " : " ") + c.ini);
-    MemoryFileSystem fs;
-    fs.addFile("/home/setup.dat", kSetupDat);
+    BbsFixture home = bbs().startIn("/home").usersTor(std::string(2 * 624, '\0'));
     auto lines = [](int count) {
       std::string bytes;
       for (int i = 0; i < count; ++i) bytes += "1\r\n";
       return bytes;
     };
     for (const char* name : {"topcall", "topcps", "toppost"})
-      fs.addFile(std::string("/home/") + name + ".dat", lines(10));
+      home.startFile(std::string(name) + ".dat", lines(10));
     for (const char* name : {"topdlf", "topulf", "topdlkb", "topulkb"})
-      fs.addFile(std::string("/home/") + name + ".dat", lines(12));
-    fs.addDirectory("/bbs/mervo");
-    fs.addFile("/bbs/users.tor", std::string(2 * 624, '\0'));
+      home.startFile(std::string(name) + ".dat", lines(12));
+    if (!c.ini.empty()) home.mervoIni(c.ini);
+    MemoryFileSystem fs = home.build();
     fs.addDirectory("/www");
-    if (!c.ini.empty()) fs.addFile("/home/mervo.ini", c.ini);
     if (c.pageBits != 0) {
       fs.addFile("/www/top10.html", "old");
       fs.setPermissionBits("/www/top10.html", c.pageBits);
     }
-    fs.changeDirectory("/home");
+    if (c.jsonBits != 0) {
+      fs.addFile("/www/top10.json", "old");
+      fs.setPermissionBits("/www/top10.json", c.jsonBits);
+    }
     TextScreen screen;
     screen.queueKeys(c.keys);
     std::ostringstream out, err;
@@ -284,11 +297,8 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
 }
 
 TEST(Driver, SaysWhatWasDoneInTheSpellingOnTheDisk) {
-  MemoryFileSystem disk;
-  disk.addFile("/home/SETUP.DAT", kSetupDat);
-  disk.addDirectory("/bbs/MERVO");
-  disk.addFile("/bbs/USERS.TOR", std::string(624, '\0'));
-  disk.changeDirectory("/home");
+  MemoryFileSystem disk =
+      bbs().names(NameCase::upper).startIn("/home").usersTor(std::string(624, '\0')).build();
   for (const char* command : {"DO", "SETUP"}) {
     disk.changeDirectory("/home");
     DosNameFileSystem fs(disk);

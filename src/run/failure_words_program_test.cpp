@@ -8,8 +8,9 @@
 #include <sstream>
 
 #include "files/dos_name_file_system.h"
-#include "files/memory_file_system.h"
 #include "run/driver.h"
+#include "testing/bbs_fixture.h"
+#include "testing/memory_file_system.h"
 #include "text/text_screen.h"
 
 namespace mervo {
@@ -24,12 +25,13 @@ std::string setupDat(const std::string& tornadoPath, int lines = 19) {
 // A settings directory /home/bbs and a Tornado directory /srv/tornado, all
 // names in upper case as DOS leaves them.
 MemoryFileSystem dosTree(const std::string& setup, const std::string& tornado = "/srv/tornado") {
-  MemoryFileSystem disk;
-  disk.addFile("/home/bbs/SETUP.DAT", setup);
-  disk.addFile(tornado + "/USERS.TOR", std::string(2 * 624, '\0'));
-  disk.addDirectory(tornado + "/MERVO");
-  disk.changeDirectory("/home/bbs");
-  return disk;
+  return BbsFixture()
+      .names(NameCase::upper)
+      .startIn("/home/bbs")
+      .tornadoAt(tornado)
+      .setupBytes(setup)
+      .usersTor(std::string(2 * 624, '\0'))
+      .build();
 }
 
 struct Outcome {

@@ -18,6 +18,7 @@
 #include "run/program_files.h"
 #include "settings/mervo_ini.h"
 #include "userfile/user_file.h"
+#include "web/board_json.h"
 #include "web/web_page.h"
 #include "web/web_page_file.h"
 #include "web/web_settings.h"
@@ -31,8 +32,8 @@ constexpr std::int64_t kSignalCheckInterval = 1024;
 
 // Every file the run writes, each on the file system that finds its name:
 // the nine lists and the periods' lists in the Tornado tree, and the web
-// page if asked for as written. (The history is SQLite's to write, and its
-// journal is no leftover of the run's own.)
+// page and its JSON copy if asked for, as written. (The history is SQLite's
+// to write, and its journal is no leftover of the run's own.)
 std::vector<std::pair<FileSystem*, std::string>> writtenPaths(FileSystem& fs,
                                                               const std::optional<WebSettings>& web,
                                                               const std::optional<HistorySettings>& history) {
@@ -42,6 +43,7 @@ std::vector<std::pair<FileSystem*, std::string>> writtenPaths(FileSystem& fs,
     for (const std::string& path : periodListPaths(*history)) paths.emplace_back(&fs, path);
   }
   if (web) paths.emplace_back(&fs.pathsAsWritten(), web->page);
+  if (web && !web->json.empty()) paths.emplace_back(&fs.pathsAsWritten(), web->json);
   return paths;
 }
 
@@ -181,9 +183,10 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   location.set(kLocationScan);
   // Two spellings of a name the run writes are told now, not after a scan
   // of a large user file, and before any file is created.
-  // (The page's words tell of a page written after the lists: not yet.)
+  // (The page's and the JSON copy's words tell of a file written after the
+  // lists: not yet.)
   for (const auto& entry : written) {
-    const PathRole role = web && entry.second == web->page ? PathRole::None : PathRole::List;
+    const PathRole role = entry.first == &webFs ? PathRole::None : PathRole::List;
     inRole(role, [&entry] { entry.first->foundName(entry.second); });
   }
   // A history that cannot be used is told before any file is written.
@@ -195,7 +198,8 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   const ListPass pass = passOverStillUserFile(
       {fs, location, pendingSignal, setup, flushThreshold, history ? &*history : nullptr});
 
-  ListRunOutcome outcome{pass.recordTotal, web ? web->page : std::string(), {}, {}};
+  ListRunOutcome outcome{
+      pass.recordTotal, web ? web->page : std::string(), web ? web->json : std::string(), {}, {}};
   if (history) {
     history->record(*pass.tables);
     outcome.notes = history->notes();
@@ -207,6 +211,7 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
     WebPageFacts facts{pass.statistics.statFigures(pass.recordTotal), pass.tables.get(), std::string(madeAt),
                        history ? &history->view() : nullptr};
     writeWebPage(webFs, *web, webPageBytes(*web, facts));
+    if (!web->json.empty()) writeJsonCopy(webFs, *web, boardJsonBytes(*web, facts));
   }
   return outcome;
 }

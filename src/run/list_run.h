@@ -32,11 +32,11 @@ inline constexpr std::size_t kUserListFlushThreshold = std::size_t{1} << 20;
 // no file. The user list is handed to its file in pieces of about
 // `flushThreshold` bytes; a failing write reports the location of the line
 // that sent its piece. When mervo.ini in the start directory asks for it,
-// the web page of the lists follows them, made at `madeAt` (see
-// WebPageFacts). A users.tor that changes during a pass (between its scan
+// the web page of the lists (and its JSON copy) follows them, made at
+// `madeAt` (see WebPageFacts). A users.tor that changes during a pass (between its scan
 // and the commit, or by the end of the commit) is scanned again, up to
 // kMaxListPasses passes, then RunError 70 with words. Before anything is
-// written, a page that is one of the program's own files, and a link on the
+// written, a page or JSON copy that is one of the program's own files, and a link on the
 // way to an output that the running user or root did not make, or that
 // leads nowhere, are RunError 75.
 //
@@ -47,6 +47,7 @@ inline constexpr std::size_t kUserListFlushThreshold = std::size_t{1} << 20;
 struct ListRunOutcome {
   std::int64_t users = 0;            // how many were listed
   std::string page;                  // the web page as mervo.ini names it; "" when none was written
+  std::string json;                  // its JSON copy, the same way
   std::vector<std::string> periods;  // the period folders written, "mervo/week" as spelt on the disk
   std::vector<std::string> notes;    // lines for the SysOp, such as a clock that went back
 };

@@ -7,13 +7,14 @@
 #include <csignal>
 #include <sstream>
 
-#include "base/run_error_testing.h"
-#include "files/fault_injecting_file_system_for_tests.h"
-#include "files/memory_file_system.h"
 #include "lists/list_files.h"
-#include "lists/top_test_records.h"
-#include "run/fault_cases_testing.h"
-#include "run/program_run_testing.h"
+#include "testing/bbs_fixture.h"
+#include "testing/fault_cases.h"
+#include "testing/fault_injecting_file_system.h"
+#include "testing/memory_file_system.h"
+#include "testing/program_run.h"
+#include "testing/run_error_checks.h"
+#include "testing/top_records.h"
 
 namespace mervo {
 namespace {
@@ -36,15 +37,10 @@ std::string userFile() {
 // A start directory with setup.dat, a Tornado directory with three users,
 // an old version of every list and a file of the SysOp's own beside them.
 MemoryFileSystem tornado() {
-  MemoryFileSystem fs;
-  fs.addFile("/start/setup.dat",
-             "/bbs\r\n255\r\n200\r\n0\r\n1\r\n0\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r"
-             "\n1\r\n");
-  fs.addFile("/bbs/users.tor", userFile());
-  for (const std::string& path : listFilePaths()) fs.addFile("/bbs/" + path, "old " + path);
-  fs.addFile("/bbs/mervo/readme.txt", "the SysOp's own notes\r\n");
-  fs.changeDirectory("/start");
-  return fs;
+  BbsFixture bbs;
+  bbs.setupFlags("0101111111111111").usersTor(userFile());
+  for (const std::string& path : listFilePaths()) bbs.tornadoFile(path, "old " + path);
+  return bbs.tornadoFile("mervo/readme.txt", "the SysOp's own notes\r\n").build();
 }
 
 // Without a terminal, and one write per line of the user list.

@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "files/dos_name_file_system.h"
-#include "files/memory_file_system.h"
-#include "history/fixed_calendar_for_tests.h"
 #include "history/history_store.h"
-#include "history/scratch_folder_for_tests.h"
 #include "lists/list_files.h"
-#include "lists/top_test_records.h"
 #include "run/list_run.h"
+#include "testing/bbs_fixture.h"
+#include "testing/fixed_calendar.h"
+#include "testing/memory_file_system.h"
+#include "testing/scratch_folder.h"
+#include "testing/top_records.h"
 
 namespace mervo {
 namespace {
@@ -19,13 +20,10 @@ using top_test::Counts;
 using top_test::makeRecord;
 using top_test::userFile;
 
-std::string setupDat() {
-  // SysOp 255 left out of the callers list, as the all-time list leaves
-  // him, and counted in the CPS list.
-  std::string text = "/bbs\r\n255\r\n200\r\n";
-  const char* flags[] = {"0", "1", "0", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1"};
-  for (const char* flag : flags) text += std::string(flag) + "\r\n";
-  return text;
+// SysOp 255 left out of the callers list, as the all-time list leaves him,
+// and counted in the CPS list.
+BbsFixture bbs() {
+  return BbsFixture().setupFlags("0101111111111111");
 }
 
 // A Tornado directory in memory whose history lies in a scratch folder on
@@ -33,10 +31,8 @@ std::string setupDat() {
 class ListRunHistoryTest : public ::testing::Test {
  protected:
   ListRunHistoryTest() : calendar(3600) {
-    fs.addFile("/start/setup.dat", setupDat());
-    fs.addDirectory("/bbs/mervo");
+    bbs().mervoIni("[history]\nperiods = day, week\n").buildInto(fs);
     std::filesystem::create_directory(disk.file("mervo"));
-    fs.addFile("/start/mervo.ini", "[history]\nperiods = day, week\n");
   }
 
   ListRunOutcome runAt(std::int64_t time, std::initializer_list<UserRecord> users, int signal = 0) {
@@ -272,13 +268,16 @@ TEST_F(ListRunHistoryTest, ARunThatScansAgainRecordsThePassThatStands) {
 }
 
 TEST(ListRunHistoryNames, AnUpperCaseTreeGetsUpperCaseFoldersAndHistory) {
-  MemoryFileSystem memory;
-  memory.addFile("/start/setup.dat", setupDat());
-  memory.addDirectory("/bbs/MERVO");
-  memory.addFile("/bbs/USERS.TOR", userFile({makeRecord("Ann", Counts{.calls = 3})}));
+  // Everything in upper case but setup.dat.
+  MemoryFileSystem memory = bbs()
+                                .names(NameCase::upper)
+                                .withoutSetupDat()
+                                .usersTor(userFile({makeRecord("Ann", Counts{.calls = 3})}))
+                                .mervoIni("[history]\nperiods = week\n")
+                                .build();
+  memory.addFile("/start/setup.dat", bbs().setupText());
   ScratchFolder disk;
   std::filesystem::create_directory(disk.file("MERVO"));
-  memory.addFile("/start/MERVO.INI", "[history]\nperiods = week\n");
   const FixedCalendar calendar(0);
   for (int day = 21; day <= 22; ++day) {
     DosNameFileSystem fs(memory);

@@ -8,10 +8,11 @@
 #include <functional>
 #include <set>
 
-#include "files/fault_injecting_file_system_for_tests.h"
-#include "files/memory_file_system.h"
 #include "lists/list_files.h"
-#include "lists/top_test_records.h"
+#include "testing/bbs_fixture.h"
+#include "testing/fault_injecting_file_system.h"
+#include "testing/memory_file_system.h"
+#include "testing/top_records.h"
 #include "userfile/user_file.h"
 
 namespace mervo {
@@ -21,21 +22,18 @@ using top_test::Counts;
 using top_test::makeRecord;
 using top_test::userFile;
 
-std::string setupDat(std::string_view path = "/bbs") {
-  // SysOp 255 left out of the statistics and of the callers list.
-  std::string text = std::string(path) + "\r\n255\r\n200\r\n";
-  const char* flags[] = {"0", "1", "0", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1"};
-  for (const char* flag : flags) text += std::string(flag) + "\r\n";
-  return text;
+// SysOp 255 left out of the statistics and of the callers list.
+BbsFixture bbs() {
+  return BbsFixture().setupFlags("0101111111111111");
+}
+
+std::string setupDat(std::string path) {
+  return bbs().setupLine(1, std::move(path)).setupText();
 }
 
 class ListRunTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fs.addFile("/start/setup.dat", setupDat());
-    fs.addDirectory("/bbs/mervo");
-    fs.changeDirectory("/start");
-  }
+  void SetUp() override { bbs().buildInto(fs); }
   // Every line goes to the file at once, so a failing write is seen at its line.
   void run() {
     runListRun(
@@ -176,10 +174,7 @@ TEST_F(ListRunTest, FailuresCarryTheirNumberAndLocationAndKeepOldFiles) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    MemoryFileSystem caseFs;
-    caseFs.addFile("/start/setup.dat", setupDat());
-    caseFs.addFile("/bbs/mervo/topulkb.lst", "old");
-    caseFs.changeDirectory("/start");
+    MemoryFileSystem caseFs = bbs().tornadoFile("mervo/topulkb.lst", "old").build();
     FaultInjectingFileSystem faults(caseFs);
     c.arrange(caseFs, faults);
     ErrorLocation caseLocation;
@@ -197,10 +192,7 @@ TEST_F(ListRunTest, FailuresCarryTheirNumberAndLocationAndKeepOldFiles) {
 }
 
 TEST_F(ListRunTest, MissingMervoDirectoryIs76At333) {
-  MemoryFileSystem bare;
-  bare.addFile("/start/setup.dat", setupDat());
-  bare.addFile("/bbs/users.tor", "");
-  bare.changeDirectory("/start");
+  MemoryFileSystem bare = bbs().usersTor("").withoutMervoFolder().build();
   try {
     runListRun(bare, location, [] { return 0; });
     FAIL() << "no failure";
@@ -215,11 +207,7 @@ TEST_F(ListRunTest, DiskFullFromTheAddress3LineIsLocation137UntilTheNextRecord) 
   // the first to fail.
   const std::string users = userFile({makeRecord("A", {}), makeRecord("B", {})});
   const std::string cards = [&] {
-    MemoryFileSystem probe;
-    probe.addFile("/start/setup.dat", setupDat());
-    probe.addDirectory("/bbs/mervo");
-    probe.addFile("/bbs/users.tor", users);
-    probe.changeDirectory("/start");
+    MemoryFileSystem probe = bbs().usersTor(users).build();
     ErrorLocation ignored;
     runListRun(probe, ignored, [] { return 0; });
     return probe.contents("/bbs/mervo/users.lst");
@@ -239,11 +227,7 @@ TEST_F(ListRunTest, DiskFullFromTheAddress3LineIsLocation137UntilTheNextRecord) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NE(c.room, std::string::npos);
-    MemoryFileSystem caseFs;
-    caseFs.addFile("/start/setup.dat", setupDat());
-    caseFs.addDirectory("/bbs/mervo");
-    caseFs.addFile("/bbs/users.tor", users);
-    caseFs.changeDirectory("/start");
+    MemoryFileSystem caseFs = bbs().usersTor(users).build();
     FaultInjectingFileSystem faults(caseFs);
     faults.diskFullAfter(c.room);
     ErrorLocation caseLocation;
@@ -397,12 +381,11 @@ OnlineRun runOverChangingUserFile(const std::string& users, LiveUserFileSystem::
                                   const std::string& before = {}) {
   OnlineRun out;
   MemoryFileSystem& fs = out.fs;
-  fs.addFile("/start/setup.dat", setupDat());
-  fs.addDirectory("/bbs/mervo");
+  BbsFixture tree = bbs();
   if (!before.empty()) {
-    for (const std::string& path : listFilePaths()) fs.addFile("/bbs/" + path, before);
+    for (const std::string& path : listFilePaths()) tree.tornadoFile(path, before);
   }
-  fs.changeDirectory("/start");
+  tree.buildInto(fs);
   LiveUserFileSystem live(fs, users, when, std::move(change), times);
   ErrorLocation location;
   try {

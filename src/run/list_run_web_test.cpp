@@ -4,15 +4,17 @@
 
 #include <cerrno>
 
-#include "files/fault_injecting_file_system_for_tests.h"
-#include "files/memory_file_system.h"
 #include "lists/list_files.h"
 #include "lists/top_list_files.h"
 #include "lists/top_tables.h"
-#include "lists/top_test_records.h"
 #include "run/list_run.h"
+#include "testing/bbs_fixture.h"
+#include "testing/fault_injecting_file_system.h"
+#include "testing/json_reader.h"
+#include "testing/memory_file_system.h"
+#include "testing/top_records.h"
+#include "testing/web_page_entries.h"
 #include "userfile/user_file.h"
-#include "web/web_page_testing.h"
 
 namespace mervo {
 namespace {
@@ -26,19 +28,14 @@ class ListRunWebTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // SysOp 255 and CoSysOp 200 counted everywhere.
-    std::string setup = "/bbs\r\n255\r\n200\r\n";
-    for (int i = 0; i < 16; ++i) setup += "1\r\n";
-    fs.addFile("/start/setup.dat", setup);
-    fs.addDirectory("/bbs/mervo");
+    BbsFixture bbs;
+    bbs.usersTor(userFile(
+        {makeRecord("Jonas \x8E<b>", Counts{.calls = 100, .dlFiles = 4, .dlKBytes = 90, .cps = 3000}, 255),
+         makeRecord("Anna & Co", Counts{.calls = 7, .ulFiles = 2, .ulKBytes = 12, .messages = 4}),
+         makeRecord("Ben\x01", Counts{.calls = 7, .messages = 9, .cps = 1000})}));
+    for (const std::string& path : listFilePaths()) bbs.tornadoFile(path, "old");
+    bbs.buildInto(fs);
     fs.addDirectory("/www");
-    fs.addFile(
-        "/bbs/users.tor",
-        userFile({makeRecord("Jonas \x8E<b>", Counts{.calls = 100, .dlFiles = 4, .dlKBytes = 90, .cps = 3000},
-                             255),
-                  makeRecord("Anna & Co", Counts{.calls = 7, .ulFiles = 2, .ulKBytes = 12, .messages = 4}),
-                  makeRecord("Ben\x01", Counts{.calls = 7, .messages = 9, .cps = 1000})}));
-    for (const std::string& path : listFilePaths()) fs.addFile("/bbs/" + path, "old");
-    fs.changeDirectory("/start");
   }
   void run() {
     runListRun(
@@ -155,6 +152,7 @@ TEST_F(ListRunWebTest, BadSettingsFailBeforeAnythingIsWritten) {
     }
     listsAreOld();
     EXPECT_FALSE(fs.exists("/www/top10.html"));
+    EXPECT_FALSE(fs.exists("/www/top10.json"));
     EXPECT_EQ(fs.openOutputs(), 0);
   }
 }
@@ -172,6 +170,56 @@ TEST_F(ListRunWebTest, PageThatCannotBeWrittenFailsAfterTheListsAreCommitted) {
   EXPECT_EQ(fs.contents("/www/top10.html"), "old page");
   EXPECT_EQ(fs.contents("/bbs/mervo/topcall.lst"),
             "Jonas \x8E<b>\r\n100\r\nAnna & Co\r\n7\r\nBen\x01\r\n7\r\n");
+}
+
+TEST_F(ListRunWebTest, JsonCopyHoldsTheEntriesOfTheListFiles) {
+  fs.addFile("/start/mervo.ini", "[web]\npage = /www/top10.html\njson = /www/top10.json\n");
+  run();
+  const json_test::Value root = json_test::parsed(fs.contents("/www/top10.json"));
+  ASSERT_FALSE(root.isNull());
+  EXPECT_EQ(root["madeAt"].text(), "2026-12-24T00:10:05+0100");
+  const auto& lists = root["periods"].array().at(0)["lists"].array();
+  ASSERT_EQ(lists.size(), kWriteOrder.size());
+  const CodePage codePage = CodePage::named("437");
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    const std::string path = topListPath(kWriteOrder[i]);
+    SCOPED_TRACE(path);
+    // The file's lines, names as UTF-8, against the JSON's entries.
+    std::vector<std::string> expected, found;
+    const std::string bytes = fs.contents("/bbs/" + path);
+    const std::size_t columns = lists[i]["columns"].array().size();
+    std::size_t line = 0;
+    for (std::size_t at = 0; at < bytes.size(); ++line) {
+      const auto end = bytes.find("\r\n", at);
+      const std::string text = bytes.substr(at, end - at);
+      expected.push_back(line % (columns + 1) == 0 ? codePage.toUtf8(text) : text);
+      at = end + 2;
+    }
+    for (const json_test::Value& entry : lists[i]["entries"].array()) {
+      found.push_back(entry["name"].text());
+      for (const json_test::Value& figure : entry["figures"].array())
+        found.push_back(std::to_string(figure.number()));
+    }
+    EXPECT_EQ(found, expected);
+  }
+  EXPECT_EQ(fs.openOutputs(), 0);
+}
+
+TEST_F(ListRunWebTest, JsonThatCannotBeWrittenFailsAfterTheListsAndThePage) {
+  fs.addFile("/start/mervo.ini", "[web]\npage = /www/top10.html\njson = /www/top10.json\n");
+  fs.addFile("/www/top10.json", "old copy");
+  faults.failOn(FileOp::putInPlace, "/www/top10.json", EACCES);
+  const auto error = failureOf([&] { run(); });
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->number(), kPathFileAccessError);
+  EXPECT_EQ(location.current(), kLocationOutput);
+  EXPECT_EQ(error->facts().path, "/www/top10.json");
+  EXPECT_EQ(error->facts().role, PathRole::JsonCopy);
+  EXPECT_EQ(fs.contents("/www/top10.json"), "old copy");
+  EXPECT_EQ(fs.contents("/www/top10.html").rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_EQ(fs.contents("/bbs/mervo/topcall.lst"),
+            "Jonas \x8E<b>\r\n100\r\nAnna & Co\r\n7\r\nBen\x01\r\n7\r\n");
+  EXPECT_EQ(fs.openOutputs(), 0);
 }
 
 TEST_F(ListRunWebTest, ListsThatFailLeaveThePageAsItWas) {

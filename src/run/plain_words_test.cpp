@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "base/run_error_testing.h"
-#include "files/fault_injecting_file_system_for_tests.h"
-#include "files/memory_file_system.h"
-#include "run/program_run_testing.h"
 #include "script_settings/script_settings.h"
+#include "testing/bbs_fixture.h"
+#include "testing/fault_injecting_file_system.h"
+#include "testing/memory_file_system.h"
+#include "testing/program_run.h"
+#include "testing/run_error_checks.h"
 
 namespace mervo {
 namespace {
@@ -288,6 +289,20 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        "The web page /www/top.html (page in mervo.ini) could not be written (error 57); the old page, if "
        "any, "
        "is as it was. The nine list files are written and current."},
+      {61,
+       137,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "/www/top.json", .systemError = ENOSPC, .role = PathRole::JsonCopy},
+       "The JSON copy /www/top.json (json in mervo.ini) could not be written (the disk is full); the old "
+       "copy, if any, is as it was. The nine list files and the web page are written and current."},
+      {75,
+       137,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "top.json", .systemError = EACCES, .role = PathRole::JsonCopy},
+       "The JSON copy top.json (json in mervo.ini) could not be written (access was refused); the old copy, "
+       "if any, is as it was. The nine list files and the web page are written and current."},
       {76,
        333,
        RunMode::ListRun,
@@ -301,7 +316,7 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        RunMode::ListRun,
        "/srv/tornado",
        {.path = "data", .systemError = ENOENT, .role = PathRole::JsonDirectory},
-       "The web page's directory data (json in mervo.ini) does not exist or cannot be read; create it or "
+       "The JSON copy's directory data (json in mervo.ini) does not exist or cannot be read; create it or "
        "correct json. No list file was changed."},
       {76,
        333,
@@ -405,26 +420,28 @@ TEST(WrapWords, BreaksAtBlanksWithinTheWidthAndNeverCutsAWord) {
 
 // The whole program without a terminal: a SysOp in /home/bbs (user bbs),
 // the Tornado directory /srv/tornado on the file system mounted at /srv.
+BbsFixture sysopsBbs() {
+  return BbsFixture().startIn("/home/bbs").tornadoAt("/srv/tornado").setupFlags("1010101010101010");
+}
 std::string setupDat(const std::string& tornadoPath) {
-  std::string bytes = tornadoPath + "\r\n255\r\n200\r\n";
-  for (int pair = 0; pair < 8; ++pair) bytes += "1\r\n0\r\n";
-  return bytes;
+  return sysopsBbs().setupLine(1, tornadoPath).setupText();
 }
 const std::string kSetupDat = setupDat("/srv/tornado");
 
+// With the seven script settings files and two users; "" for no setup.dat.
 MemoryFileSystem bbs(const std::string& setupDat = kSetupDat) {
-  MemoryFileSystem fs;
-  fs.addDirectory("/home/bbs");
-  if (!setupDat.empty()) fs.addFile("/home/bbs/setup.dat", setupDat);
+  BbsFixture tree = sysopsBbs().usersTor(std::string(2 * 624, '\0'));
+  if (setupDat.empty()) {
+    tree.withoutSetupDat();
+  } else {
+    tree.setupBytes(setupDat);
+  }
   for (const auto& info : kScriptLists) {
     std::string bytes;
     for (int line = 0; line < (info.hasData2 ? 12 : 10); ++line) bytes += "1\r\n";
-    fs.addFile("/home/bbs/" + std::string(info.fileName), bytes);
+    tree.startFile(std::string(info.fileName), bytes);
   }
-  fs.addFile("/srv/tornado/users.tor", std::string(2 * 624, '\0'));
-  fs.addDirectory("/srv/tornado/mervo");
-  fs.changeDirectory("/home/bbs");
-  return fs;
+  return tree.build();
 }
 
 struct Outcome {
@@ -486,15 +503,13 @@ TEST(PlainWords, EveryFailureOfARunGetsItsWordsAfterTheTrapsLine) {
     const bool terminal = std::string_view(command) != "DO";
     return [=] { return runFailing(command, bbs(), op, pathEnd, err, terminal, keys, nth); };
   };
-  // Built by hand: the memory file system has no way to remove a file.
+  // One user, no script settings files, and without the part named.
   auto without = [](const std::string& gone) {
-    MemoryFileSystem fs;
-    fs.addDirectory("/home/bbs");
-    fs.addFile("/home/bbs/setup.dat", kSetupDat);
-    if (gone != "users.tor") fs.addFile("/srv/tornado/users.tor", std::string(624, '\0'));
-    if (gone != "mervo") fs.addDirectory("/srv/tornado/mervo");
+    BbsFixture tree = sysopsBbs();
+    if (gone != "users.tor") tree.usersTor(std::string(624, '\0'));
+    if (gone == "mervo") tree.withoutMervoFolder();
+    MemoryFileSystem fs = tree.build();
     if (gone == "stat.lst") fs.addDirectory("/srv/tornado/mervo/stat.lst");
-    fs.changeDirectory("/home/bbs");
     return fs;
   };
   auto editor = [](const char* command, MemoryFileSystem start, std::string keys = {}) {

@@ -3,11 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "base/run_error_testing.h"
-#include "files/fault_injecting_file_system_for_tests.h"
-#include "run/fault_cases_testing.h"
-#include "run/program_run_testing.h"
-#include "script_settings/script_editor_test_support.h"
+#include "testing/bbs_fixture.h"
+#include "testing/fault_cases.h"
+#include "testing/fault_injecting_file_system.h"
+#include "testing/program_run.h"
+#include "testing/run_error_checks.h"
+#include "testing/script_editor_fixture.h"
 
 namespace mervo {
 namespace {
@@ -17,12 +18,10 @@ using testing::kF10;
 using testing::kStartFiles;
 
 MemoryFileSystem startDirectory() {
-  MemoryFileSystem fs;
-  fs.addDirectory("/start");
-  fs.changeDirectory("/start");
-  for (int list = 1; list <= kScriptListCount; ++list) fs.addFile(fileName(list), kStartFiles[list - 1]);
-  fs.addFile("/start/setup.dat", "not the editor's\r\n");
-  return fs;
+  BbsFixture start;
+  start.setupBytes("not the editor's\r\n").withoutMervoFolder();
+  for (int list = 1; list <= kScriptListCount; ++list) start.startFile(fileName(list), kStartFiles[list - 1]);
+  return start.build();
 }
 
 // F10 in the list pane saves all seven; every start file lacks its last

@@ -3,11 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "base/run_error_testing.h"
-#include "config/setup_editor_fixture.h"
-#include "files/fault_injecting_file_system_for_tests.h"
-#include "run/fault_cases_testing.h"
-#include "run/program_run_testing.h"
+#include "testing/bbs_fixture.h"
+#include "testing/fault_cases.h"
+#include "testing/fault_injecting_file_system.h"
+#include "testing/program_run.h"
+#include "testing/run_error_checks.h"
+#include "testing/setup_editor_fixture.h"
 
 namespace mervo {
 namespace {
@@ -18,11 +19,11 @@ namespace {
 const std::string kToggleAndSave = times(3, kDownKey) + kEnterKey + kF10Key + kEscKey;
 
 MemoryFileSystem startDirectory() {
-  MemoryFileSystem fs;
-  fs.addFile("/start/setup.dat", crlfLines(kSampleLines));
-  fs.addFile("/start/users.lst", "not the editor's\r\n");
-  fs.changeDirectory("/start");
-  return fs;
+  return BbsFixture()
+      .setupBytes(crlfLines(kSampleLines))
+      .startFile("users.lst", "not the editor's\r\n")
+      .withoutMervoFolder()
+      .build();
 }
 
 ProgramOutcome runSetup(FileSystem& fs) {

@@ -292,9 +292,17 @@ std::string pageNotWritten(const Scene& s) {
          "); the old page, if any, is as it was. The nine list files are written and current.";
 }
 
+std::string jsonNotWritten(const Scene& s) {
+  return "The JSON copy " + s.facts.path + " (json in mervo.ini) could not be written (" +
+         pageReason(s.number) +
+         "); the old copy, if any, is as it was. The nine list files and the web page are written and "
+         "current.";
+}
+
 // The directory of a file that mervo.ini names with `key`.
 std::string webDirectoryMissing(const Scene& s, const std::string& key) {
-  return "The web page's directory " + s.facts.path + " (" + key +
+  return std::string(key == "json" ? "The JSON copy's directory " : "The web page's directory ") +
+         s.facts.path + " (" + key +
          " in mervo.ini) does not exist or cannot be read; create it or correct " + key +
          ". No list file was changed.";
 }
@@ -311,6 +319,7 @@ using enum PathRole;
 
 const WordsRow kWords[] = {
     {Page, kAny, kAny, pageNotWritten},
+    {JsonCopy, kAny, kAny, jsonNotWritten},
     {PageDirectory, kAny, kAny, pageDirectoryMissing},
     {JsonDirectory, kAny, kAny, jsonDirectoryMissing},
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "base/run_error.h"
-#include "script_settings/script_editor_test_support.h"
 #include "script_settings/script_settings_editor.h"
+#include "testing/script_editor_fixture.h"
 
 namespace mervo::testing {
 namespace {

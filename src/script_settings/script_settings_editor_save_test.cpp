@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "files/fault_injecting_file_system_for_tests.h"
-#include "script_settings/script_editor_test_support.h"
+#include "testing/fault_injecting_file_system.h"
+#include "testing/script_editor_fixture.h"
 
 namespace mervo::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/run_error.h"
-#include "script_settings/script_editor_test_support.h"
+#include "testing/script_editor_fixture.h"
 
 namespace mervo::testing {
 namespace {

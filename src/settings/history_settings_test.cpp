@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "base/run_error_testing.h"
 #include "settings/mervo_ini.h"
+#include "testing/run_error_checks.h"
 
 namespace mervo {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "base/run_error_testing.h"
+#include "testing/run_error_checks.h"
 
 namespace mervo {
 namespace {

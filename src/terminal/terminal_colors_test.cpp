@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "terminal/terminal_colors_testing.h"
+#include "testing/marker_attributes.h"
 
 namespace mervo {
 namespace {

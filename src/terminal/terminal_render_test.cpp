@@ -4,7 +4,7 @@
 
 #include <regex>
 
-#include "terminal/terminal_colors_testing.h"
+#include "testing/marker_attributes.h"
 
 namespace mervo {
 namespace {

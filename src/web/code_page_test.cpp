@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/run_error.h"
-#include "web/web_page_testing.h"
+#include "testing/web_page_entries.h"
 
 namespace mervo {
 namespace {

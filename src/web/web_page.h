@@ -22,13 +22,19 @@ struct WebPageFacts {
   // "2026-12-24T00:10:05+0100"; shown with the T as a blank. Empty: not shown.
   std::string madeAt;
   // The board's history, when mervo.ini asks for one and the run is
-  // recorded; otherwise none.
+  // recorded: every period asked for and each entry's movement, the calls
+  // per day. None: all time only, from `tables`, as it stands.
   const BoardHistoryView* history = nullptr;
 };
 
+// The page's title as UTF-8 (not yet escaped): mervo.ini's, or a plain one.
+std::string webPageTitle(const WebSettings& settings);
+
 // The whole page, UTF-8. Names go through the settings' code page and are
 // escaped; only names and numbers that the list files and the statistics
-// publish appear.
+// publish appear. With a history that has periods besides all time, a
+// switch between them that needs no script; with a history, each entry's
+// movement and the calls per day.
 std::string webPageBytes(const WebSettings& settings, const WebPageFacts& facts);
 
 }  // namespace mervo

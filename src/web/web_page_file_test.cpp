@@ -4,9 +4,9 @@
 
 #include <cerrno>
 
-#include "files/fault_injecting_file_system_for_tests.h"
-#include "files/memory_file_system.h"
-#include "web/web_page_testing.h"
+#include "testing/fault_injecting_file_system.h"
+#include "testing/memory_file_system.h"
+#include "testing/web_page_entries.h"
 
 namespace mervo {
 namespace {
@@ -31,30 +31,40 @@ TEST(WebPageFileTest, FailureKeepsTheOldPageAndNamesThePage) {
                {kPathFileAccessError, false, EACCES},
                {kPermissionDenied, true, EBUSY},
                {kDeviceIoError, true, EIO}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.number);
-    MemoryFileSystem fs;
-    fs.addDirectory("/www");
-    fs.addFile("/www/top.html", "old page");
-    FaultInjectingFileSystem faulty(fs);
-    if (c.atCommit) {
-      faulty.failOn(FileOp::putInPlace, "/www/top.html", c.err);
-    } else if (c.number == kDiskFull) {
-      faulty.diskFullAfter(3);
-    } else {
-      faulty.failOn(FileOp::create, "/www/top.html", c.err);
+  // The page and its JSON copy, each through its own writer.
+  struct Output {
+    const char* path;
+    PathRole role;
+    void (*write)(FileSystem&, const WebSettings&, std::string_view);
+  } outputs[] = {{"/www/top.html", PathRole::Page, writeWebPage},
+                 {"/www/top.json", PathRole::JsonCopy, writeJsonCopy}};
+  for (const Output& output : outputs) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(output.path) + " " + std::to_string(c.number));
+      MemoryFileSystem fs;
+      fs.addDirectory("/www");
+      fs.addFile(output.path, "old file");
+      FaultInjectingFileSystem faulty(fs);
+      if (c.atCommit) {
+        faulty.failOn(FileOp::putInPlace, output.path, c.err);
+      } else if (c.number == kDiskFull) {
+        faulty.diskFullAfter(3);
+      } else {
+        faulty.failOn(FileOp::create, output.path, c.err);
+      }
+      WebSettings settings;
+      settings.page = "/www/top.html";
+      settings.json = "/www/top.json";
+      const auto error = web_test::failureOf([&] { output.write(faulty, settings, "<!DOCTYPE html>new"); });
+      ASSERT_TRUE(error);
+      EXPECT_EQ(error->number(), c.number);
+      EXPECT_EQ(error->facts().path, output.path);
+      // The words, from the role, say that the lists are current.
+      EXPECT_EQ(error->facts().role, output.role);
+      EXPECT_EQ(error->facts().systemError, c.err);
+      EXPECT_EQ(fs.contents(output.path), "old file");
+      EXPECT_EQ(fs.files().size(), 1u) << "a temporary file left behind";
     }
-    WebSettings settings;
-    settings.page = "/www/top.html";
-    const auto error = web_test::failureOf([&] { writeWebPage(faulty, settings, "<!DOCTYPE html>new"); });
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->number(), c.number);
-    EXPECT_EQ(error->facts().path, "/www/top.html");
-    // The words, from the role, say that the lists are current.
-    EXPECT_EQ(error->facts().role, PathRole::Page);
-    EXPECT_EQ(error->facts().systemError, c.err);
-    EXPECT_EQ(fs.contents("/www/top.html"), "old page");
-    EXPECT_EQ(fs.files().size(), 1u) << "a temporary file left behind";
   }
 }
 

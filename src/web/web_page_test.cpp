@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "files/memory_file_system.h"
+#include <functional>
+
 #include "lists/statistics.h"
 #include "lists/top_list_files.h"
-#include "lists/top_test_records.h"
+#include "testing/history_view.h"
+#include "testing/memory_file_system.h"
+#include "testing/top_records.h"
+#include "testing/web_page_entries.h"
 #include "web/html_text.h"
-#include "web/web_page_testing.h"
+#include "web/page_faces.h"
 
 namespace mervo {
 namespace {
@@ -176,7 +180,7 @@ TEST_F(WebPageTest, EmptyBoardStillGivesEveryListAndFigure) {
   const std::string html = page();
   for (const ListId& list : kLists) {
     SCOPED_TRACE(list.id);
-    EXPECT_NE(html.find(std::string("<section class=\"list\" id=\"") + list.id + "\">\n<h2>"),
+    EXPECT_NE(html.find(std::string("<section class=\"list ") + list.id + "\" id=\"" + list.id + "\">\n<h2>"),
               std::string::npos);
     EXPECT_TRUE(pageEntries(html, list.id).empty());
   }
@@ -194,6 +198,181 @@ TEST_F(WebPageTest, BarsFollowTheValuesAndEmptyRowsHaveNone) {
     SCOPED_TRACE(row);
     EXPECT_NE(html.find(row), std::string::npos);
   }
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// The sample board and its history.
+class WebHistoryPageTest : public WebPageTest {
+ protected:
+  void SetUp() override {
+    tables = history_test::sampleTables();
+    facts = WebPageFacts{{}, tables.get(), "2026-12-24T00:10:05+0100", nullptr};
+    view = history_test::sampleHistoryView(*tables);
+    facts.history = &view;
+  }
+  // The words and marks of the movements in list section `id`.
+  std::vector<std::string> wordsIn(const std::string& html, const std::string& id) const {
+    const auto start = html.find("id=\"" + id + "\">");
+    const std::string section = html.substr(start, html.find("</section>", start) - start);
+    std::vector<std::string> words;
+    for (auto at = section.find("<span class=\"mv "); at != std::string::npos;
+         at = section.find("<span class=\"mv ", at + 1)) {
+      const auto sr = section.find("<span class=\"sr\">", at) + std::string("<span class=\"sr\">").size();
+      words.push_back(section.substr(sr, section.find('<', sr) - sr));
+    }
+    return words;
+  }
+
+  BoardHistoryView view;
+};
+
+TEST_F(WebHistoryPageTest, SwitchOnlyWithPeriodsMarksAndChartOnlyWithAHistory) {
+  BoardHistoryView allTimeOnly = view;
+  allTimeOnly.periods.resize(1);
+  const BoardHistoryView periods = view;
+  struct Case {
+    const char* name;
+    const BoardHistoryView* history;
+    std::size_t radios;
+    bool marks;
+  } cases[] = {
+      {"no history", nullptr, 0, false},
+      {"all time alone", &allTimeOnly, 0, true},
+      {"all time, week and month", &periods, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    facts.history = c.history;
+    const std::string html = page();
+    EXPECT_EQ(occurrences(html, "<input type=\"radio\" name=\"period\""), c.radios);
+    EXPECT_EQ(occurrences(html, "<div class=\"switch\">"), c.radios ? 1u : 0u);
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_EQ(html.find("<svg class=\"chart\"") != std::string::npos, c.marks);
+    EXPECT_EQ(html.find("<td class=\"mv\"><span class=\"mv ") != std::string::npos, c.marks);
+    // Each list once per period; all time keeps the lists' own ids.
+    EXPECT_EQ(occurrences(html, "<section class=\"list "), 7 * std::max<std::size_t>(c.radios, 1));
+    EXPECT_NE(html.find("<section class=\"list topcall\" id=\"topcall\">"), std::string::npos);
+    if (c.radios) {
+      EXPECT_NE(html.find("<input type=\"radio\" name=\"period\" id=\"show-all\" checked>"),
+                std::string::npos);
+      for (const char* key : {"all", "week", "month"}) {
+        SCOPED_TRACE(key);
+        const std::string k(key);
+        EXPECT_NE(html.find("<label for=\"show-" + k + "\">" + std::string(periodLabel(k)) + "</label>"),
+                  std::string::npos);
+        EXPECT_NE(html.find("#show-" + k + ":checked~#period-" + k), std::string::npos);
+        EXPECT_NE(html.find("<div class=\"lists\" id=\"period-" + k + "\">"), std::string::npos);
+      }
+      EXPECT_NE(html.find("<h2>Top 10 Callers<span class=\"sr\">, This week</span></h2>"), std::string::npos);
+      EXPECT_NE(
+          html.find("<p class=\"since\">Counted since 2026-12-03, when the board&#39;s history began.</p>"),
+          std::string::npos);
+    }
+  }
+}
+
+TEST_F(WebHistoryPageTest, AllTimeHoldsTheListFilesAndEveryPeriodWhatTheHistoryHolds) {
+  const std::string html = page();
+  for (const PeriodLists& period : view.periods) {
+    for (std::size_t i = 0; i < kTopLists.size(); ++i) {
+      const TopListFacts& face = kTopLists[i];
+      const bool allTime = period.key == "all";
+      const std::string id = allTime ? std::string(face.stem) : period.key + "-" + std::string(face.stem);
+      SCOPED_TRACE(id);
+      std::vector<web_test::Entry> expected;
+      if (allTime) {
+        const TopList& table = tables->list(face.key);
+        expected = fileEntries(topListBytes(table), table.threeColumns(), settings.codePage);
+      } else {
+        for (const RankedEntry& ranked : period.lists[i]) {
+          web_test::Entry entry{escapeHtml(settings.codePage.toUtf8(ranked.name))};
+          entry.insert(entry.end(), ranked.figures.begin(), ranked.figures.end());
+          entry.resize(hasSecondary(face.key) ? 3 : 2);
+          expected.push_back(entry);
+        }
+      }
+      EXPECT_EQ(pageEntries(html, id), expected);
+    }
+  }
+}
+
+TEST_F(WebHistoryPageTest, EachEntryCarriesItsMovementInMarkAndWords) {
+  const std::string html = page();
+  // The callers: the history leaves out the SysOp's empty row, which gets
+  // no mark, and the movements go on with the entries after it.
+  EXPECT_EQ(wordsIn(html, "topcall"), (std::vector<std::string>{"up 2", "down 1", "same", "new", "up 2"}));
+  EXPECT_NE(html.find("<tr class=\"empty\"><td class=\"rank\">5</td><td class=\"mv\"></td>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<td class=\"mv\"><span class=\"mv up\"><span aria-hidden=\"true\">\u25B2"
+                      "2</span><span class=\"sr\">up 2</span></span></td><td class=\"name\""),
+            std::string::npos);
+  EXPECT_EQ(wordsIn(html, "month-topdlf"), (std::vector<std::string>{"new", "down 12"}));
+  EXPECT_TRUE(wordsIn(html, "month-topulf").empty());
+}
+
+TEST_F(WebHistoryPageTest, AllTimeMovementOnlyWhereTheHistoryAgreesWithTheFiles) {
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<RankedEntry>&)> change;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"as given", [](std::vector<RankedEntry>&) {}, {"up 2", "down 1", "same", "new", "up 2"}},
+      {"the empty row given too",
+       [](std::vector<RankedEntry>& callers) {
+         callers.insert(callers.begin() + 4, history_test::ranked("", {""}, Movement::Down, 7));
+       },
+       {"up 2", "down 1", "same", "new", "up 2"}},
+      {"a name the files do not have",
+       [](std::vector<RankedEntry>& callers) { callers[1].name = "Jonas P."; },
+       {"up 2", "same", "new", "up 2"}},
+      {"a figure the files do not have",
+       [](std::vector<RankedEntry>& callers) { callers[0].figures = {"4999"}; },
+       {"down 1", "same", "new", "up 2"}},
+      {"fewer entries", [](std::vector<RankedEntry>& callers) { callers.resize(2); }, {"up 2", "down 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view = history_test::sampleHistoryView(*tables);
+    c.change(view.periods[0].lists[0]);
+    const std::string html = page();
+    EXPECT_EQ(wordsIn(html, "topcall"), c.words);
+    const TopList& callers = tables->list(TopListKey::topcall);
+    EXPECT_EQ(pageEntries(html, "topcall"), fileEntries(topListBytes(callers), false, settings.codePage));
+  }
+}
+
+TEST_F(WebHistoryPageTest, BarsHoldForTheHistorysLargestFigures) {
+  view.periods[1].lists[0] = {history_test::ranked("Big", {"9000000000000000000"}, Movement::Same),
+                              history_test::ranked("Half", {"4500000000000000000"}, Movement::Down, 1),
+                              history_test::ranked("Less", {"-7"}, Movement::New)};
+  const std::string html = page();
+  for (std::string_view cell : {"--w:100%\">Big<", "--w:50%\">Half<", "--w:0%\">Less<",
+                                ">9,000,000,000,000,000,000</td>", ">-7</td>"}) {
+    SCOPED_TRACE(cell);
+    EXPECT_NE(html.find(cell), std::string::npos);
+  }
+}
+
+TEST_F(WebHistoryPageTest, AnUnknownPeriodKeyStaysText) {
+  view.periods[1].key = "<b>\"x\"";
+  const std::string html = page();
+  EXPECT_NE(html.find("<label for=\"show-bx\">&lt;b&gt;&quot;x&quot;</label>"), std::string::npos);
+  EXPECT_NE(html.find("#show-bx:checked~#period-bx"), std::string::npos);
+  EXPECT_EQ(html.find("<b>"), std::string::npos);
+}
+
+TEST_F(WebHistoryPageTest, SameFactsGiveTheSameBytes) {
+  const std::string first = page();
+  const BoardHistoryView again = history_test::sampleHistoryView(*tables);
+  facts.history = &again;
+  EXPECT_EQ(page(), first);
+  facts.madeAt = "2026-12-24T00:10:06+0100";
+  EXPECT_NE(page(), first);
 }
 
 }  // namespace

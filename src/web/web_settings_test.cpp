@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "files/dos_name_file_system.h"
-#include "files/memory_file_system.h"
 #include "settings/mervo_ini.h"
-#include "web/web_page_testing.h"
+#include "testing/memory_file_system.h"
+#include "testing/web_page_entries.h"
 
 namespace mervo {
 namespace {

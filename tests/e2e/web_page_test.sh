@@ -5,7 +5,9 @@
 # Chromium dumps.
 # Every list holds the entries of its list file, every figure of stat.lst
 # is there, nothing reaches past the window, and a hostile name is shown as
-# text. The page, what was found and the screenshots stay in
+# text. The JSON copy holds the same entries and figures, and the entries
+# of each period's list files too; a second run with a newcomer on top
+# gives every caller its movement, in the JSON copy and on the page. The page, what was found and the screenshots stay in
 # <build>/e2e-artefacts/web_page/ for a look.
 set -u
 mervo=$1
@@ -20,11 +22,8 @@ export LC_ALL=C.UTF-8
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-browser=$(command -v chromium || command -v chromium-browser || true)
-if [ -z "$browser" ]; then
-  echo "chromium is not installed (scripts/ensure-packages.sh installs it); skipping" >&2
-  exit 77
-fi
+. "$(dirname "$0")/web_lib.sh"
+web_browser
 
 # --- The demo board, one hostile caller more, and a page asked for.
 "$build/tools/make_demo" "$root/d" >/dev/null
@@ -36,14 +35,24 @@ hostile='<i>&amp;"Q"'$'\x01''</i>'  # 16 bytes: markup, a reference, quotes, a c
   head -c $((624 - 438)) /dev/zero
 } >>"$root/d/tornado/users.tor"
 mkdir -p "$root/www"
-printf '[web]\r\npage = %s\r\ntitle = Pelvane BBS <demo>\r\ncodepage = 437\r\n' "$root/www/top10.html" \
-  >"$root/d/mervo.ini"
+printf '[web]\r\npage = %s\r\ntitle = Pelvane BBS <demo>\r\ncodepage = 437\r\njson = %s\r\n' \
+  "$root/www/top10.html" "$root/www/top10.json" >"$root/d/mervo.ini"
+printf '[history]\r\nperiods = week, month\r\n' >>"$root/d/mervo.ini"
 (cd "$root/d" && "$mervo" DO </dev/null >"$root/out" 2>&1) || fail "DO failed: $(cat "$root/out")"
 page=$root/www/top10.html
 [ -s "$page" ] || { echo "FAIL: no page written"; exit 1; }
 cp "$page" "$artefacts/top10.html"
+json=$root/www/top10.json
+[ -s "$json" ] || fail "no JSON written"
+cp "$json" "$artefacts/top10.json" 2>/dev/null
+jq -e . "$json" >/dev/null || fail "the JSON does not parse"
+[ "$(jq .version "$json")" = 1 ] || fail "the JSON's version is $(jq .version "$json")"
+# The periods the JSON copy holds: all time and the two asked for.
+periods=$(jq -r '[.periods[].key] | join(" ")' "$json")
+[ "$(jq .history "$json") $periods" = "true all week month" ] ||
+  fail "the JSON has history $(jq .history "$json") and periods $periods"
 size=$(wc -c <"$page")
-[ "$size" -le 51200 ] || fail "the page is $size bytes"
+[ "$size" -le $((51200 * $(wc -w <<<"$periods"))) ] || fail "the page is $size bytes for periods $periods"
 grep -qi '<script\|<link\|src=\|url(\|@import\|http' "$page" && fail "the page fetches or runs something"
 if command -v tidy >/dev/null; then
   tidy -q -e "$page" >"$artefacts/tidy.txt" 2>&1 || fail "tidy: $(cat "$artefacts/tidy.txt")"
@@ -57,30 +66,44 @@ as_shown() {  # code page 437 text as the page shows it, control bytes as their 
   for i in "${!glyphs[@]}"; do text=${text//$(printf "\\x$(printf %02x $((i + 1)))")/${glyphs[$i]}}; done
   printf '%s' "$text"
 }
-expected=$root/expected
-: >"$expected"
-for list in topcall topcps topdlf topdlkb toppost topulf topulkb; do
-  case $list in topdl* | topul*) size=3 ;; *) size=2 ;; esac
-  mapfile -t lines < <(tr -d '\r' <"$root/d/tornado/mervo/$list.lst")
-  for ((i = 0; i + size <= ${#lines[@]}; i += size)); do
-    entry="$list|$(printf '%s' "${lines[i]}" | as_shown)|${lines[i + 1]}"
-    [ "$size" -eq 3 ] && entry+="|${lines[i + 2]}"
-    echo "$entry" >>"$expected"
+list_entries() {  # DIRECTORY PREFIX: "PREFIXlist|name|value[|value]" of the seven list files there
+  local list size lines i entry
+  for list in topcall topcps topdlf topdlkb toppost topulf topulkb; do
+    case $list in topdl* | topul*) size=3 ;; *) size=2 ;; esac
+    mapfile -t lines < <(tr -d '\r' <"$1/$list.lst")
+    for ((i = 0; i + size <= ${#lines[@]}; i += size)); do
+      entry="$2$list|$(printf '%s' "${lines[i]}" | as_shown)|${lines[i + 1]}"
+      [ "$size" -eq 3 ] && entry+="|${lines[i + 2]}"
+      echo "$entry"
+    done
   done
+}
+expected=$root/expected
+list_entries "$root/d/tornado/mervo" "" >"$expected"
+: >"$root/expected-periods"
+for period in $periods; do
+  if [ "$period" = all ]; then
+    sed 's/^/all|/' "$expected" >>"$root/expected-periods"
+  else
+    list_entries "$root/d/tornado/mervo/$period" "$period|" >>"$root/expected-periods"
+  fi
 done
 mapfile -t stat < <(tr -d '\r' <"$root/d/tornado/mervo/stat.lst")
 
-# --- The page in a frame of the width to test (Chromium's window is never
-# narrower than 500 pixels), and a checking script beside it that writes
-# what it finds into the DOM.
-srcdoc=$(sed -e 's/&/\&amp;/g' -e 's/"/\&quot;/g' "$page")
-framed() {  # WIDTH HEIGHT [checking script]
-  printf '<!DOCTYPE html><html><head><meta charset="utf-8"><title>frame</title>'
-  printf '<style>html,body{margin:0;background:#333}iframe{border:0;display:block}</style></head><body>\n'
-  printf '<iframe id="page" width="%s" height="%s" srcdoc="%s"></iframe>\n' "$1" "$2" "$srcdoc"
-  [ $# -gt 2 ] && cat "$3"
-  printf '</body></html>\n'
-}
+# --- The JSON copy holds the very entries (an empty row padded to its
+# columns, as in the file) and the figures of stat.lst but the password
+# length (its 13th).
+jq -r '.periods[] as $p | $p.lists[] as $l | $l.entries[] |
+  [$p.key, $l.key, .name] + (.figures | map(tostring)) + [range(($l.columns | length) - (.figures | length)) | ""] |
+  join("|")' "$json" >"$root/json-entries"
+diff "$root/json-entries" "$root/expected-periods" >"$root/diff" ||
+  fail "the JSON's lists differ from the list files: $(cat "$root/diff")"
+jq -r '.statistics.totals[], .statistics.averages[]' "$json" >"$root/json-figures"
+diff "$root/json-figures" <(printf '%s\n' "${stat[@]:0:12}" "${stat[@]:13}") >"$root/diff" ||
+  fail "the JSON's figures differ from stat.lst: $(cat "$root/diff")"
+
+# --- The page in a frame of the width to test, and a checking script
+# beside it that writes what it finds into the DOM.
 cat >"$root/check.js" <<'JS'
 <script>
 window.addEventListener('load', () => {
@@ -92,16 +115,21 @@ window.addEventListener('load', () => {
   found.push('height ' + Math.ceil(doc.documentElement.scrollHeight));
   found.push('scroll ' + (doc.documentElement.scrollWidth > width ? 'wider' : 'fits'));
   for (const el of doc.querySelectorAll('body *')) {
+    // Words for a screen reader are hidden in a box of one pixel, the
+    // period switch's buttons under their labels, and the chart's parts are
+    // held against the chart's box by the history's test.
+    if (el.closest('.sr, svg') || el.matches('.periods>input')) continue;
     const box = el.getBoundingClientRect();
     if (box.width && (box.right > width + 0.5 || box.left < -0.5)) found.push('outside ' + el.tagName + ' ' + el.className);
     if (el.scrollWidth > el.clientWidth + 1 && view.getComputedStyle(el).display !== 'inline') found.push('overflows ' + el.tagName + ' ' + el.className);
   }
-  for (const section of doc.querySelectorAll('section.list')) {
+  // All time: the lists whose ids are the list files' own.
+  for (const section of doc.querySelectorAll('section.list:not([id*="-"])')) {
     let bars = 0;
     for (const row of section.querySelectorAll('tbody tr')) {
-      const cells = [...row.cells].slice(1).map(cell => cell.textContent.replace(/,/g, ''));
+      const cells = [...row.cells].filter(cell => !cell.matches('.rank, .mv')).map(cell => cell.textContent.replace(/,/g, ''));
       found.push('entry ' + section.id + '|' + cells.join('|'));
-      if (parseFloat(view.getComputedStyle(row.cells[1]).backgroundSize) > 0) bars++;
+      if (parseFloat(view.getComputedStyle(row.querySelector('td.name')).backgroundSize) > 0) bars++;
     }
     found.push('bars ' + section.id + ' ' + bars);
   }
@@ -117,26 +145,11 @@ window.addEventListener('load', () => {
 </script>
 JS
 
-flags=(--headless --disable-gpu --no-first-run --disable-background-networking --disable-component-update
-       --disable-sync --hide-scrollbars --disable-dev-shm-usage)
-[ "$(id -u)" -eq 0 ] && flags+=(--no-sandbox)  # Chromium's sandbox refuses to start as root
-chromium_run() {  # WIDTH HEIGHT ARGS...: a fresh profile each time
-  local w=$1 h=$2 profile
-  shift 2
-  profile=$(mktemp -d "$root/profile.XXXX")
-  timeout 90 "$browser" "${flags[@]}" --user-data-dir="$profile" --window-size="$w,$h" "$@" 2>>"$artefacts/chromium.log"
-}
-
-# Decode what the DOM dump holds of the findings (text is escaped there).
-findings_of() {
-  sed -n '/<pre id="findings">/,/<\/pre>/p' "$1" | sed -e '1d' -e '$d' |
-    sed -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&quot;/"/g' -e 's/&amp;/\&/g'
-}
 
 for width in 375 1280; do
   dom=$artefacts/dom-$width.html
-  framed "$width" 900 "$root/check.js" >"$root/check-$width.html"
-  chromium_run $((width < 500 ? 500 : width)) 900 --dump-dom --virtual-time-budget=5000 \
+  framed "$page" "$width" 900 "$root/check.js" >"$root/check-$width.html"
+  chromium_run "$width" 900 --dump-dom --virtual-time-budget=5000 \
     "file://$root/check-$width.html" >"$dom"
   findings=$artefacts/findings-$width.txt
   findings_of "$dom" >"$findings"
@@ -169,11 +182,28 @@ for width in 375 1280; do
 
   height=$(sed -n 's/^height //p' "$findings")
   [ "${height:-0}" -gt 8000 ] && height=8000
-  framed "$width" "${height:-2000}" >"$root/shot-$width.html"
-  chromium_run $((width < 500 ? 500 : width)) "${height:-2000}" --screenshot="$artefacts/page-$width.png" \
+  framed "$page" "$width" "${height:-2000}" >"$root/shot-$width.html"
+  chromium_run "$width" "${height:-2000}" --screenshot="$artefacts/page-$width.png" \
     "file://$root/shot-$width.html" >/dev/null
   [ -s "$artefacts/page-$width.png" ] || fail "$width px: no screenshot"
 done
+
+# --- A second run with a newcomer on top of every list: the history tells
+# each entry's movement, and the JSON copy and the page carry it.
+"$build/tools/make_demo" --top-user "Newcomer" "$root/top.rec"
+cat "$root/top.rec" >>"$root/d/tornado/users.tor"
+(cd "$root/d" && "$mervo" DO </dev/null >"$root/out" 2>&1) || fail "the second DO failed: $(cat "$root/out")"
+cp "$page" "$artefacts/top10-second.html"
+cp "$json" "$artefacts/top10-second.json"
+jq -r '.periods[] | select(.key == "all") | .lists[0].entries[] | "\(.rank) \(.movement) \(.places)"' "$json" \
+  >"$root/moves"
+printf '1 new 0\n%s\n' "$(for rank in 2 3 4 5 6 7 8 9 10; do echo "$rank down 1"; done)" >"$root/moves-expected"
+diff "$root/moves" "$root/moves-expected" >"$root/diff" ||
+  fail "the callers' movements after a newcomer: $(cat "$root/diff")"
+callers=$(sed -n '/id="topcall">/,/<\/section>/p' "$page")
+[ "$(grep -o '<span class="sr">down 1</span>' <<<"$callers" | wc -l)" -eq 9 ] &&
+  [ "$(grep -o '<span class="mv new"><span aria-hidden="true">new</span><span class="sr">new</span>' \
+    <<<"$callers" | wc -l)" -eq 1 ] || fail "the page's callers do not carry the movements: $callers"
 
 echo "web page: artefacts in $artefacts"
 [ "$failures" -eq 0 ] && echo "web page: all checks passed" || echo "web page: $failures failures"

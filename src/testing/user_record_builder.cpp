@@ -1,4 +1,4 @@
-#include "userfile/user_record_builder.h"
+#include "testing/user_record_builder.h"
 
 #include <algorithm>
 #include <stdexcept>

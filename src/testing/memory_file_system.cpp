@@ -1,4 +1,4 @@
-#include "files/memory_file_system.h"
+#include "testing/memory_file_system.h"
 
 #include <cerrno>
 #include <cstring>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/run_error.h"
-#include "base/run_error_testing.h"
+#include "testing/run_error_checks.h"
 #include "web/code_page.h"
 #include "web/html_text.h"
 
@@ -20,14 +20,16 @@ using mervo::failureOf;
 // three-column lists, secondary value; the page's names in the page's form.
 using Entry = std::vector<std::string>;
 
-// The entries of list `id` ("topcall") on `page`, numbers without their
-// group separators.
+// The entries of the list section `id` on `page` ("topcall" for all time,
+// "week-topcall" for a period), numbers without their group separators.
 inline std::vector<Entry> pageEntries(const std::string& page, const std::string& id) {
-  const auto start = page.find("<section class=\"list\" id=\"" + id + "\">");
+  const auto start = page.find("\" id=\"" + id + "\">\n<h2>");
   if (start == std::string::npos) return {{"no section " + id}};
   const std::string section = page.substr(start, page.find("</section>", start) - start);
   static const std::regex row(
-      "<tr[^>]*><td class=\"rank\">[0-9]+</td><td class=\"name\" style=\"--w:[0-9.]+%\">([^<]*)</td>"
+      "<tr[^>]*><td class=\"rank\">[0-9]+</td>(?:<td class=\"mv\">(?:<[^>]*>|[^<])*?</td>)?<td "
+      "class=\"name\" "
+      "style=\"--w:[0-9.]+%\">([^<]*)</td>"
       "<td class=\"num\">([-0-9,]*)</td>(?:<td class=\"num\">([-0-9,]*)</td>)?</tr>");
   std::vector<Entry> entries;
   for (std::sregex_iterator it(section.begin(), section.end(), row), end; it != end; ++it) {

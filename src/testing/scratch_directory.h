@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "base/run_error_testing.h"
+#include "testing/run_error_checks.h"
 
 namespace mervo {
 

@@ -1,4 +1,4 @@
-#include "files/memory_file_system.h"
+#include "testing/memory_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "base/run_error_testing.h"
-#include "files/fault_injecting_file_system_for_tests.h"
+#include "testing/fault_injecting_file_system.h"
+#include "testing/run_error_checks.h"
 
 namespace mervo {
 namespace {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "base/run_error_testing.h"
-#include "files/fault_injecting_file_system_for_tests.h"
 #include "files/file_paths.h"
-#include "files/memory_file_system.h"
-#include "run/program_run_testing.h"
+#include "testing/fault_injecting_file_system.h"
+#include "testing/memory_file_system.h"
+#include "testing/program_run.h"
+#include "testing/run_error_checks.h"
 
 namespace mervo {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "config/setup_editor.h"
-#include "files/memory_file_system.h"
+#include "testing/memory_file_system.h"
 #include "text/text_screen.h"
 
 namespace mervo {

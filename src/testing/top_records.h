@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "config/setup_config.h"
+#include "testing/user_record_builder.h"
 #include "userfile/user_record.h"
-#include "userfile/user_record_builder.h"
 
 namespace mervo::top_test {
 

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "files/memory_file_system.h"
 #include "script_settings/script_settings.h"
 #include "script_settings/script_settings_editor.h"
+#include "testing/memory_file_system.h"
 #include "text/text_screen.h"
 
 namespace mervo::testing {

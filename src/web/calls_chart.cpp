@@ -1,0 +1,140 @@
+#include "web/calls_chart.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "web/html_text.h"
+
+namespace mervo {
+
+namespace {
+
+constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+constexpr int kTicks = 4;
+
+// The drawing, in the units of the viewBox: about one unit a pixel on a
+// phone, so that the labels stay legible there.
+constexpr double kWidth = 320;
+constexpr double kHeight = 180;
+constexpr double kTop = 10;
+constexpr double kRight = 16;       // half the last day's label
+constexpr double kBottom = 36;      // day labels and the axis title
+constexpr double kCharWidth = 6.2;  // of the 10-unit monospace labels
+constexpr double kSliver = 0.5;
+
+// The smallest 1, 2 or 5 times a power of ten that is at least `rough`.
+std::int64_t niceStep(std::int64_t rough) {
+  for (std::int64_t power = 1;; power *= 10) {
+    for (std::int64_t factor : {1, 2, 5}) {
+      if (power <= kMost / factor && power * factor >= rough) return power * factor;
+    }
+    if (power > kMost / 10) return kMost;
+  }
+}
+
+std::string unit(double value) {
+  const auto tenths = static_cast<std::int64_t>(value * 10 + 0.5);
+  return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "");
+}
+
+// "12-24" of "2026-12-24": the month and day are enough under the chart.
+std::string shortDate(const std::string& date) {
+  return date.size() == 10 ? date.substr(5) : date;
+}
+
+struct Frame {
+  double left;
+  double plotWidth;
+  double plotHeight;
+};
+
+Frame frameFor(const ChartScale& scale) {
+  const std::size_t widest = groupedNumber(scale.top).size();
+  const double left = 22 + kCharWidth * static_cast<double>(widest);
+  return {left, kWidth - left - kRight, kHeight - kTop - kBottom};
+}
+
+void valueAxis(std::string& out, const ChartScale& scale, const Frame& frame) {
+  const std::int64_t steps = scale.top / scale.step;
+  for (std::int64_t tick = 0; tick <= steps; ++tick) {
+    const std::int64_t value = scale.step * tick;
+    const double y = kTop + frame.plotHeight -
+                     frame.plotHeight * static_cast<double>(value) / static_cast<double>(scale.top);
+    out += "<line class=\"grid\" x1=\"" + unit(frame.left) + "\" x2=\"" + unit(kWidth - kRight) + "\" y1=\"" +
+           unit(y) + "\" y2=\"" + unit(y) + "\"/>";
+    out += "<text class=\"tick\" x=\"" + unit(frame.left - 4) + "\" y=\"" + unit(y + 3.5) +
+           "\" text-anchor=\"end\">" + groupedNumber(value) + "</text>\n";
+  }
+  const double middle = kTop + frame.plotHeight / 2;
+  out += "<text class=\"axis\" x=\"12\" y=\"" + unit(middle) +
+         "\" text-anchor=\"middle\" transform=\"rotate(-90 12 " + unit(middle) + ")\">Calls</text>\n";
+}
+
+void bars(std::string& out, const std::vector<DailyCalls>& days, const ChartScale& scale,
+          const Frame& frame) {
+  const double slot = frame.plotWidth / static_cast<double>(days.size());
+  const double base = kTop + frame.plotHeight;
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    const DailyCalls& day = days[i];
+    // A day with calls keeps a sliver beside a far busier one: it is not a
+    // day without calls.
+    const double height = day.calls <= 0
+                              ? 0
+                              : std::max(kSliver, frame.plotHeight * static_cast<double>(day.calls) /
+                                                      static_cast<double>(scale.top));
+    const double x = frame.left + slot * static_cast<double>(i);
+    out += "<rect x=\"" + unit(x + slot * 0.15) + "\" y=\"" + unit(base - height) + "\" width=\"" +
+           unit(slot * 0.7) + "\" height=\"" + unit(height) + "\"><title>" + escapeHtml(day.date) + ": " +
+           groupedNumber(day.calls) + (day.calls == 1 ? " call" : " calls") + "</title></rect>\n";
+    // The last day and every seventh before it: a week apart, whatever the
+    // weekday.
+    if ((days.size() - 1 - i) % 7 == 0) {
+      out += "<text class=\"tick\" x=\"" + unit(x + slot / 2) + "\" y=\"" + unit(base + 13) +
+             "\" text-anchor=\"middle\">" + escapeHtml(shortDate(day.date)) + "</text>\n";
+    }
+  }
+  out += "<line class=\"base\" x1=\"" + unit(frame.left) + "\" x2=\"" + unit(kWidth - kRight) + "\" y1=\"" +
+         unit(base) + "\" y2=\"" + unit(base) + "\"/>\n";
+  out += "<text class=\"axis\" x=\"" + unit(frame.left + frame.plotWidth / 2) + "\" y=\"" +
+         unit(kHeight - 4) + "\" text-anchor=\"middle\">Day (month-day)</text>\n";
+}
+
+std::string description(const std::vector<DailyCalls>& days) {
+  std::int64_t total = 0;
+  const DailyCalls* busiest = &days.front();
+  for (const DailyCalls& day : days) {
+    total = day.calls > kMost - total ? kMost : total + std::max<std::int64_t>(day.calls, 0);
+    if (day.calls > busiest->calls) busiest = &day;
+  }
+  return groupedNumber(total) + " calls from " + days.front().date + " to " + days.back().date +
+         "; the busiest day " + busiest->date + " with " + groupedNumber(busiest->calls) + ".";
+}
+
+}  // namespace
+
+ChartScale chartScale(std::int64_t largest) {
+  if (largest <= 0) return {1, 1};
+  const std::int64_t rough = largest / kTicks + (largest % kTicks ? 1 : 0);
+  const std::int64_t step = niceStep(rough);
+  const std::int64_t steps = largest / step + (largest % step ? 1 : 0);
+  return {step, step > kMost / steps ? kMost : step * steps};
+}
+
+std::string callsChartHtml(const std::vector<DailyCalls>& days) {
+  if (days.empty()) return "<p class=\"none\">No calls counted yet.</p>\n";
+  std::int64_t largest = 0;
+  for (const DailyCalls& day : days) largest = std::max(largest, day.calls);
+  const ChartScale scale = chartScale(largest);
+  const Frame frame = frameFor(scale);
+  const std::string name =
+      "Calls per day, the last " + std::to_string(days.size()) + (days.size() == 1 ? " day" : " days");
+  std::string out = "<svg class=\"chart\" viewBox=\"0 0 " + unit(kWidth) + " " + unit(kHeight) +
+                    "\" role=\"img\" aria-label=\"" + name + "\" aria-describedby=\"chart-desc\">\n<title>" +
+                    name + "</title>\n<desc id=\"chart-desc\">" + escapeHtml(description(days)) + "</desc>\n";
+  valueAxis(out, scale, frame);
+  bars(out, days, scale, frame);
+  out += "</svg>\n";
+  return out;
+}
+
+}  // namespace mervo

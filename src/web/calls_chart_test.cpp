@@ -1,0 +1,136 @@
+#include "web/calls_chart.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace mervo {
+namespace {
+
+TEST(CallsChartTest, ScaleReachesTheLargestDayInFewRoundSteps) {
+  constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+  struct Case {
+    std::int64_t largest, step, top;
+  } cases[] = {
+      {0, 1, 1},
+      {-3, 1, 1},
+      {1, 1, 1},
+      {4, 1, 4},
+      {5, 2, 6},
+      {8, 2, 8},
+      {9, 5, 10},
+      {17, 5, 20},
+      {21, 10, 30},
+      {100, 50, 100},
+      {101, 50, 150},
+      {1234567, 500000, 1500000},
+      {4000000000, 1000000000, 4000000000},
+      {kMost, 5000000000000000000, kMost},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.largest);
+    const ChartScale scale = chartScale(c.largest);
+    EXPECT_EQ(scale.step, c.step);
+    EXPECT_EQ(scale.top, c.top);
+    EXPECT_GE(scale.top, c.largest);
+    EXPECT_LE(scale.top / scale.step, 4);
+  }
+}
+
+// The drawing's numbers: attribute `name` of every `element` (its tag and
+// the attributes it starts with), so that a test can hold bars against the
+// axis.
+std::vector<double> attributes(const std::string& svg, const std::string& element, const std::string& name) {
+  std::vector<double> values;
+  for (auto at = svg.find("<" + element + " "); at != std::string::npos;
+       at = svg.find("<" + element + " ", at + 1)) {
+    const std::string tag = svg.substr(at, svg.find('>', at) - at);
+    const auto value = tag.find(" " + name + "=\"");
+    if (value != std::string::npos) values.push_back(std::stod(tag.substr(value + name.size() + 3)));
+  }
+  return values;
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(CallsChartTest, NoDaysGiveWordsInsteadOfAChart) {
+  EXPECT_EQ(callsChartHtml({}), "<p class=\"none\">No calls counted yet.</p>\n");
+}
+
+TEST(CallsChartTest, EveryDayIsABarInsideTheFrameWithLabelledAxes) {
+  struct Case {
+    const char* name;
+    std::vector<DailyCalls> days;
+  };
+  std::vector<DailyCalls> month;
+  for (int i = 0; i < 30; ++i) month.push_back({"2026-12-" + std::to_string(10 + i % 20), (i * 7) % 40});
+  std::vector<DailyCalls> big = month;
+  big[3].calls = std::numeric_limits<std::int64_t>::max();
+  big[4].calls = 4000000000;
+  const Case cases[] = {
+      {"one day", {{"2026-12-24", 3}}},
+      {"one quiet day", {{"2026-12-24", 0}}},
+      {"a month", month},
+      {"a month with huge days", big},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string svg = callsChartHtml(c.days);
+    EXPECT_EQ(svg.rfind("<svg class=\"chart\" viewBox=\"0 0 320 180\" role=\"img\"", 0), 0u) << svg;
+    EXPECT_EQ(count(svg, "<rect "), c.days.size());
+    EXPECT_NE(svg.find(">Calls</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">Day (month-day)</text>"), std::string::npos);
+    const std::string name =
+        "Calls per day, the last " + std::to_string(c.days.size()) + (c.days.size() == 1 ? " day" : " days");
+    EXPECT_NE(
+        svg.find("aria-label=\"" + name + "\" aria-describedby=\"chart-desc\">\n<title>" + name + "</title>"),
+        std::string::npos);
+    EXPECT_EQ(svg.find("<script"), std::string::npos);
+    // The last day is always named under its bar.
+    EXPECT_NE(svg.find(">" + c.days.back().date.substr(5) + "</text>"), std::string::npos);
+
+    const auto xs = attributes(svg, "rect", "x"), ys = attributes(svg, "rect", "y");
+    const auto widths = attributes(svg, "rect", "width"), heights = attributes(svg, "rect", "height");
+    ASSERT_EQ(xs.size(), c.days.size());
+    const double base = attributes(svg, "line class=\"base\"", "y1").at(0);
+    double tallest = 0;
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_GT(xs[i], 20);
+      EXPECT_LE(xs[i] + widths[i], 320);
+      EXPECT_GE(ys[i], 9.9);
+      EXPECT_NEAR(ys[i] + heights[i], base, 0.11);
+      EXPECT_EQ(heights[i] > 0, c.days[i].calls > 0);
+      if (i > 0) {
+        EXPECT_GT(xs[i], xs[i - 1]);
+      }
+      tallest = std::max(tallest, heights[i]);
+    }
+    // Only the value axis' top reaches the top of the frame.
+    for (double tick : attributes(svg, "line class=\"grid\"", "y1")) EXPECT_GE(tick, 9.9);
+    for (double x : attributes(svg, "text class=\"tick\"", "x")) {
+      EXPECT_GE(x, 0);
+      EXPECT_LE(x, 320);
+    }
+  }
+}
+
+TEST(CallsChartTest, BarsStandInProportionToTheirDays) {
+  const std::string svg = callsChartHtml({{"2026-12-22", 40}, {"2026-12-23", 10}, {"2026-12-24", 20}});
+  const auto heights = attributes(svg, "rect", "height");
+  ASSERT_EQ(heights.size(), 3u);
+  EXPECT_NEAR(heights[1] * 4, heights[0], 0.3);
+  EXPECT_NEAR(heights[2] * 2, heights[0], 0.3);
+  EXPECT_NE(svg.find("<title>2026-12-23: 10 calls</title>"), std::string::npos);
+  EXPECT_NE(svg.find("70 calls from 2026-12-22 to 2026-12-24; the busiest day 2026-12-22 with 40."),
+            std::string::npos);
+  for (const char* tick : {">0</text>", ">10</text>", ">20</text>", ">30</text>", ">40</text>"})
+    EXPECT_NE(svg.find(tick), std::string::npos) << tick;
+}
+
+}  // namespace
+}  // namespace mervo
