@@ -55,12 +55,12 @@ done
 # The board's history ([history] in mervo.ini), side by side with the same
 # run without it on the same users.tor: the first run of a new history, and
 # a night on which 1% of the users called (make_demo --add-calls 100), best
-# of two each; and how much the history grows per changed user, over five
-# such nights.
+# of two each, with the peak memory of each; and how much the history grows
+# per changed user, over five such nights.
 one() {  # one run: prints "wall peak"
   "$bin/tools/measure" "$@" | sed -E 's/wall=([0-9.]+) peak_mib=([0-9.]+).*/\1 \2/'
 }
-printf '\n%-10s %8s %8s %8s %8s %8s %8s %8s %10s\n' records plain_s first_s ratio night_s ratio peak_mib db_mib B/changed
+printf '\n%-10s %8s %8s %8s %10s %8s %8s %8s %8s %10s\n' records plain_s first_s ratio first_mib night_s ratio peak_mib db_mib B/changed
 for records in 100000 1000000; do
   dir=$work/history-$records
   mkdir -p "$dir/tornado/mervo"
@@ -70,11 +70,13 @@ for records in 100000 1000000; do
   rm -f "$dir/mervo.ini" "$db"
   read -r plain_s _ < <(cd "$dir" && best "$bin/src/mervo" DO)
   printf '[history]\nperiods = week, month\n' >"$dir/mervo.ini"
-  first_s=
+  first_s= first_peak=
   for try in 1 2; do
     rm -f "$db"
-    read -r wall _ < <(cd "$dir" && one "$bin/src/mervo" DO)
-    first_s=$(printf '%s\n%s\n' "$wall" "${first_s:-$wall}" | sort -n | head -1)
+    read -r wall peak < <(cd "$dir" && one "$bin/src/mervo" DO)
+    if [ -z "$first_s" ] || awk -v a="$wall" -v b="$first_s" 'BEGIN { exit !(a < b) }'; then
+      first_s=$wall first_peak=$peak
+    fi
   done
   night_s= night_peak=
   for try in 1 2; do
@@ -92,6 +94,7 @@ for records in 100000 1000000; do
   size_after=$(stat -c %s "$db")
   per_user=$(( (size_after - size_before) / (5 * (records / 100)) ))
   rm -f "$dir/mervo.ini"
-  awk -v r="$records" -v p="$plain_s" -v f="$first_s" -v n="$night_s" -v m="$night_peak" -v s="$size_after" -v u="$per_user" \
-    'BEGIN { printf "%-10s %8s %8s %8.2f %8s %8.2f %8s %8.1f %10s\n", r, p, f, f / p, n, n / p, m, s / 1048576, u }'
+  awk -v r="$records" -v p="$plain_s" -v f="$first_s" -v fm="$first_peak" -v n="$night_s" -v m="$night_peak" \
+    -v s="$size_after" -v u="$per_user" \
+    'BEGIN { printf "%-10s %8s %8s %8.2f %10s %8s %8.2f %8s %8.1f %10s\n", r, p, f, f / p, fm, n, n / p, m, s / 1048576, u }'
 done
