@@ -53,38 +53,35 @@ for records in 32767 1000000; do
 done
 
 # The board's history ([history] in mervo.ini), side by side with the same
-# run without it on the same users.tor: the first run of a new history, and
-# a night on which 1% of the users called (make_demo --add-calls 100), best
-# of two each, with the peak memory of each; and how much the history grows
-# per changed user, over five such nights.
+# run without it on the same users.tor, BENCH_PAIRS times: the run without
+# it, then the first run of a new history; make_demo --add-calls 100 (1% of
+# the users called), then the run without it and the night's history run.
+# The best of each gives the ratios, the pairs their spread; the peak memory
+# is the highest. Then how much the history grows per changed user, over
+# five such nights.
 one() {  # one run: prints "wall peak"
   "$bin/tools/measure" "$@" | sed -E 's/wall=([0-9.]+) peak_mib=([0-9.]+).*/\1 \2/'
 }
-printf '\n%-10s %8s %8s %8s %10s %8s %8s %8s %8s %10s\n' records plain_s first_s ratio first_mib night_s ratio peak_mib db_mib B/changed
+printf '\n%-10s %8s %8s %6s %10s %8s %8s %6s %10s %8s %8s %10s\n' records plain_s first_s ratio spread \
+  first_mib night_s ratio spread peak_mib db_mib B/changed
 for records in 100000 1000000; do
   dir=$work/history-$records
   mkdir -p "$dir/tornado/mervo"
   [ -f "$dir/tornado/users.tor" ] || "$bin/tools/make_demo" --generate "$records" "$dir/tornado/users.tor"
   printf 'tornado\r\n255\r\n200\r\n0\r\n1\r\n0\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n0\r\n1\r\n1\r\n' >"$dir/setup.dat"
   db=$dir/tornado/mervo/history.db
-  rm -f "$dir/mervo.ini" "$db"
-  read -r plain_s _ < <(cd "$dir" && best "$bin/src/mervo" DO)
-  printf '[history]\nperiods = week, month\n' >"$dir/mervo.ini"
-  first_s= first_peak=
-  for try in 1 2; do
-    rm -f "$db"
-    read -r wall peak < <(cd "$dir" && one "$bin/src/mervo" DO)
-    if [ -z "$first_s" ] || awk -v a="$wall" -v b="$first_s" 'BEGIN { exit !(a < b) }'; then
-      first_s=$wall first_peak=$peak
-    fi
-  done
-  night_s= night_peak=
-  for try in 1 2; do
+  runs=()
+  for ((pair = 0; pair < pairs; pair++)); do
+    rm -f "$dir/mervo.ini" "$db"
+    read -r plain _ < <(cd "$dir" && one "$bin/src/mervo" DO)
+    printf '[history]\nperiods = week, month\n' >"$dir/mervo.ini"
+    read -r first first_peak < <(cd "$dir" && one "$bin/src/mervo" DO)
     "$bin/tools/make_demo" --add-calls 100 "$dir/tornado/users.tor"
-    read -r wall peak < <(cd "$dir" && one "$bin/src/mervo" DO)
-    if [ -z "$night_s" ] || awk -v a="$wall" -v b="$night_s" 'BEGIN { exit !(a < b) }'; then
-      night_s=$wall night_peak=$peak
-    fi
+    rm -f "$dir/mervo.ini"
+    read -r plain_night _ < <(cd "$dir" && one "$bin/src/mervo" DO)
+    printf '[history]\nperiods = week, month\n' >"$dir/mervo.ini"
+    read -r night night_peak < <(cd "$dir" && one "$bin/src/mervo" DO)
+    runs+=("$plain $first $first_peak $plain_night $night $night_peak")
   done
   size_before=$(stat -c %s "$db")
   for night in 1 2 3 4 5; do
@@ -94,7 +91,14 @@ for records in 100000 1000000; do
   size_after=$(stat -c %s "$db")
   per_user=$(( (size_after - size_before) / (5 * (records / 100)) ))
   rm -f "$dir/mervo.ini"
-  awk -v r="$records" -v p="$plain_s" -v f="$first_s" -v fm="$first_peak" -v n="$night_s" -v m="$night_peak" \
-    -v s="$size_after" -v u="$per_user" \
-    'BEGIN { printf "%-10s %8s %8s %8.2f %10s %8s %8.2f %8s %8.1f %10s\n", r, p, f, f / p, fm, n, n / p, m, s / 1048576, u }'
+  printf '%s\n' "${runs[@]}" | awk -v r="$records" -v s="$size_after" -v u="$per_user" '
+    function low(i, v) { if (NR == 1 || v < lo[i]) lo[i] = v }
+    function high(i, v) { if (NR == 1 || v > hi[i]) hi[i] = v }
+    {
+      low(1, $1); low(2, $2); low(4, $4); low(5, $5); high(3, $3); high(6, $6)
+      low(7, $2 / $1); high(7, $2 / $1); low(8, $5 / $4); high(8, $5 / $4) }
+    END {
+      printf "%-10s %8.3f %8.3f %6.2f %10s %8s %8.3f %6.2f %10s %8s %8.1f %10s\n", r, lo[1], lo[2], lo[2] / lo[1],
+        sprintf("%.2f-%.2f", lo[7], hi[7]), hi[3], lo[5], lo[5] / lo[4], sprintf("%.2f-%.2f", lo[8], hi[8]), hi[6],
+        s / 1048576, u }'
 done
