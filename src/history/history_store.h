@@ -148,9 +148,9 @@ class HistoryStore {
   // on a thread of their own, inside the transaction record() commits (its
   // run's `changed` then adds to them). Anything else that ends the store,
   // or starting again, rolls them back. The run's time and calls are those
-  // record() is given. A failure to write them is told by
-  // record(), once the lists are committed, as any other failure to record.
-  // Not with a walk of the states; the store takes no other call meanwhile.
+  // record() is given. A failure to write them is told by record(), once
+  // the lists are committed, as any other failure to record. Not with a
+  // walk of the states; the store takes no other call meanwhile.
   void startStreaming(std::int64_t time);
   void streamState(std::int64_t slot, const SlotState& state);
 
