@@ -33,15 +33,22 @@ BoardHistoryView runAt(MemoryFileSystem& fs, const ScratchFolder& disk, const Lo
   return history.view();
 }
 
-TEST(HistoryRun, TheViewGivesEachEntrysMovementTheFirstDayAndTheCallsPerDay) {
-  MemoryFileSystem fs;
-  fs.addDirectory("/bbs/mervo");
-  fs.changeDirectory("/bbs");
-  ScratchFolder disk;
-  std::filesystem::create_directory(disk.file("mervo"));
-  const FixedCalendar calendar(0);
-  const auto user = [](const char* name, int calls) { return makeRecord(name, Counts{.calls = calls}); };
+// A Tornado tree in memory, its history on a real disk, and a calendar
+// with no daylight saving.
+struct HistoryRunTest : ::testing::Test {
+  HistoryRunTest() {
+    fs.addDirectory("/bbs/mervo");
+    fs.changeDirectory("/bbs");
+    std::filesystem::create_directory(disk.file("mervo"));
+  }
+  static UserRecord user(const char* name, int calls) { return makeRecord(name, Counts{.calls = calls}); }
 
+  MemoryFileSystem fs;
+  ScratchFolder disk;
+  const FixedCalendar calendar{0};
+};
+
+TEST_F(HistoryRunTest, TheViewGivesEachEntrysMovementTheFirstDayAndTheCallsPerDay) {
   // Wednesday, then Thursday, then Friday: the history began inside the week.
   runAt(fs, disk, calendar, calendar.at(2026, 12, 23, 4), {user("Ann", 9), user("Bo", 5), user("Cy", 1)});
   runAt(fs, disk, calendar, calendar.at(2026, 12, 24, 4), {user("Ann", 9), user("Bo", 8), user("Cy", 1)});
@@ -83,15 +90,7 @@ TEST(HistoryRun, TheViewGivesEachEntrysMovementTheFirstDayAndTheCallsPerDay) {
   EXPECT_EQ(view.callsPerDay.front().date, "2026-11-26");
 }
 
-TEST(HistoryRun, ANewcomersCallsCountOnTheDayOfTheRunThatSawThem) {
-  MemoryFileSystem fs;
-  fs.addDirectory("/bbs/mervo");
-  fs.changeDirectory("/bbs");
-  ScratchFolder disk;
-  std::filesystem::create_directory(disk.file("mervo"));
-  const FixedCalendar calendar(0);
-  const auto user = [](const char* name, int calls) { return makeRecord(name, Counts{.calls = calls}); };
-
+TEST_F(HistoryRunTest, ANewcomersCallsCountOnTheDayOfTheRunThatSawThem) {
   runAt(fs, disk, calendar, calendar.at(2026, 12, 24, 4), {user("Ann", 9)});
   // Eve's record is appended to users.tor; a damaged count adds nothing.
   const BoardHistoryView view = runAt(fs, disk, calendar, calendar.at(2026, 12, 25, 4),
