@@ -1,32 +1,22 @@
 #include "text/shown_bytes.h"
 
+#include <optional>
+
+#include "text/utf8.h"
+
 namespace mervo {
 
 namespace {
 
-bool isContinuation(unsigned char byte) {
-  return (byte & 0xC0) == 0x80;
-}
-
 // The length of the well-formed UTF-8 character of a printable code point
-// at the start of `bytes`, or 0.
+// at the start of `bytes`, or 0: C0 and C1 controls and DEL are not
+// printable.
 std::size_t printableCharacterAt(std::string_view bytes) {
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  if (lead >= 0x20 && lead < 0x7F) return 1;
-  const std::size_t length = lead >= 0xC2 && lead < 0xE0   ? 2
-                             : lead >= 0xE0 && lead < 0xF0 ? 3
-                             : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                           : 0;
-  if (length == 0 || bytes.size() < length) return 0;
-  char32_t code = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto byte = static_cast<unsigned char>(bytes[i]);
-    if (!isContinuation(byte)) return 0;
-    code = (code << 6) | (byte & 0x3F);
-  }
-  constexpr char32_t kShortest[] = {0, 0, 0xA0, 0x800, 0x10000};
-  const bool surrogate = code >= 0xD800 && code < 0xE000;
-  return code >= kShortest[length] && code <= 0x10FFFF && !surrogate ? length : 0;
+  const std::optional<Utf8Character> character = decodeUtf8(bytes, 0);
+  if (!character) return 0;
+  const char32_t code = character->code;
+  const bool printable = (code >= 0x20 && code < 0x7F) || code >= 0xA0;
+  return printable ? character->length : 0;
 }
 
 }  // namespace
