@@ -30,6 +30,17 @@ PeriodGains periodGains(const Figures& gains, const SlotState& now) {
           gains[kDlKBytes], gains[kMessages], now.figures[kCps]};
 }
 
+// A read of the history that fails is told as such, unless a signal stopped it.
+template <typename Read>
+auto readingHistory(const PendingSignal& pendingSignal, const std::string& path, Read read) {
+  try {
+    return read();
+  } catch (const SqliteError& error) {
+    endIfSignalled(pendingSignal);
+    throw historyReadError(error.code(), path);
+  }
+}
+
 }  // namespace
 
 HistoryRun::HistoryRun(FileSystem& fs, const HistorySettings& settings, const HistoryClock& clock,
@@ -43,11 +54,10 @@ HistoryRun::HistoryRun(FileSystem& fs, const HistorySettings& settings, const Hi
   // made by the running user or root, and leading to a file.
   inRole(PathRole::History, [&] { fs.checkOutputLinks(path_); });
   const std::int64_t now = clock.now;
-  auto interrupted = [this] { return pendingSignal_ && pendingSignal_() != 0; };
   try {
     const std::string onDisk =
         clock.databaseDirectory.empty() ? path_ : clock.databaseDirectory + "/" + path_;
-    store_ = std::make_unique<HistoryStore>(onDisk, interrupted);
+    store_ = std::make_unique<HistoryStore>(onDisk, [this] { return signalled(); });
     const std::vector<RecordedRun> runs = store_->runs();
     firstRun_ = runs.empty();
     time_ = recordingTime(now, runs.empty() ? std::nullopt : std::optional<std::int64_t>(runs.back().time));
@@ -61,7 +71,7 @@ HistoryRun::HistoryRun(FileSystem& fs, const HistorySettings& settings, const Hi
   } catch (const HistoryFileRefused& refused) {
     throw refusedHistoryError(refused.fault(), path_);
   } catch (const SqliteError& error) {
-    checkSignal();
+    endIfSignalled(pendingSignal_);
     throw historyReadError(error.code(), path_);
   }
 }
@@ -74,26 +84,16 @@ void HistoryRun::beginPass(std::int64_t recordTotal) {
   callsGained_ = 0;
   if (firstRun_) {
     // Nothing to walk; every state is new and goes straight to the file.
-    try {
-      store_->startStreaming(time_);
-    } catch (const SqliteError& error) {
-      checkSignal();
-      throw historyReadError(error.code(), path_);
-    }
+    readingHistory(pendingSignal_, path_, [&] { store_->startStreaming(time_); });
     haveNext_ = false;
     return;
   }
-  try {
-    store_->startStates();
-  } catch (const SqliteError& error) {
-    checkSignal();
-    throw historyReadError(error.code(), path_);
-  }
+  readingHistory(pendingSignal_, path_, [&] { store_->startStates(); });
   haveNext_ = readNextState();
 }
 
-void HistoryRun::checkSignal() const {
-  endIfSignalled(pendingSignal_);
+bool HistoryRun::signalled() const {
+  return pendingSignal_ && pendingSignal_() != 0;
 }
 
 void HistoryRun::readBaselines(const std::vector<RecordedRun>& recorded, const HistorySettings& settings) {
@@ -109,12 +109,7 @@ void HistoryRun::readBaselines(const std::vector<RecordedRun>& recorded, const H
 }
 
 bool HistoryRun::readNextState() {
-  try {
-    return store_->nextState(next_);
-  } catch (const SqliteError& error) {
-    checkSignal();
-    throw historyReadError(error.code(), path_);
-  }
+  return readingHistory(pendingSignal_, path_, [&] { return store_->nextState(next_); });
 }
 
 void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const InclusionRule& rule) {
@@ -189,10 +184,10 @@ void HistoryRun::record(const TopTables& allTime) {
   run.ranks = ranksOf(allTime);
   run.keepFrom = time_ - std::int64_t{keepDays_} * kSecondsPerDay;
   try {
-    const auto id = store_->record(run, [this] { return pendingSignal_ && pendingSignal_() != 0; });
+    const auto id = store_->record(run, [this] { return signalled(); });
     if (!id) throw ProgramInterrupted(pendingSignal_(), interruptedRecordingWords(path_));
   } catch (const SqliteError& error) {
-    if (pendingSignal_ && pendingSignal_()) {
+    if (signalled()) {
       throw ProgramInterrupted(pendingSignal_(), interruptedRecordingWords(path_));
     }
     throw historyRecordError(error.code(), path_);

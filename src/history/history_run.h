@@ -74,7 +74,7 @@ class HistoryRun {
     bool baseIsLast = false;  // no state of the slot came after the baseline run
   };
 
-  void checkSignal() const;
+  bool signalled() const;
   void readBaselines(const std::vector<RecordedRun>& runs, const HistorySettings& settings);
   bool readNextState();
   std::vector<StoredRank> ranksOf(const TopTables& allTime) const;
