@@ -8,6 +8,7 @@
 #include "lists/list_files.h"
 #include "run/list_run.h"
 #include "testing/bbs_fixture.h"
+#include "testing/fault_injecting_file_system.h"
 #include "testing/fixed_calendar.h"
 #include "testing/memory_file_system.h"
 #include "testing/scratch_folder.h"
@@ -206,37 +207,16 @@ TEST_F(ListRunHistoryTest, ASignalWhileRecordingLeavesTheListsCurrentAndTheHisto
 
 // The BBS writes users.tor anew once the run has scanned it: when the run
 // writes its first period list, here.
-class UserFileChangedAfterScan : public FileSystem {
+class UserFileChangedAfterScan : public FaultInjectingFileSystem {
  public:
   UserFileChangedAfterScan(MemoryFileSystem& inner, std::string later)
-      : inner_(inner), later_(std::move(later)) {}
-  std::uint64_t fileLength(const std::string& path) override { return inner_.fileLength(path); }
-  std::string readFile(const std::string& path) override { return inner_.readFile(path); }
-  std::unique_ptr<InputFile> openRead(const std::string& path) override { return inner_.openRead(path); }
+      : FaultInjectingFileSystem(inner), inner_(inner), later_(std::move(later)) {}
   std::unique_ptr<OutputFile> create(const std::string& path) override {
     if (path == "mervo/day/topcall.lst" && !later_.empty()) {
       inner_.addFile("/bbs/users.tor", later_);
       later_.clear();
     }
-    return inner_.create(path);
-  }
-  void makeDirectory(const std::string& path) override { inner_.makeDirectory(path); }
-  void changeDirectory(const std::string& path) override { inner_.changeDirectory(path); }
-  std::vector<std::string> listDirectory(const std::string& path) override {
-    return inner_.listDirectory(path);
-  }
-  std::unique_ptr<DirectoryLock> lockDirectory(const std::string& path) override {
-    return inner_.lockDirectory(path);
-  }
-  void removeLeftovers(const std::string& path) noexcept override { inner_.removeLeftovers(path); }
-  std::optional<FileIdentity> fileIdentity(const std::string& path) override {
-    return inner_.fileIdentity(path);
-  }
-  std::string resolvedPath(const std::string& path) override { return inner_.resolvedPath(path); }
-  void checkOutputLinks(const std::string& path) override { inner_.checkOutputLinks(path); }
-  void checkReplaceable(const std::string& path) override { inner_.checkReplaceable(path); }
-  std::optional<std::uint32_t> permissionBits(const std::string& path) noexcept override {
-    return inner_.permissionBits(path);
+    return FaultInjectingFileSystem::create(path);
   }
 
  private:

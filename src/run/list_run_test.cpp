@@ -260,13 +260,14 @@ TEST_F(ListRunTest, ASignalAbandonsTheRunAndWritesNothing) {
 // that moment, at most one record per read, as a file being changed would.
 // `change` happens at `when`, up to `times` times in all; each change makes
 // the file a new moment of itself, as its change time would.
-class LiveUserFileSystem : public FileSystem {
+class LiveUserFileSystem : public FaultInjectingFileSystem {
  public:
   enum class When { AfterMeasuring, AfterFirstRead, AfterCommit, EveryRead };
 
   LiveUserFileSystem(MemoryFileSystem& inner, std::string bytes, When when,
                      std::function<void(std::string&)> change, int times = 1)
-      : inner_(inner),
+      : FaultInjectingFileSystem(inner),
+        inner_(inner),
         bytes_(std::move(bytes)),
         when_(when),
         change_(std::move(change)),
@@ -279,26 +280,11 @@ class LiveUserFileSystem : public FileSystem {
     if (when_ == When::AfterMeasuring) changeOnce();
     return length;
   }
-  std::string readFile(const std::string& path) override { return inner_.readFile(path); }
   std::unique_ptr<InputFile> openRead(const std::string& path) override {
     if (path != kUserFileName) return inner_.openRead(path);
     ++opened_;
     return std::make_unique<Input>(*this);
   }
-  std::unique_ptr<OutputFile> create(const std::string& path) override { return inner_.create(path); }
-  void checkReplaceable(const std::string& path) override { inner_.checkReplaceable(path); }
-  std::optional<std::uint32_t> permissionBits(const std::string& path) noexcept override {
-    return inner_.permissionBits(path);
-  }
-  void changeDirectory(const std::string& path) override { inner_.changeDirectory(path); }
-  void makeDirectory(const std::string& path) override { inner_.makeDirectory(path); }
-  std::vector<std::string> listDirectory(const std::string& path) override {
-    return inner_.listDirectory(path);
-  }
-  std::unique_ptr<DirectoryLock> lockDirectory(const std::string& path) override {
-    return inner_.lockDirectory(path);
-  }
-  void removeLeftovers(const std::string& path) noexcept override { inner_.removeLeftovers(path); }
   std::optional<FileIdentity> fileIdentity(const std::string& path) override {
     if (path != kUserFileName) return inner_.fileIdentity(path);
     // New lists are in place: Tornado writes just then.
@@ -308,8 +294,6 @@ class LiveUserFileSystem : public FileSystem {
     }
     return FileIdentity{7, 7, bytes_.size(), changes_, 0};
   }
-  std::string resolvedPath(const std::string& path) override { return inner_.resolvedPath(path); }
-  void checkOutputLinks(const std::string& path) override { inner_.checkOutputLinks(path); }
   // How many times users.tor was opened: one pass each.
   int passes() const { return opened_; }
 

@@ -45,9 +45,9 @@ inline std::vector<Entry> pageEntries(const std::string& page, const std::string
   return entries;
 }
 
-// The entries of a list file (lines ended by CR LF), names as the page must
-// show them.
-inline std::vector<Entry> fileEntries(const std::string& bytes, bool threeColumns, const CodePage& codePage) {
+// The rows of a list file (lines ended by CR LF) as it has them: the name
+// line, then the figure lines.
+inline std::vector<Entry> listFileRows(const std::string& bytes, bool threeColumns) {
   std::vector<std::string> lines;
   for (std::size_t at = 0; at < bytes.size();) {
     const auto end = bytes.find("\r\n", at);
@@ -55,13 +55,18 @@ inline std::vector<Entry> fileEntries(const std::string& bytes, bool threeColumn
     at = end + 2;
   }
   const std::size_t size = threeColumns ? 3 : 2;
-  std::vector<Entry> entries;
+  std::vector<Entry> rows;
   for (std::size_t i = 0; i + size <= lines.size(); i += size) {
-    Entry entry(lines.begin() + static_cast<std::ptrdiff_t>(i),
-                lines.begin() + static_cast<std::ptrdiff_t>(i + size));
-    entry[0] = escapeHtml(codePage.toUtf8(entry[0]));
-    entries.push_back(entry);
+    rows.emplace_back(lines.begin() + static_cast<std::ptrdiff_t>(i),
+                      lines.begin() + static_cast<std::ptrdiff_t>(i + size));
   }
+  return rows;
+}
+
+// The entries of a list file, names as the page must show them.
+inline std::vector<Entry> fileEntries(const std::string& bytes, bool threeColumns, const CodePage& codePage) {
+  std::vector<Entry> entries = listFileRows(bytes, threeColumns);
+  for (Entry& entry : entries) entry[0] = escapeHtml(codePage.toUtf8(entry[0]));
   return entries;
 }
 

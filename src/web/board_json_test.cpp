@@ -7,6 +7,7 @@
 #include "testing/history_view.h"
 #include "testing/json_reader.h"
 #include "testing/top_records.h"
+#include "testing/web_page_entries.h"
 #include "web/movement_mark.h"
 #include "web/page_faces.h"
 
@@ -35,18 +36,11 @@ std::vector<Entry> jsonEntries(const Value& list) {
 
 // A list file's entries; an empty row has no figures.
 std::vector<Entry> fileEntries(const std::string& bytes, bool threeColumns, const CodePage& codePage) {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < bytes.size();) {
-    const auto end = bytes.find("\r\n", at);
-    lines.push_back(bytes.substr(at, end - at));
-    at = end + 2;
-  }
-  const std::size_t size = threeColumns ? 3 : 2;
   std::vector<Entry> entries;
-  for (std::size_t i = 0; i + size <= lines.size(); i += size) {
-    Entry entry{codePage.toUtf8(lines[i])};
-    for (std::size_t k = 1; k < size; ++k) {
-      if (!lines[i + k].empty()) entry.push_back(lines[i + k]);
+  for (const Entry& row : web_test::listFileRows(bytes, threeColumns)) {
+    Entry entry{codePage.toUtf8(row[0])};
+    for (std::size_t k = 1; k < row.size(); ++k) {
+      if (!row[k].empty()) entry.push_back(row[k]);
     }
     entries.push_back(entry);
   }
