@@ -36,6 +36,45 @@ enum ErrorLocationNumber : int {
   kLocationOutput = 137,
 };
 
+// True for each error number above, false for any other value. The switch
+// names every one of them (the compiler warns of one left out), so that
+// what lists them all, such as the manual page's test, can ask here.
+constexpr bool isErrorNumber(int value) {
+  switch (static_cast<ErrorNumber>(value)) {
+    case kIllegalCall:
+    case kOverflow:
+    case kOutOfMemory:
+    case kSubscriptOutOfRange:
+    case kDivisionByZero:
+    case kOutOfStringSpace:
+    case kFileNotFound:
+    case kDeviceIoError:
+    case kDiskFull:
+    case kInputPastEnd:
+    case kBadFileName:
+    case kTooManyFiles:
+    case kPermissionDenied:
+    case kDiskNotReady:
+    case kDiskMediaError:
+    case kPathFileAccessError:
+    case kPathNotFound:
+      return true;
+  }
+  return false;
+}
+
+// The same for the location numbers.
+constexpr bool isErrorLocation(int value) {
+  switch (static_cast<ErrorLocationNumber>(value)) {
+    case kLocationStart:
+    case kLocationSetup:
+    case kLocationScan:
+    case kLocationOutput:
+      return true;
+  }
+  return false;
+}
+
 // What the path of a failure is to the program. The plain words after the
 // trap's message are chosen by it, so a new kind of file needs a role here
 // and its sentences in the words' table, nothing else.

@@ -9,9 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/environment.h"
+
 namespace mervo {
 
-inline constexpr const char* kLockWaitVariable = "MERVO_LOCK_WAIT";
 // A day: more is surely a slip.
 inline constexpr double kMaxLockWaitSeconds = 86400;
 

@@ -16,6 +16,7 @@
 #include <cwchar>
 #include <optional>
 
+#include "base/environment.h"
 #include "base/run_error.h"
 #include "terminal/terminal_colors.h"
 #include "terminal/terminal_fit.h"
@@ -323,7 +324,8 @@ std::unique_ptr<Terminal> Terminal::open(PendingSignal pending) {
   keypad(stdscr, FALSE);
   meta(stdscr, TRUE);
   intrflush(stdscr, FALSE);
-  if (const char* delay = std::getenv("ESCDELAY")) s.escapeMilliseconds = std::max(0, std::atoi(delay));
+  if (const char* delay = std::getenv(kEscapeDelayVariable))
+    s.escapeMilliseconds = std::max(0, std::atoi(delay));
   curs_set(0);
   s.attributeStrings.reset = capability("sgr0");
   s.attributeStrings.bold = capability("bold");
@@ -438,7 +440,7 @@ void Terminal::close(const ScreenPicture& last) {
 }
 
 bool haveTerminal() {
-  const char* term = std::getenv("TERM");
+  const char* term = std::getenv(kTerminalTypeVariable);
   return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && term != nullptr && *term != '\0' &&
          std::strcmp(term, "dumb") != 0;
 }
