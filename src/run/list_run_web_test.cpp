@@ -99,6 +99,24 @@ TEST_F(ListRunWebTest, EveryKindOfLineEndGivesThePageNamedOnItsLine) {
   }
 }
 
+TEST_F(ListRunWebTest, HeadingsAndKeysInAnyCaseAskForThePage) {
+  struct Case {
+    std::string_view ini, title;
+  } cases[] = {
+      {"[Web]\nPage = top10.html\nTitle = Web\n", "Web"},
+      {"[WEB]\nPAGE = top10.html\nTITLE = WEB\n", "WEB"},
+      {"[wEB]\npAGE: top10.html\ntitle = wEB\n", "wEB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ini);
+    fs.addFile("/start/mervo.ini", std::string(c.ini));
+    fs.changeDirectory("/start");
+    run();
+    EXPECT_NE(fs.contents("/bbs/top10.html").find("<h1>" + std::string(c.title) + "</h1>"),
+              std::string::npos);
+  }
+}
+
 TEST_F(ListRunWebTest, NoFileOrNoPageChangesNothingOfTheRun) {
   run();
   const auto filesWithout = fs.files();

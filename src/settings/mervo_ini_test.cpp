@@ -35,6 +35,12 @@ TEST(MervoIniTest, GivesEachSectionItsOwnSettings) {
        "page=a.html@4 title=T@5 ",
        true,
        {Period::Day}},
+      // Headings and keys in any case, as a SysOp writes them.
+      {"[Web]\nPage = a.html\nJSON = a.json\nCodePage = 850\n[History]\nPeriods = week\nWeek_Starts = "
+       "Sunday\nKEEP_DAYS = 99\n",
+       "page=a.html@2 json=a.json@3 codepage=850@4 ",
+       true,
+       {Period::Week}},
       // One section under two headings is one section.
       {"[web]\npage = a.html\n[history]\nperiods = year\n[web]\ntitle = t\n",
        "page=a.html@2 title=t@6 ",
