@@ -176,6 +176,15 @@ TEST(ManualPageTest, TheDiagnosticsExplainEveryErrorNumberAndLocation) {
   // The numbers were found at all.
   EXPECT_GT(numbers, 0);
   EXPECT_GT(locations, 0);
+  // And no paragraph is left for a number the program no longer gives.
+  for (const std::string& tag : sections.at("DIAGNOSTICS")) {
+    if (tag.find_first_not_of("0123456789, ") != std::string::npos) continue;
+    for (const std::string& number : wordsOf({tag})) {
+      const int value = std::stoi(number);
+      EXPECT_TRUE(isErrorNumber(value) || isErrorLocation(value))
+          << number << " is no error number or location";
+    }
+  }
 }
 
 TEST(ManualPageTest, TheDiagnosticsQuoteTheTrapsMessagesAsShown) {
