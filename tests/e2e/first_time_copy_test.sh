@@ -76,8 +76,8 @@ make_tree() { # TREE PATH...
 # Every file and directory with its inode and, for a file, its bytes.
 snapshot() { (cd "$1" && find . -mindepth 1 -printf '%i %p\n' -type f -exec sha256sum {} + | sort); }
 two_spellings() { ls "$1" | tr a-z A-Z | sort | uniq -d; }
-# The directory of the lists, as the tree spells it.
-list_directory() { ls "$1" | grep -ixF mervo; }
+# NAME as the tree TREE spells it.
+spelled_in() { find "$1" -mindepth 1 -maxdepth 1 -iname "$2" -printf '%f\n'; }
 
 lower_dats="setup.dat topcall.dat topcps.dat topdlf.dat topdlkb.dat toppost.dat topulf.dat topulkb.dat"
 upper_dats=$(tr a-z A-Z <<<"$lower_dats")
@@ -113,12 +113,12 @@ for taker in $takers; do
       "$(comm -23 "$E2E_TMP/before.$n" <(snapshot "$tree"))" ""
     check_eq "$name: everything belongs to $user" "$(find "$tree" ! -user "$user")" ""
 
-    setup=$(ls "$tree" | grep -ixF setup.dat)
+    setup=$(spelled_in "$tree" setup.dat)
     [ -n "$setup" ] && sed -i "1s|.*|$tree\r|" "$tree/$setup"
     (cd "$tree" && as "$taker" "$mervo" DO) </dev/null >"$E2E_TMP/run.out" 2>&1
     check "$name: mervo DO runs" test $? -eq 0
     check_eq "$name: mervo DO says nothing" "$(cat "$E2E_TMP/run.out")" ""
-    lists_in=$tree/$(list_directory "$tree")
+    lists_in=$tree/$(spelled_in "$tree" mervo)
     # shellcheck disable=SC2086 # the names are words
     check_eq "$name: the lists" "$(ls "$lists_in" | tr '\n' ' ')" "$(echo $lists) "
     check_eq "$name: no list in two spellings" "$(two_spellings "$lists_in")" ""

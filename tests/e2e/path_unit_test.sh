@@ -61,8 +61,8 @@ for n in 10 30 40 50 200000; do "$build/tools/make_demo" --generate "$n" "$E2E_T
 # removed once it has gone.
 own_cgroup=mervo-path-unit-$$
 cgroup_parents() { # this process's cgroup directories: name=systemd's, cgroup2's
-  local id controllers path mount_point
-  while IFS=: read -r id controllers path; do
+  local controllers path mount_point
+  while IFS=: read -r _ controllers path; do
     case $controllers in
       name=systemd) mount_point=$(findmnt -rn -t cgroup -O name=systemd -o TARGET | head -1) ;;
       '') mount_point=$(findmnt -rn -t cgroup2 -o TARGET | head -1) ;;
@@ -85,11 +85,10 @@ stop_manager() {
   systemctl --user exit >/dev/null 2>&1
   wait "$manager" 2>/dev/null
   # The manager's cgroups, in every hierarchy it made them in, deepest first.
-  local mount_point cgroup
+  local mount_point
   for mount_point in $(findmnt -rn -t cgroup,cgroup2 -o TARGET); do
-    for cgroup in $(find "$mount_point" -type d -name "$own_cgroup" -prune 2>/dev/null); do
-      find "$cgroup" -depth -type d -exec rmdir {} + 2>/dev/null
-    done
+    find "$mount_point" -depth -type d \( -path "*/$own_cgroup" -o -path "*/$own_cgroup/*" \) \
+      -exec rmdir {} + 2>/dev/null
   done
   e2e_cleanup
 }
