@@ -68,21 +68,23 @@ TEST_F(SetupEditorTest, AnEditedFieldShowsItsNewTextInMagentaWhenLeft) {
   EXPECT_EQ(fs.contents("setup.dat"), crlfLines(kSampleLines));
 }
 
-// Entries that run past the field, over several rows, or that readEntry
-// rejects and asks again on the rows below: the value is kept whole, the
-// field shows its first 42 characters, and every other cell of the screen
-// is as it was before the entry.
+// Entries longer than the field, and entries the reader refuses and keeps
+// in the field to be mended: the value is kept whole, the field shows its
+// first 41 characters and the mark of a value cut, and every other cell of
+// the screen is as it was before the entry.
 TEST_F(SetupEditorTest, AnEntryLongerThanTheFieldLeavesTheFormWhole) {
   const std::string fifty = "C:\\" + std::string(47, 'X');
   const std::string long200 = std::string(200, 'Y');
+  const std::string kDelKey("\0S", 2);
   struct Case {
     std::string name, typed, stored;
   } cases[] = {
+      {"42 characters fill the field", std::string(42, 'B'), std::string(42, 'B')},
       {"43 characters", std::string(43, 'A'), std::string(43, 'A')},
       {"50 characters", fifty, fifty},
       {"200 characters", long200, long200},
-      {"rejected, then taken", "a,b" + kEnterKey + "Short", "Short"},
-      {"rejected three times", times(3, "x,y" + kEnterKey) + fifty, fifty},
+      {"refused, then mended", "a,b" + kEnterKey + kDelKey, "ab"},
+      {"refused three times, then erased", times(3, "x,y" + kEnterKey) + kEscKey + fifty, fifty},
   };
   const TextScreen start = startScreen();
   for (const auto& c : cases) {
@@ -90,7 +92,8 @@ TEST_F(SetupEditorTest, AnEntryLongerThanTheFieldLeavesTheFormWhole) {
     screen = TextScreen();
     fs.addFile("setup.dat", crlfLines(kSampleLines));
     run(kEnterKey + c.typed + kEnterKey + kEscKey);
-    EXPECT_EQ(text(2, 35, 42), padded(c.stored.substr(0, 42)));
+    const std::string shown = c.stored.size() > 42 ? c.stored.substr(0, 41) + "\xAF" : c.stored;
+    EXPECT_EQ(text(2, 35, 42), padded(shown));
     EXPECT_EQ(highlight(), "2:35-76");
     for (int row = 1; row <= TextScreen::kRows; ++row) {
       for (int column = 1; column <= TextScreen::kColumns; ++column) {

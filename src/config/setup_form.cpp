@@ -1,6 +1,7 @@
 #include "config/setup_form.h"
 
 #include "config/setup_editor.h"
+#include "text/field_text.h"
 #include "text/help_box.h"
 #include "text/screen_kit.h"
 #include "text/text_format.h"
@@ -129,9 +130,7 @@ void drawValues(TextScreen& screen, const SetupConfig& config) {
 }  // namespace
 
 std::string initialFieldText(std::string_view value) {
-  std::string shown(value);
-  if (shown.size() > kTextWidth) shown.resize(kTextWidth);
-  return shown;
+  return fieldText(value, kTextWidth);
 }
 
 void drawSetupForm(TextScreen& screen, const SetupConfig& config) {

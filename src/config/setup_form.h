@@ -34,9 +34,9 @@ inline bool flagIsOn(std::string_view flag) {
   return flag == "1";
 }
 
-// A text field's value as the form shows it: as stored (the case of a path
-// matters on Linux), cut at the field's width so that a long value leaves
-// the frame whole.
+// A text field's value as the form shows it, at load and after an edit: as
+// stored (the case of a path matters on Linux), cut at the field's width
+// and marked so, so that a long value leaves the frame whole.
 std::string initialFieldText(std::string_view value);
 
 // Draws the whole form with help text 1 and every value, as it stands when

@@ -12,6 +12,8 @@ namespace {
 
 using namespace std::string_literals;
 
+const std::string kDel("\0S", 2);
+
 // topdlf.dat as saved with setting `number` changed to `value`.
 std::string topdlfWith(int number, const std::string& value) {
   std::array<std::string, 12> lines = {"1",  "DLF", "30", "31", "32", "33",
@@ -110,11 +112,11 @@ TEST_F(ScriptEditorTest, TextEntriesAreTrimmedCutToEightAndEmptyOnesKeepTheValue
       {"blanks only", 2, "    \r", "DLF", " DLF     "},
       {"empty quotes", 2, "\"\"\r", "DLF", " DLF     "},
       {"blanks inside quotes", 2, "\"  x y  \"\r", "x y", " x y     "},
-      {"long enough to wrap onto the next row", 2, "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234\r", "ABCDEFGH",
-       " ABCDEFGH"},
-      {"refused once, then taken", 2, "a,b\rok\r", "ok", " ok      "},
+      {"long enough to scroll the field", 2, "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234\r", "ABCDEFGH", " ABCDEFGH"},
+      {"refused, then mended: the cursor waits on the comma", 2, "a,b\r" + kDel + "\r", "ab", " ab      "},
+      {"refused, then typed over from the comma", 2, "a,b\rok\r", "aok", " aok     "},
       {"setting 7 of a list with Data2", 7, "99\r", "99", " 99      "},
-      {"refused until the screen would scroll", 12, repeat("a,b\r", 6) + "z\r", "z", " z       "},
+      {"refused six times, then erased", 12, repeat(",\r", 6) + kEsc + "z\r", "z", " z       "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,8 +127,8 @@ TEST_F(ScriptEditorTest, TextEntriesAreTrimmedCutToEightAndEmptyOnesKeepTheValue
     const ScreenPicture& edited = after(toSetting + kEnter + c.typed);
     EXPECT_EQ(settingCell(edited, c.setting), c.cell);
     expectColors(edited, c.setting + 1, 61, 69, 1, 3);
-    // Nothing else of the screen changed: neither the box side at column
-    // 70 nor the rows that the echo or "Redo from start" ran over.
+    // Nothing else of the screen changed: not the box side at column 70,
+    // nor any row around the field.
     EXPECT_EQ(firstChangedCell(before, edited, c.setting + 1), "");
     std::array<std::string, kScriptListCount> expected = savedUnchanged();
     expected[2] = topdlfWith(c.setting, c.stored);
@@ -179,8 +181,9 @@ TEST_F(ScriptEditorTest, SettingsWithoutALineCannotBeChanged) {
   }
 }
 
-// topulf.dat names a file of ten characters: the column shows eight of
-// them and the box stays whole, but the value is kept whole.
+// topulf.dat names a file of ten characters: the column shows seven of
+// them and the mark of a value cut, the box stays whole, and the value is
+// kept whole.
 TEST_F(ScriptEditorTest, AValueLongerThanTheFieldIsShownCutAndKeptWhole) {
   const std::string toList = repeat(kDown, 3);
   const std::string toSetting = toList + kEnter + kDown;
@@ -188,7 +191,7 @@ TEST_F(ScriptEditorTest, AValueLongerThanTheFieldIsShownCutAndKeptWhole) {
   run(keptEmpty + kF10 + kF10);
   for (const ScreenPicture* shot : std::initializer_list<const ScreenPicture*>{
            &after(toList), &after(toSetting), &after(keptEmpty), &screen}) {
-    EXPECT_EQ(settingCell(*shot, 2), " UPLOADER");
+    EXPECT_EQ(settingCell(*shot, 2), " UPLOADE\xAF");
     EXPECT_EQ(cells(*shot, 3, 70, 80), laid({{1, kV}}).substr(0, 11));
     expectColors(*shot, 3, 70, 70, 3, 0);
   }
