@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "config/setup_editor.h"
@@ -113,6 +114,40 @@ TEST_F(SetupEditorTest, AnEntryLongerThanTheFieldLeavesTheFormWhole) {
   }
 }
 
+// A path of 60 characters, from setup.dat or typed: the field shows its
+// first 41 and the mark of a value cut, in every form (loaded, highlighted,
+// left, edited), and F10 writes all 60 bytes.
+TEST_F(SetupEditorTest, ASixtyCharacterPathIsShownCutAndMarkedAndSavedWhole) {
+  const std::string sixty = "/srv/tornado/" + std::string(47, 'q');
+  const std::string shown = sixty.substr(0, 41) + "\xAF";
+  struct Case {
+    std::string name;
+    bool inFile;
+    std::string keys;  // F10 is added
+    std::string colours;
+  } cases[] = {
+      {"from setup.dat, highlighted", true, "", std::string(42, '1')},
+      {"from setup.dat, left and highlighted again", true, kDownKey + kUpKey, std::string(42, '1')},
+      {"from setup.dat, left", true, kDownKey, std::string(42, '5')},
+      {"from setup.dat, kept by an empty entry", true, kEnterKey + kEnterKey, std::string(42, '1')},
+      {"typed", false, kEnterKey + sixty + kEnterKey, std::string(42, '1')},
+      {"typed with blanks around it, then left", false,
+       kEnterKey + "  " + sixty + "  " + kEnterKey + kDownKey, std::string(42, '5')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    screen = TextScreen();
+    std::vector<std::string> lines = kSampleLines;
+    if (c.inFile) lines[0] = sixty;
+    fs.addFile("setup.dat", crlfLines(lines));
+    run(c.keys + kF10Key);
+    EXPECT_EQ(text(2, 33, 46), "\xB3 " + shown + " \xB3");
+    EXPECT_EQ(colours(2, 35, 42), c.colours);
+    lines[0] = sixty;
+    EXPECT_EQ(fs.contents("setup.dat"), crlfLines(lines));
+  }
+}
+
 // Shows the screen as it stood before each key.
 class RecordingBackend : public ScreenBackend {
  public:
@@ -154,6 +189,37 @@ TEST_F(SetupEditorTest, TheEntryIsTypedIntoTheBlankedFieldInMagenta) {
   EXPECT_EQ(backend.shown[4].rowText(2).substr(34, 42), padded("aB"));
   EXPECT_FALSE(backend.shown[4].cursorVisible());
   EXPECT_EQ(fs.contents("setup.dat"), crlfLines(kSampleLines));
+}
+
+// Typed past the end of the field, the path scrolls within its 42 cells:
+// the frame and every other cell stay as they were at every key.
+TEST_F(SetupEditorTest, TypingPastTheEndOfThePathFieldKeepsTheFrameWhole) {
+  const std::string sixty = "/srv/tornado/" + std::string(47, 'q');
+  std::vector<std::string> keys = {kEnterKey};
+  for (char c : sixty) keys.emplace_back(1, c);
+  keys.push_back(kEnterKey);
+  keys.push_back(kF10Key);
+  RecordingBackend backend(keys);
+  screen.setBackend(&backend);
+  runSetupEditor(screen, fs);
+  ASSERT_EQ(backend.shown.size(), keys.size());
+  const ScreenPicture& before = backend.shown[1];  // the field blanked for the entry
+  for (std::size_t typed = 0; typed <= sixty.size(); ++typed) {
+    SCOPED_TRACE("typed " + std::to_string(typed));
+    const ScreenPicture& shot = backend.shown[1 + typed];
+    for (int row = 1; row <= TextScreen::kRows; ++row) {
+      for (int column = 1; column <= TextScreen::kColumns; ++column) {
+        if (row == 2 && column >= 35 && column <= 76) continue;
+        ASSERT_EQ(shot.cell(row, column), before.cell(row, column)) << row << "," << column;
+      }
+    }
+    std::string field = typed < 42 ? sixty.substr(0, typed) : "\xAE" + sixty.substr(typed - 40, 40);
+    EXPECT_EQ(shot.rowText(2).substr(34, 42), padded(field));
+    EXPECT_EQ(shot.cursorColumn(), 35 + static_cast<int>(std::min<std::size_t>(typed, 41)));
+  }
+  std::vector<std::string> lines = kSampleLines;
+  lines[0] = sixty;
+  EXPECT_EQ(fs.contents("setup.dat"), crlfLines(lines));
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/run_error.h"
+#include "script_settings/script_editor_screen.h"
 #include "script_settings/script_settings_editor.h"
 #include "testing/script_editor_fixture.h"
 
@@ -198,6 +201,74 @@ TEST_F(ScriptEditorTest, AValueLongerThanTheFieldIsShownCutAndKeptWhole) {
   expectColors(after(toSetting), 3, 61, 69, 1, 3);
   expectColors(screen, 3, 61, 69, 9, 0);
   expectSaved(fs, savedUnchanged());
+}
+
+// topcall.dat names a file of twelve characters: every form of the
+// settings column shows its first seven and the mark of a value cut, a
+// highlight and its undoing keep the mark, and the file keeps all twelve.
+TEST_F(ScriptEditorTest, ATwelveCharacterValueIsMarkedCutInEveryFormAndSavedWhole) {
+  const std::string twelve = "TOP10CALLERS";
+  fs.addFile("topcall.dat", "1\r\n" + twelve + "\r\n10\r\n11\r\n12\r\n13\r\n14\r\n15\r\n16\r\n17");
+  const std::string shown = " TOP10CA\xAF";
+  const std::string moved = kDown + kUp;
+  const std::string highlighted = moved + kEnter + kDown;
+  const std::string leftCell = highlighted + kDown;
+  const std::string keptEmpty = leftCell + kUp + kEnter + "\r";
+  const std::string dropped = keptEmpty + kEsc;
+  const std::string kept = dropped + kEnter + kEnter + "  \r" + kF10;
+  run(kept + kF10);
+  struct Form {
+    const char* name;
+    std::string keys;
+    ScreenColors colors;
+  } forms[] = {
+      {"list-pane form at the start", "", kValueColors},
+      {"list-pane form after moving", moved, kValueColors},
+      {"highlighted", highlighted, kHighlightColors},
+      {"highlight taken off", leftCell, kValueColors},
+      {"an empty entry keeps it", keptEmpty, kHighlightColors},
+      {"return form after Esc", dropped, kValueColors},
+      {"return form after F10", kept, kValueColors},
+  };
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.name);
+    const ScreenPicture& shot = after(form.keys);
+    EXPECT_EQ(settingCell(shot, 2), shown);
+    expectColors(shot, 3, 62, 69, form.colors.fg, form.colors.bg);
+    EXPECT_EQ(cells(shot, 3, 70, 70), kV);
+    expectColors(shot, 3, 70, 70, 3, 0);
+  }
+  std::array<std::string, kScriptListCount> expected = savedUnchanged();
+  expected[0] = "1\r\n" + twelve + "\r\n10\r\n11\r\n12\r\n13\r\n14\r\n15\r\n16\r\n17\r\n";
+  expectSaved(fs, expected);
+}
+
+// Typed past the end of the value field, the entry scrolls within its
+// eight cells; no other cell of the screen changes at any key.
+TEST_F(ScriptEditorTest, TypingPastTheEndOfTheFieldKeepsTheFrameWhole) {
+  const std::string toSetting = kEnter + kDown + kEnter;
+  const std::string typed = "ABCDEFGHIJKL";
+  run(toSetting + typed + "\r" + kF10 + kF10);
+  const ScreenPicture& before = after(toSetting);
+  for (std::size_t count = 0; count <= typed.size(); ++count) {
+    SCOPED_TRACE("typed " + std::to_string(count));
+    const ScreenPicture& shot = after(toSetting + typed.substr(0, count));
+    for (int row = 1; row <= TextScreen::kRows; ++row) {
+      for (int column = 1; column <= TextScreen::kColumns; ++column) {
+        if (row == 3 && column >= 62 && column <= 69) continue;
+        ASSERT_EQ(shot.cell(row, column), before.cell(row, column)) << row << "," << column;
+      }
+    }
+    std::string field = count < 8 ? typed.substr(0, count) : "\xAE" + typed.substr(count - 6, 6);
+    field.resize(8, ' ');
+    EXPECT_EQ(cells(shot, 3, 62, 69), field);
+    EXPECT_EQ(shot.cursorRow(), 3);
+    EXPECT_EQ(shot.cursorColumn(), 62 + static_cast<int>(std::min<std::size_t>(count, 7)));
+  }
+  EXPECT_EQ(settingCell(after(toSetting + typed + "\r"), 2), " ABCDEFGH");
+  std::array<std::string, kScriptListCount> expected = savedUnchanged();
+  expected[0] = "1\r\nABCDEFGH\r\n10\r\n11\r\n12\r\n13\r\n14\r\n15\r\n16\r\n17\r\n";
+  expectSaved(fs, expected);
 }
 
 TEST_F(ScriptEditorTest, CtrlCInAnEntryEndsAtOnceWithoutWriting) {

@@ -263,14 +263,10 @@ class EntryReader {
   void drawField() {
     scrollField();
     const auto width = static_cast<std::size_t>(fieldWidth_);
-    std::string cells;
-    if (marksFit()) {
-      cells = fieldText(std::string_view(text_).substr(firstShown_), fieldWidth_);
-      if (firstShown_ > 0) cells[0] = kMoreToTheLeft;
-    } else {
-      cells = text_.substr(firstShown_, width);
-    }
+    std::string cells = marksFit() ? fieldText(std::string_view(text_).substr(firstShown_), fieldWidth_)
+                                   : text_.substr(firstShown_, width);
     cells.resize(width, ' ');
+    if (marksFit() && firstShown_ > 0) cells[0] = kMoreToTheLeft;
     screen_.row_ = rows_.front();
     screen_.column_ = startColumn_;
     screen_.writeText(cells);
