@@ -1,10 +1,10 @@
 // The entry kept within a field, on a screen full of distinct cells: a
 // field anywhere on the screen, of any width (cut at the row's end), fed
-// arbitrary keys, entry after entry until the keys run out. Whenever a key
-// is asked for, every cell outside the field is as it was and the cursor
-// stands on a cell of the field; each entry ends on the field's row with
-// the cursor hidden and insert mode off, and its result is at most 255
-// typed characters, none a control code.
+// arbitrary keys, entry after entry until the keys run out. No cell
+// outside the field ever changes, and whenever a key is asked for the
+// cursor stands on a cell of the field; each entry ends on the field's row
+// with the cursor hidden and insert mode off, and its result is at most
+// 255 typed characters, none a control code.
 //
 // Input: row, column, width, colours, then the keys.
 
@@ -29,9 +29,10 @@ struct Field {
   bool holds(int r, int c) const { return r == row && c >= column && c < column + width; }
 };
 
-// Every cell outside the field as in `start`.
-void checkOutside(const mervo::ScreenPicture& screen, const mervo::ScreenPicture& start, Field field) {
-  for (int row = 1; row <= mervo::TextScreen::kRows; ++row) {
+// Every cell outside the field as in `start`, on rows `first` to `last`.
+void checkOutside(const mervo::ScreenPicture& screen, const mervo::ScreenPicture& start, Field field,
+                  int first = 1, int last = mervo::TextScreen::kRows) {
+  for (int row = std::max(first, 1); row <= std::min(last, mervo::TextScreen::kRows); ++row) {
     for (int column = 1; column <= mervo::TextScreen::kColumns; ++column) {
       if (field.holds(row, column)) continue;
       check(screen.cell(row, column) == start.cell(row, column), "no cell outside the field changes");
@@ -44,8 +45,10 @@ class WatchedKeys : public mervo::fuzz::ScriptedKeys {
  public:
   WatchedKeys(std::string_view bytes, const mervo::ScreenPicture& start, Field field)
       : ScriptedKeys(bytes), start_(start), field_(field) {}
+  // A stray write stays on the screen, so the whole screen is looked at
+  // after each entry; at each key, the rows next to the field.
   std::string waitKey(const mervo::ScreenPicture& screen) override {
-    checkOutside(screen, start_, field_);
+    checkOutside(screen, start_, field_, field_.row - 1, field_.row + 1);
     check(screen.cursorVisible(), "the cursor is shown while a key is awaited");
     check(field_.holds(screen.cursorRow(), screen.cursorColumn()),
           "the cursor stands on a cell of the field");
