@@ -10,6 +10,7 @@
 #include "testing/bbs_fixture.h"
 #include "testing/fault_injecting_file_system.h"
 #include "testing/memory_file_system.h"
+#include "testing/picture_log.h"
 
 namespace mervo {
 namespace {
@@ -130,24 +131,6 @@ TEST(Driver, LeavingAnEditorShowsTheClosingScreen) {
   EXPECT_NE(run.screen.rowText(16).find("Pelvane 1.00"), std::string::npos);
 }
 
-// Hands out keys one at a time and keeps the picture as it stood each time
-// a key was asked for.
-class KeyLog : public ScreenBackend {
- public:
-  explicit KeyLog(std::vector<std::string> keys) : keys_(std::move(keys)) {}
-  void show(const ScreenPicture&) override {}
-  std::string waitKey(const ScreenPicture& picture) override {
-    shots.push_back(picture);
-    return keys_.at(shots.size() - 1);
-  }
-  void beep() override {}
-
-  std::vector<ScreenPicture> shots;
-
- private:
-  std::vector<std::string> keys_;
-};
-
 // While the editor stays open after a failed save, its words send the SysOp
 // to F10; once he has left it with Esc, the trap's words send him to run
 // mervo again.
@@ -156,7 +139,7 @@ TEST(Driver, AnOpenEditorsWordsSayToPressF10Again) {
   memory.addFile("setup.dat", kSetupDat);
   FaultInjectingFileSystem fs(memory);
   fs.diskFullAfter(0);
-  KeyLog log({std::string("\0D", 2), "\x1b"});
+  PictureLog log({std::string("\0D", 2), "\x1b"});
   TextScreen screen(&log);
   std::ostringstream out, err;
   ProgramIo io{fs, true, out, err, [] { return 0; }};
