@@ -31,8 +31,9 @@ bool isTextRow(int row) {
 
 class SetupEditor {
  public:
-  SetupEditor(TextScreen& screen, FileSystem& fs, SetupConfig& config, SaveFailureNotice& notice)
-      : screen_(screen), fs_(fs), config_(config), notice_(notice) {}
+  SetupEditor(TextScreen& screen, FileSystem& fs, SetupConfig& config, SaveFailureNotice& notice,
+              PathEncoding pathEncoding)
+      : screen_(screen), fs_(fs), config_(config), notice_(notice), pathEncoding_(pathEncoding) {}
 
   // Runs the key loop; true when setup.dat was saved.
   bool run() {
@@ -116,11 +117,14 @@ class SetupEditor {
     write(kValueColor, 0, std::string(kTextWidth, ' '));
     screen_.moveCursor(row_, column_);
     std::string typed(trim(screen_.readFieldEntry(kTextWidth)));
+    // The path is stored as the file system's bytes of what was typed; the
+    // access levels are the cells' bytes as typed.
+    if (row_ == kPathRow) typed = pathFromCells(typed, pathEncoding_);
     textValue() = typed.empty() ? remembered : typed;
     // Shown as stored: on Linux the case of a path matters, and a SysOp
     // retypes what he sees. A value longer than the field is kept whole in
     // setup.dat and shown by its start, marked as cut.
-    std::string shown = initialFieldText(textValue());
+    std::string shown = initialFieldText(textFieldCells(config_, row_, pathEncoding_));
     shown.resize(kTextWidth, ' ');
     write(kHighlightForeground, kHighlightBackground, shown);
     savedFieldText_ = shown;
@@ -138,6 +142,7 @@ class SetupEditor {
   FileSystem& fs_;
   SetupConfig& config_;
   SaveFailureNotice& notice_;
+  const PathEncoding pathEncoding_;
   int row_ = kPathRow;
   int column_ = kTextColumn;
   // What the highlighted field showed before it was highlighted.
@@ -146,12 +151,13 @@ class SetupEditor {
 
 }  // namespace
 
-bool runSetupEditor(TextScreen& screen, FileSystem& fs, const SaveFailureWords& words) {
+bool runSetupEditor(TextScreen& screen, FileSystem& fs, const SaveFailureWords& words,
+                    PathEncoding pathEncoding) {
   SetupConfig config = loadSetupConfig(fs);
   fs.checkReplaceable(kSetupFileName);
-  drawSetupForm(screen, config);
+  drawSetupForm(screen, config, pathEncoding);
   SaveFailureNotice notice(words);
-  return SetupEditor(screen, fs, config, notice).run();
+  return SetupEditor(screen, fs, config, notice, pathEncoding).run();
 }
 
 }  // namespace mervo

@@ -61,6 +61,52 @@ TEST_F(SetupEditorTest, AnEntryIsStoredTrimmedAsTypedAndShownAsStored) {
   }
 }
 
+// The path is a Linux path: in a UTF-8 locale a letter typed as its code
+// page cell (the terminal gives the cell 0x84 for a typed a umlaut) is
+// stored as UTF-8, and a stored path shows as the cells of its characters.
+// The stored bytes change only when the path is typed anew.
+TEST_F(SetupEditorTest, UnderUtf8ThePathIsStoredAsTheFileSystemNamesIt) {
+  const auto utf8 = PathEncoding::Utf8;
+  const auto bytes = PathEncoding::Bytes;
+  // "/srv/tornädo" as cells (and old setup.dat bytes), and in UTF-8.
+  const std::string cells = std::string("/srv/torn\x84") + "do";
+  const std::string named = std::string("/srv/torn\xC3\xA4") + "do";
+  struct Case {
+    std::string name;
+    PathEncoding encoding;
+    int row;
+    std::string before, keys, stored, shown;
+  } cases[] = {
+      {"an a umlaut typed", utf8, 2, "C:\\TORNADO", kEnterKey + cells, named, cells},
+      {"o, u umlaut, sharp s and e acute typed", utf8, 2, "C:\\TORNADO", kEnterKey + "/\x94\x81\xE1\x82 x ",
+       "/\xC3\xB6\xC3\xBC\xC3\x9F\xC3\xA9 x", "/\x94\x81\xE1\x82 x"},
+      {"a UTF-8 path shown as stored", utf8, 2, named, "", named, cells},
+      {"42 characters in 43 bytes fill the field", utf8, 2, std::string(41, '/') + "\xC3\xA4", "",
+       std::string(41, '/') + "\xC3\xA4", std::string(41, '/') + "\x84"},
+      {"a character without a glyph", utf8, 2, "/srv/\xE4\xB8\xAD/t", "", "/srv/\xE4\xB8\xAD/t", "/srv/?/t"},
+      {"old code page bytes shown as ? and kept", utf8, 2, cells, "", cells, "/srv/torn?do"},
+      {"old code page bytes kept by an empty entry", utf8, 2, cells, kEnterKey, cells, "/srv/torn?do"},
+      {"old code page bytes typed anew", utf8, 2, cells, kEnterKey + cells, named, cells},
+      {"an access level stays bytes", utf8, 3, named, kDownKey + kEnterKey + "\x8E!", "\x8E!", "\x8E!"},
+      {"not UTF-8: the path stays bytes", bytes, 2, "C:\\TORNADO", kEnterKey + cells, cells, cells},
+      {"not UTF-8: UTF-8 shown byte by byte", bytes, 2, named, "", named, named},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines = kSampleLines;
+    lines[0] = c.before;
+    fs.addFile("setup.dat", crlfLines(lines));
+    screen = TextScreen();
+    pathEncoding = c.encoding;
+    const bool edited = !c.keys.empty();
+    run(c.keys + (edited ? kEnterKey : "") + kF10Key);
+    lines[static_cast<std::size_t>(c.row - 2)] = c.stored;
+    EXPECT_EQ(fs.contents("setup.dat"), crlfLines(lines));
+    EXPECT_EQ(text(c.row, 35, 42), padded(c.shown));
+    EXPECT_EQ(highlight(), std::to_string(c.row) + ":35-76");
+  }
+}
+
 TEST_F(SetupEditorTest, AnEditedFieldShowsItsNewTextInMagentaWhenLeft) {
   run(kEnterKey + "  New\\PATH " + kEnterKey + kDownKey + kEscKey);
   EXPECT_EQ(text(2, 35, 42), padded("New\\PATH"));
@@ -119,31 +165,50 @@ TEST_F(SetupEditorTest, AnEntryLongerThanTheFieldLeavesTheFormWhole) {
 // left, edited), and F10 writes all 60 bytes.
 TEST_F(SetupEditorTest, ASixtyCharacterPathIsShownCutAndMarkedAndSavedWhole) {
   const std::string sixty = "/srv/tornado/" + std::string(47, 'q');
-  const std::string shown = sixty.substr(0, 41) + "\xAF";
+  // The same in a UTF-8 file system: the a umlaut is two bytes on disk and
+  // one cell (code page byte 0x84) on the screen.
+  const std::string umlautStored =
+      "/srv/torn\xC3\xA4"
+      "do/" +
+      std::string(47, 'q');
+  const std::string umlautCells =
+      "/srv/torn\x84"
+      "do/" +
+      std::string(47, 'q');
   struct Case {
     std::string name;
+    PathEncoding encoding;
     bool inFile;
     std::string keys;  // F10 is added
     std::string colours;
   } cases[] = {
-      {"from setup.dat, highlighted", true, "", std::string(42, '1')},
-      {"from setup.dat, left and highlighted again", true, kDownKey + kUpKey, std::string(42, '1')},
-      {"from setup.dat, left", true, kDownKey, std::string(42, '5')},
-      {"from setup.dat, kept by an empty entry", true, kEnterKey + kEnterKey, std::string(42, '1')},
-      {"typed", false, kEnterKey + sixty + kEnterKey, std::string(42, '1')},
-      {"typed with blanks around it, then left", false,
+      {"from setup.dat, highlighted", PathEncoding::Bytes, true, "", std::string(42, '1')},
+      {"from setup.dat, left and highlighted again", PathEncoding::Bytes, true, kDownKey + kUpKey,
+       std::string(42, '1')},
+      {"from setup.dat, left", PathEncoding::Bytes, true, kDownKey, std::string(42, '5')},
+      {"from setup.dat, kept by an empty entry", PathEncoding::Bytes, true, kEnterKey + kEnterKey,
+       std::string(42, '1')},
+      {"typed", PathEncoding::Bytes, false, kEnterKey + sixty + kEnterKey, std::string(42, '1')},
+      {"typed with blanks around it, then left", PathEncoding::Bytes, false,
        kEnterKey + "  " + sixty + "  " + kEnterKey + kDownKey, std::string(42, '5')},
+      {"with an umlaut, from setup.dat, left", PathEncoding::Utf8, true, kDownKey, std::string(42, '5')},
+      {"with an umlaut, typed", PathEncoding::Utf8, false, kEnterKey + umlautCells + kEnterKey,
+       std::string(42, '1')},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    const bool utf8 = c.encoding == PathEncoding::Utf8;
+    const std::string& stored = utf8 ? umlautStored : sixty;
     screen = TextScreen();
+    pathEncoding = c.encoding;
     std::vector<std::string> lines = kSampleLines;
-    if (c.inFile) lines[0] = sixty;
+    if (c.inFile) lines[0] = stored;
     fs.addFile("setup.dat", crlfLines(lines));
     run(c.keys + kF10Key);
+    const std::string shown = (utf8 ? umlautCells : sixty).substr(0, 41) + "\xAF";
     EXPECT_EQ(text(2, 33, 46), "\xB3 " + shown + " \xB3");
     EXPECT_EQ(colours(2, 35, 42), c.colours);
-    lines[0] = sixty;
+    lines[0] = stored;
     EXPECT_EQ(fs.contents("setup.dat"), crlfLines(lines));
   }
 }
