@@ -4,15 +4,15 @@
 // without a save key (code 68: F10 or a typed D) no file is even begun and
 // setup.dat is byte for byte as it was. A saved setup.dat is 19 lines that
 // load and save again to the same bytes, and the form showed what was
-// saved: every flag as Y or N, every text field the start of its value. With
-// a full disk injected, a save fails with error 61 and setup.dat stays as
-// it was. The closing screen or the error trap's message follows, as the
-// driver would show it.
+// saved: every flag as Y or N, every text field its value (the start of a
+// long one, marked as cut). With a full disk injected, a save fails with
+// error 61 and setup.dat stays as it was. The closing screen or the error
+// trap's message follows, as the driver would show it.
 //
 // Input: which setup.dat, options (bit 0: the disk fills after the number
-// of bytes in the next byte), then the keys.
+// of bytes in the next byte; bit 1: the file system names its files in
+// UTF-8, so the path is stored and shown so), then the keys.
 
-#include <algorithm>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +31,6 @@
 #include "run/error_trap.h"
 #include "scripted_keys.h"
 #include "testing/fault_injecting_file_system.h"
-#include "text/text_format.h"
 
 namespace {
 
@@ -52,7 +51,8 @@ const std::string kSetupFiles[] = {
 constexpr std::size_t kSetupFileCount = sizeof kSetupFiles / sizeof kSetupFiles[0];
 
 // The saved file loads and saves to the same bytes, and the form shows it.
-void checkSavedFile(mervo::MemoryFileSystem& fs, const mervo::TextScreen& screen) {
+void checkSavedFile(mervo::MemoryFileSystem& fs, const mervo::TextScreen& screen,
+                    mervo::PathEncoding encoding) {
   const std::string saved = fs.contents(mervo::kSetupFileName);
   mervo::MemoryFileSystem again;
   again.addFile(mervo::kSetupFileName, saved);
@@ -62,11 +62,9 @@ void checkSavedFile(mervo::MemoryFileSystem& fs, const mervo::TextScreen& screen
         "a saved setup.dat loads and saves to the same bytes");
 
   for (int row = mervo::kPathRow; row <= mervo::kLastTextRow; ++row) {
-    const std::string& value = config.lines[static_cast<std::size_t>(row - mervo::kPathRow)];
-    const std::size_t shown = std::min<std::size_t>(value.size(), mervo::kTextWidth);
-    check(mervo::toLowerAscii(screen.rowText(row).substr(mervo::kTextColumn - 1, shown)) ==
-              mervo::toLowerAscii(value.substr(0, shown)),
-          "a text field shows the start of the value saved");
+    const std::string shown = mervo::initialFieldText(mervo::textFieldCells(config, row, encoding));
+    check(screen.rowText(row).substr(mervo::kTextColumn - 1, shown.size()) == shown,
+          "a text field shows the value saved, or its start marked as cut");
   }
   for (int pair = 0; pair < mervo::kPairCount; ++pair) {
     for (bool coSysop : {false, true}) {
@@ -85,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& original = kSetupFiles[input.byte() % kSetupFileCount];
   const std::uint8_t options = input.byte();
   const bool diskFull = (options & 1) != 0;
+  const auto encoding = (options & 2) != 0 ? mervo::PathEncoding::Utf8 : mervo::PathEncoding::Bytes;
   const std::uint8_t room = input.byte();
 
   mervo::fuzz::CountingFileSystem fs;
@@ -95,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   mervo::TextScreen screen(&keys);
 
   const auto [returned, failure] =
-      mervo::fuzz::runEditor([&] { mervo::runSetupEditor(screen, faulty); }, screen, fs);
+      mervo::fuzz::runEditor([&] { mervo::runSetupEditor(screen, faulty, {}, encoding); }, screen, fs);
   const bool changed = fs.contents(mervo::kSetupFileName) != original;
   if (!keys.hasKeyCode(mervo::kKeyF10)) {
     check(fs.creates() == 0, "no file begun without a save key");
@@ -106,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(!changed, "a failed save leaves setup.dat as it was");
     mervo::showRunError(screen, *failure, mervo::kLocationOutput);
   } else if (returned) {
-    if (fs.creates() > 0) checkSavedFile(fs, screen);
+    if (fs.creates() > 0) checkSavedFile(fs, screen, encoding);
     mervo::showClosingScreen(screen);
   }
   mervo::fuzz::checkScreen(screen);

@@ -1,6 +1,7 @@
 #include "config/setup_form.h"
 
 #include "config/setup_editor.h"
+#include "text/field_text.h"
 #include "text/help_box.h"
 #include "text/screen_kit.h"
 #include "text/text_format.h"
@@ -113,9 +114,9 @@ void drawUnitsAndTens(TextScreen& screen) {
   }
 }
 
-void drawValues(TextScreen& screen, const SetupConfig& config) {
+void drawValues(TextScreen& screen, const SetupConfig& config, PathEncoding encoding) {
   for (int row = kPathRow; row <= kLastTextRow; ++row) {
-    put(screen, row, kTextColumn, kValueColor, initialFieldText(config.lines[row - kPathRow]));
+    put(screen, row, kTextColumn, kValueColor, initialFieldText(textFieldCells(config, row, encoding)));
   }
   for (int pair = 0; pair < kPairCount; ++pair) {
     for (bool coSysop : {false, true}) {
@@ -128,20 +129,23 @@ void drawValues(TextScreen& screen, const SetupConfig& config) {
 
 }  // namespace
 
-std::string initialFieldText(std::string_view value) {
-  std::string shown(value);
-  if (shown.size() > kTextWidth) shown.resize(kTextWidth);
-  return shown;
+std::string initialFieldText(std::string_view cells) {
+  return fieldText(cells, kTextWidth);
 }
 
-void drawSetupForm(TextScreen& screen, const SetupConfig& config) {
+std::string textFieldCells(const SetupConfig& config, int row, PathEncoding encoding) {
+  const std::string& value = config.lines[static_cast<std::size_t>(row - kPathRow)];
+  return row == kPathRow ? cellsOfPath(value, encoding) : value;
+}
+
+void drawSetupForm(TextScreen& screen, const SetupConfig& config, PathEncoding encoding) {
   drawLegend(screen);
   drawFrames(screen);
   drawLabels(screen);
   drawColouredWords(screen);
   drawUnitsAndTens(screen);
   writeHelpText(screen, setupHelpTexts[0]);
-  drawValues(screen, config);
+  drawValues(screen, config, encoding);
 }
 
 }  // namespace mervo

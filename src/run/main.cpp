@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
   DosNameFileSystem fs(disk, startDirectory);
   ProgramIo io{fs, terminal != nullptr || (listRun && terminalThere), std::cout, std::cerr, pendingSignal};
   io.surroundings = {startDirectory, userName(), currentDirectory, mountPointOf};
+  if (terminal) io.pathEncoding = terminal->pathEncoding();
   io.madeAt = timeNow();
   const PosixLocalCalendar calendar;
   io.historyInputs.calendar = &calendar;
