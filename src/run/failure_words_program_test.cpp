@@ -70,6 +70,21 @@ TEST(FailureWordsProgram, OnADosTreeFilesAreNamedAsSpelledOnTheDisk) {
          return disk;
        },
        "/srv/tornado/MERVO/STAT.LST is a directory"},
+      // A folder still to be made, and the files to be made in it, are
+      // named as they will be spelled: in the case of their directory.
+      {"a missing list directory",
+       [] {
+         return BbsFixture()
+             .names(NameCase::upper)
+             .startIn("/home/bbs")
+             .tornadoAt("/srv/TORNADO")
+             .setupBytes(setupDat("/srv/TORNADO"))
+             .usersTor(std::string(624, '\0'))
+             .withoutMervoFolder()
+             .build();
+       },
+       "/srv/TORNADO/MERVO does not exist (No such file or directory), so USERS.LST cannot be written "
+       "there: mervo never creates the list directory; create it (mkdir /srv/TORNADO/MERVO)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

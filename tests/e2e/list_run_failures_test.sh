@@ -67,6 +67,10 @@ run 1 "Can't Find File \"USERS.TOR\" In Selected Path" "^users.tor not found in 
 case="mervo directory missing"; fresh; rm -r "$root/d/tornado/mervo"
 run 1 "Error # 76 in line # 333 ." "^$d/tornado/mervo does not exist (No such file or directory), so users.lst cannot be written there"
 
+case="mervo directory missing, with a history"; fresh; rm -r "$root/d/tornado/mervo"; printf '[History]\n' >"$root/d/mervo.ini"
+run 1 "Error # 76 in line # 333 ." "^$d/tornado/mervo does not exist (No such file or directory), so the list files cannot be written there"
+rm "$root/d/mervo.ini"
+
 case="list file is a directory"; fresh; rm "$root/d/tornado/mervo/stat.lst"; mkdir "$root/d/tornado/mervo/stat.lst"
 run 1 "Error # 75 in line # 333 ." "^$d/tornado/mervo/stat.lst is a directory, where mervo needs a file"
 [ "$(cat "$root/d/tornado/mervo/users.lst")" = "$(printf 'old users.lst\r')" ] || fail "users.lst was changed"
