@@ -236,16 +236,15 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        RunMode::ListRun,
        "/home/bbs",
        {.path = "SETUP.DAT", .role = PathRole::SettingsFile, .detail = "SETUP.DAT has 18 lines, it needs 19"},
-       "SETUP.DAT has 18 lines, it needs 19: copy it again from the sample in /usr/share/mervo/ and redo its "
-       "settings with mervo SETUP"},
+       "SETUP.DAT has 18 lines, it needs 19: copy the sample over it (cp /usr/share/mervo/setup.dat "
+       "/home/bbs/SETUP.DAT) and redo its settings with mervo SETUP"},
       {62,
        137,
        RunMode::ScriptEditor,
        "/home/bbs",
        {.path = "TOPDLF.DAT", .role = PathRole::ScriptSettingsFile},
-       "TOPDLF.DAT in /home/bbs ends before all its lines: copy it again from the sample in "
-       "/usr/share/mervo/ "
-       "and redo its settings with mervo SETTRS"},
+       "TOPDLF.DAT in /home/bbs ends before all its lines: copy the sample over it (cp "
+       "/usr/share/mervo/topdlf.dat /home/bbs/TOPDLF.DAT) and redo its settings with mervo SETTRS"},
       {6,
        222,
        RunMode::ListRun,
@@ -376,6 +375,7 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
       {"/srv/gone/mervo/users.lst",
        {.exists = false, .danglingLink = "/srv/gone/mervo", .danglingTarget = "/nowhere"}},
       {"/srv/gone", owned("bbs", 0755)},
+      {"/home/bbs", owned("bbs", 0311, false)},
   };
   struct Case {
     const char* what;
@@ -515,6 +515,18 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
        {"could not be written (it grew past the file size limit, ulimit -f, or the largest file its file "
         "system takes)"},
        {"disk is full"}},
+      {"a settings directory the editor cannot hold",
+       "nobody",
+       RunMode::SetupEditor,
+       75,
+       "/home/bbs",
+       {.path = ".", .systemError = EACCES, .role = PathRole::SettingsDirectory},
+       {"the settings directory /home/bbs cannot be used by user nobody (Permission denied); its owner is "
+        "user bbs, its mode 311 (-wx--x--x)",
+        "needs read, write and search (rwx) permission on it; run mervo as user bbs, who owns it (sudo -u "
+        "bbs "
+        "mervo SETUP)"},
+       {"the editor saves through a new file beside it", "chown"}},
       {"another user's setup.dat in the editor",
        "nobody",
        RunMode::SetupEditor,
@@ -773,7 +785,7 @@ TEST(PlainWords, EveryFailureOfARunGetsItsWordsAfterTheTrapsLine) {
        "setup.dat not found in /home/bbs (No such file or directory): start mervo SETUP in the settings "
        "directory"},
       {"SETUP on a short setup.dat", 62, 137, editor("SETUP", bbs("/srv\r\n")),
-       "setup.dat has 1 line, it needs 19: copy it again from the sample in"},
+       "setup.dat has 1 line, it needs 19: copy the sample over it (cp "},
       {"SETUP saves where it may not", 75, 137,
        failing("SETUP", FileOp::create, "setup.dat", EACCES, kF10ThenEsc),
        "/home/bbs/setup.dat cannot be read or replaced by user bbs"},
@@ -787,7 +799,7 @@ TEST(PlainWords, EveryFailureOfARunGetsItsWordsAfterTheTrapsLine) {
        failing("SETTRS", FileOp::readFile, "topdlf.dat", ENOENT, "\x1b"),
        "topdlf.dat not found in /home/bbs (No such file or directory): start mervo SETTRS"},
       {"SETTRS on a short topcall.dat", 62, 137, editor("SETTRS", shortScript),
-       "topcall.dat has 3 lines, it needs 10: copy it again from the sample in"},
+       "topcall.dat has 3 lines, it needs 10: copy the sample over it (cp "},
       {"SETTRS where it could never save", 75, 137,
        failing("SETTRS", FileOp::checkReplaceable, "topulkb.dat", EROFS, "\x1b"),
        "/home/bbs/topulkb.dat lies on the file system mounted at /, which is mounted read-only"},

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "base/ascii.h"
 #include "config/setup_config.h"
 #include "files/file_paths.h"
 
@@ -261,11 +262,24 @@ std::string notReplaceable(const Scene& s) {
   const PathAccess directory = s.accessOf(s.directory);
   const bool otherOwner = !access.owner.empty() && access.owner != s.context.userName;
   return s.file + " cannot be read or replaced by " + s.who() + s.reason() + Scene::ownerAndMode(access) +
-         ": the editor saves through a new file beside it, so that user needs read and write access to the "
-         "file and write access to " +
-         s.directory + (otherOwner ? "; " + s.runAsOwner(access, "") : "") +
+         (s.listRun() ? ": mervo replaces it through a new file beside it"
+                      : ": the editor saves through a new file beside it") +
+         ", so that user needs read and write access to the file and write access to " + s.directory +
+         (otherOwner ? "; " + s.runAsOwner(access, "") : "") +
          (!otherOwner && !directory.mayWrite ? "; " + s.runAsOwner(directory, "chmod u+w " + s.directory)
                                              : "");
+}
+
+// An editor locks the settings directory (opening it to read) and saves
+// through new files made in it.
+std::string settingsDirectoryRefused(const Scene& s) {
+  const std::string directory = s.name == "." ? s.directory : s.file;
+  const PathAccess access = s.accessOf(directory);
+  return "the settings directory " + directory + " cannot be used by " + s.who() + s.reason() +
+         Scene::ownerAndMode(access) +
+         ": the editors hold it while they work and save through new files made in it, which needs read, "
+         "write and search (rwx) permission on it; " +
+         s.runAsOwner(access, "chmod u+rwx " + directory);
 }
 
 // The list run only reads setup.dat; the editor replaces it.
@@ -354,8 +368,12 @@ std::string inputOutputError(const Scene& s) {
 std::string shortFile(const Scene& s) {
   // setup.dat has its own editor; every other settings file is a script's.
   const char* editor = s.facts.role == PathRole::ScriptSettingsFile ? "mervo SETTRS" : "mervo SETUP";
+  // The copy goes over the file under its own spelling: a copy by the
+  // sample's name would put a second spelling beside it on a DOS tree.
+  const std::string sampleName = toLowerAscii(s.name);
   return s.detailOr(s.name + " in " + s.directory + " ends before all its lines") +
-         ": copy it again from the sample in " + s.sample() + " and redo its settings with " + editor;
+         ": copy the sample over it (cp " + s.sample() + sampleName + " " + s.file +
+         ") and redo its settings with " + editor;
 }
 
 std::string nameTooLong(const Scene& s) {
@@ -444,8 +462,8 @@ std::string webDirectoryMissing(const Scene& s, const std::string& key) {
     return named + " does not exist" + s.reason() + "; create it or correct " + key +
            ". No list file was changed.";
   }
-  return named + " cannot be used by " + s.who() + s.reason() + "; let that user write there or correct " +
-         key + ". No list file was changed.";
+  return named + " cannot be used by " + s.who() + s.reason() + "; correct " + key +
+         " to name a directory that user may write in. No list file was changed.";
 }
 
 std::string pageDirectoryMissing(const Scene& s) {
@@ -486,6 +504,7 @@ const WordsRow kWords[] = {
     {UserFile, kPathFileAccessError, kAny, notReadable},
     {IniFile, kPathFileAccessError, kAny, notReadable},
     {SettingsFile, kPathFileAccessError, kAny, settingsFileRefused},
+    {SettingsDirectory, kPathFileAccessError, kAny, settingsDirectoryRefused},
     {List, kPathFileAccessError, kAny, listDirectoryRefused},
     {ListDirectory, kPathFileAccessError, kAny, listDirectoryRefused},
     {{}, kPathFileAccessError, kAny, notReplaceable},

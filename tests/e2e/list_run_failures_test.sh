@@ -53,7 +53,7 @@ run 1 "Can't Find File \"SETUP.DAT\"" "^setup.dat not found in $d (No such file 
 sed -n 2p "$root/err" | grep -qxF 'Please, Run "MERVO /setup" To Configure Program' || fail "no advice line"; old_lists_kept
 
 case="setup.dat short"; fresh; head -c 60 "$root/d/setup.dat" >"$root/s" && mv "$root/s" "$root/d/setup.dat"
-run 1 "Error # 62 in line # 222 ." "^setup.dat has [0-9]* lines, it needs 19: copy it again from the sample in "; old_lists_kept
+run 1 "Error # 62 in line # 222 ." "^setup.dat has [0-9]* lines, it needs 19: copy the sample over it (cp .*/setup.dat $d/setup.dat) "; old_lists_kept
 
 case="tornado path missing"; fresh; sed -i '1s/.*/nowhere\r/' "$root/d/setup.dat"
 run 1 "Error # 76 in line # 222 ." "^the Tornado directory $d/nowhere does not exist (No such file or directory): line 1 of $d/setup.dat"; old_lists_kept
