@@ -10,7 +10,8 @@
 // driver would show it.
 //
 // Input: which setup.dat, options (bit 0: the disk fills after the number
-// of bytes in the next byte), then the keys.
+// of bytes in the next byte; bit 1: the file system names its files in
+// UTF-8, so the path is stored and shown so), then the keys.
 
 #include <algorithm>
 #include <csignal>
@@ -52,7 +53,8 @@ const std::string kSetupFiles[] = {
 constexpr std::size_t kSetupFileCount = sizeof kSetupFiles / sizeof kSetupFiles[0];
 
 // The saved file loads and saves to the same bytes, and the form shows it.
-void checkSavedFile(mervo::MemoryFileSystem& fs, const mervo::TextScreen& screen) {
+void checkSavedFile(mervo::MemoryFileSystem& fs, const mervo::TextScreen& screen,
+                    mervo::PathEncoding encoding) {
   const std::string saved = fs.contents(mervo::kSetupFileName);
   mervo::MemoryFileSystem again;
   again.addFile(mervo::kSetupFileName, saved);
@@ -62,7 +64,7 @@ void checkSavedFile(mervo::MemoryFileSystem& fs, const mervo::TextScreen& screen
         "a saved setup.dat loads and saves to the same bytes");
 
   for (int row = mervo::kPathRow; row <= mervo::kLastTextRow; ++row) {
-    const std::string& value = config.lines[static_cast<std::size_t>(row - mervo::kPathRow)];
+    const std::string value = mervo::textFieldCells(config, row, encoding);
     const std::size_t shown = std::min<std::size_t>(value.size(), mervo::kTextWidth);
     check(mervo::toLowerAscii(screen.rowText(row).substr(mervo::kTextColumn - 1, shown)) ==
               mervo::toLowerAscii(value.substr(0, shown)),
@@ -85,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& original = kSetupFiles[input.byte() % kSetupFileCount];
   const std::uint8_t options = input.byte();
   const bool diskFull = (options & 1) != 0;
+  const auto encoding = (options & 2) != 0 ? mervo::PathEncoding::Utf8 : mervo::PathEncoding::Bytes;
   const std::uint8_t room = input.byte();
 
   mervo::fuzz::CountingFileSystem fs;
@@ -95,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   mervo::TextScreen screen(&keys);
 
   const auto [returned, failure] =
-      mervo::fuzz::runEditor([&] { mervo::runSetupEditor(screen, faulty); }, screen, fs);
+      mervo::fuzz::runEditor([&] { mervo::runSetupEditor(screen, faulty, {}, encoding); }, screen, fs);
   const bool changed = fs.contents(mervo::kSetupFileName) != original;
   if (!keys.hasKeyCode(mervo::kKeyF10)) {
     check(fs.creates() == 0, "no file begun without a save key");
@@ -106,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(!changed, "a failed save leaves setup.dat as it was");
     mervo::showRunError(screen, *failure, mervo::kLocationOutput);
   } else if (returned) {
-    if (fs.creates() > 0) checkSavedFile(fs, screen);
+    if (fs.creates() > 0) checkSavedFile(fs, screen, encoding);
     mervo::showClosingScreen(screen);
   }
   mervo::fuzz::checkScreen(screen);

@@ -6,5 +6,12 @@ cd "$(dirname "$0")/.."
 dir=${1:-build}
 shift || true
 "$(dirname "$0")/ensure-packages.sh"
+# cmake's own report is long and the same each time; a failure still shows
+# on stderr.
+echo "==> configuring $dir/ (cmake)"
 cmake -S . -B "$dir" -G Ninja -DMERVO_WERROR=ON "$@" >/dev/null
+# Ninja shows one progress line a step ([12/211] Building CXX object ...),
+# kept on one line of a terminal, and the compiler's command only when it
+# fails.
+echo "==> building $dir/ (cmake --build, ninja)"
 cmake --build "$dir" -j "$(nproc)"

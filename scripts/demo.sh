@@ -3,9 +3,11 @@
 # on it, then shows what it wrote.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh build >/dev/null
+scripts/build.sh build
+echo "==> making the demo directory demo/ (build/tools/make_demo)"
 rm -rf demo
 build/tools/make_demo demo
+echo "==> running mervo DO in demo/"
 (cd demo && ../build/src/mervo DO)
 show() {  # a list file, code page 437 shown as UTF-8, CR LF as plain line ends
   echo "==== demo/tornado/mervo/$1 ===="

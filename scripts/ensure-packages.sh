@@ -19,10 +19,12 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
-  echo "Installing: ${missing[*]}"
+  # apt-get -q: a line per download and per package set up, no progress bars.
+  echo "==> installing packages: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  apt-get -q update
+  apt-get -q install -y --no-install-recommends "${missing[@]}"
+  echo "==> packages installed"
 else
   echo "These Debian packages are missing: ${missing[*]}" >&2
   echo "Install them with:  sudo apt-get install ${missing[*]}" >&2

@@ -14,6 +14,7 @@ jobs=$(nproc)
 as_ordinary_user() {
   [ "$(id -u)" = 0 ] || return 0
   local place status=0
+  echo "==> running the real file system's tests of $1/ once more as nobody"
   place=$(mktemp -d)
   install -m 755 "$1/src/platform_tests" "$place/"
   chown nobody: "$place"
@@ -28,15 +29,19 @@ as_ordinary_user() {
 }
 
 scripts/build.sh build
+echo "==> checking the format (clang-format)"
 scripts/check_format.sh
+echo "==> running the tests of build/ (ctest)"
 ctest --test-dir build --output-on-failure -j "$jobs"
 as_ordinary_user build
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 scripts/build.sh build-sanitize -DMERVO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+echo "==> running the tests of build-sanitize/ (ctest, ASan and UBSan)"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 as_ordinary_user build-sanitize
 
 # Last: every fuzz target for FUZZ_SECONDS (default 60) from its seed corpus.
+echo "==> fuzzing (scripts/fuzz.sh)"
 scripts/fuzz.sh

@@ -34,8 +34,9 @@ bool isTextRow(int row) {
 
 class SetupEditor {
  public:
-  SetupEditor(TextScreen& screen, FileSystem& fs, SetupConfig& config, SaveFailureNotice& notice)
-      : screen_(screen), fs_(fs), config_(config), notice_(notice) {}
+  SetupEditor(TextScreen& screen, FileSystem& fs, SetupConfig& config, SaveFailureNotice& notice,
+              PathEncoding pathEncoding)
+      : screen_(screen), fs_(fs), config_(config), notice_(notice), pathEncoding_(pathEncoding) {}
 
   // Runs the key loop; true when setup.dat was saved.
   bool run() {
@@ -123,11 +124,14 @@ class SetupEditor {
     // An entry that runs past its field, or is refused and asked again on
     // the rows below, leaves its echo over the frame.
     restoreCells(screen_, before);
+    // The path is stored as the file system's bytes of what was typed; the
+    // access levels are the cells' bytes as typed.
+    if (row_ == kPathRow) typed = pathFromCells(typed, pathEncoding_);
     textValue() = typed.empty() ? remembered : typed;
     // Shown as stored: on Linux the case of a path matters, and a SysOp
     // retypes what he sees. The field has room for 42 characters; a longer
     // value is kept whole in setup.dat and shown by its start.
-    std::string shown = textValue().substr(0, kTextWidth);
+    std::string shown = initialFieldText(textFieldCells(config_, row_, pathEncoding_));
     shown.resize(kTextWidth, ' ');
     write(kHighlightForeground, kHighlightBackground, shown);
     savedFieldText_ = shown;
@@ -145,6 +149,7 @@ class SetupEditor {
   FileSystem& fs_;
   SetupConfig& config_;
   SaveFailureNotice& notice_;
+  const PathEncoding pathEncoding_;
   int row_ = kPathRow;
   int column_ = kTextColumn;
   // What the highlighted field showed before it was highlighted.
@@ -153,12 +158,13 @@ class SetupEditor {
 
 }  // namespace
 
-bool runSetupEditor(TextScreen& screen, FileSystem& fs, const SaveFailureWords& words) {
+bool runSetupEditor(TextScreen& screen, FileSystem& fs, const SaveFailureWords& words,
+                    PathEncoding pathEncoding) {
   SetupConfig config = loadSetupConfig(fs);
   fs.checkReplaceable(kSetupFileName);
-  drawSetupForm(screen, config);
+  drawSetupForm(screen, config, pathEncoding);
   SaveFailureNotice notice(words);
-  return SetupEditor(screen, fs, config, notice).run();
+  return SetupEditor(screen, fs, config, notice, pathEncoding).run();
 }
 
 }  // namespace mervo

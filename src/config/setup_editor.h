@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "files/file_system.h"
+#include "text/path_text.h"
 #include "text/save_failure_notice.h"
 #include "text/text_screen.h"
 
@@ -19,7 +20,10 @@ extern const std::array<std::string_view, 11> setupHelpTexts;
 // loop: F10 saves setup.dat whole and returns, Esc returns without writing
 // anything. A save that fails keeps the form open with the edits and shows
 // `words` for it; Esc after it throws that failure. The screen is left as
-// it stands. Returns whether setup.dat was saved.
-bool runSetupEditor(TextScreen& screen, FileSystem& fs, const SaveFailureWords& words = {});
+// it stands. Returns whether setup.dat was saved. `pathEncoding` is how
+// the file system names its files: the path is stored in it as typed, and
+// shown from it.
+bool runSetupEditor(TextScreen& screen, FileSystem& fs, const SaveFailureWords& words = {},
+                    PathEncoding pathEncoding = PathEncoding::Bytes);
 
 }  // namespace mervo

@@ -60,6 +60,52 @@ TEST_F(SetupEditorTest, AnEntryIsStoredTrimmedAsTypedAndShownAsStored) {
   }
 }
 
+// The path is a Linux path: in a UTF-8 locale a letter typed as its code
+// page cell (the terminal gives the cell 0x84 for a typed a umlaut) is
+// stored as UTF-8, and a stored path shows as the cells of its characters.
+// The stored bytes change only when the path is typed anew.
+TEST_F(SetupEditorTest, UnderUtf8ThePathIsStoredAsTheFileSystemNamesIt) {
+  const auto utf8 = PathEncoding::Utf8;
+  const auto bytes = PathEncoding::Bytes;
+  // "/srv/tornädo" as cells (and old setup.dat bytes), and in UTF-8.
+  const std::string cells = std::string("/srv/torn\x84") + "do";
+  const std::string named = std::string("/srv/torn\xC3\xA4") + "do";
+  struct Case {
+    std::string name;
+    PathEncoding encoding;
+    int row;
+    std::string before, keys, stored, shown;
+  } cases[] = {
+      {"an a umlaut typed", utf8, 2, "C:\\TORNADO", kEnterKey + cells, named, cells},
+      {"o, u umlaut, sharp s and e acute typed", utf8, 2, "C:\\TORNADO", kEnterKey + "/\x94\x81\xE1\x82 x ",
+       "/\xC3\xB6\xC3\xBC\xC3\x9F\xC3\xA9 x", "/\x94\x81\xE1\x82 x"},
+      {"a UTF-8 path shown as stored", utf8, 2, named, "", named, cells},
+      {"42 characters in 43 bytes fill the field", utf8, 2, std::string(41, '/') + "\xC3\xA4", "",
+       std::string(41, '/') + "\xC3\xA4", std::string(41, '/') + "\x84"},
+      {"a character without a glyph", utf8, 2, "/srv/\xE4\xB8\xAD/t", "", "/srv/\xE4\xB8\xAD/t", "/srv/?/t"},
+      {"old code page bytes shown as ? and kept", utf8, 2, cells, "", cells, "/srv/torn?do"},
+      {"old code page bytes kept by an empty entry", utf8, 2, cells, kEnterKey, cells, "/srv/torn?do"},
+      {"old code page bytes typed anew", utf8, 2, cells, kEnterKey + cells, named, cells},
+      {"an access level stays bytes", utf8, 3, named, kDownKey + kEnterKey + "\x8E!", "\x8E!", "\x8E!"},
+      {"not UTF-8: the path stays bytes", bytes, 2, "C:\\TORNADO", kEnterKey + cells, cells, cells},
+      {"not UTF-8: UTF-8 shown byte by byte", bytes, 2, named, "", named, named},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines = kSampleLines;
+    lines[0] = c.before;
+    fs.addFile("setup.dat", crlfLines(lines));
+    screen = TextScreen();
+    pathEncoding = c.encoding;
+    const bool edited = !c.keys.empty();
+    run(c.keys + (edited ? kEnterKey : "") + kF10Key);
+    lines[static_cast<std::size_t>(c.row - 2)] = c.stored;
+    EXPECT_EQ(fs.contents("setup.dat"), crlfLines(lines));
+    EXPECT_EQ(text(c.row, 35, 42), padded(c.shown));
+    EXPECT_EQ(highlight(), std::to_string(c.row) + ":35-76");
+  }
+}
+
 TEST_F(SetupEditorTest, AnEditedFieldShowsItsNewTextInMagentaWhenLeft) {
   run(kEnterKey + "  New\\PATH " + kEnterKey + kDownKey + kEscKey);
   EXPECT_EQ(text(2, 35, 42), padded("New\\PATH"));

@@ -9,29 +9,12 @@
 #include <vector>
 
 #include "testing/fault_injecting_file_system.h"
+#include "testing/picture_log.h"
 #include "testing/run_error_checks.h"
 #include "testing/setup_editor_fixture.h"
 
 namespace mervo {
 namespace {
-
-// Hands out keys one at a time and keeps the picture as it stood each time
-// a key was asked for.
-class PictureLog : public ScreenBackend {
- public:
-  explicit PictureLog(std::vector<std::string> keys) : keys_(std::move(keys)) {}
-  void show(const ScreenPicture&) override {}
-  std::string waitKey(const ScreenPicture& picture) override {
-    shots.push_back(picture);
-    return keys_.at(shots.size() - 1);
-  }
-  void beep() override {}
-
-  std::vector<ScreenPicture> shots;
-
- private:
-  std::vector<std::string> keys_;
-};
 
 std::string threeLines(const RunError& error) {
   return "error " + std::to_string(error.number()) + " in words\nwhat to do about it\na third line\n";

@@ -113,9 +113,9 @@ void drawUnitsAndTens(TextScreen& screen) {
   }
 }
 
-void drawValues(TextScreen& screen, const SetupConfig& config) {
+void drawValues(TextScreen& screen, const SetupConfig& config, PathEncoding encoding) {
   for (int row = kPathRow; row <= kLastTextRow; ++row) {
-    put(screen, row, kTextColumn, kValueColor, initialFieldText(config.lines[row - kPathRow]));
+    put(screen, row, kTextColumn, kValueColor, initialFieldText(textFieldCells(config, row, encoding)));
   }
   for (int pair = 0; pair < kPairCount; ++pair) {
     for (bool coSysop : {false, true}) {
@@ -134,14 +134,19 @@ std::string initialFieldText(std::string_view value) {
   return shown;
 }
 
-void drawSetupForm(TextScreen& screen, const SetupConfig& config) {
+std::string textFieldCells(const SetupConfig& config, int row, PathEncoding encoding) {
+  const std::string& value = config.lines[static_cast<std::size_t>(row - kPathRow)];
+  return row == kPathRow ? cellsOfPath(value, encoding) : value;
+}
+
+void drawSetupForm(TextScreen& screen, const SetupConfig& config, PathEncoding encoding) {
   drawLegend(screen);
   drawFrames(screen);
   drawLabels(screen);
   drawColouredWords(screen);
   drawUnitsAndTens(screen);
   writeHelpText(screen, setupHelpTexts[0]);
-  drawValues(screen, config);
+  drawValues(screen, config, encoding);
 }
 
 }  // namespace mervo

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "config/setup_config.h"
+#include "text/path_text.h"
 #include "text/text_screen.h"
 
 namespace mervo {
@@ -39,8 +40,13 @@ inline bool flagIsOn(std::string_view flag) {
 // the frame whole.
 std::string initialFieldText(std::string_view value);
 
+// The cells the value of text field `row` shows as, before its field cuts
+// it: the path (a Linux path, in the file system's bytes) as the cells of
+// its characters, the access levels as held.
+std::string textFieldCells(const SetupConfig& config, int row, PathEncoding encoding);
+
 // Draws the whole form with help text 1 and every value, as it stands when
 // the editor starts (without the highlight).
-void drawSetupForm(TextScreen& screen, const SetupConfig& config);
+void drawSetupForm(TextScreen& screen, const SetupConfig& config, PathEncoding encoding);
 
 }  // namespace mervo

@@ -1,6 +1,25 @@
 #include "files/file_system.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace mervo {
+
+namespace {
+
+// A night writes some twenty files into three or four directories.
+void syncPlacements(std::span<OutputFile* const> files) {
+  std::vector<std::string> synced;
+  for (OutputFile* file : files) {
+    std::string directory = file->placedDirectory();
+    if (directory.empty() || std::find(synced.begin(), synced.end(), directory) != synced.end()) continue;
+    file->syncPlacement();
+    synced.push_back(std::move(directory));
+  }
+}
+
+}  // namespace
 
 void commitTogether(std::span<OutputFile* const> files) {
   // Whatever can fail in the ordinary way (a full disk above all) fails
@@ -14,6 +33,7 @@ void commitTogether(std::span<OutputFile* const> files) {
     while (placed > 0) files[--placed]->takeBack();
     throw;
   }
+  syncPlacements(files);
   for (OutputFile* file : files) file->release();
 }
 

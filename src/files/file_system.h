@@ -60,6 +60,12 @@ class OutputFile {
   virtual void takeBack() noexcept = 0;
   // After putInPlace: the old file kept aside is let go.
   virtual void release() noexcept = 0;
+  // After putInPlace: the directory whose entry the rename changed, and the
+  // flush that makes that entry survive a crash. One flush covers every
+  // rename in the directory, so a group flushes each directory once; a
+  // file with nothing to flush names no directory.
+  virtual std::string placedDirectory() const { return {}; }
+  virtual void syncPlacement() noexcept {}
 };
 
 // Commits `files` as one: prepares every file, then puts them in place one

@@ -175,7 +175,7 @@ class PosixOutputFile : public OutputFile {
     if (stage_ == Stage::placed) release();
     if (stage_ == Stage::finished) return;
     prepare();
-    if (!direct_) renameIntoPlace();
+    if (!direct_) renameIntoPlace(true);
     stage_ = Stage::finished;
   }
 
@@ -190,9 +190,17 @@ class PosixOutputFile : public OutputFile {
         failure_ = error;
         throw;
       }
-      renameIntoPlace();
+      renameIntoPlace(false);
     }
     stage_ = Stage::placed;
+  }
+
+  std::string placedDirectory() const override {
+    return direct_ || stage_ != Stage::placed ? std::string() : parentDirectory(target_);
+  }
+
+  void syncPlacement() noexcept override {
+    if (!direct_ && stage_ == Stage::placed) syncDirectory(parentDirectory(target_));
   }
 
   void takeBack() noexcept override {
@@ -276,8 +284,9 @@ class PosixOutputFile : public OutputFile {
     }
   }
 
-  // A failure leaves the old file in place, and no kept copy of it.
-  void renameIntoPlace() {
+  // A failure leaves the old file in place, and no kept copy of it. A
+  // group flushes the directory once all its files are in place.
+  void renameIntoPlace(bool syncNow) {
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
       int err = errno;
       if (!kept_.empty()) ::unlink(kept_.c_str());
@@ -285,7 +294,7 @@ class PosixOutputFile : public OutputFile {
       fail(createErrorNumber(err), err);
     }
     temporary_.clear();
-    syncDirectory(parentDirectory(target_));
+    if (syncNow) syncDirectory(parentDirectory(target_));
   }
 
   // Leaves the old file as it was and nothing of ours behind.

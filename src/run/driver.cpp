@@ -122,7 +122,7 @@ void runMode(RunMode mode, TextScreen& screen, ProgramIo& io, ErrorLocation& loc
   switch (mode) {
     case RunMode::SetupEditor:
       location.set(kLocationOutput);
-      saved = runSetupEditor(screen, io.fs, saveFailureWords(mode, io, location));
+      saved = runSetupEditor(screen, io.fs, saveFailureWords(mode, io, location), io.pathEncoding);
       break;
     case RunMode::ScriptEditor:
       location.set(kLocationOutput);

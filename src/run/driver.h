@@ -12,6 +12,7 @@
 #include "base/pending_signal.h"
 #include "files/file_system.h"
 #include "run/list_run.h"
+#include "text/path_text.h"
 #include "text/text_screen.h"
 
 namespace mervo {
@@ -60,6 +61,9 @@ struct ProgramIo {
   std::string madeAt = {};
   // The time and local calendar the history's periods follow.
   HistoryInputs historyInputs = {};
+  // How the file system names its files, as the terminal's locale says:
+  // the setup editor stores the path typed in it so.
+  PathEncoding pathEncoding = PathEncoding::Bytes;
 };
 
 inline constexpr int kExitSuccess = 0;

@@ -10,6 +10,7 @@
 #include "testing/bbs_fixture.h"
 #include "testing/fault_injecting_file_system.h"
 #include "testing/memory_file_system.h"
+#include "testing/picture_log.h"
 
 namespace mervo {
 namespace {
@@ -130,24 +131,6 @@ TEST(Driver, LeavingAnEditorShowsTheClosingScreen) {
   EXPECT_NE(run.screen.rowText(16).find("Pelvane 1.00"), std::string::npos);
 }
 
-// Hands out keys one at a time and keeps the picture as it stood each time
-// a key was asked for.
-class KeyLog : public ScreenBackend {
- public:
-  explicit KeyLog(std::vector<std::string> keys) : keys_(std::move(keys)) {}
-  void show(const ScreenPicture&) override {}
-  std::string waitKey(const ScreenPicture& picture) override {
-    shots.push_back(picture);
-    return keys_.at(shots.size() - 1);
-  }
-  void beep() override {}
-
-  std::vector<ScreenPicture> shots;
-
- private:
-  std::vector<std::string> keys_;
-};
-
 // While the editor stays open after a failed save, its words send the SysOp
 // to F10; once he has left it with Esc, the trap's words send him to run
 // mervo again.
@@ -156,7 +139,7 @@ TEST(Driver, AnOpenEditorsWordsSayToPressF10Again) {
   memory.addFile("setup.dat", kSetupDat);
   FaultInjectingFileSystem fs(memory);
   fs.diskFullAfter(0);
-  KeyLog log({std::string("\0D", 2), "\x1b"});
+  PictureLog log({std::string("\0D", 2), "\x1b"});
   TextScreen screen(&log);
   std::ostringstream out, err;
   ProgramIo io{fs, true, out, err, [] { return 0; }};
@@ -310,6 +293,55 @@ TEST(Driver, SaysWhatWasDoneInTheSpellingOnTheDisk) {
     EXPECT_EQ(runProgram(command, screen, io), kExitSuccess) << err.str();
     EXPECT_EQ(io.doneWords, std::string(command) == "DO" ? "1 user: nine lists written to /bbs/MERVO\n"
                                                          : "SETUP.DAT not changed\n");
+  }
+}
+
+// A path typed with a non-ASCII letter is the directory's own name when
+// the terminal's locale is UTF-8: the next list run enters it, or names it
+// as typed when it is not there. Elsewhere the typed byte is stored as it
+// is, and the words show it as a byte.
+TEST(Driver, APathTypedInSetupIsTheDirectoryTheNextListRunEnters) {
+  const std::string named = std::string("/srv/torn\xC3\xA4") + "do";
+  const std::string typed = std::string("\r/srv/torn\x84") + "do\r" + std::string("\0D", 2);
+  struct Case {
+    std::string name;
+    PathEncoding encoding;
+    std::string tree;
+    int status;
+    std::string done, words;
+  } cases[] = {
+      {"UTF-8", PathEncoding::Utf8, named, kExitSuccess,
+       "1 user: nine lists written to " + named + "/mervo\n", ""},
+      {"UTF-8, the directory not there", PathEncoding::Utf8, "/bbs", kExitTrapped, "",
+       "the Tornado directory " + named + " does not exist"},
+      {"bytes", PathEncoding::Bytes, named, kExitTrapped, "",
+       "the Tornado directory /srv/torn\\x84do does not exist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fs = bbs()
+                              .startIn("/home")
+                              .tornadoAt(c.tree)
+                              .setupLine(1, "/bbs")
+                              .usersTor(std::string(624, '\0'))
+                              .build();
+    std::ostringstream out, err;
+    ProgramIo setup{fs, true, out, err, [] { return 0; }};
+    setup.pathEncoding = c.encoding;
+    TextScreen screen;
+    screen.queueKeys(typed);
+    ASSERT_EQ(runProgram("SETUP", screen, setup), kExitSuccess) << setup.trappedWords;
+    fs.changeDirectory("/home");
+    ProgramIo list{fs, true, out, err, [] { return 0; }};
+    list.surroundings.currentDirectory = [&fs] { return fs.currentDirectory(); };
+    TextScreen closing;
+    EXPECT_EQ(runProgram("DO", closing, list), c.status) << list.trappedWords;
+    EXPECT_EQ(list.doneWords, c.done);
+    if (c.words.empty()) {
+      EXPECT_EQ(list.trappedWords, "");
+    } else {
+      EXPECT_NE(list.trappedWords.find(c.words), std::string::npos) << list.trappedWords;
+    }
   }
 }
 

@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
   TextScreen screen(terminal.get());
   ProgramIo io{fs, terminal != nullptr || (listRun && terminalThere), std::cout, std::cerr, pendingSignal};
   io.surroundings = {startDirectory, userName(), currentDirectory, mountPointOf, pathAccessOf};
+  if (terminal) io.pathEncoding = terminal->pathEncoding();
   io.madeAt = timeNow();
   const PosixLocalCalendar calendar;
   io.historyInputs.calendar = &calendar;

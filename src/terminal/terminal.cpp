@@ -420,6 +420,10 @@ void Terminal::beep() {
   if (!state_->closed) ::beep();
 }
 
+PathEncoding Terminal::pathEncoding() const {
+  return state_->unicode ? PathEncoding::Utf8 : PathEncoding::Bytes;
+}
+
 void Terminal::close(const ScreenPicture& last) {
   State& s = *state_;
   if (s.closed) return;

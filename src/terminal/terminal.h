@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/pending_signal.h"
+#include "text/path_text.h"
 #include "text/text_screen.h"
 
 namespace mervo {
@@ -43,6 +44,9 @@ class Terminal : public ScreenBackend {
   // ahead where keys were read. Idempotent; the destructor does it with
   // the screen shown last.
   void close(const ScreenPicture& last);
+  // How the locale writes the file system's names: UTF-8 when the terminal
+  // types and shows Unicode, else bytes (and only ASCII can be typed).
+  PathEncoding pathEncoding() const;
 
   struct State;
 

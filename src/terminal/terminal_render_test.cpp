@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <string>
 
 #include "testing/marker_attributes.h"
 
@@ -51,13 +51,27 @@ TEST(RenderRows, NothingShownMeansNothingPrinted) {
   EXPECT_EQ(renderRows(screen, kSixteen, kStrings, true), "");
 }
 
+// The text without the test strings' {name} markers.
+std::string withoutMarkers(const std::string& text) {
+  std::string plain;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t close = text[i] == '{' ? text.find('}', i) : std::string::npos;
+    if (close == std::string::npos) {
+      plain += text[i];
+    } else {
+      i = close;
+    }
+  }
+  return plain;
+}
+
 TEST(RenderCells, EveryByteIsAGlyphNeverAControlCode) {
   TextScreen screen;
   for (int byte = 0; byte < 80; ++byte)
     screen.writeText(std::string(1, static_cast<char>(byte < 32 ? byte : byte + 96)));
   for (bool utf8 : {true, false}) {
     std::string text = renderCells(screen, 1, 1, 80, kSixteen, kStrings, utf8);
-    text = std::regex_replace(text, std::regex("\\{[0-9a-zA-Z]*\\}"), "");
+    text = withoutMarkers(text);
     for (unsigned char c : text) EXPECT_GE(c, 0x20) << "utf8 " << utf8;
   }
   EXPECT_EQ(renderCells(screen, 1, 1, 5, kSixteen, kStrings, true),

@@ -289,6 +289,12 @@ class FaultInjectingFileSystem : public FileSystem {
     void release() noexcept override {
       if (inner_) inner_->release();
     }
+    std::string placedDirectory() const override {
+      return inner_ ? inner_->placedDirectory() : std::string();
+    }
+    void syncPlacement() noexcept override {
+      if (inner_) inner_->syncPlacement();
+    }
 
    private:
     template <typename Action>

@@ -55,7 +55,7 @@ class SetupEditorTest : public ::testing::Test {
   // Runs the editor on `keys`; the script must end with Esc or F10.
   void run(const std::string& keys) {
     screen.queueKeys(keys);
-    runSetupEditor(screen, fs);
+    runSetupEditor(screen, fs, {}, pathEncoding);
   }
 
   std::string text(int row, int column, int width) const {
@@ -93,6 +93,9 @@ class SetupEditorTest : public ::testing::Test {
 
   MemoryFileSystem fs;
   TextScreen screen;
+  // How the file system names its files: as on a terminal that is not
+  // UTF-8 unless a test says otherwise.
+  PathEncoding pathEncoding = PathEncoding::Bytes;
 };
 
 }  // namespace mervo

@@ -9,6 +9,7 @@
 #include "testing/history_view.h"
 #include "testing/memory_file_system.h"
 #include "testing/top_records.h"
+#include "testing/web_board.h"
 #include "testing/web_page_entries.h"
 #include "web/html_text.h"
 #include "web/page_faces.h"
@@ -31,44 +32,13 @@ constexpr ListId kLists[] = {{TopListKey::topcall, "topcall"}, {TopListKey::topc
                              {TopListKey::topulkb, "topulkb"}};
 
 // A board of `records` scanned as the list run scans it.
-class WebPageTest : public ::testing::Test {
+class WebPageTest : public web_test::WebBoardTest {
  protected:
-  void scan(const std::vector<UserRecord>& records) {
-    tables = std::make_unique<TopTables>(static_cast<std::int64_t>(records.size()));
-    std::int64_t i = 0;
-    for (const UserRecord& record : records) {
-      statistics.accumulate(record, setup);
-      tables->offer(++i, record, setup);
-    }
-    facts = WebPageFacts{statistics.statFigures(i), tables.get(), "2026-12-24T00:10:05+0100"};
-  }
   std::string page() const { return webPageBytes(settings, facts); }
-
-  ListRunSetup setup = top_test::everyoneCounted();
-  WebSettings settings;
-  Statistics statistics;
-  std::unique_ptr<TopTables> tables;
-  WebPageFacts facts;
 };
 
 std::vector<UserRecord> demoBoard() {
-  std::vector<UserRecord> records = {
-      makeRecord("Jonas Petraitis",
-                 {.calls = 1543, .ulFiles = 412, .dlFiles = 97, .messages = 2210, .cps = 3400}, 255),
-      makeRecord("Ruta \x8E\x94\x81", {.calls = 877, .dlFiles = 260, .dlKBytes = 133120, .cps = 2900}, 200),
-      makeRecord("", {.calls = 3}),
-      makeRecord("Broken\x01Record", {.calls = -5, .ulFiles = 7, .messages = -3, .cps = -100}, 0xFFFF),
-  };
-  for (int i = 0; i < 14; ++i) {
-    records.push_back(makeRecord("User " + std::to_string(i), {.calls = 40 + 17 * (i % 5),
-                                                               .ulFiles = i % 3,
-                                                               .dlFiles = 9,
-                                                               .ulKBytes = 347 * (i % 4),
-                                                               .dlKBytes = 512 * (i % 6),
-                                                               .messages = 5 * i,
-                                                               .cps = 1200 + 50 * i}));
-  }
-  return records;
+  return web_test::sampleBoard(14, 9);
 }
 
 TEST_F(WebPageTest, HoldsExactlyTheEntriesOfTheSevenListFiles) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The setup editor on a real terminal: edit the path and a flag and save
-# with F10, edit and leave with Esc without writing, and a missing or short
-# setup.dat ending in the error trap before anything is drawn.
+# with F10, edit and leave with Esc without writing, a path typed with a
+# non-ASCII letter in a UTF-8 locale that the next list run enters, and a
+# missing or short setup.dat ending in the error trap before anything is
+# drawn.
 mervo=$1
 source "$(dirname "$0")/lib.sh"
 
@@ -59,6 +61,33 @@ check_eq "exit status after Esc" "$E2E_STATUS" 0
 check "terminal modes restored after Esc" e2e_stty_kept
 check_eq "file not replaced" "$(stat -c %i "$dir/setup.dat")" "$inode_before"
 check "file unchanged" cmp -s "$dir/setup.dat" <(sample)
+
+# --- A path with an a umlaut, typed in a UTF-8 locale (lib.sh sets
+# C.UTF-8): stored as the directory's UTF-8 name, shown back as typed, and
+# the next list run writes its lists there.
+fresh_file
+tornado="$dir/tornädo"
+mkdir -p "$tornado/mervo"
+head -c 624 /dev/zero >"$tornado/users.tor"
+e2e_run "cd '$dir' && '$mervo' SETUP"
+check "form drawn for the umlaut" e2e_wait_for 'Path to Tornado User List'
+e2e_keys Enter
+e2e_text "$tornado"
+e2e_keys Enter
+check "typed umlaut shown" e2e_wait_for "│ $tornado "
+e2e_keys F10
+check "editor ended after the umlaut" e2e_wait_done
+check_eq "exit status after saving the umlaut" "$E2E_STATUS" 0
+check "path stored in UTF-8" cmp -s "$dir/setup.dat" \
+  <(crlf "$tornado" 255 254 1 1 0 0 1 1 1 1 1 1 1 1 1 1 1 1)
+e2e_run "cd '$dir' && '$mervo' SETUP"
+check "stored umlaut shown at start" e2e_wait_for "│ $tornado "
+e2e_keys Escape
+check "editor left after showing the umlaut" e2e_wait_done
+(cd "$dir" && "$mervo" DO </dev/null >"$E2E_TMP/do.out" 2>"$E2E_TMP/do.err")
+check_eq "DO enters the directory typed" "$?" 0
+check "DO wrote its lists there" test -s "$tornado/mervo/users.lst" -a -s "$tornado/mervo/topcall.lst"
+check_eq "DO said nothing" "$(cat "$E2E_TMP/do.out" "$E2E_TMP/do.err")" ""
 
 # --- Missing or short setup.dat: the general error message, nothing drawn.
 fresh_file

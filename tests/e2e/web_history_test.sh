@@ -10,17 +10,8 @@
 # <build>/e2e-artefacts/web_history/ for a look.
 set -u
 build=$2
-failures=0
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-artefacts=$build/e2e-artefacts/web_history
-rm -rf "$artefacts"
-mkdir -p "$artefacts"
-export LC_ALL=C.UTF-8
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
 . "$(dirname "$0")/web_lib.sh"
+web_start web_history
 web_browser
 
 "$build/tools/web_sample" "$root" || { echo "FAIL: web_sample"; exit 1; }

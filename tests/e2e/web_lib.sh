@@ -1,12 +1,26 @@
 # Helpers for the tests that look at a web page in headless Chromium.
-# Source it after setting $root (a scratch directory) and $artefacts.
 #
+#   web_start NAME            a scratch directory $root (gone at exit), an
+#                             empty <build>/e2e-artefacts/NAME as $artefacts
+#                             ($build must be set), $failures and fail
 #   web_browser               sets $browser, or exits 77 when there is none
 #   framed FILE W H [SCRIPT]  a page holding FILE in a frame W by H pixels
 #                             (Chromium's window is never narrower than 500),
 #                             and a checking script beside the frame
 #   chromium_run W H ARGS...  Chromium on a fresh profile, window W by H
 #   findings_of DOM           the lines the checking script wrote, unescaped
+
+web_start() {
+  failures=0
+  root=$(mktemp -d)
+  trap 'rm -rf "$root"' EXIT
+  artefacts=$build/e2e-artefacts/$1
+  rm -rf "$artefacts"
+  mkdir -p "$artefacts"
+  export LC_ALL=C.UTF-8
+}
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 web_browser() {
   browser=$(command -v chromium || command -v chromium-browser || true)

@@ -12,17 +12,8 @@
 set -u
 mervo=$1
 build=$2
-failures=0
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-artefacts=$build/e2e-artefacts/web_page
-rm -rf "$artefacts"
-mkdir -p "$artefacts"
-export LC_ALL=C.UTF-8
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
 . "$(dirname "$0")/web_lib.sh"
+web_start web_page
 web_browser
 
 # --- The demo board, one hostile caller more, and a page asked for.
