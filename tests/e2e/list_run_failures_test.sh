@@ -135,8 +135,10 @@ grep -qE "create /nowhere|mkdir /nowhere" "$root/err" && fail "advises creating 
 # Too few open files: the limit is named, not a missing file or directory.
 # How many the run has left depends on what the shell passes on; of the
 # limits tried, those the loader gets past and the run does not, count.
+# (The sanitizers need files of their own to report with: not under them.)
 limited=0
-for files in 5 6 7 8; do
+nm "$mervo" 2>/dev/null | grep -q __asan_init && limits_tried="" || limits_tried="5 6 7 8"
+for files in $limits_tried; do
   case="ulimit -n $files"; fresh
   (cd "$root/d" && ulimit -n "$files" && exec "$mervo" DO) </dev/null >"$root/out" 2>"$root/err"; status=$?
   [ "$status" -eq 1 ] || continue
@@ -145,7 +147,7 @@ for files in 5 6 7 8; do
   grep -qE "does not exist|check the disk" "$root/err" && fail "blames the disk: $(cat "$root/err")"
   old_lists_kept
 done
-case="ulimit -n"; [ "$limited" -gt 0 ] || fail "no limit of open files stopped a run"
+case="ulimit -n"; [ -z "$limits_tried" ] || [ "$limited" -gt 0 ] || fail "no limit of open files stopped a run"
 
 # The page past the file size limit (the demo's page is over 14 KiB, its
 # lists below): the limit is named, not a full disk.

@@ -323,14 +323,16 @@ check "meta byte probe ended" e2e_wait_done
 check_eq "a meta byte is the Alt key" "$(paste -sd'|' "$E2E_TMP/keys.meta")" "00 ff|71"
 
 # --- A terminal type without a terminfo entry: the words name it and the
-# way out, not a missing terminal.
-e2e_run "cd '$demo' && TERM=nonexistent '$mervo' SETUP 2>$E2E_TMP/err.term"
+# way out, not a missing terminal. (A curses start that fails keeps what it
+# had allocated for good: the sanitizer build's leak scan is off here.)
+no_leak_scan='ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"'
+e2e_run "cd '$demo' && $no_leak_scan TERM=nonexistent '$mervo' SETUP 2>$E2E_TMP/err.term"
 check "unknown TERM: editor refused" e2e_wait_done
 check_eq "unknown TERM: exit status" "$E2E_STATUS" 1
 check "unknown TERM: named" grep -qF "the terminal type TERM=nonexistent is unknown here (no terminfo entry" "$E2E_TMP/err.term"
 check "unknown TERM: the way out" grep -qF "TERM=xterm-256color" "$E2E_TMP/err.term"
 check "unknown TERM: no word of a missing terminal" test -z "$(grep -F "none is attached" "$E2E_TMP/err.term")"
-e2e_run "cd '$demo' && TERM=nonexistent '$mervo' DO 2>$E2E_TMP/err.term"
+e2e_run "cd '$demo' && $no_leak_scan TERM=nonexistent '$mervo' DO 2>$E2E_TMP/err.term"
 check "unknown TERM: list run ended" e2e_wait_done
 check_eq "unknown TERM: list run exit status" "$E2E_STATUS" 0
 check "unknown TERM: the list run says why no screen" grep -qF "TERM=nonexistent is unknown here" "$E2E_TMP/err.term"
