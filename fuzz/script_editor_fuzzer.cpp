@@ -103,10 +103,10 @@ void checkSavedFiles(mervo::MemoryFileSystem& fs, const mervo::TextScreen& scree
   check(screen.readCell(1 + mervo::kSettingRowOffset, mervo::kValueColumn) == (yes ? 'Y' : 'N'),
         "setting 1 shows the value saved");
   for (int setting = 2; setting <= mervo::kScriptSettingCount; ++setting) {
-    const std::string_view shown = mervo::shownValue(settings.setting(setting));
+    const std::string shown = mervo::shownValue(settings.setting(setting));
     check(screen.rowText(setting + mervo::kSettingRowOffset).substr(mervo::kValueColumn - 1, shown.size()) ==
               shown,
-          "a setting shows the start of the value saved");
+          "a setting shows the value saved, or its start marked as cut");
   }
 }
 

@@ -4,16 +4,15 @@
 // without a save key (code 68: F10 or a typed D) no file is even begun and
 // setup.dat is byte for byte as it was. A saved setup.dat is 19 lines that
 // load and save again to the same bytes, and the form showed what was
-// saved: every flag as Y or N, every text field the start of its value. With
-// a full disk injected, a save fails with error 61 and setup.dat stays as
-// it was. The closing screen or the error trap's message follows, as the
-// driver would show it.
+// saved: every flag as Y or N, every text field its value (the start of a
+// long one, marked as cut). With a full disk injected, a save fails with
+// error 61 and setup.dat stays as it was. The closing screen or the error
+// trap's message follows, as the driver would show it.
 //
 // Input: which setup.dat, options (bit 0: the disk fills after the number
 // of bytes in the next byte; bit 1: the file system names its files in
 // UTF-8, so the path is stored and shown so), then the keys.
 
-#include <algorithm>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -32,7 +31,6 @@
 #include "run/error_trap.h"
 #include "scripted_keys.h"
 #include "testing/fault_injecting_file_system.h"
-#include "text/text_format.h"
 
 namespace {
 
@@ -64,11 +62,9 @@ void checkSavedFile(mervo::MemoryFileSystem& fs, const mervo::TextScreen& screen
         "a saved setup.dat loads and saves to the same bytes");
 
   for (int row = mervo::kPathRow; row <= mervo::kLastTextRow; ++row) {
-    const std::string value = mervo::textFieldCells(config, row, encoding);
-    const std::size_t shown = std::min<std::size_t>(value.size(), mervo::kTextWidth);
-    check(mervo::toLowerAscii(screen.rowText(row).substr(mervo::kTextColumn - 1, shown)) ==
-              mervo::toLowerAscii(value.substr(0, shown)),
-          "a text field shows the start of the value saved");
+    const std::string shown = mervo::initialFieldText(mervo::textFieldCells(config, row, encoding));
+    check(screen.rowText(row).substr(mervo::kTextColumn - 1, shown.size()) == shown,
+          "a text field shows the value saved, or its start marked as cut");
   }
   for (int pair = 0; pair < mervo::kPairCount; ++pair) {
     for (bool coSysop : {false, true}) {

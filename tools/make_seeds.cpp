@@ -164,6 +164,25 @@ void readEntrySeeds() {
   put("read_entry", "ctrl_c", entry(5, 5, 0, 0x07, "abc\x03"));
 }
 
+// field_entry: row, column, width, colours, keys.
+Bytes fieldEntry(int row, int column, int width, int colours, const Bytes& keys) {
+  return byte(row - 1) + byte(column - 1) + byte(width - 1) + byte(colours) + keys;
+}
+
+void fieldEntrySeeds() {
+  put("field_entry", "path_field",
+      fieldEntry(2, 35, 42, 0x05, "/srv/" + repeat("tornado/", 8) + kHome + "\r"));
+  put("field_entry", "value_field",
+      fieldEntry(
+          3, 62, 8, 0x09,
+          "ABCDEFGHIJKL" + kHome + kRight + kRight + kIns + "xy" + kCtrlLeft + kDel + kEnd + "\x08\r"));
+  put("field_entry", "refused", fieldEntry(13, 62, 8, 0x09, "a,b\r" + kDel + "\r\"x\"y\r\x1bok\r"));
+  put("field_entry", "full",
+      fieldEntry(24, 1, 10, 0x07, repeat("0123456789", 26) + kHome + kCtrlEnd + "\t\r"));
+  put("field_entry", "row_end", fieldEntry(25, 76, 20, 0x1e, "abcdefgh" + kLeft + kLeft + "\x03"));
+  put("field_entry", "narrow", fieldEntry(1, 1, 2, 0x07, "abc" + kHome + kRight + kRight + kRight + "\r"));
+}
+
 // setup_editor: which setup.dat, options, room, keys.
 Bytes setupKeys(int variant, int options, int room, const Bytes& keys) {
   return byte(variant) + byte(options) + byte(room) + keys;
@@ -231,6 +250,7 @@ int main(int argc, char** argv) {
   listRunSeeds();
   textLinesSeeds();
   readEntrySeeds();
+  fieldEntrySeeds();
   setupEditorSeeds();
   scriptEditorSeeds();
   webSettingsSeeds();

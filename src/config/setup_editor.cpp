@@ -1,8 +1,5 @@
 #include "config/setup_editor.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "config/setup_config.h"
 #include "config/setup_form.h"
 #include "text/help_box.h"
@@ -117,20 +114,16 @@ class SetupEditor {
 
   void editText() {
     const std::string remembered = textValue();
-    const ScreenPicture before = screen_.picture();
     write(kValueColor, 0, std::string(kTextWidth, ' '));
     screen_.moveCursor(row_, column_);
-    std::string typed(trim(screen_.readEntry()));
-    // An entry that runs past its field, or is refused and asked again on
-    // the rows below, leaves its echo over the frame.
-    restoreCells(screen_, before);
+    std::string typed(trim(screen_.readFieldEntry(kTextWidth)));
     // The path is stored as the file system's bytes of what was typed; the
     // access levels are the cells' bytes as typed.
     if (row_ == kPathRow) typed = pathFromCells(typed, pathEncoding_);
     textValue() = typed.empty() ? remembered : typed;
     // Shown as stored: on Linux the case of a path matters, and a SysOp
-    // retypes what he sees. The field has room for 42 characters; a longer
-    // value is kept whole in setup.dat and shown by its start.
+    // retypes what he sees. A value longer than the field is kept whole in
+    // setup.dat and shown by its start, marked as cut.
     std::string shown = initialFieldText(textFieldCells(config_, row_, pathEncoding_));
     shown.resize(kTextWidth, ' ');
     write(kHighlightForeground, kHighlightBackground, shown);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "config/setup_editor.h"
@@ -114,21 +115,23 @@ TEST_F(SetupEditorTest, AnEditedFieldShowsItsNewTextInMagentaWhenLeft) {
   EXPECT_EQ(fs.contents("setup.dat"), crlfLines(kSampleLines));
 }
 
-// Entries that run past the field, over several rows, or that readEntry
-// rejects and asks again on the rows below: the value is kept whole, the
-// field shows its first 42 characters, and every other cell of the screen
-// is as it was before the entry.
+// Entries longer than the field, and entries the reader refuses and keeps
+// in the field to be mended: the value is kept whole, the field shows its
+// first 41 characters and the mark of a value cut, and every other cell of
+// the screen is as it was before the entry.
 TEST_F(SetupEditorTest, AnEntryLongerThanTheFieldLeavesTheFormWhole) {
   const std::string fifty = "C:\\" + std::string(47, 'X');
   const std::string long200 = std::string(200, 'Y');
+  const std::string kDelKey("\0S", 2);
   struct Case {
     std::string name, typed, stored;
   } cases[] = {
+      {"42 characters fill the field", std::string(42, 'B'), std::string(42, 'B')},
       {"43 characters", std::string(43, 'A'), std::string(43, 'A')},
       {"50 characters", fifty, fifty},
       {"200 characters", long200, long200},
-      {"rejected, then taken", "a,b" + kEnterKey + "Short", "Short"},
-      {"rejected three times", times(3, "x,y" + kEnterKey) + fifty, fifty},
+      {"refused, then mended", "a,b" + kEnterKey + kDelKey, "ab"},
+      {"refused three times, then erased", times(3, "x,y" + kEnterKey) + kEscKey + fifty, fifty},
   };
   const TextScreen start = startScreen();
   for (const auto& c : cases) {
@@ -136,7 +139,8 @@ TEST_F(SetupEditorTest, AnEntryLongerThanTheFieldLeavesTheFormWhole) {
     screen = TextScreen();
     fs.addFile("setup.dat", crlfLines(kSampleLines));
     run(kEnterKey + c.typed + kEnterKey + kEscKey);
-    EXPECT_EQ(text(2, 35, 42), padded(c.stored.substr(0, 42)));
+    const std::string shown = c.stored.size() > 42 ? c.stored.substr(0, 41) + "\xAF" : c.stored;
+    EXPECT_EQ(text(2, 35, 42), padded(shown));
     EXPECT_EQ(highlight(), "2:35-76");
     for (int row = 1; row <= TextScreen::kRows; ++row) {
       for (int column = 1; column <= TextScreen::kColumns; ++column) {
@@ -152,6 +156,59 @@ TEST_F(SetupEditorTest, AnEntryLongerThanTheFieldLeavesTheFormWhole) {
     EXPECT_EQ(text(2, 77, 4), " \xB3  ");
     std::vector<std::string> lines = kSampleLines;
     lines[0] = c.stored;
+    EXPECT_EQ(fs.contents("setup.dat"), crlfLines(lines));
+  }
+}
+
+// A path of 60 characters, from setup.dat or typed: the field shows its
+// first 41 and the mark of a value cut, in every form (loaded, highlighted,
+// left, edited), and F10 writes all 60 bytes.
+TEST_F(SetupEditorTest, ASixtyCharacterPathIsShownCutAndMarkedAndSavedWhole) {
+  const std::string sixty = "/srv/tornado/" + std::string(47, 'q');
+  // The same in a UTF-8 file system: the a umlaut is two bytes on disk and
+  // one cell (code page byte 0x84) on the screen.
+  const std::string umlautStored =
+      "/srv/torn\xC3\xA4"
+      "do/" +
+      std::string(47, 'q');
+  const std::string umlautCells =
+      "/srv/torn\x84"
+      "do/" +
+      std::string(47, 'q');
+  struct Case {
+    std::string name;
+    PathEncoding encoding;
+    bool inFile;
+    std::string keys;  // F10 is added
+    std::string colours;
+  } cases[] = {
+      {"from setup.dat, highlighted", PathEncoding::Bytes, true, "", std::string(42, '1')},
+      {"from setup.dat, left and highlighted again", PathEncoding::Bytes, true, kDownKey + kUpKey,
+       std::string(42, '1')},
+      {"from setup.dat, left", PathEncoding::Bytes, true, kDownKey, std::string(42, '5')},
+      {"from setup.dat, kept by an empty entry", PathEncoding::Bytes, true, kEnterKey + kEnterKey,
+       std::string(42, '1')},
+      {"typed", PathEncoding::Bytes, false, kEnterKey + sixty + kEnterKey, std::string(42, '1')},
+      {"typed with blanks around it, then left", PathEncoding::Bytes, false,
+       kEnterKey + "  " + sixty + "  " + kEnterKey + kDownKey, std::string(42, '5')},
+      {"with an umlaut, from setup.dat, left", PathEncoding::Utf8, true, kDownKey, std::string(42, '5')},
+      {"with an umlaut, typed", PathEncoding::Utf8, false, kEnterKey + umlautCells + kEnterKey,
+       std::string(42, '1')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool utf8 = c.encoding == PathEncoding::Utf8;
+    const std::string& stored = utf8 ? umlautStored : sixty;
+    screen = TextScreen();
+    pathEncoding = c.encoding;
+    std::vector<std::string> lines = kSampleLines;
+    if (c.inFile) lines[0] = stored;
+    fs.addFile("setup.dat", crlfLines(lines));
+    run(c.keys + kF10Key);
+    const std::string shown = (utf8 ? umlautCells : sixty).substr(0, 41) + "\xAF";
+    EXPECT_EQ(text(2, 33, 46), "\xB3 " + shown + " \xB3");
+    EXPECT_EQ(colours(2, 35, 42), c.colours);
+    lines[0] = stored;
     EXPECT_EQ(fs.contents("setup.dat"), crlfLines(lines));
   }
 }
@@ -197,6 +254,37 @@ TEST_F(SetupEditorTest, TheEntryIsTypedIntoTheBlankedFieldInMagenta) {
   EXPECT_EQ(backend.shown[4].rowText(2).substr(34, 42), padded("aB"));
   EXPECT_FALSE(backend.shown[4].cursorVisible());
   EXPECT_EQ(fs.contents("setup.dat"), crlfLines(kSampleLines));
+}
+
+// Typed past the end of the field, the path scrolls within its 42 cells:
+// the frame and every other cell stay as they were at every key.
+TEST_F(SetupEditorTest, TypingPastTheEndOfThePathFieldKeepsTheFrameWhole) {
+  const std::string sixty = "/srv/tornado/" + std::string(47, 'q');
+  std::vector<std::string> keys = {kEnterKey};
+  for (char c : sixty) keys.emplace_back(1, c);
+  keys.push_back(kEnterKey);
+  keys.push_back(kF10Key);
+  RecordingBackend backend(keys);
+  screen.setBackend(&backend);
+  runSetupEditor(screen, fs);
+  ASSERT_EQ(backend.shown.size(), keys.size());
+  const ScreenPicture& before = backend.shown[1];  // the field blanked for the entry
+  for (std::size_t typed = 0; typed <= sixty.size(); ++typed) {
+    SCOPED_TRACE("typed " + std::to_string(typed));
+    const ScreenPicture& shot = backend.shown[1 + typed];
+    for (int row = 1; row <= TextScreen::kRows; ++row) {
+      for (int column = 1; column <= TextScreen::kColumns; ++column) {
+        if (row == 2 && column >= 35 && column <= 76) continue;
+        ASSERT_EQ(shot.cell(row, column), before.cell(row, column)) << row << "," << column;
+      }
+    }
+    std::string field = typed < 42 ? sixty.substr(0, typed) : "\xAE" + sixty.substr(typed - 40, 40);
+    EXPECT_EQ(shot.rowText(2).substr(34, 42), padded(field));
+    EXPECT_EQ(shot.cursorColumn(), 35 + static_cast<int>(std::min<std::size_t>(typed, 41)));
+  }
+  std::vector<std::string> lines = kSampleLines;
+  lines[0] = sixty;
+  EXPECT_EQ(fs.contents("setup.dat"), crlfLines(lines));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "config/setup_form.h"
 
 #include "config/setup_editor.h"
+#include "text/field_text.h"
 #include "text/help_box.h"
 #include "text/screen_kit.h"
 #include "text/text_format.h"
@@ -128,10 +129,8 @@ void drawValues(TextScreen& screen, const SetupConfig& config, PathEncoding enco
 
 }  // namespace
 
-std::string initialFieldText(std::string_view value) {
-  std::string shown(value);
-  if (shown.size() > kTextWidth) shown.resize(kTextWidth);
-  return shown;
+std::string initialFieldText(std::string_view cells) {
+  return fieldText(cells, kTextWidth);
 }
 
 std::string textFieldCells(const SetupConfig& config, int row, PathEncoding encoding) {

@@ -35,10 +35,11 @@ inline bool flagIsOn(std::string_view flag) {
   return flag == "1";
 }
 
-// A text field's value as the form shows it: as stored (the case of a path
-// matters on Linux), cut at the field's width so that a long value leaves
-// the frame whole.
-std::string initialFieldText(std::string_view value);
+// What a text field shows for the cells of its value (textFieldCells), at
+// load and after an edit: case and all (the case of a path matters on
+// Linux), cut at the field's width and marked so, so that a long value
+// leaves the frame whole.
+std::string initialFieldText(std::string_view cells);
 
 // The cells the value of text field `row` shows as, before its field cuts
 // it: the path (a Linux path, in the file system's bytes) as the cells of

@@ -104,26 +104,27 @@ TEST_F(SetupEditorTest, InitialScreenColours) {
   EXPECT_EQ(highlight(), "2:35-76");
 }
 
-TEST_F(SetupEditorTest, LongValuesAreCutAtTheFieldSoTheFrameStaysWhole) {
+TEST_F(SetupEditorTest, LongValuesAreCutAndMarkedSoTheFrameStaysWhole) {
   std::vector<std::string> lines = kSampleLines;
   lines[0] = "C:\\" + n(60, 'P');
   lines[1] = n(50, '7');
   fs.addFile("setup.dat", crlfLines(lines));
   run(kEscKey);
-  EXPECT_EQ(text(2, 33, 48), "\xB3 C:\\" + n(39, 'P') + " \xB3  ");
-  EXPECT_EQ(text(3, 33, 48), "\xB3 " + n(42, '7') + " \xB3  ");
+  EXPECT_EQ(text(2, 33, 48), "\xB3 C:\\" + n(38, 'P') + "\xAF \xB3  ");
+  EXPECT_EQ(text(3, 33, 48), "\xB3 " + n(41, '7') + "\xAF \xB3  ");
   EXPECT_EQ(text(4, 1, 10), "  \xB3 CoSysO");
   EXPECT_EQ(highlight(), "2:35-76");
 }
 
-TEST(SetupFormTest, InitialFieldTextIsTheValueAsStoredCutAt42) {
+TEST(SetupFormTest, InitialFieldTextIsTheValueAsStoredCutAndMarkedAt42) {
   struct Case {
     std::string value, shown;
   } cases[] = {
       {"/srv/dos2/TORNADO\x8E", "/srv/dos2/TORNADO\x8E"},
       {"SysOp", "SysOp"},
       {"", ""},
-      {std::string(43, 'A'), std::string(42, 'A')},
+      {std::string(43, 'A'), std::string(41, 'A') + "\xAF"},
+      {std::string(255, 'B'), std::string(41, 'B') + "\xAF"},
       {std::string(42, 'Z'), std::string(42, 'Z')},
   };
   for (const auto& c : cases) {

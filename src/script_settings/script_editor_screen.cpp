@@ -1,6 +1,7 @@
 #include "script_settings/script_editor_screen.h"
 
 #include "script_settings/script_texts.h"
+#include "text/field_text.h"
 #include "text/help_box.h"
 
 namespace mervo {
@@ -77,8 +78,8 @@ void drawScriptEditorFrame(TextScreen& screen) {
   drawSettingLabels(screen);
 }
 
-std::string_view shownValue(std::string_view value) {
-  return value.substr(0, kValueWidth);
+std::string shownValue(std::string_view value) {
+  return fieldText(value, kValueWidth);
 }
 
 std::string settingCellText(std::string_view value) {
@@ -118,8 +119,7 @@ void paintSettingsReturnForm(TextScreen& screen, const ScriptSettings& settings)
   for (int s = 2; s <= kScriptSettingCount; ++s) {
     const int row = s + kSettingRowOffset;
     writeAt(screen, row, kSettingCellColumn, repeated(' ', kSettingCellWidth), kValueColors);
-    writeAt(screen, row, kSettingCellColumn, " " + std::string(shownValue(settings.setting(s))),
-            kValueColors);
+    writeAt(screen, row, kSettingCellColumn, " " + shownValue(settings.setting(s)), kValueColors);
   }
 }
 

@@ -35,8 +35,9 @@ inline constexpr int kValueWidth = 8;
 // with the seven names and the settings box with its labels.
 void drawScriptEditorFrame(TextScreen& screen);
 
-// The part of a value the settings column shows: its first 8 characters.
-std::string_view shownValue(std::string_view value);
+// What the value field shows for a value: the value, or its first 7
+// characters and the mark of a value cut.
+std::string shownValue(std::string_view value);
 // A setting's cell text: a blank, the shown value, blanks up to 9 cells.
 std::string settingCellText(std::string_view value);
 // " Y" or " N" and 7 blanks: how the cell of setting 1 reads.

@@ -164,17 +164,13 @@ void ScriptSettingsEditor::changeSetting(ScriptSettings& working) {
   showCell(settingCellText(value));
 }
 
-// Takes a new text for `value` from the keyboard; an entry of blanks only
-// keeps the old value. The entry may run past the cell, wrap onto the rows
-// below or (after refused entries) scroll the screen, so every cell it
-// touched is put back afterwards.
+// Takes a new text for `value` from the keyboard, typed within the value
+// field; an entry of blanks only keeps the old value.
 void ScriptSettingsEditor::enterText(std::string& value) {
   const int row = setting_ + kSettingRowOffset;
   writeAt(screen_, row, kSettingCellColumn, std::string(kSettingCellWidth, ' '), kValueColors);
   screen_.moveCursor(row, kValueColumn);
-  const ScreenPicture before = screen_.picture();
-  const std::string entry = screen_.readEntry();
-  restoreCells(screen_, before);
+  const std::string entry = screen_.readFieldEntry(kValueWidth);
   const std::string_view typed = trim(entry).substr(0, kValueWidth);
   if (!typed.empty()) value = typed;
 }

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/run_error.h"
+#include "script_settings/script_editor_screen.h"
 #include "script_settings/script_settings_editor.h"
 #include "testing/script_editor_fixture.h"
 
@@ -11,6 +14,8 @@ namespace mervo::testing {
 namespace {
 
 using namespace std::string_literals;
+
+const std::string kDel("\0S", 2);
 
 // topdlf.dat as saved with setting `number` changed to `value`.
 std::string topdlfWith(int number, const std::string& value) {
@@ -110,11 +115,11 @@ TEST_F(ScriptEditorTest, TextEntriesAreTrimmedCutToEightAndEmptyOnesKeepTheValue
       {"blanks only", 2, "    \r", "DLF", " DLF     "},
       {"empty quotes", 2, "\"\"\r", "DLF", " DLF     "},
       {"blanks inside quotes", 2, "\"  x y  \"\r", "x y", " x y     "},
-      {"long enough to wrap onto the next row", 2, "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234\r", "ABCDEFGH",
-       " ABCDEFGH"},
-      {"refused once, then taken", 2, "a,b\rok\r", "ok", " ok      "},
+      {"long enough to scroll the field", 2, "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234\r", "ABCDEFGH", " ABCDEFGH"},
+      {"refused, then mended: the cursor waits on the comma", 2, "a,b\r" + kDel + "\r", "ab", " ab      "},
+      {"refused, then typed over from the comma", 2, "a,b\rok\r", "aok", " aok     "},
       {"setting 7 of a list with Data2", 7, "99\r", "99", " 99      "},
-      {"refused until the screen would scroll", 12, repeat("a,b\r", 6) + "z\r", "z", " z       "},
+      {"refused six times, then erased", 12, repeat(",\r", 6) + kEsc + "z\r", "z", " z       "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,8 +130,8 @@ TEST_F(ScriptEditorTest, TextEntriesAreTrimmedCutToEightAndEmptyOnesKeepTheValue
     const ScreenPicture& edited = after(toSetting + kEnter + c.typed);
     EXPECT_EQ(settingCell(edited, c.setting), c.cell);
     expectColors(edited, c.setting + 1, 61, 69, 1, 3);
-    // Nothing else of the screen changed: neither the box side at column
-    // 70 nor the rows that the echo or "Redo from start" ran over.
+    // Nothing else of the screen changed: not the box side at column 70,
+    // nor any row around the field.
     EXPECT_EQ(firstChangedCell(before, edited, c.setting + 1), "");
     std::array<std::string, kScriptListCount> expected = savedUnchanged();
     expected[2] = topdlfWith(c.setting, c.stored);
@@ -179,8 +184,9 @@ TEST_F(ScriptEditorTest, SettingsWithoutALineCannotBeChanged) {
   }
 }
 
-// topulf.dat names a file of ten characters: the column shows eight of
-// them and the box stays whole, but the value is kept whole.
+// topulf.dat names a file of ten characters: the column shows seven of
+// them and the mark of a value cut, the box stays whole, and the value is
+// kept whole.
 TEST_F(ScriptEditorTest, AValueLongerThanTheFieldIsShownCutAndKeptWhole) {
   const std::string toList = repeat(kDown, 3);
   const std::string toSetting = toList + kEnter + kDown;
@@ -188,13 +194,81 @@ TEST_F(ScriptEditorTest, AValueLongerThanTheFieldIsShownCutAndKeptWhole) {
   run(keptEmpty + kF10 + kF10);
   for (const ScreenPicture* shot : std::initializer_list<const ScreenPicture*>{
            &after(toList), &after(toSetting), &after(keptEmpty), &screen}) {
-    EXPECT_EQ(settingCell(*shot, 2), " UPLOADER");
+    EXPECT_EQ(settingCell(*shot, 2), " UPLOADE\xAF");
     EXPECT_EQ(cells(*shot, 3, 70, 80), laid({{1, kV}}).substr(0, 11));
     expectColors(*shot, 3, 70, 70, 3, 0);
   }
   expectColors(after(toSetting), 3, 61, 69, 1, 3);
   expectColors(screen, 3, 61, 69, 9, 0);
   expectSaved(fs, savedUnchanged());
+}
+
+// topcall.dat names a file of twelve characters: every form of the
+// settings column shows its first seven and the mark of a value cut, a
+// highlight and its undoing keep the mark, and the file keeps all twelve.
+TEST_F(ScriptEditorTest, ATwelveCharacterValueIsMarkedCutInEveryFormAndSavedWhole) {
+  const std::string twelve = "TOP10CALLERS";
+  fs.addFile("topcall.dat", "1\r\n" + twelve + "\r\n10\r\n11\r\n12\r\n13\r\n14\r\n15\r\n16\r\n17");
+  const std::string shown = " TOP10CA\xAF";
+  const std::string moved = kDown + kUp;
+  const std::string highlighted = moved + kEnter + kDown;
+  const std::string leftCell = highlighted + kDown;
+  const std::string keptEmpty = leftCell + kUp + kEnter + "\r";
+  const std::string dropped = keptEmpty + kEsc;
+  const std::string kept = dropped + kEnter + kEnter + "  \r" + kF10;
+  run(kept + kF10);
+  struct Form {
+    const char* name;
+    std::string keys;
+    ScreenColors colors;
+  } forms[] = {
+      {"list-pane form at the start", "", kValueColors},
+      {"list-pane form after moving", moved, kValueColors},
+      {"highlighted", highlighted, kHighlightColors},
+      {"highlight taken off", leftCell, kValueColors},
+      {"an empty entry keeps it", keptEmpty, kHighlightColors},
+      {"return form after Esc", dropped, kValueColors},
+      {"return form after F10", kept, kValueColors},
+  };
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.name);
+    const ScreenPicture& shot = after(form.keys);
+    EXPECT_EQ(settingCell(shot, 2), shown);
+    expectColors(shot, 3, 62, 69, form.colors.fg, form.colors.bg);
+    EXPECT_EQ(cells(shot, 3, 70, 70), kV);
+    expectColors(shot, 3, 70, 70, 3, 0);
+  }
+  std::array<std::string, kScriptListCount> expected = savedUnchanged();
+  expected[0] = "1\r\n" + twelve + "\r\n10\r\n11\r\n12\r\n13\r\n14\r\n15\r\n16\r\n17\r\n";
+  expectSaved(fs, expected);
+}
+
+// Typed past the end of the value field, the entry scrolls within its
+// eight cells; no other cell of the screen changes at any key.
+TEST_F(ScriptEditorTest, TypingPastTheEndOfTheFieldKeepsTheFrameWhole) {
+  const std::string toSetting = kEnter + kDown + kEnter;
+  const std::string typed = "ABCDEFGHIJKL";
+  run(toSetting + typed + "\r" + kF10 + kF10);
+  const ScreenPicture& before = after(toSetting);
+  for (std::size_t count = 0; count <= typed.size(); ++count) {
+    SCOPED_TRACE("typed " + std::to_string(count));
+    const ScreenPicture& shot = after(toSetting + typed.substr(0, count));
+    for (int row = 1; row <= TextScreen::kRows; ++row) {
+      for (int column = 1; column <= TextScreen::kColumns; ++column) {
+        if (row == 3 && column >= 62 && column <= 69) continue;
+        ASSERT_EQ(shot.cell(row, column), before.cell(row, column)) << row << "," << column;
+      }
+    }
+    std::string field = count < 8 ? typed.substr(0, count) : "\xAE" + typed.substr(count - 6, 6);
+    field.resize(8, ' ');
+    EXPECT_EQ(cells(shot, 3, 62, 69), field);
+    EXPECT_EQ(shot.cursorRow(), 3);
+    EXPECT_EQ(shot.cursorColumn(), 62 + static_cast<int>(std::min<std::size_t>(count, 7)));
+  }
+  EXPECT_EQ(settingCell(after(toSetting + typed + "\r"), 2), " ABCDEFGH");
+  std::array<std::string, kScriptListCount> expected = savedUnchanged();
+  expected[0] = "1\r\nABCDEFGH\r\n10\r\n11\r\n12\r\n13\r\n14\r\n15\r\n16\r\n17\r\n";
+  expectSaved(fs, expected);
 }
 
 TEST_F(ScriptEditorTest, CtrlCInAnEntryEndsAtOnceWithoutWriting) {

@@ -12,6 +12,7 @@
 
 #include "base/ascii.h"
 #include "base/run_error.h"
+#include "text/field_text.h"
 #include "text/text_screen.h"
 
 namespace mervo {
@@ -22,35 +23,48 @@ constexpr std::size_t kMaxEntryLength = 255;
 constexpr std::size_t kTabWidth = 8;
 constexpr int kScrollBottom = 24;
 constexpr std::string_view kItemBlanks = " \t\n";
+constexpr std::string_view kBreak = "*Break*";
 
-// The typed text read as one item, or nothing when more than blanks follow it.
-std::optional<std::string> takeItem(std::string_view entry) {
+// The typed text read as one item, or nothing when more than blanks follow
+// it; then `refusedAt` is the first of those characters.
+struct TakenItem {
+  std::optional<std::string> value;
+  std::size_t refusedAt = 0;
+};
+
+TakenItem takeItem(std::string_view entry) {
   const std::size_t start = entry.find_first_not_of(kItemBlanks);
-  if (start == std::string_view::npos) return std::string();
-  std::string_view item, rest;
+  if (start == std::string_view::npos) return {std::string()};
+  std::string_view item;
+  std::size_t restStart = entry.size();
   if (entry[start] == '"') {
     const std::size_t close = entry.find('"', start + 1);
     item = entry.substr(start + 1, close == std::string_view::npos ? close : close - start - 1);
-    if (close != std::string_view::npos) rest = entry.substr(close + 1);
+    if (close != std::string_view::npos) restStart = close + 1;
   } else {
     const std::size_t comma = entry.find(',', start);
     item = entry.substr(start, comma == std::string_view::npos ? comma : comma - start);
     const std::size_t last = item.find_last_not_of(' ');
     item = item.substr(0, last + 1);
-    if (comma != std::string_view::npos) rest = entry.substr(comma);
+    if (comma != std::string_view::npos) restStart = comma;
   }
-  if (rest.find_first_not_of(kItemBlanks) != std::string_view::npos) return std::nullopt;
-  return std::string(item);
+  const std::size_t refused = entry.find_first_not_of(kItemBlanks, restStart);
+  if (refused != std::string_view::npos) return {std::nullopt, refused};
+  return {std::string(item)};
 }
 
 }  // namespace
 
-// Edits one entry on the screen. The entry is laid out from its start cell
-// by the writing rule; rows_ keeps the screen row of each of its pieces of
-// up to 80 characters, since scrolling moves the earlier pieces up.
+// Edits one entry on the screen, in one of two layouts. The unbounded
+// entry is laid out from its start cell by the writing rule; rows_ keeps
+// the screen row of each of its pieces of up to 80 characters, since
+// scrolling moves the earlier pieces up. The field entry owns the cells of
+// its field and nothing else: they show a window of the text that follows
+// the position, marked at either end where the text goes on beyond it.
 class EntryReader {
  public:
-  explicit EntryReader(TextScreen& screen) : screen_(screen) {}
+  // `fieldWidth` 0 gives the unbounded entry.
+  EntryReader(TextScreen& screen, int fieldWidth) : screen_(screen), fieldWidth_(fieldWidth) {}
 
   std::string read() {
     struct Restore {
@@ -60,12 +74,13 @@ class EntryReader {
         screen.insertMode_ = false;
       }
     } restore{screen_};
+    if (inField()) return readInField();
     for (;;) {
       begin();
       while (!handle(waitKey())) redraw();
       moveBehindEntry();
       screen_.lineEnd();
-      if (std::optional<std::string> item = takeItem(text_)) return *item;
+      if (std::optional<std::string> item = takeItem(text_).value) return *item;
       screen_.lineEnd();
       screen_.writeText("Redo from start");
       screen_.lineEnd();
@@ -73,6 +88,32 @@ class EntryReader {
   }
 
  private:
+  bool inField() const { return fieldWidth_ > 0; }
+
+  // A refused entry stays in the field to be mended, the cursor on the
+  // first character that is too many; Enter ends at the end of the entry,
+  // and no line end follows (on the bottom rows it would scroll the screen).
+  std::string readInField() {
+    if (screen_.column_ > TextScreen::kColumns) throw RunError(kIllegalCall, "entry field position");
+    fieldWidth_ = std::min(fieldWidth_, TextScreen::kColumns + 1 - screen_.column_);
+    begin();
+    drawField();
+    for (;;) {
+      while (!handle(waitKey())) drawField();
+      position_ = text_.size();
+      const TakenItem item = takeItem(text_);
+      if (item.value) {
+        drawField();
+        placeCursor();
+        return *item.value;
+      }
+      screen_.beep();
+      screen_.insertMode_ = false;
+      position_ = item.refusedAt;
+      drawField();
+    }
+  }
+
   // A pending line end (column 81) stays pending: the layout puts the first
   // character on the next row, and an entry left empty moves no further
   // than Enter's line end.
@@ -82,6 +123,7 @@ class EntryReader {
     text_.clear();
     position_ = 0;
     drawn_ = 0;
+    firstShown_ = 0;
     screen_.insertMode_ = false;
   }
 
@@ -203,10 +245,50 @@ class EntryReader {
   [[noreturn]] void interrupt() {
     placeCursor();
     screen_.cursorVisible_ = false;
-    // The line end puts the shell's prompt below the message, not after it.
-    screen_.writeLine("*Break*");
+    if (inField()) {
+      // Within the field: from the cursor, or as far right as it fits.
+      const std::string_view word = kBreak.substr(0, static_cast<std::size_t>(fieldWidth_));
+      const int last = startColumn_ + fieldWidth_ - static_cast<int>(word.size());
+      screen_.column_ = std::min(screen_.column_, last);
+      screen_.writeText(word);
+    } else {
+      // The line end puts the shell's prompt below the message, not after it.
+      screen_.writeLine(kBreak);
+    }
     screen_.present();
     throw ProgramInterrupted(SIGINT);
+  }
+
+  // Shows the window of the text that keeps the position inside the field.
+  void drawField() {
+    scrollField();
+    const auto width = static_cast<std::size_t>(fieldWidth_);
+    std::string cells = marksFit() ? fieldText(std::string_view(text_).substr(firstShown_), fieldWidth_)
+                                   : text_.substr(firstShown_, width);
+    cells.resize(width, ' ');
+    if (marksFit() && firstShown_ > 0) cells[0] = kMoreToTheLeft;
+    screen_.row_ = rows_.front();
+    screen_.column_ = startColumn_;
+    screen_.writeText(cells);
+  }
+
+  // Marks need a cell for the cursor between them.
+  bool marksFit() const { return fieldWidth_ >= 3; }
+
+  // Moves the window as little as it takes to put the position on a cell
+  // of the field that no mark covers, and never leaves more than the one
+  // cell behind the end of the text blank.
+  void scrollField() {
+    const auto width = static_cast<std::size_t>(fieldWidth_);
+    const std::size_t cellsNeeded = text_.size() + 1;
+    if (cellsNeeded < firstShown_ + width) firstShown_ = cellsNeeded > width ? cellsNeeded - width : 0;
+    const auto firstUsable = [&]() -> std::size_t { return marksFit() && firstShown_ > 0 ? 1 : 0; };
+    const auto lastUsable = [&]() -> std::size_t {
+      const bool moreToTheRight = marksFit() && text_.size() > firstShown_ + width;
+      return moreToTheRight ? width - 2 : width - 1;
+    };
+    while (firstShown_ > 0 && position_ < firstShown_ + firstUsable()) --firstShown_;
+    while (position_ > firstShown_ + lastUsable()) ++firstShown_;
   }
 
   // Redraws the entry from its start; cells of characters gone are blanked.
@@ -243,8 +325,14 @@ class EntryReader {
   }
 
   // The cursor at the entry position; behind a last character in column 80
-  // it is pending at column 81, like after writing.
+  // it is pending at column 81, like after writing. In a field it is always
+  // on one of the field's cells.
   void placeCursor() {
+    if (inField()) {
+      screen_.row_ = rows_.front();
+      screen_.column_ = startColumn_ + static_cast<int>(position_ - firstShown_);
+      return;
+    }
     const auto [piece, column] = layout(position_);
     if (piece < rows_.size()) {
       screen_.row_ = rows_[piece];
@@ -271,12 +359,21 @@ class EntryReader {
   std::string text_;
   std::size_t position_ = 0;
   std::size_t drawn_ = 0;
+  int fieldWidth_ = 0;
+  // The first character a field shows (its first cell holds the mark when
+  // that is not the first of the entry).
+  std::size_t firstShown_ = 0;
   int startColumn_ = 1;
   std::vector<int> rows_;
 };
 
 std::string TextScreen::readEntry() {
-  return EntryReader(*this).read();
+  return EntryReader(*this, 0).read();
+}
+
+std::string TextScreen::readFieldEntry(int width) {
+  if (width < 1) throw RunError(kIllegalCall, "entry field width");
+  return EntryReader(*this, width).read();
 }
 
 }  // namespace mervo

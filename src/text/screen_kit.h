@@ -1,7 +1,8 @@
 #pragma once
 // What every screen of the program is drawn with: a text put at a place in
 // a colour pair, the characters of a run of cells read back, a snapshot of
-// the whole screen put back after an entry, and the box-drawing bytes.
+// the whole screen put back after something covered it, and the
+// box-drawing bytes.
 
 #include <string>
 #include <string_view>
@@ -37,9 +38,9 @@ void writeAt(TextScreen& screen, int row, int column, std::string_view text, Scr
 // The characters of `count` cells from (row, column), as shown now.
 std::string readCells(const ScreenPicture& screen, int row, int column, int count);
 
-// A copy of the picture taken before an entry is its snapshot. An
-// entry may run past its field, wrap onto the rows below or, after refused
-// entries, scroll the screen; this writes back, through the screen's own
+// A copy of the picture is its snapshot. Whatever was drawn over it since
+// (a notice on the rows below a form, or an unbounded entry that wrapped
+// and scrolled the screen), this writes back, through the screen's own
 // operations, every cell that differs from `before`.
 void restoreCells(ScreenPicture& screen, const ScreenPicture& before);
 

@@ -128,6 +128,14 @@ class TextScreen : public ScreenPicture {
   // One entry typed at the cursor, with the editing keys; ends with a line
   // end. Ctrl+C writes "*Break*" and throws ProgramInterrupted(SIGINT).
   std::string readEntry();
+  // The same entry, with the same keys and items, kept within the field of
+  // `width` cells that starts at the cursor (cut at the row's end): the
+  // field shows the part of a longer text around the position, with a mark
+  // in its first or last cell where the text goes on. Nothing is drawn
+  // outside it: no line end after Enter, and a refused entry beeps and stays
+  // in the field to be mended. Ctrl+C writes "*Break*" within the field.
+  // RunError 5 for a width below 1 or a cursor pending at column 81.
+  std::string readFieldEntry(int width);
   // Without a backend the bell is held until present() has one to show
   // the screen on (a list run starts its terminal only at the end).
   void beep();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The script settings editor on a real terminal: change settings of two
-# lists and save them with F10, leave with Esc without writing, and a
-# missing settings file ending in the error trap before anything is drawn.
+# lists and save them with F10, leave with Esc without writing, type past
+# the end of a value field, and a missing settings file ending in the error
+# trap before anything is drawn.
 mervo=$1
 source "$(dirname "$0")/lib.sh"
 
@@ -80,6 +81,40 @@ check_eq "exit status after Esc" "$E2E_STATUS" 0
 check "terminal modes restored after Esc" e2e_stty_kept
 check_eq "no file replaced" "$(stat -c %i "$dir"/*.dat | tr '\n' ' ')" "$inodes_before"
 file_is topcall.dat crlf 1 topcall 6 10 6 50 14 1 7 0
+
+# --- Typing past the end of a value field: the entry scrolls within the
+# field's eight cells and the box stays whole; a value of twelve characters
+# from the file shows cut and marked, and is saved whole.
+# with_field ROW CELLS: ROW (as captured) with CELLS in columns 62 to 69.
+with_field() { printf '%s%s%s' "${1:0:61}" "$2" "${1:69}"; }
+row_is() { [ "$(e2e_row "$1")" = "$2" ]; }
+others_as() { diff <(e2e_screen | sed "$1d") "$2" >/dev/null; }
+fresh_files
+crlf 1 TOP10CALLERS 6 10 6 50 14 1 7 0 >"$dir/topcall.dat"
+e2e_run "cd '$dir' && '$mervo' SETTRS"
+check "frame drawn with a long value" e2e_wait_for 'Setup `Top 10 Callers` Script'
+check "the twelve characters shown cut and marked" e2e_wait_for '│ File To Show         │ TOP10CA»│'
+e2e_keys Enter Down Enter
+check "the value field blanked" e2e_wait_for '│ File To Show         │         │'
+row=$(e2e_row 3)
+e2e_screen | sed 3d >"$E2E_TMP/around"
+e2e_text "ABCDEFGHIJ"
+check "ten typed: the end in view, the start marked" e2e_until row_is 3 "$(with_field "$row" '«EFGHIJ ')"
+check "ten typed: every other row as it was" others_as 3 "$E2E_TMP/around"
+check "ten typed: the cursor inside the box" test "$(e2e_pane cursor_y),$(e2e_pane cursor_x)" = 2,68
+e2e_keys Home
+check "Home: the start in view, the end marked" e2e_until row_is 3 "$(with_field "$row" 'ABCDEFG»')"
+e2e_keys End
+e2e_text "KL"
+check "twelve typed" e2e_until row_is 3 "$(with_field "$row" '«GHIJKL ')"
+check "twelve typed: every other row as it was" others_as 3 "$E2E_TMP/around"
+e2e_keys Enter
+check "the entry cut to eight" e2e_wait_for '│ File To Show         │ ABCDEFGH│'
+e2e_keys Escape
+check "dropped: the long value again" e2e_wait_for '│ File To Show         │ TOP10CA»│'
+e2e_keys F10
+check "editor ended after the long value" e2e_wait_done
+file_is topcall.dat crlf 1 TOP10CALLERS 6 10 6 50 14 1 7 0
 
 # --- A missing settings file: the general error message, nothing drawn or written.
 fresh_files

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The setup editor on a real terminal: edit the path and a flag and save
-# with F10, edit and leave with Esc without writing, a path typed with a
-# non-ASCII letter in a UTF-8 locale that the next list run enters, and a
-# missing or short setup.dat ending in the error trap before anything is
-# drawn.
+# with F10, edit and leave with Esc without writing, type a path longer
+# than its field, a path typed with a non-ASCII letter in a UTF-8 locale
+# that the next list run enters, and a missing or short setup.dat ending in
+# the error trap before anything is drawn.
 mervo=$1
 source "$(dirname "$0")/lib.sh"
 
@@ -61,6 +61,42 @@ check_eq "exit status after Esc" "$E2E_STATUS" 0
 check "terminal modes restored after Esc" e2e_stty_kept
 check_eq "file not replaced" "$(stat -c %i "$dir/setup.dat")" "$inode_before"
 check "file unchanged" cmp -s "$dir/setup.dat" <(sample)
+
+# --- Typing past the end of the path field: the entry scrolls within the
+# field's 42 cells, the frame and the rows around it stay as they were,
+# and the path shown cut is marked; setup.dat gets it whole.
+# field_row TEXT: row 2 with TEXT (42 cells) in the field.
+field_row() {
+  local cells=$1
+  while [ ${#cells} -lt 42 ]; do cells+=' '; done  # in characters: « and » are two bytes
+  printf '  │ Path to Tornado User List   │ %s │' "$cells"
+}
+row_is() { [ "$(e2e_row "$1")" = "$2" ]; }
+others_as() { diff <(e2e_screen | sed 2d) "$1" >/dev/null; }
+long=/srv/tornado/$(printf 'q%.0s' {1..47})  # 60 characters
+fresh_file
+e2e_run "cd '$dir' && '$mervo' SETUP"
+check "form drawn for the long path" e2e_wait_for 'Path to Tornado User List'
+e2e_keys Enter
+check "field blanked for the entry" e2e_until row_is 2 "$(field_row '')"
+e2e_screen | sed 2d >"$E2E_TMP/around"
+e2e_text "${long:0:45}"
+check "45 typed: the end in view, the start marked" e2e_until row_is 2 "$(field_row "«${long:5:40}")"
+check "45 typed: every other row as it was" others_as "$E2E_TMP/around"
+check "45 typed: the cursor on the field's last cell" test "$(e2e_pane cursor_y),$(e2e_pane cursor_x)" = 1,75
+e2e_keys Home
+check "Home: the start in view, the end marked" e2e_until row_is 2 "$(field_row "${long:0:41}»")"
+check "Home: the cursor on the field's first cell" test "$(e2e_pane cursor_x)" = 34
+e2e_keys End
+e2e_text "${long:45}"
+check "60 typed: the end in view" e2e_until row_is 2 "$(field_row "«${long:20:40}")"
+check "60 typed: every other row as it was" others_as "$E2E_TMP/around"
+e2e_keys Enter
+check "after Enter: cut and marked" e2e_until row_is 2 "$(field_row "${long:0:41}»")"
+e2e_keys F10
+check "editor ended after the long path" e2e_wait_done
+check "setup.dat holds all 60 characters" cmp -s "$dir/setup.dat" \
+  <(crlf "$long" 255 254 1 1 0 0 1 1 1 1 1 1 1 1 1 1 1 1)
 
 # --- A path with an a umlaut, typed in a UTF-8 locale (lib.sh sets
 # C.UTF-8): stored as the directory's UTF-8 name, shown back as typed, and
