@@ -417,6 +417,15 @@ std::string pageReason(int number, int systemError) {
       return "its file system is mounted read-only";
     case EIO:
       return "an input/output error: check the disk";
+    case ELOOP:
+      return "a symbolic link on its way leads in a loop";
+    case EISDIR:
+      return "a directory has its name";
+    case ENAMETOOLONG:
+      return "the name is too long";
+    case EBUSY:
+    case ETXTBSY:
+      return "another program holds it";
     default:
       break;
   }
@@ -457,6 +466,12 @@ std::string webDirectoryMissing(const Scene& s, const std::string& key) {
     return named + " could not be looked at" + s.reason() + ": " +
            (err == EMFILE ? "raise mervo's limit of open files (ulimit -n)" : "close some programs") +
            " and " + s.tryAgain() + ". No list file was changed.";
+  }
+  if (err == ELOOP) {
+    return named + " cannot be reached" + s.reason() +
+           ": a symbolic link on its way leads in a loop; point it at the directory it is meant for, or "
+           "correct " +
+           key + ". No list file was changed.";
   }
   if (s.missing() || err == ENOTDIR) {
     return named + " does not exist" + s.reason() + "; create it or correct " + key +
