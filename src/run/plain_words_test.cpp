@@ -275,7 +275,8 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        RunMode::ListRun,
        "/srv/tornado",
        {.path = "/www/top.html", .systemError = EBUSY, .role = PathRole::Page},
-       "The web page /www/top.html (page in mervo.ini) could not be written (access was refused); the old "
+       "The web page /www/top.html (page in mervo.ini) could not be written (another program holds it); the "
+       "old "
        "page, if any, is as it was. The nine list files are written and current."},
       {57,
        137,
