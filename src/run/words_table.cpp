@@ -190,6 +190,10 @@ std::string listDirectoryMissing(const Scene& s) {
                               ? "as user " + access.owner + ", who owns " + tornado + " (sudo -u " +
                                     access.owner + " " + make + ")"
                               : "(" + make + ")";
+  if (s.facts.systemError == ENOTDIR) {
+    return s.listDirectory() + " is not a directory" + s.reason() + ", so " + s.listsThere() +
+           " cannot be written there: move that file aside and create the list directory in its place " + how;
+  }
   return s.listDirectory() + (s.missing() ? " does not exist" : " cannot be reached") + s.reason() + ", so " +
          s.listsThere() + " cannot be written there: mervo never creates the list directory; create it " +
          how;
