@@ -365,7 +365,8 @@ PathAccess owned(const std::string& owner, std::uint32_t bits, bool read = true,
 TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
   const std::map<std::string, PathAccess> board = {
       {"/srv/tornado", owned("bbs", 0755)},
-      {"/srv/tornado/mervo", owned("bbs", 0755, true, false)},
+      {"/srv/tornado/mervo", owned("bbs", 0555, true, false)},
+      {"/srv/locked/mervo", owned("bbs", 0755, true, false)},
       {"/home/bbs/mervo.ini", owned("bbs", 0600, false, false)},
       {"/home/bbs/setup.dat", owned("bbs", 0644, true, false)},
       {"/srv/listless", owned("bbs", 0711, false, false)},
@@ -394,7 +395,7 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
        "/srv/tornado",
        {.path = "mervo/users.lst", .systemError = EACCES, .role = PathRole::List},
        {"/srv/tornado/mervo is not writable by user nobody (Permission denied); its owner is user bbs, its "
-        "mode 755 (rwxr-xr-x): the list files (users.lst) are replaced through new files made in that "
+        "mode 555 (r-xr-xr-x): the list files (users.lst) are replaced through new files made in that "
         "directory; run mervo as user bbs, who owns it (sudo -u bbs mervo DO)"},
        {"chown", "chmod"}},
       {"the runner's own read-only list directory",
@@ -405,6 +406,14 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
        {.path = "mervo/users.lst", .systemError = EACCES, .role = PathRole::List},
        {"; chmod u+w /srv/tornado/mervo"},
        {"chown", "sudo"}},
+      {"the runner's own writable list directory, refused all the same",
+       "bbs",
+       RunMode::ListRun,
+       75,
+       "/srv/locked",
+       {.path = "mervo/users.lst", .systemError = EPERM, .role = PathRole::List},
+       {"its mode 755 (rwxr-xr-x)", "an attribute or an access list refuses (lsattr -d /srv/locked/mervo"},
+       {"chmod", "chown"}},
       {"another user's mervo.ini",
        "nobody",
        RunMode::ListRun,

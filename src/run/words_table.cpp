@@ -256,9 +256,16 @@ std::string notReadable(const Scene& s) {
 // cron job writes them too.
 std::string listDirectoryRefused(const Scene& s) {
   const PathAccess access = s.accessOf(s.listDirectory());
+  // Its owner's w bit already set: not the bits, but an attribute or an
+  // access list refuses.
+  const std::string ownFix = access.bits && (*access.bits & 0200) != 0
+                                 ? "its mode lets its owner write, so an attribute or an access list refuses "
+                                   "(lsattr -d " +
+                                       s.listDirectory() + ", getfacl " + s.listDirectory() + ")"
+                                 : "chmod u+w " + s.listDirectory();
   return s.listDirectory() + " is not writable by " + s.who() + s.reason() + Scene::ownerAndMode(access) +
          ": the list files (" + s.listsThere() + ") are replaced through new files made in that directory; " +
-         s.runAsOwner(access, "chmod u+w " + s.listDirectory());
+         s.runAsOwner(access, ownFix);
 }
 
 std::string notReplaceable(const Scene& s) {
