@@ -387,9 +387,16 @@ std::string shortFile(const Scene& s) {
          ") and redo its settings with " + editor;
 }
 
+// Below the Tornado directory the names are the program's own: only line
+// 1 of setup.dat makes them long. Elsewhere it is where mervo was started.
 std::string nameTooLong(const Scene& s) {
+  const PathRole role = s.facts.role;
+  const bool inTornado = role == PathRole::UserFile || role == PathRole::TornadoDirectory ||
+                         role == PathRole::ListDirectory || role == PathRole::List ||
+                         role == PathRole::History;
   return s.file + ": the name is too long" + s.reason() +
-         "; use a shorter path for the Tornado directory (line 1 of " + s.setupFile() + ")";
+         (inTornado ? "; use a shorter path for the Tornado directory (line 1 of " + s.setupFile() + ")"
+                    : "; start mervo in a directory with a shorter path");
 }
 
 std::string driveNotReady(const Scene& s) {
@@ -398,7 +405,8 @@ std::string driveNotReady(const Scene& s) {
 }
 
 std::string mediumDamaged(const Scene& s) {
-  return "the medium that holds " + s.file + " is damaged" + s.reason() + ": check the disk (dmesg, fsck)";
+  return "the medium that holds " + s.file + " is damaged" + s.reason() +
+         ": check the disk (dmesg), and repair its file system only once it is unmounted (fsck)";
 }
 
 std::string accessLevelOutOfRange(const Scene& s) {
