@@ -378,6 +378,7 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
        {.exists = false, .danglingLink = "/srv/gone/mervo", .danglingTarget = "/nowhere"}},
       {"/srv/gone", owned("bbs", 0755)},
       {"/home/bbs", owned("bbs", 0311, false)},
+      {"/srv/tornado/mervo/history.db", owned("bbs", 0444, true, false)},
   };
   struct Case {
     const char* what;
@@ -431,6 +432,26 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
        {.path = "users.tor", .systemError = EIO, .role = PathRole::UserFile},
        {"the medium that holds /srv/tornado/users.tor is damaged", "only once it is unmounted (fsck)"},
        {"(dmesg, fsck)"}},
+      // Moving the board's history aside is no way out of a run as the
+      // wrong user: it would start the board's history anew.
+      {"another user's history",
+       "nobody",
+       RunMode::ListRun,
+       70,
+       "/srv/tornado",
+       {.path = "mervo/history.db", .role = PathRole::History, .detail = "can only be read"},
+       {"/srv/tornado/mervo/history.db can only be read by user nobody, so no run can be added to it; its "
+        "owner is user bbs, its mode 444 (r--r--r--): run mervo as user bbs, who owns it (sudo -u bbs mervo "
+        "DO). No list was changed."},
+       {"mv ", "chmod", "held by another program"}},
+      {"the runner's own read-only history",
+       "bbs",
+       RunMode::ListRun,
+       70,
+       "/srv/tornado",
+       {.path = "mervo/history.db", .role = PathRole::History, .detail = "can only be read"},
+       {": chmod u+rw /srv/tornado/mervo/history.db. No list was changed."},
+       {"mv "}},
       {"another user's mervo.ini",
        "nobody",
        RunMode::ListRun,

@@ -298,6 +298,21 @@ std::string settingsFileRefused(const Scene& s) {
   return s.listRun() ? notReadable(s) : notReplaceable(s);
 }
 
+// The history is read and written in place, with a journal beside it:
+// both the file and its directory must be writable.
+std::string historyRefused(const Scene& s) {
+  const PathAccess access = s.accessOf(s.file);
+  const PathAccess directory = s.accessOf(s.directory);
+  const bool fileFirst = access.exists && (!access.mayRead || !access.mayWrite);
+  const std::string fix = fileFirst ? s.runAsOwner(access, "chmod u+rw " + s.file)
+                                    : s.runAsOwner(directory, "chmod u+w " + s.directory);
+  const std::string said =
+      s.file + " " + s.detailOr("cannot be used") + " by " + s.who() + ", so no run can be added to it";
+  if (fileFirst) return said + Scene::ownerAndMode(access) + ": " + fix + ". No list was changed.";
+  return said + "; its directory " + s.directory + " must be writable too" + Scene::ownerAndMode(directory) +
+         ": " + fix + ". No list was changed.";
+}
+
 std::string heldByAnother(const Scene& s) {
   return s.file + " is held by another program" + s.reason() +
          ": try again once that program is done with it";
@@ -543,6 +558,7 @@ const WordsRow kWords[] = {
     {ListDirectory, kPathFileAccessError, kAny, listDirectoryRefused},
     {{}, kPathFileAccessError, kAny, notReplaceable},
 
+    {History, kPermissionDenied, kAny, historyRefused},
     {{}, kPermissionDenied, kAny, heldByAnother},
 
     {{}, kDiskFull, EDQUOT, quotaUsedUp},
