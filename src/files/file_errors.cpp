@@ -70,13 +70,18 @@ RunError fileTooLargeError(const std::string& path, const std::string& shown, st
                                    std::string(kSampleDirectory) + " and edit that."});
 }
 
+std::string waitWords(double seconds) {
+  char words[48];
+  std::snprintf(words, sizeof words, "%g second%s", seconds, seconds == 1 ? "" : "s");
+  return words;
+}
+
 RunError directoryBusyError(const std::string& path, const std::string& shown, double waitedSeconds) {
-  char waited[32];
-  std::snprintf(waited, sizeof waited, "%g second%s", waitedSeconds, waitedSeconds == 1 ? "" : "s");
-  return RunError(kPermissionDenied, path + ": locked by another run",
-                  FailureFacts{path, EWOULDBLOCK,
-                               "another mervo run is still working in " + shown + " after a wait of " +
-                                   waited + "; nothing was changed: let it finish, then try again."});
+  return RunError(
+      kPermissionDenied, path + ": locked by another run",
+      FailureFacts{path, EWOULDBLOCK,
+                   "another mervo run is still working in " + shown + " after a wait of " +
+                       waitWords(waitedSeconds) + "; nothing was changed: let it finish, then try again."});
 }
 
 // Run as root, the link's owner is likely the user that owns the BBS's

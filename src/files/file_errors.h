@@ -37,6 +37,8 @@ int writeErrorNumber(int err, bool characterDevice);
 RunError notRegularFileError(const std::string& path, const std::string& shown, const std::string& kind);
 // A settings file read whole is larger than any the program writes: 14.
 RunError fileTooLargeError(const std::string& path, const std::string& shown, std::uint64_t limit);
+// A wait as the words give it: "30 seconds", "1 second", "0.5 seconds".
+std::string waitWords(double seconds);
 // Another run held directory `path` for all of `waitedSeconds`: 70.
 RunError directoryBusyError(const std::string& path, const std::string& shown, double waitedSeconds);
 

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "base/run_error.h"
 #include "files/file_errors.h"
@@ -112,13 +113,33 @@ bool locksUnavailable(int err) {
 
 constexpr std::chrono::milliseconds kLockPoll{50};
 
+// Tells the end of a lock wait that was told to have begun, also when a
+// signal or the end of the wait leaves lockDirectory by an exception.
+class LockWaitTelling {
+ public:
+  explicit LockWaitTelling(const std::function<void()>& ends) : ends_(ends) {}
+  ~LockWaitTelling() {
+    if (begun_ && ends_) ends_();
+  }
+  LockWaitTelling(const LockWaitTelling&) = delete;
+  LockWaitTelling& operator=(const LockWaitTelling&) = delete;
+  // True the first time only.
+  bool begin() { return !std::exchange(begun_, true); }
+
+ private:
+  const std::function<void()>& ends_;
+  bool begun_ = false;
+};
+
 }  // namespace
 
 PosixFileSystem::PosixFileSystem(PosixFileSystemOptions options)
     : pending_(std::move(options.pendingSignal)),
       lockWait_(options.lockWait),
       unnamedTemporaries_(options.unnamedTemporaries),
-      locksUnavailable_(std::move(options.locksUnavailable)) {}
+      locksUnavailable_(std::move(options.locksUnavailable)),
+      lockWaitBegins_(std::move(options.lockWaitBegins)),
+      lockWaitEnds_(std::move(options.lockWaitEnds)) {}
 
 std::uint64_t PosixFileSystem::fileLength(const std::string& path) {
   struct stat info;
@@ -208,6 +229,7 @@ std::unique_ptr<DirectoryLock> PosixFileSystem::lockDirectory(const std::string&
   }
   UniqueFd held(fd);
   const auto deadline = std::chrono::steady_clock::now() + lockWait_;
+  LockWaitTelling telling(lockWaitEnds_);
   // Looking again every 50 ms rather than waiting in flock keeps the wait
   // bounded without a timer, and a signal is seen at the next look.
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -223,6 +245,9 @@ std::unique_ptr<DirectoryLock> PosixFileSystem::lockDirectory(const std::string&
     if (std::chrono::steady_clock::now() >= deadline) {
       throw directoryBusyError(directory, wholePath(directory),
                                std::chrono::duration<double>(lockWait_).count());
+    }
+    if (err == EWOULDBLOCK && telling.begin() && lockWaitBegins_) {
+      lockWaitBegins_(wholePath(directory), lockWait_);
     }
     const timespec pause{0, std::chrono::duration_cast<std::chrono::nanoseconds>(kLockPoll).count()};
     ::nanosleep(&pause, nullptr);

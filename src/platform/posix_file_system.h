@@ -29,6 +29,13 @@ struct PosixFileSystemOptions {
   // lock at all (NFS without a lock manager, vfat, some FUSE): the run goes
   // on without the lock, and the SysOp should know that.
   std::function<void(const std::string& directory, int systemError)> locksUnavailable = {};
+  // Told (the directory as a whole path, the longest wait) as soon as
+  // lockDirectory finds another run holding the lock and starts to wait,
+  // and told again (lockWaitEnds) when that wait is over, however it ends:
+  // a wait that says nothing looks like a hang. Neither is told when the
+  // lock is free at once, nor when there is no wait (a wait of 0).
+  std::function<void(const std::string& directory, std::chrono::milliseconds wait)> lockWaitBegins = {};
+  std::function<void()> lockWaitEnds = {};
 };
 
 class PosixFileSystem : public FileSystem {
@@ -59,6 +66,8 @@ class PosixFileSystem : public FileSystem {
   std::chrono::milliseconds lockWait_;
   bool unnamedTemporaries_;
   std::function<void(const std::string&, int)> locksUnavailable_;
+  std::function<void(const std::string&, std::chrono::milliseconds)> lockWaitBegins_;
+  std::function<void()> lockWaitEnds_;
 };
 
 }  // namespace mervo

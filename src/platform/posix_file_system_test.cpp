@@ -340,6 +340,70 @@ TEST_F(PosixFileSystemTest, ALockWaitEndsInTimeOrAtASignal) {
   EXPECT_TRUE(entries().empty());
 }
 
+// The SysOp hears of a wait as it begins, and of its end however it ends;
+// a lock that is free at once, or a run that may not wait, says nothing.
+TEST_F(PosixFileSystemTest, ALockWaitIsToldWhenItBeginsAndWhenItEnds) {
+  using std::chrono::milliseconds;
+  enum class Holder { None, LetsGoWhenTold, Stays };
+  enum class Outcome { Locked, Busy, Signalled };
+  struct Case {
+    const char* name;
+    Holder holder;
+    milliseconds wait;
+    bool signal;
+    Outcome outcome;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"free at once", Holder::None, milliseconds(5'000), false, Outcome::Locked, ""},
+      {"the other run ends during the wait", Holder::LetsGoWhenTold, milliseconds(60'000), false,
+       Outcome::Locked, "begins ends "},
+      {"the wait runs out", Holder::Stays, milliseconds(150), false, Outcome::Busy, "begins ends "},
+      {"no wait at all", Holder::Stays, milliseconds(0), false, Outcome::Busy, ""},
+      {"a signal ends the wait", Holder::Stays, milliseconds(60'000), true, Outcome::Signalled,
+       "begins ends "},
+  };
+  const std::string whole = std::filesystem::absolute(dir_).string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UniqueFd other;
+    if (c.holder != Holder::None) {
+      other = UniqueFd(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY));
+      ASSERT_EQ(::flock(other.get(), LOCK_EX), 0);
+    }
+    std::string told;
+    int looks = 0;
+    PosixFileSystem fs(
+        {.pendingSignal = [&] { return c.signal && !told.empty() && ++looks > 2 ? SIGTERM : 0; },
+         .lockWait = c.wait,
+         .unnamedTemporaries = true,
+         .locksUnavailable = {},
+         .lockWaitBegins =
+             [&](const std::string& directory, milliseconds wait) {
+               told += "begins ";
+               EXPECT_EQ(directory, whole);
+               EXPECT_EQ(wait, c.wait);
+               // Told while the other run still holds it.
+               const UniqueFd probe(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY));
+               EXPECT_NE(::flock(probe.get(), LOCK_EX | LOCK_NB), 0);
+               if (c.holder == Holder::LetsGoWhenTold) other.reset();
+             },
+         .lockWaitEnds = [&] { told += "ends "; }});
+    Outcome outcome = Outcome::Locked;
+    try {
+      fs.lockDirectory(dir_);
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.number(), kPermissionDenied);
+      outcome = Outcome::Busy;
+    } catch (const ProgramInterrupted& interrupted) {
+      EXPECT_EQ(interrupted.signal(), SIGTERM);
+      outcome = Outcome::Signalled;
+    }
+    EXPECT_EQ(outcome, c.outcome);
+    EXPECT_EQ(told, c.told);
+  }
+}
+
 // What tells whether a page would land on one of the program's own files:
 // one file under every name that reaches it, and where a name that reaches
 // none would create one.

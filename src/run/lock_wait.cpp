@@ -1,10 +1,24 @@
 #include "run/lock_wait.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 
+#include "files/file_errors.h"
+#include "run/plain_words.h"
+#include "text/code_page_437.h"
+#include "text/save_failure_notice.h"
+#include "text/screen_kit.h"
+#include "text/shown_bytes.h"
+
 namespace mervo {
+
+namespace {
+
+constexpr ScreenColors kNoticeColors{14, 0};
+
+}  // namespace
 
 std::optional<std::chrono::milliseconds> lockWaitFrom(std::string_view text) {
   double seconds = -1;
@@ -19,6 +33,30 @@ std::string locksUnavailableWords(const std::string& directory, int systemError)
   return "mervo: the file system that holds " + directory + " cannot lock (" + std::strerror(systemError) +
          "), so this run went on without the lock that keeps two mervo runs there apart; start no other "
          "at the same time, or keep the directory on a local disk.\n";
+}
+
+std::string lockWaitWords(const std::string& directory, std::chrono::milliseconds wait) {
+  return "mervo: another mervo run is working in " + shownBytes(directory) + "; this run waits up to " +
+         waitWords(std::chrono::duration<double>(wait).count()) + " for it to finish (" + kLockWaitVariable +
+         " sets how long).\n";
+}
+
+ScreenPicture withLockWaitWords(const ScreenPicture& picture, const std::string& words) {
+  ScreenPicture shown = picture;
+  const std::string lines = wrapWords(words, static_cast<std::size_t>(TextScreen::kColumns));
+  int row = SaveFailureNotice::kFirstRow;
+  for (std::size_t start = 0; start < lines.size() && row <= SaveFailureNotice::kKeysRow; ++row) {
+    std::size_t end = lines.find('\n', start);
+    if (end == std::string::npos) end = lines.size();
+    // Cut to the row: a cell past column 80 would run onto the next one.
+    const std::string text = cp437ShownFromUtf8(lines.substr(start, end - start));
+    shown.setColors(kNoticeColors.fg, kNoticeColors.bg);
+    shown.moveCursor(row, 1);
+    shown.writeText(std::string_view(text).substr(0, TextScreen::kColumns));
+    start = end + 1;
+  }
+  shown.moveCursor(picture.cursorRow(), std::min(picture.cursorColumn(), TextScreen::kColumns));
+  return shown;
 }
 
 std::string badLockWaitWords(std::string_view text) {

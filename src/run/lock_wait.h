@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/text_screen.h"
+
 namespace mervo {
 
 inline constexpr const char* kLockWaitVariable = "MERVO_LOCK_WAIT";
@@ -23,6 +25,18 @@ std::optional<std::chrono::milliseconds> lockWaitFrom(std::string_view text);
 // The line that says a run went on without its lock: the file system that
 // holds `directory` cannot lock (`systemError`, its errno).
 std::string locksUnavailableWords(const std::string& directory, int systemError);
+
+// The line that says, as soon as a run starts to wait, that another run
+// holds `directory` (a whole path) and how long this one waits at most,
+// so that the wait is not taken for a hang. Control bytes in the path are
+// shown as \xNN.
+std::string lockWaitWords(const std::string& directory, std::chrono::milliseconds wait);
+
+// What an editor that waits for the lock to save shows while it waits:
+// `picture` with `words` (lines of UTF-8) on rows 22 to 24, which both
+// editors leave blank. The screen itself is left as it is, so that
+// showing it again once the wait is over puts back every cell.
+ScreenPicture withLockWaitWords(const ScreenPicture& picture, const std::string& words);
 
 // The line that refuses `text`, bytes that would act on a terminal shown
 // as \xNN.

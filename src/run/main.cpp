@@ -112,13 +112,30 @@ int main(int argc, char** argv) {
       std::cerr << words << std::flush;
     }
   };
+  // A wait for another run says so at once: over an editor's picture
+  // while the editor waits (stderr would garble the screen), and put away
+  // again when the wait is over; on stderr where no picture is up (the
+  // list run shows its screen only at the end, and cron mails the line).
+  TextScreen screen(terminal.get());
+  const auto sayLockWait = [&](const std::string& directory, std::chrono::milliseconds longest) {
+    const std::string words = lockWaitWords(directory, longest);
+    if (terminal) {
+      terminal->show(withLockWaitWords(screen, words));
+    } else {
+      std::cerr << (terminalThere ? wrapWords(words, kWordsWidth) : words) << std::flush;
+    }
+  };
+  const auto endLockWait = [&] {
+    if (terminal) screen.present();
+  };
   PosixFileSystem disk({.pendingSignal = pendingSignal,
                         .lockWait = *wait,
                         .unnamedTemporaries = true,
-                        .locksUnavailable = sayLocksUnavailable});
+                        .locksUnavailable = sayLocksUnavailable,
+                        .lockWaitBegins = sayLockWait,
+                        .lockWaitEnds = endLockWait});
   const std::string startDirectory = currentDirectory();
   DosNameFileSystem fs(disk, startDirectory);
-  TextScreen screen(terminal.get());
   ProgramIo io{fs, terminal != nullptr || (listRun && terminalThere), std::cout, std::cerr, pendingSignal};
   io.surroundings = {startDirectory, userName(), currentDirectory, mountPointOf, pathAccessOf};
   if (terminal) io.pathEncoding = terminal->pathEncoding();

@@ -9,18 +9,10 @@
 
 #include "config/setup_editor.h"
 #include "testing/memory_file_system.h"
+#include "testing/pc_keys.h"
 #include "text/text_screen.h"
 
 namespace mervo {
-
-// Keys as the keyboard delivers them.
-inline const std::string kUpKey("\0H", 2);
-inline const std::string kDownKey("\0P", 2);
-inline const std::string kLeftKey("\0K", 2);
-inline const std::string kRightKey("\0M", 2);
-inline const std::string kF10Key("\0D", 2);
-inline const std::string kEnterKey("\r");
-inline const std::string kEscKey("\x1b");
 
 // `count` copies of `text`.
 inline std::string times(int count, const std::string& text) {

@@ -11,27 +11,11 @@
 #include <vector>
 
 #include "base/run_error.h"
+#include "testing/pc_keys.h"
 #include "text/text_screen.h"
 
 namespace mervo {
 namespace {
-
-std::string extended(char scanCode) {
-  return std::string(1, '\0') + scanCode;
-}
-
-const std::string kLeft = extended(75);
-const std::string kRight = extended(77);
-const std::string kHome = extended(71);
-const std::string kEnd = extended(79);
-const std::string kIns = extended(82);
-const std::string kDel = extended(83);
-const std::string kUp = extended(72);
-const std::string kCtrlLeft = extended(115);
-const std::string kCtrlRight = extended(116);
-const std::string kCtrlEnd = extended(117);
-const std::string kEsc = "\x1b";
-const std::string kEnter = "\r";
 
 const char kLeftMark = '\xAE';
 const char kRightMark = '\xAF';
@@ -178,33 +162,34 @@ TEST(ReadFieldEntryTest, TheFieldShowsAWindowThatFollowsThePosition) {
       {"seven fill all but the cursor's cell", "abcdefg", "abcdefg ", 7, "abcdefg", "abcdefg "},
       {"the eighth scrolls the start out of view", "abcdefgh", "<cdefgh ", 7, "abcdefgh", "<cdefgh "},
       {"a long entry shows its end", twenty, "<456789 ", 7, twenty, "<456789 "},
-      {"Home shows the start, cut and marked", twenty + kHome, "0123456>", 0, twenty, "<456789 "},
-      {"End after Home shows the end again", twenty + kHome + kEnd, "<456789 ", 7, twenty, "<456789 "},
-      {"Right through the window scrolls by one", twenty + kHome + repeated(kRight, 7), "<234567>", 6, twenty,
-       "<456789 "},
-      {"Left back to the start of the window scrolls by one", twenty + repeated(kLeft, 7), "<3456789", 1,
+      {"Home shows the start, cut and marked", twenty + kHomeKey, "0123456>", 0, twenty, "<456789 "},
+      {"End after Home shows the end again", twenty + kHomeKey + kEndKey, "<456789 ", 7, twenty, "<456789 "},
+      {"Right through the window scrolls by one", twenty + kHomeKey + repeated(kRightKey, 7), "<234567>", 6,
        twenty, "<456789 "},
-      {"inserting in the middle of a scrolled entry", twenty + kHome + repeated(kRight, 10) + kIns + "XY",
-       "<789XY0>", 6, "0123456789XY0123456789", "<456789 "},
-      {"overwriting in the middle of a scrolled entry", twenty + kHome + repeated(kRight, 12) + "ab",
+      {"Left back to the start of the window scrolls by one", twenty + repeated(kLeftKey, 7), "<3456789", 1,
+       twenty, "<456789 "},
+      {"inserting in the middle of a scrolled entry",
+       twenty + kHomeKey + repeated(kRightKey, 10) + kInsKey + "XY", "<789XY0>", 6, "0123456789XY0123456789",
+       "<456789 "},
+      {"overwriting in the middle of a scrolled entry", twenty + kHomeKey + repeated(kRightKey, 12) + "ab",
        "<901ab4>", 6, "012345678901ab456789", "<456789 "},
-      {"Del in the middle pulls the rest in", twenty + repeated(kLeft, 5) + kDel + kDel, "<234789 ", 4,
-       "012345678901234789", "<234789 "},
+      {"Del in the middle pulls the rest in", twenty + repeated(kLeftKey, 5) + kDelKey + kDelKey, "<234789 ",
+       4, "012345678901234789", "<234789 "},
       {"Backspace at the end shows more of the start", twenty + "\b\b\b", "<123456 ", 7, digits(17),
        "<123456 "},
-      {"Ctrl+End cuts from the position", twenty + kHome + kRight + kRight + kCtrlEnd, "01      ", 2, "01",
-       "01      "},
-      {"Ctrl+Left to the word start", "one two three four" + kCtrlLeft + kCtrlLeft + kCtrlLeft, "<two th>", 1,
-       "one two three four", "<e four "},
-      {"Esc empties a scrolled entry", twenty + kEsc + "z", "z       ", 1, "z", "z       "},
+      {"Ctrl+End cuts from the position", twenty + kHomeKey + kRightKey + kRightKey + kCtrlEndKey, "01      ",
+       2, "01", "01      "},
+      {"Ctrl+Left to the word start", "one two three four" + kCtrlLeftKey + kCtrlLeftKey + kCtrlLeftKey,
+       "<two th>", 1, "one two three four", "<e four "},
+      {"Esc empties a scrolled entry", twenty + kEscKey + "z", "z       ", 1, "z", "z       "},
       {"Tab past the field", "ab\t", "<       ", 7, "ab", "<       "},
       {"blanks around the item", "   abc   ", "<abc    ", 7, "abc", "<abc    "},
       {"a quoted comma", "\"a,b\"", "\"a,b\"   ", 5, "a,b", "\"a,b\"   "},
-      {"keys without a character", "ab" + kUp, "ab      ", 2, "ab", "ab      "},
+      {"keys without a character", "ab" + kUpKey, "ab      ", 2, "ab", "ab      "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FieldRun run(eight, c.keys + kEnter);
+    FieldRun run(eight, c.keys + kEnterKey);
     run.read(eight.width);
     const ScreenPicture& atEnter = run.watch.waits.back();
     EXPECT_EQ(fieldCells(atEnter, eight), marked(c.shown));
@@ -225,7 +210,7 @@ TEST(ReadFieldEntryTest, TheFieldShowsAWindowThatFollowsThePosition) {
 TEST(ReadFieldEntryTest, TheWholeEntryOf255CharactersScrollsThroughAnEightCellField) {
   const Field eight{12, 62, 8};
   const std::string full = digits(255);
-  FieldRun run(eight, full + "x" + kHome + kEnd + kEnter);
+  FieldRun run(eight, full + "x" + kHomeKey + kEndKey + kEnterKey);
   run.read(eight.width);
   EXPECT_EQ(run.result, full);
   EXPECT_EQ(run.watch.beeps, 1);  // the 256th character
@@ -252,7 +237,7 @@ TEST(ReadFieldEntryTest, TheWholeEntryOf255CharactersScrollsThroughAnEightCellFi
 TEST(ReadFieldEntryTest, AWideFieldShowsALongPathByItsStartOrItsEnd) {
   const Field path{2, 35, 42};
   const std::string sixty = "/srv/" + std::string(55, 'p');
-  FieldRun run(path, sixty + kHome + kEnter);
+  FieldRun run(path, sixty + kHomeKey + kEnterKey);
   EXPECT_EQ(run.read(path.width), sixty);
   ASSERT_EQ(run.watch.waits.size(), 62u);
   EXPECT_EQ(fieldCells(run.watch.waits[60], path), kLeftMark + sixty.substr(20) + " ");
@@ -271,27 +256,27 @@ TEST(ReadFieldEntryTest, ARefusedEntryBeepsAndStaysInTheFieldWithTheCursorOnWhat
     std::string result;
   };
   const std::vector<Case> cases = {
-      {"a comma", "a,b", "a,b     ", 1, kDel, "ab"},
-      {"a comma behind blanks", "  x  ,", "  x  ,  ", 5, kDel, "x"},
-      {"text after the closing quote", "\"a\"b", "\"a\"b    ", 3, kDel, "a"},
-      {"a comma after the closing quote", "\"a\" ,", "\"a\" ,   ", 4, kDel, "a"},
-      {"a comma far into a long entry", std::string(20, 'x') + ",y", "<xxxx,y ", 5, kDel,
+      {"a comma", "a,b", "a,b     ", 1, kDelKey, "ab"},
+      {"a comma behind blanks", "  x  ,", "  x  ,  ", 5, kDelKey, "x"},
+      {"text after the closing quote", "\"a\"b", "\"a\"b    ", 3, kDelKey, "a"},
+      {"a comma after the closing quote", "\"a\" ,", "\"a\" ,   ", 4, kDelKey, "a"},
+      {"a comma far into a long entry", std::string(20, 'x') + ",y", "<xxxx,y ", 5, kDelKey,
        std::string(20, 'x') + "y"},
-      {"insert mode is off again", "a,b" + kHome + kIns, "a,b     ", 1, "-", "a-b"},
+      {"insert mode is off again", "a,b" + kHomeKey + kInsKey, "a,b     ", 1, "-", "a-b"},
       {"typed over from the comma", "a,b", "a,b     ", 1, "nd", "and"},
-      {"refused again", "a,b", "a,b     ", 1, kEnter + kEsc + "ok", "ok"},
+      {"refused again", "a,b", "a,b     ", 1, kEnterKey + kEscKey + "ok", "ok"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<std::string> keys = keysOf(c.keys);
-    FieldRun run(eight, c.keys + kEnter + c.mend + kEnter);
+    FieldRun run(eight, c.keys + kEnterKey + c.mend + kEnterKey);
     run.read(eight.width);
     const ScreenPicture& refused = run.watch.waits.at(keys.size() + 1);
     EXPECT_EQ(fieldCells(refused, eight), marked(c.shown));
     EXPECT_EQ(refused.cursorColumn(), eight.column + c.cursor);
     EXPECT_FALSE(refused.insertMode());
     EXPECT_EQ(run.result, c.result);
-    EXPECT_EQ(run.watch.beeps, c.mend.starts_with(kEnter) ? 2 : 1);
+    EXPECT_EQ(run.watch.beeps, c.mend.starts_with(kEnterKey) ? 2 : 1);
     EXPECT_EQ(run.screen.cursorRow(), eight.row);
   }
 }
@@ -340,7 +325,7 @@ TEST(ReadFieldEntryTest, AFieldIsCutAtTheEndOfItsRowAndEnterNeverScrolls) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FieldRun run(c.field, c.keys + kHome + kEnd + kEnter);
+    FieldRun run(c.field, c.keys + kHomeKey + kEndKey + kEnterKey);
     EXPECT_EQ(run.read(c.width), c.result);
     EXPECT_EQ(fieldCells(run.watch.waits.back(), c.field), marked(c.shown));
     EXPECT_EQ(run.watch.waits.back().cursorColumn(), c.field.column + c.cursor);

@@ -6,30 +6,11 @@
 #include <vector>
 
 #include "base/run_error.h"
+#include "testing/pc_keys.h"
 #include "text/text_screen.h"
 
 namespace mervo {
 namespace {
-
-std::string extended(char scanCode) {
-  return std::string(1, '\0') + scanCode;
-}
-
-const std::string kUp = extended(72);
-const std::string kDown = extended(80);
-const std::string kLeft = extended(75);
-const std::string kRight = extended(77);
-const std::string kHome = extended(71);
-const std::string kEnd = extended(79);
-const std::string kIns = extended(82);
-const std::string kDel = extended(83);
-const std::string kCtrlLeft = extended(115);
-const std::string kCtrlRight = extended(116);
-const std::string kCtrlEnd = extended(117);
-const std::string kF10 = extended(68);
-const std::string kBackspace = "\b";
-const std::string kEsc = "\x1b";
-const std::string kTab = "\t";
 
 // What the terminal was asked to show each time the entry waited, and the
 // keys it hands out.
@@ -84,41 +65,43 @@ TEST(ReadEntryTest, EditingKeys) {
        "a\x01\x02\n\x1a"
        "b",
        "ab"},
-      {"overwrite", "abc" + kHome + "X", "Xbc"},
-      {"insert", "abc" + kHome + kIns + "XY", "XYabc"},
-      {"Ins again switches back", "abc" + kHome + kIns + kIns + "X", "Xbc"},
-      {"Left switches insert off", "abc" + kIns + kLeft + "X", "abX"},
-      {"Right switches insert off", "abc" + kHome + kIns + kRight + "X", "aXc"},
-      {"Home switches insert off", "abc" + kIns + kHome + "X", "Xbc"},
-      {"End switches insert off", "abc" + kHome + kIns + kEnd + kLeft + "X", "abX"},
-      {"Esc switches insert off", "abc" + kIns + kEsc + "de" + kHome + "X", "Xe"},
-      {"Ctrl+End switches insert off", "abcd" + kLeft + kIns + kCtrlEnd + kHome + "X", "Xbc"},
-      {"Ctrl+Left switches insert off", "ab cd" + kIns + kCtrlLeft + "X", "ab Xd"},
-      {"Ctrl+Right switches insert off", "ab cd" + kHome + kIns + kCtrlRight + "X", "ab Xd"},
-      {"Backspace keeps insert", "abcd" + kLeft + kLeft + kIns + kBackspace + "X", "aXcd"},
-      {"Del keeps insert", "abcd" + kHome + kIns + kDel + "X", "Xbcd"},
-      {"Esc erases", "abc" + kEsc + "d", "d"},
-      {"Backspace at the end", "abc" + kBackspace, "ab"},
-      {"Backspace inside", "abc" + kLeft + kBackspace, "ac"},
-      {"Backspace at the first position", "abc" + kHome + kBackspace + kBackspace, "c"},
-      {"Backspace on nothing", kBackspace + "a", "a"},
-      {"Del at the position", "abc" + kHome + kRight + kDel, "ac"},
-      {"Del at the end", "abc" + kDel, "abc"},
-      {"Left at the start", "ab" + kHome + kLeft + "X", "Xb"},
-      {"Right at the end adds a space", "ab" + kRight + kRight + "c", "ab  c"},
-      {"End", "abc" + kHome + kEnd + "d", "abcd"},
-      {"Ctrl+End", "abcdef" + kHome + kRight + kRight + kCtrlEnd + "X", "abX"},
-      {"Ctrl+End at the end", "ab" + kCtrlEnd + "c", "abc"},
-      {"Ctrl+Left to the word start", "one two" + kCtrlLeft + "X", "one Xwo"},
-      {"Ctrl+Left over non-word runs", "foo-+bar" + kCtrlLeft + kCtrlLeft + "X", "Xoo-+bar"},
-      {"Ctrl+Left at the start", "ab" + kHome + kCtrlLeft + "X", "Xb"},
-      {"Ctrl+Right to the next word", "one two9 x" + kHome + kCtrlRight + kCtrlRight + "X", "one two9 X"},
-      {"Ctrl+Right from inside a word", "ab12-cd" + kHome + kRight + kCtrlRight + "X", "ab12-Xd"},
-      {"Ctrl+Right after the last word", "ab" + kHome + kCtrlRight + "X", "abX"},
-      {"Tab to the next multiple of 8", "abc" + kTab + "d", "abc     d"},
-      {"Tab from a multiple of 8", "x" + kTab + kTab + "y", "x" + std::string(15, ' ') + "y"},
-      {"Tab in insert mode", "ab" + kLeft + kIns + kTab, "a       b"},
-      {"keys without a character do nothing", "ab" + kUp + kDown + kF10 + extended(59) + "c", "abc"},
+      {"overwrite", "abc" + kHomeKey + "X", "Xbc"},
+      {"insert", "abc" + kHomeKey + kInsKey + "XY", "XYabc"},
+      {"Ins again switches back", "abc" + kHomeKey + kInsKey + kInsKey + "X", "Xbc"},
+      {"Left switches insert off", "abc" + kInsKey + kLeftKey + "X", "abX"},
+      {"Right switches insert off", "abc" + kHomeKey + kInsKey + kRightKey + "X", "aXc"},
+      {"Home switches insert off", "abc" + kInsKey + kHomeKey + "X", "Xbc"},
+      {"End switches insert off", "abc" + kHomeKey + kInsKey + kEndKey + kLeftKey + "X", "abX"},
+      {"Esc switches insert off", "abc" + kInsKey + kEscKey + "de" + kHomeKey + "X", "Xe"},
+      {"Ctrl+End switches insert off", "abcd" + kLeftKey + kInsKey + kCtrlEndKey + kHomeKey + "X", "Xbc"},
+      {"Ctrl+Left switches insert off", "ab cd" + kInsKey + kCtrlLeftKey + "X", "ab Xd"},
+      {"Ctrl+Right switches insert off", "ab cd" + kHomeKey + kInsKey + kCtrlRightKey + "X", "ab Xd"},
+      {"Backspace keeps insert", "abcd" + kLeftKey + kLeftKey + kInsKey + kBackspaceKey + "X", "aXcd"},
+      {"Del keeps insert", "abcd" + kHomeKey + kInsKey + kDelKey + "X", "Xbcd"},
+      {"Esc erases", "abc" + kEscKey + "d", "d"},
+      {"Backspace at the end", "abc" + kBackspaceKey, "ab"},
+      {"Backspace inside", "abc" + kLeftKey + kBackspaceKey, "ac"},
+      {"Backspace at the first position", "abc" + kHomeKey + kBackspaceKey + kBackspaceKey, "c"},
+      {"Backspace on nothing", kBackspaceKey + "a", "a"},
+      {"Del at the position", "abc" + kHomeKey + kRightKey + kDelKey, "ac"},
+      {"Del at the end", "abc" + kDelKey, "abc"},
+      {"Left at the start", "ab" + kHomeKey + kLeftKey + "X", "Xb"},
+      {"Right at the end adds a space", "ab" + kRightKey + kRightKey + "c", "ab  c"},
+      {"End", "abc" + kHomeKey + kEndKey + "d", "abcd"},
+      {"Ctrl+End", "abcdef" + kHomeKey + kRightKey + kRightKey + kCtrlEndKey + "X", "abX"},
+      {"Ctrl+End at the end", "ab" + kCtrlEndKey + "c", "abc"},
+      {"Ctrl+Left to the word start", "one two" + kCtrlLeftKey + "X", "one Xwo"},
+      {"Ctrl+Left over non-word runs", "foo-+bar" + kCtrlLeftKey + kCtrlLeftKey + "X", "Xoo-+bar"},
+      {"Ctrl+Left at the start", "ab" + kHomeKey + kCtrlLeftKey + "X", "Xb"},
+      {"Ctrl+Right to the next word", "one two9 x" + kHomeKey + kCtrlRightKey + kCtrlRightKey + "X",
+       "one two9 X"},
+      {"Ctrl+Right from inside a word", "ab12-cd" + kHomeKey + kRightKey + kCtrlRightKey + "X", "ab12-Xd"},
+      {"Ctrl+Right after the last word", "ab" + kHomeKey + kCtrlRightKey + "X", "abX"},
+      {"Tab to the next multiple of 8", "abc" + kTabKey + "d", "abc     d"},
+      {"Tab from a multiple of 8", "x" + kTabKey + kTabKey + "y", "x" + std::string(15, ' ') + "y"},
+      {"Tab in insert mode", "ab" + kLeftKey + kInsKey + kTabKey, "a       b"},
+      {"keys without a character do nothing", "ab" + kUpKey + kDownKey + kF10Key + extendedKey(59) + "c",
+       "abc"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,10 +142,10 @@ TEST(ReadEntryTest, EntryHoldsAtMost255Characters) {
   };
   const std::vector<Case> cases = {
       {"a typed character", "yz", "", 2},
-      {"Right at the end", kRight, "", 1},
-      {"Tab at the end", kTab, "", 1},
-      {"insert inside", kLeft + kIns + "y", "", 1},
-      {"overwrite inside still works", kLeft + "y", "y", 0},
+      {"Right at the end", kRightKey, "", 1},
+      {"Tab at the end", kTabKey, "", 1},
+      {"insert inside", kLeftKey + kInsKey + "y", "", 1},
+      {"overwrite inside still works", kLeftKey + "y", "y", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -185,7 +168,7 @@ TEST(ReadEntryTest, EntryHoldsAtMost255Characters) {
 
 TEST(ReadEntryTest, TabStopsAtTheLimit) {
   std::vector<std::string> keys(252, "x");
-  keys.push_back(kTab);
+  keys.push_back(kTabKey);
   keys.push_back("\r");
   ScriptedBackend limited(keys);
   TextScreen screen(&limited);
@@ -195,7 +178,7 @@ TEST(ReadEntryTest, TabStopsAtTheLimit) {
 }
 
 TEST(ReadEntryTest, KeysWithoutACharacterBeep) {
-  ScriptedBackend backend({"a", kUp, kDown, kF10, extended(59), "\r"});
+  ScriptedBackend backend({"a", kUpKey, kDownKey, kF10Key, extendedKey(59), "\r"});
   TextScreen screen(&backend);
   EXPECT_EQ(screen.readEntry(), "a");
   EXPECT_EQ(backend.beeps, 4);
@@ -207,7 +190,7 @@ TEST(ReadEntryTest, EchoInTheCurrentColoursBlanksErasedCharacters) {
   screen.writeText(std::string(20, '.'));
   screen.setColors(14, 1);
   screen.moveCursor(7, 5);
-  screen.queueKeys("abcdef" + kLeft + kLeft + kBackspace + kBackspace + "\r");
+  screen.queueKeys("abcdef" + kLeftKey + kLeftKey + kBackspaceKey + kBackspaceKey + "\r");
   EXPECT_EQ(screen.readEntry(), "abef");
   EXPECT_EQ(screen.rowText(7).substr(0, 20), "....abef  ..........");
   EXPECT_EQ(screen.cell(7, 5), (Cell{'a', 14, 1}));
@@ -220,7 +203,7 @@ TEST(ReadEntryTest, EchoInTheCurrentColoursBlanksErasedCharacters) {
 TEST(ReadEntryTest, LongEntryWrapsOntoTheNextRow) {
   TextScreen screen;
   screen.moveCursor(3, 75);
-  screen.queueKeys("0123456789" + kHome + "X\r");
+  screen.queueKeys("0123456789" + kHomeKey + "X\r");
   EXPECT_EQ(screen.readEntry(), "X123456789");
   EXPECT_EQ(screen.rowText(3).substr(74), "X12345");
   EXPECT_EQ(screen.rowText(4).substr(0, 5), "6789 ");
@@ -233,7 +216,7 @@ TEST(ReadEntryTest, WrappingOnRow24ScrollsAndKeepsTrackOfTheEntry) {
   screen.moveCursor(25, 1);
   screen.writeText("status");
   screen.moveCursor(24, 71);
-  screen.queueKeys("ABCDEFGHIJKLMNO" + kHome + "x" + kEnd + kBackspace + "\r");
+  screen.queueKeys("ABCDEFGHIJKLMNO" + kHomeKey + "x" + kEndKey + kBackspaceKey + "\r");
   EXPECT_EQ(screen.readEntry(), "xBCDEFGHIJKLMN");
   // Both line ends scrolled: the wrap inside the entry and the one after Enter.
   EXPECT_EQ(screen.rowText(21).substr(70), std::string(10, ' '));
@@ -256,7 +239,7 @@ TEST(ReadEntryTest, EntryOnRow25ContinuesOnRow24) {
 }
 
 TEST(ReadEntryTest, EntryEndingInColumn80EndsOnTheNextRow) {
-  ScriptedBackend backend({"a", "b", "c", kBackspace, "\r"});
+  ScriptedBackend backend({"a", "b", "c", kBackspaceKey, "\r"});
   TextScreen screen(&backend);
   screen.moveCursor(3, 79);
   EXPECT_EQ(screen.readEntry(), "ab");
@@ -281,7 +264,7 @@ TEST(ReadEntryTest, EntryStartsOnTheNextRowWhenALineEndIsPending) {
   const std::vector<Case> cases = {
       {"a character", "x", "x", 4},
       {"nothing typed", "", "", 3},
-      {"typed, then erased", "xy" + kEsc, "", 3},
+      {"typed, then erased", "xy" + kEscKey, "", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -298,7 +281,7 @@ TEST(ReadEntryTest, EntryStartsOnTheNextRowWhenALineEndIsPending) {
 }
 
 TEST(ReadEntryTest, CursorIsShownAtTheEntryPositionWhileWaiting) {
-  ScriptedBackend backend({"a", "b", kLeft, kIns, kHome, "\r"});
+  ScriptedBackend backend({"a", "b", kLeftKey, kInsKey, kHomeKey, "\r"});
   TextScreen screen(&backend);
   screen.moveCursor(10, 20);
   EXPECT_EQ(screen.readEntry(), "ab");
@@ -313,7 +296,7 @@ TEST(ReadEntryTest, CursorIsShownAtTheEntryPositionWhileWaiting) {
 
 TEST(ReadEntryTest, EveryEntryStartsInOverwriteMode) {
   TextScreen screen;
-  screen.queueKeys("ab" + kIns + "\rcd" + kHome + "X\r");
+  screen.queueKeys("ab" + kInsKey + "\rcd" + kHomeKey + "X\r");
   EXPECT_EQ(screen.readEntry(), "ab");
   EXPECT_EQ(screen.readEntry(), "Xd");
 }
@@ -326,7 +309,7 @@ TEST(ReadEntryTest, CtrlCShowsBreakAndInterrupts) {
   };
   const std::vector<Case> cases = {
       {"at the end", "ab\x03", "ab*Break*"},
-      {"inside", "abcdefghij" + kHome + kRight + "\x03", "a*Break*ij"},
+      {"inside", "abcdefghij" + kHomeKey + kRightKey + "\x03", "a*Break*ij"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

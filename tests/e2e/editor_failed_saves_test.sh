@@ -3,7 +3,8 @@
 # open with the edits, says why on rows 22 to 24 while the rest of the
 # picture stands, and F10 saves the edits once the cause is mended; Esc
 # after a failed save ends in the error trap with the old file; an editor
-# that could never save refuses before its form opens.
+# that could never save refuses before its form opens. A save that waits
+# for another editor says so on the same rows while it waits.
 mervo=$1
 source "$(dirname "$0")/lib.sh"
 
@@ -66,18 +67,49 @@ check "the done line" e2e_has_text "setup.dat saved in $dir"
 check_eq "no temporary file left" "$(files_in_dir)" "$all_files"
 check_eq "still the user's file" "$(stat -c %U "$dir/setup.dat")" nobody
 
+# --- SETUP: another editor holds the directory. F10 says at once, on the
+# blank rows 22 to 24, that it waits, where and how long at most, while the
+# rest of the picture stands; once the other lets go, the save goes through
+# and the words are gone.
+hold() {
+  rm -f "$E2E_TMP/held" "$E2E_TMP/go"
+  flock "$dir" sh -c "touch '$E2E_TMP/held'; while [ ! -e '$E2E_TMP/go' ]; do sleep 0.05; done" &
+  holder=$!
+  e2e_until test -e "$E2E_TMP/held"
+}
+fresh
+hold
+e2e_run "cd '$dir' && MERVO_LOCK_WAIT=20 $as_user '$mervo' SETUP"
+check "setup form drawn for the wait" e2e_wait_for 'Path to Tornado User List'
+e2e_keys Down Down Down Down Enter
+e2e_wait_for '│ Top 10 Callers              │  Y  │' >/dev/null
+before=$(picture)
+e2e_keys F10
+started=$(e2e_now)
+check "the wait is told on the form" e2e_wait_for "mervo: another mervo run is working in $dir;"
+check "within a second of F10" awk -v a="$started" -v b="$(e2e_now)" 'BEGIN { exit !(b - a < 1) }'
+check_eq "rows 22 to 24 tell where and how long" "$(e2e_screen | sed -n 22,24p | tr '\n' ' ' | tr -s ' ' | sed 's/ $//')" \
+  "mervo: another mervo run is working in $dir; this run waits up to 20 seconds for it to finish (MERVO_LOCK_WAIT sets how long)."
+check_eq "the rest of the picture stands while it waits" "$(picture)" "$before"
+touch "$E2E_TMP/go"
+wait "$holder"
+check "editor ended after the wait" e2e_wait_done
+check_eq "exit status after the wait" "$E2E_STATUS" 0
+check "the edit saved after the wait" cmp -s "$dir/setup.dat" <(toggled)
+check "the words of the wait are gone" eval "! e2e_has_text 'another mervo run'"
+
 # --- SETUP: another editor holds the directory past the lock wait (70);
 # once it lets go, F10 saves.
 fresh
-rm -f "$E2E_TMP/held" "$E2E_TMP/go"
-flock "$dir" sh -c "touch '$E2E_TMP/held'; while [ ! -e '$E2E_TMP/go' ]; do sleep 0.05; done" &
-holder=$!
-e2e_until test -e "$E2E_TMP/held"
+hold
 e2e_run "cd '$dir' && MERVO_LOCK_WAIT=0.3 $as_user '$mervo' SETUP"
 check "setup form drawn for the lock" e2e_wait_for 'Path to Tornado User List'
 e2e_keys Down Down Down Down Enter F10
 check "the busy directory says so" e2e_wait_for 'F10 - Try Again'
 check "the words of the busy lock" e2e_has_text "another mervo run is still working in $dir"
+check "the words of the wait gave way to them" eval "! e2e_has_text 'this run waits'"
+e2e_keys Right
+check "the next key leaves the rows blank" e2e_until rows_blank
 touch "$E2E_TMP/go"
 wait "$holder"
 e2e_keys F10

@@ -3,7 +3,8 @@
 # screen after it exits with the prompt below, the terminal's modes and its
 # cursor come back whatever ends the program (a crash, a terminal that goes
 # away, Ctrl+C or a signal while browsing; signals_test.sh has the rest),
-# an 80x24 window shows the editors, smaller ones get a notice, the size is
+# a list run that waits for another says so at once, an 80x24 window
+# shows the editors, smaller ones get a notice, the size is
 # the terminal's, Alt keys and pastes never do harm, the trap's bell
 # sounds, and keys read the same under every terminal type.
 mervo=$1
@@ -89,6 +90,28 @@ check "dark grey lower edges" grep -qF $'\e[90m╘═══╛' <(e2e_colours | 
 check_eq "what was done, on row 21" "$(e2e_row 21)" "18 users: nine lists written to $demo/tornado/mervo"
 check "prompt on row 22 below that" prompt_on_row 22
 check "terminal given back after the list run" terminal_given_back
+
+# --- Another run holds the Tornado directory: the wait is told on the
+# terminal within a second (no picture is up yet), and once the other lets
+# go the run ends with the same closing screen, the words gone.
+closing=$(e2e_colours)
+rm -f "$E2E_TMP/held" "$E2E_TMP/go"
+flock "$demo/tornado" sh -c "touch '$E2E_TMP/held'; while [ ! -e '$E2E_TMP/go' ]; do sleep 0.05; done" &
+holder=$!
+e2e_until test -e "$E2E_TMP/held"
+e2e_text "cd '$demo'; "
+run_with_pid "env MERVO_LOCK_WAIT=20 '$mervo' DO"
+pid_of_program >/dev/null
+started=$(e2e_now)
+check "a lock wait is told" e2e_wait_for "mervo: another mervo run is working in $demo/tornado; this"
+check "within a second" awk -v a="$started" -v b="$(e2e_now)" 'BEGIN { exit !(b - a < 1) }'
+check "with the longest wait" e2e_has_text "run waits up to 20 seconds for it to finish (MERVO_LOCK_WAIT sets how long)."
+touch "$E2E_TMP/go"
+wait "$holder"
+check "list run done after the wait" e2e_wait_done
+check_eq "list run exit status after the wait" "$E2E_STATUS" 0
+check "the words of the wait are gone" eval "! e2e_has_text 'another mervo run'"
+check_eq "the closing screen as without a wait" "$(e2e_colours)" "$closing"
 e2e_run "cd '$demo' && '$probe' glyphs"
 check "probe drew" e2e_wait_for "glyphs shown"
 check "byte 0 blank, 1 to 31 and 127 as glyphs" \

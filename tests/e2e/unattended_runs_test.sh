@@ -6,9 +6,11 @@
 #    without a CR: refused quickly (75, 14) in little memory.
 #  - a bad MERVO_LOCK_WAIT: refused at once; a file system that cannot
 #    lock: the run goes on and says so.
-#  - another run holding the Tornado directory: a run waits for its turn,
-#    ends after the wait with 70 at 222 touching nothing, and SIGTERM ends
-#    the wait at once; two real runs side by side both succeed, one after
+#  - another run holding the Tornado directory: a run says at once on
+#    stderr that it waits, where and how long at most, waits for its turn,
+#    ends after the wait with 70 at 222 touching nothing (at once and
+#    without a word of waiting when the wait is 0), and SIGTERM ends the
+#    wait at once; two real runs side by side both succeed, one after
 #    the other.
 #  - runs killed with SIGKILL while writing, and a commit cut short (its
 #    kept copies and a named temporary file left): the next run leaves
@@ -111,11 +113,20 @@ else
   check "no locks: a C compiler to make the preloaded flock" false
 fi
 
+# The one line that says a run waits, on stderr as the wait begins.
+wait_line() {
+  printf 'mervo: another mervo run is working in %s; this run waits up to %s for it to finish (MERVO_LOCK_WAIT sets how long).' "$tornado" "$1"
+}
+
 hold
 do_run MERVO_LOCK_WAIT=1
-check_eq "busy: ends after the wait" "$status $(head -1 <<<"$err")" "1 $(trap_line 70 222)"
+check_eq "busy: says it waits, then ends after the wait" "$status $(head -2 <<<"$err")" "1 $(wait_line '1 second')
+$(trap_line 70 222)"
 check "busy: waited about the wait ($seconds s)" test "$seconds" -ge 1 -a "$seconds" -le 4
 check_eq "busy: every file as it was" "$(fingerprint)" "$before"
+do_run MERVO_LOCK_WAIT=0
+check_eq "busy, no wait: 70 at once without a word of waiting" "$status $(head -1 <<<"$err")" "1 $(trap_line 70 222)"
+check "busy, no wait: at once" test "$seconds" -le 1
 
 (cd "$demo" && exec env MERVO_LOCK_WAIT=60 "$mervo" DO </dev/null >/dev/null 2>&1) &
 waiting=$!
@@ -129,14 +140,19 @@ check_eq "busy: SIGTERM ends the wait" "$status" 143
 check "busy: within a second" awk -v a="$started" -v b="$(e2e_now)" 'BEGIN { exit !(b - a < 1) }'
 check_eq "busy: interrupted, every file as it was" "$(fingerprint)" "$before"
 
-(cd "$demo" && exec env MERVO_LOCK_WAIT=60 "$mervo" DO </dev/null >/dev/null 2>&1) &
+(cd "$demo" && exec env MERVO_LOCK_WAIT=60 "$mervo" DO </dev/null >/dev/null 2>"$E2E_TMP/err") &
 waiting=$!
+started=$(e2e_now)
+e2e_until test -s "$E2E_TMP/err"
+check "busy: the wait is told within a second" awk -v a="$started" -v b="$(e2e_now)" 'BEGIN { exit !(b - a < 1) }'
+check_eq "busy: in one line, at once" "$(cat "$E2E_TMP/err")" "$(wait_line '60 seconds')"
 sleep 1
 check "busy: a patient run is still waiting" kill -0 "$waiting"
 check_eq "busy: and has written nothing" "$(fingerprint)" "$before"
 release
 wait "$waiting"
 check_eq "busy: once free, the run goes" "$?" 0
+check_eq "busy: and says nothing more" "$(cat "$E2E_TMP/err")" "$(wait_line '60 seconds')"
 
 # Two real runs side by side: each writes a whole set in its turn.
 (cd "$demo" && exec "$mervo" DO </dev/null >/dev/null 2>&1) &
