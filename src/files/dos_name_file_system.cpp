@@ -131,19 +131,33 @@ std::string DosNameFileSystem::find(const std::string& path, Purpose purpose, bo
   const std::vector<std::string> parts = pathParts(path);
   if (parts.empty()) return path;
   std::string directory = isAbsolutePath(path) ? "/" : "";
+  // A program's folder on the way that is not there: what would be made in
+  // it is spelled as it would be once it is made, so that the failure names
+  // it so (and the folder's name, to be made, the same).
+  bool inMissingFolder = false;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const std::string& part = parts[i];
     std::string name = part;
+    const std::string directoryName = directory.empty() ? baseName(currentShown_) : baseName(directory);
+    const std::string caseFrom = isDotPart(directoryName) ? "" : directoryName;
+    if (inMissingFolder && !isDotPart(part)) {
+      name = newFileSpelling(part, caseFrom, {});
+      directory = joinPath(directory, name);
+      continue;
+    }
     std::vector<std::string>* entries =
         isDotPart(part) ? nullptr : entriesOf(directory.empty() ? "." : directory);
     const bool written = entries && asWrittenFirst && std::count(entries->begin(), entries->end(), part) > 0;
     if (entries && !written) {
       if (auto match = findDosName(*entries, part, shown(directory))) {
         name = *match;
-      } else if (purpose == Purpose::creating && i + 1 == parts.size() && !asWrittenFirst) {
-        const std::string directoryName = directory.empty() ? baseName(currentShown_) : baseName(directory);
-        name = newFileSpelling(part, isDotPart(directoryName) ? "" : directoryName, *entries);
-        entries->push_back(name);
+      } else if (purpose == Purpose::creating && !asWrittenFirst) {
+        name = newFileSpelling(part, caseFrom, *entries);
+        if (i + 1 == parts.size()) {
+          entries->push_back(name);
+        } else {
+          inMissingFolder = true;
+        }
       }
     }
     directory = joinPath(directory, name);

@@ -84,15 +84,23 @@ RunError directoryBusyError(const std::string& path, const std::string& shown, d
                        waitWords(waitedSeconds) + "; nothing was changed: let it finish, then try again."});
 }
 
+// Run as root, the link's owner is likely the user that owns the BBS's
+// files, and mervo is run as that user; root is no other user to name.
 RunError untrustedLinkError(const std::string& link, const std::string& shown, const std::string& owner,
                             const std::string& user) {
+  const bool root = user == "root";
   return RunError(
       kPathFileAccessError, link + ": a symbolic link owned by " + owner,
       FailureFacts{link, 0,
-                   shown + " is a symbolic link owned by user " + owner + ", who is neither user " + user +
-                       " (who runs mervo) nor root; mervo writes through a link only when one of "
-                       "them made it, so nothing was written: remove the link (rm " +
-                       shown + ") or, if it is meant, make it again as user " + user + "."});
+                   shown + " is a symbolic link owned by user " + owner + ", who is " +
+                       (root ? std::string("not root (who runs mervo)")
+                             : "neither user " + user + " (who runs mervo) nor root") +
+                       "; mervo writes through a link only when the user that runs it or root made it, so "
+                       "nothing was written: where user " +
+                       owner + " owns the BBS's files, run mervo as that user" +
+                       (root ? std::string()
+                             : "; where the link is meant for " + user + ", make it again as " + user) +
+                       "; else remove it (rm " + shown + ")."});
 }
 
 RunError danglingLinkError(const std::string& link, const std::string& shown, const std::string& target) {
@@ -101,8 +109,8 @@ RunError danglingLinkError(const std::string& link, const std::string& shown, co
       FailureFacts{.path = link,
                    .words = shown + " is a symbolic link to " + target +
                             ", which does not exist; mervo creates no file through a link, so nothing "
-                            "was written: create " +
-                            target + " first, or remove the link (rm " + shown + ").",
+                            "was written: point the link at the file it is meant for (ln -sfn FILE " +
+                            shown + "), or remove it (rm " + shown + ") and mervo writes a plain file there.",
                    .role = PathRole::Link});
 }
 

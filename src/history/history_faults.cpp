@@ -62,15 +62,17 @@ RunError refusedHistoryError(HistoryFileFault fault, const std::string& shownPat
       words =
           shownPath + " was written by a newer MERVO, whose history this one cannot read. Run that one, or ";
       break;
+    // Refused to the user that runs mervo: the words say as whom to run
+    // it, from the file's owner; moving the board's history aside is no
+    // way out of that.
     case HistoryFileFault::ReadOnly:
-      number = kPermissionDenied;
-      words = shownPath + " can only be read, so no run can be added to it. Give the user that runs mervo" +
-              " write access to it, or ";
-      break;
+      return RunError(
+          kPermissionDenied, "history file refused",
+          FailureFacts{.path = shownPath, .role = PathRole::History, .detail = "can only be read"});
     case HistoryFileFault::Unreadable:
-      number = kPermissionDenied;
-      words = shownPath + " cannot be opened. Give the user that runs mervo read and write access to it, or ";
-      break;
+      return RunError(
+          kPermissionDenied, "history file refused",
+          FailureFacts{.path = shownPath, .role = PathRole::History, .detail = "cannot be opened"});
   }
   return RunError(number, "history file refused", historyFacts(shownPath, words + moveAside(shownPath)));
 }

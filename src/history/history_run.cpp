@@ -49,7 +49,7 @@ HistoryRun::HistoryRun(FileSystem& fs, const HistorySettings& settings, const Hi
   path_ = fs.newFileName(kHistoryPath);
   // A missing mervo directory is told as the lists would tell it, not as a
   // history that cannot be opened.
-  fs.listDirectory(parentDirectory(path_));
+  inRole(PathRole::ListDirectory, [&] { fs.listDirectory(parentDirectory(path_)); });
   // A link to the history is followed only where the lists' links would be:
   // made by the running user or root, and leading to a file.
   inRole(PathRole::History, [&] { fs.checkOutputLinks(path_); });

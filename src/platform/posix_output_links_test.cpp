@@ -86,8 +86,9 @@ TEST_F(PosixOutputLinksTest, OutputLinksByOwnerAndTarget) {
        0, ""},
       {"another user's link", [](auto& t) { t.link("../home/notes.txt", "mervo/users.lst", kNobody); },
        kPathFileAccessError,
-       "/mervo/users.lst is a symbolic link owned by user nobody, who is neither user root (who runs mervo) "
-       "nor root"},
+       "/mervo/users.lst is a symbolic link owned by user nobody, who is not root (who runs mervo); mervo "
+       "writes through a link only when the user that runs it or root made it, so nothing was written: "
+       "where user nobody owns the BBS's files, run mervo as that user; else remove it"},
       {"the running user's link to another user's link",
        [](auto& t) {
          t.link("../home/notes.txt", "home/link.txt", kStranger);

@@ -157,6 +157,7 @@ WordsContext wordsContext(RunMode mode, ProgramIo& io, const FailureFacts& facts
   }
   context.currentDirectory = currentDirectory(io);
   context.userName = io.surroundings.userName;
+  context.accessOf = io.surroundings.accessOf;
   if (io.surroundings.mountPointOf && !context.currentDirectory.empty()) {
     context.mountPoint = io.surroundings.mountPointOf(fullPath(context.currentDirectory, facts.path));
   }

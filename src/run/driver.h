@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/path_access.h"
 #include "base/pending_signal.h"
 #include "files/file_system.h"
 #include "run/list_run.h"
@@ -29,6 +30,9 @@ struct RunSurroundings {
   std::function<std::string()> currentDirectory;
   // The mount point of the file system that holds absolute `path`.
   std::function<std::string(const std::string& path)> mountPointOf;
+  // What the system tells of absolute `path`: its owner, its permission
+  // bits, the access of the user that runs mervo.
+  std::function<PathAccess(const std::string& path)> accessOf = {};
 };
 
 struct ProgramIo {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 
+#include "base/install_paths.h"
 #include "files/dos_name_file_system.h"
 #include "run/driver.h"
 #include "testing/bbs_fixture.h"
@@ -57,7 +58,8 @@ TEST(FailureWordsProgram, OnADosTreeFilesAreNamedAsSpelledOnTheDisk) {
     std::string words;  // a piece of them
   } cases[] = {
       {"a short SETUP.DAT", [] { return dosTree(setupDat("/srv/tornado", 2)); },
-       "SETUP.DAT has 3 lines, it needs 19: copy it again from the sample in"},
+       "SETUP.DAT has 3 lines, it needs 19: copy the sample over it (cp " + std::string(kSampleDirectory) +
+           "/setup.dat /home/bbs/SETUP.DAT)"},
       {"an access level out of range", [] { return dosTree("/srv/tornado\r\n1e10\r\n" + setupDat("", 17)); },
        "line 2 of SETUP.DAT holds the access level \"1e10\", beyond -2147483648 to 2147483647: correct it "
        "with mervo SETUP, run in /home/bbs"},
@@ -70,6 +72,21 @@ TEST(FailureWordsProgram, OnADosTreeFilesAreNamedAsSpelledOnTheDisk) {
          return disk;
        },
        "/srv/tornado/MERVO/STAT.LST is a directory"},
+      // A folder still to be made, and the files to be made in it, are
+      // named as they will be spelled: in the case of their directory.
+      {"a missing list directory",
+       [] {
+         return BbsFixture()
+             .names(NameCase::upper)
+             .startIn("/home/bbs")
+             .tornadoAt("/srv/TORNADO")
+             .setupBytes(setupDat("/srv/TORNADO"))
+             .usersTor(std::string(624, '\0'))
+             .withoutMervoFolder()
+             .build();
+       },
+       "/srv/TORNADO/MERVO does not exist (No such file or directory), so USERS.LST cannot be written "
+       "there: mervo never creates the list directory; create it (mkdir /srv/TORNADO/MERVO)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -16,6 +16,7 @@
 #include "platform/posix_file_system.h"
 #include "platform/posix_local_calendar.h"
 #include "platform/posix_mounts.h"
+#include "platform/posix_path_access.h"
 #include "platform/posix_signals.h"
 #include "run/command_text.h"
 #include "run/driver.h"
@@ -88,6 +89,17 @@ int main(int argc, char** argv) {
   // last screen, so Ctrl+C stays an ordinary interrupt during the scan.
   std::unique_ptr<Terminal> terminal;
   if (terminalThere && !listRun) terminal = Terminal::open(pendingSignal);
+  // An editor on a terminal curses cannot work on says why, not that no
+  // terminal is there.
+  const RunMode mode = selectRunMode(commandText);
+  if (terminalThere && !terminal && (mode == RunMode::SetupEditor || mode == RunMode::ScriptEditor)) {
+    const std::string why = Terminal::whyNotOpened(
+        std::string(mode == RunMode::SetupEditor ? "SETUP" : "SETTRS") + " cannot draw its screen");
+    if (!why.empty()) {
+      std::cerr << wrapWords(why, kWordsWidth) << std::flush;
+      return kExitTrapped;
+    }
+  }
 
   // A run without its lock says so: at once without a terminal, below the
   // last picture with one.
@@ -125,7 +137,7 @@ int main(int argc, char** argv) {
   const std::string startDirectory = currentDirectory();
   DosNameFileSystem fs(disk, startDirectory);
   ProgramIo io{fs, terminal != nullptr || (listRun && terminalThere), std::cout, std::cerr, pendingSignal};
-  io.surroundings = {startDirectory, userName(), currentDirectory, mountPointOf};
+  io.surroundings = {startDirectory, userName(), currentDirectory, mountPointOf, pathAccessOf};
   if (terminal) io.pathEncoding = terminal->pathEncoding();
   io.madeAt = timeNow();
   const PosixLocalCalendar calendar;
@@ -144,7 +156,10 @@ int main(int argc, char** argv) {
   if (shownLate) {
     terminal = Terminal::open(pendingSignal);
     // A terminal that cannot be started (an unknown TERM) must not hide a failure.
-    if (!terminal) std::cerr << io.trappedMessage;
+    if (!terminal) {
+      std::cerr << io.trappedMessage
+                << wrapWords(Terminal::whyNotOpened("its last screen cannot be shown"), kWordsWidth);
+    }
     screen.setBackend(terminal.get());
     screen.present();  // and the trap's bell, which rang before there was a terminal
   }

@@ -4,10 +4,12 @@
 // whatever needs the operating system (directories, the user's name, the
 // mount point) comes in through WordsContext.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "base/install_paths.h"
+#include "base/path_access.h"
 #include "base/run_error.h"
 #include "run/command_text.h"
 
@@ -29,6 +31,9 @@ struct WordsContext {
   // unknown.
   std::string mountPoint;
   std::string sampleDirectory = std::string(kSampleDirectory);
+  // What the system tells of an absolute path (its owner, its bits, the
+  // running user's access); unset when nothing can be asked.
+  std::function<PathAccess(const std::string& path)> accessOf = {};
   // The words stand below an editor that stayed open after a failed save:
   // the SysOp tries again with F10, not by starting mervo anew.
   bool editorStaysOpen = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -101,40 +102,36 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        "/srv/tornado",
        {.path = "mervo/users.lst", .systemError = ENOENT, .role = PathRole::List},
        "/srv/tornado/mervo does not exist (No such file or directory), so users.lst cannot be written there: "
-       "mervo "
-       "never creates the list directory; create it, writable by user bbs (mkdir /srv/tornado/mervo)"},
+       "mervo never creates the list directory; create it (mkdir /srv/tornado/mervo)"},
       {75,
        222,
        RunMode::ListRun,
        "/home/bbs",
        {.path = "/srv/tornado", .systemError = EACCES, .role = PathRole::TornadoDirectory},
-       "the Tornado directory /srv/tornado (line 1 of /home/bbs/setup.dat) may not be entered by user bbs "
-       "(Permission denied): give that user search (x) permission on it and the directories above it"},
+       "the Tornado directory /srv/tornado (line 1 of /home/bbs/setup.dat) may not be entered or listed by "
+       "user bbs (Permission denied): mervo needs read and search (r and x) permission on it, and search (x) "
+       "on the directories above it; run mervo as the user that owns the BBS's files"},
       {75,
        333,
        RunMode::ListRun,
        "/srv/tornado",
        {.path = "users.tor", .systemError = EACCES, .role = PathRole::UserFile},
-       "/srv/tornado/users.tor is not readable by user bbs (Permission denied): give that user read access "
-       "to it, "
-       "or run mervo as the user that owns the BBS's files"},
+       "/srv/tornado/users.tor cannot be read by user bbs (Permission denied): run mervo as the user that "
+       "owns the BBS's files"},
       {75,
        222,
        RunMode::ListRun,
        "/home/bbs",
        {.path = "MERVO.INI", .systemError = EACCES, .role = PathRole::IniFile},
-       "/home/bbs/MERVO.INI is not readable by user bbs (Permission denied): give that user read access to "
-       "it, or run mervo as the user that owns the BBS's files"},
+       "/home/bbs/MERVO.INI cannot be read by user bbs (Permission denied): run mervo as the user that owns "
+       "the BBS's files"},
       {75,
        333,
        RunMode::ListRun,
        "/srv/tornado",
        {.path = "mervo/users.lst", .systemError = EACCES, .role = PathRole::List},
-       "/srv/tornado/mervo is not writable by user bbs (Permission denied): the list files are replaced "
-       "through "
-       "new files, so the directory must be writable, and an old list file (users.lst) too (as root: chown "
-       "-R "
-       "bbs: /srv/tornado/mervo)"},
+       "/srv/tornado/mervo is not writable by user bbs (Permission denied): the list files (users.lst) are "
+       "replaced through new files made in that directory; run mervo as the user that owns the BBS's files"},
       {75,
        137,
        RunMode::ListRun,
@@ -182,9 +179,10 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        RunMode::ListRun,
        "/srv/tornado",
        {.path = "mervo/users.lst", .systemError = EFBIG, .role = PathRole::List},
-       "/srv/tornado/mervo/users.lst grew to the largest file mervo may write (File too large): raise the "
-       "file size limit (ulimit -f, or LimitFSIZE= of its service) and run mervo again; the old list files "
-       "are unchanged"},
+       "/srv/tornado/mervo/users.lst grew past the largest file mervo may write (File too large), the file "
+       "size limit (ulimit -f, or LimitFSIZE= of its service) or the largest file the file system mounted at "
+       "/srv takes; the disk may well have room: raise the limit and run mervo again; the old list files are "
+       "unchanged"},
       {61,
        137,
        RunMode::SetupEditor,
@@ -207,9 +205,8 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        RunMode::ListRun,
        "/srv/tornado",
        {.path = "mervo/users.lst", .systemError = EMFILE, .role = PathRole::List},
-       "too many files are open (Too many open files) to create /srv/tornado/mervo/users.lst: close some "
-       "programs "
-       "or raise the limit (ulimit -n), then run mervo again"},
+       "mervo has too many files open (Too many open files) to open /srv/tornado/mervo/users.lst: raise its "
+       "limit (ulimit -n, or LimitNOFILE= of its service), then run mervo again"},
       {57,
        333,
        RunMode::ListRun,
@@ -239,16 +236,15 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        RunMode::ListRun,
        "/home/bbs",
        {.path = "SETUP.DAT", .role = PathRole::SettingsFile, .detail = "SETUP.DAT has 18 lines, it needs 19"},
-       "SETUP.DAT has 18 lines, it needs 19: copy it again from the sample in /usr/share/mervo/ and redo its "
-       "settings with mervo SETUP"},
+       "SETUP.DAT has 18 lines, it needs 19: copy the sample over it (cp /usr/share/mervo/setup.dat "
+       "/home/bbs/SETUP.DAT) and redo its settings with mervo SETUP"},
       {62,
        137,
        RunMode::ScriptEditor,
        "/home/bbs",
        {.path = "TOPDLF.DAT", .role = PathRole::ScriptSettingsFile},
-       "TOPDLF.DAT in /home/bbs ends before all its lines: copy it again from the sample in "
-       "/usr/share/mervo/ "
-       "and redo its settings with mervo SETTRS"},
+       "TOPDLF.DAT in /home/bbs ends before all its lines: copy the sample over it (cp "
+       "/usr/share/mervo/topdlf.dat /home/bbs/TOPDLF.DAT) and redo its settings with mervo SETTRS"},
       {6,
        222,
        RunMode::ListRun,
@@ -279,16 +275,16 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        RunMode::ListRun,
        "/srv/tornado",
        {.path = "/www/top.html", .systemError = EBUSY, .role = PathRole::Page},
-       "The web page /www/top.html (page in mervo.ini) could not be written (access was refused); the old "
+       "The web page /www/top.html (page in mervo.ini) could not be written (another program holds it); the "
+       "old "
        "page, if any, is as it was. The nine list files are written and current."},
       {57,
        137,
        RunMode::ListRun,
        "/srv/tornado",
        {.path = "/www/top.html", .systemError = EIO, .role = PathRole::Page},
-       "The web page /www/top.html (page in mervo.ini) could not be written (error 57); the old page, if "
-       "any, "
-       "is as it was. The nine list files are written and current."},
+       "The web page /www/top.html (page in mervo.ini) could not be written (an input/output error: check "
+       "the disk); the old page, if any, is as it was. The nine list files are written and current."},
       {61,
        137,
        RunMode::ListRun,
@@ -308,24 +304,22 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        RunMode::ListRun,
        "/srv/tornado",
        {.path = "/www/gone", .systemError = ENOENT, .role = PathRole::PageDirectory},
-       "The web page's directory /www/gone (page in mervo.ini) does not exist or cannot be read; create it "
-       "or "
-       "correct page. No list file was changed."},
+       "The web page's directory /www/gone (page in mervo.ini) does not exist (No such file or directory); "
+       "create it or correct page. No list file was changed."},
       {76,
        333,
        RunMode::ListRun,
        "/srv/tornado",
        {.path = "data", .systemError = ENOENT, .role = PathRole::JsonDirectory},
-       "The JSON copy's directory data (json in mervo.ini) does not exist or cannot be read; create it or "
-       "correct json. No list file was changed."},
+       "The JSON copy's directory data (json in mervo.ini) does not exist (No such file or directory); "
+       "create it or correct json. No list file was changed."},
       {76,
        333,
        RunMode::ListRun,
        "/srv/tornado",
        {.path = "mervo", .systemError = ENOENT, .role = PathRole::ListDirectory},
        "/srv/tornado/mervo does not exist (No such file or directory), so the list files cannot be written "
-       "there: mervo never creates the list directory; create it, writable by user bbs (mkdir "
-       "/srv/tornado/mervo)"},
+       "there: mervo never creates the list directory; create it (mkdir /srv/tornado/mervo)"},
       {6,
        222,
        RunMode::ListRun,
@@ -354,6 +348,289 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.number) + " at " + std::to_string(c.location) + ": " + c.facts.path);
     EXPECT_EQ(plainWords(c.number, c.location, c.facts, context(c.mode, c.here)), c.words + "\n");
+  }
+}
+
+// The board of user bbs: what the system tells of its paths.
+PathAccess owned(const std::string& owner, std::uint32_t bits, bool read = true, bool write = true,
+                 bool search = true) {
+  return {
+      .exists = true, .owner = owner, .bits = bits, .mayRead = read, .mayWrite = write, .maySearch = search};
+}
+
+// Advice never gives the BBS's files to another user, never opens them to
+// all, never asks for a directory outside the tree, and says what is
+// really wrong: the permission that is missing, the link that loops or
+// leads to nothing, the limit that was reached.
+TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
+  const std::map<std::string, PathAccess> board = {
+      {"/srv/tornado", owned("bbs", 0755)},
+      {"/srv/tornado/mervo", owned("bbs", 0555, true, false)},
+      {"/srv/locked/mervo", owned("bbs", 0755, true, false)},
+      {"/home/bbs/mervo.ini", owned("bbs", 0600, false, false)},
+      {"/home/bbs/setup.dat", owned("bbs", 0644, true, false)},
+      {"/srv/listless", owned("bbs", 0711, false, false)},
+      {"/srv/shut", owned("bbs", 0644, true, false, false)},
+      {"/srv/tornado/mervo/topcall.lst", {.exists = false, .loopingLink = "/srv/tornado/mervo/topcall.lst"}},
+      {"/srv/tornado/mervo/stat.lst", {.exists = false, .loopingLink = "/srv/tornado/mervo"}},
+      {"/srv/gone/mervo", {.exists = false, .danglingLink = "/srv/gone/mervo", .danglingTarget = "/nowhere"}},
+      {"/srv/gone/mervo/users.lst",
+       {.exists = false, .danglingLink = "/srv/gone/mervo", .danglingTarget = "/nowhere"}},
+      {"/srv/gone", owned("bbs", 0755)},
+      {"/home/bbs", owned("bbs", 0311, false)},
+      {"/srv/tornado/mervo/history.db", owned("bbs", 0444, true, false)},
+  };
+  struct Case {
+    const char* what;
+    std::string user;
+    RunMode mode;
+    int number;
+    std::string here;
+    FailureFacts facts;
+    std::vector<std::string> said, notSaid;
+  } cases[] = {
+      {"another user's list directory",
+       "nobody",
+       RunMode::ListRun,
+       75,
+       "/srv/tornado",
+       {.path = "mervo/users.lst", .systemError = EACCES, .role = PathRole::List},
+       {"/srv/tornado/mervo is not writable by user nobody (Permission denied); its owner is user bbs, its "
+        "mode 555 (r-xr-xr-x): the list files (users.lst) are replaced through new files made in that "
+        "directory; run mervo as user bbs, who owns it (sudo -u bbs mervo DO)"},
+       {"chown", "chmod"}},
+      {"the runner's own read-only list directory",
+       "bbs",
+       RunMode::ListRun,
+       75,
+       "/srv/tornado",
+       {.path = "mervo/users.lst", .systemError = EACCES, .role = PathRole::List},
+       {"; chmod u+w /srv/tornado/mervo"},
+       {"chown", "sudo"}},
+      {"the runner's own writable list directory, refused all the same",
+       "bbs",
+       RunMode::ListRun,
+       75,
+       "/srv/locked",
+       {.path = "mervo/users.lst", .systemError = EPERM, .role = PathRole::List},
+       {"its mode 755 (rwxr-xr-x)", "an attribute or an access list refuses (lsattr -d /srv/locked/mervo"},
+       {"chmod", "chown"}},
+      {"a settings file's name too long",
+       "bbs",
+       RunMode::SetupEditor,
+       64,
+       "/home/bbs",
+       {.path = "setup.dat", .systemError = ENAMETOOLONG, .role = PathRole::SettingsFile},
+       {"/home/bbs/setup.dat: the name is too long (File name too long); start mervo in a directory with a "
+        "shorter path"},
+       {"Tornado directory"}},
+      {"a damaged medium",
+       "bbs",
+       RunMode::ListRun,
+       72,
+       "/srv/tornado",
+       {.path = "users.tor", .systemError = EIO, .role = PathRole::UserFile},
+       {"the medium that holds /srv/tornado/users.tor is damaged", "only once it is unmounted (fsck)"},
+       {"(dmesg, fsck)"}},
+      // Moving the board's history aside is no way out of a run as the
+      // wrong user: it would start the board's history anew.
+      {"another user's history",
+       "nobody",
+       RunMode::ListRun,
+       70,
+       "/srv/tornado",
+       {.path = "mervo/history.db", .role = PathRole::History, .detail = "can only be read"},
+       {"/srv/tornado/mervo/history.db can only be read by user nobody, so no run can be added to it; its "
+        "owner is user bbs, its mode 444 (r--r--r--): run mervo as user bbs, who owns it (sudo -u bbs mervo "
+        "DO). No list was changed."},
+       {"mv ", "chmod", "held by another program"}},
+      {"the runner's own read-only history",
+       "bbs",
+       RunMode::ListRun,
+       70,
+       "/srv/tornado",
+       {.path = "mervo/history.db", .role = PathRole::History, .detail = "can only be read"},
+       {": chmod u+rw /srv/tornado/mervo/history.db. No list was changed."},
+       {"mv "}},
+      {"another user's mervo.ini",
+       "nobody",
+       RunMode::ListRun,
+       75,
+       "/home/bbs",
+       {.path = "mervo.ini", .systemError = EACCES, .role = PathRole::IniFile},
+       {"/home/bbs/mervo.ini cannot be read by user nobody (Permission denied); its owner is user bbs, its "
+        "mode 600 (rw-------): run mervo as user bbs, who owns it (sudo -u bbs mervo DO)"},
+       {"Tornado directory", "chown", "chmod"}},
+      {"the runner's own unreadable mervo.ini",
+       "bbs",
+       RunMode::ListRun,
+       75,
+       "/home/bbs",
+       {.path = "mervo.ini", .systemError = EACCES, .role = PathRole::IniFile},
+       {"mervo.ini cannot be read by user bbs", ": chmod u+r /home/bbs/mervo.ini"},
+       {"Tornado directory", "chown"}},
+      {"a Tornado directory without r",
+       "nobody",
+       RunMode::ListRun,
+       75,
+       "/home/bbs",
+       {.path = "/srv/listless", .systemError = EACCES, .role = PathRole::TornadoDirectory},
+       {"the Tornado directory /srv/listless (line 1 of /home/bbs/setup.dat) cannot be listed by user nobody",
+        "mode 711 (rwx--x--x)", "needs read (r) permission", "run mervo as user bbs"},
+       {"search (x)", "chown"}},
+      {"a Tornado directory without x",
+       "bbs",
+       RunMode::ListRun,
+       75,
+       "/home/bbs",
+       {.path = "/srv/shut", .systemError = EACCES, .role = PathRole::TornadoDirectory},
+       {"may not be entered by user bbs", "needs search (x) permission on it; chmod u+x /srv/shut"},
+       {"read (r)", "chown"}},
+      {"a Tornado directory under one that refuses",
+       "nobody",
+       RunMode::ListRun,
+       75,
+       "/home/bbs",
+       {.path = "/srv/hidden/tornado", .systemError = EACCES, .role = PathRole::TornadoDirectory},
+       {"may not be reached by user nobody", "a directory above it refuses that user search (x)"},
+       {"chown"}},
+      {"a list file that is a looping link",
+       "bbs",
+       RunMode::ListRun,
+       76,
+       "/srv/tornado",
+       {.path = "mervo/topcall.lst", .systemError = ELOOP, .role = PathRole::List},
+       {"/srv/tornado/mervo/topcall.lst is a symbolic link that leads in a loop (Too many levels of symbolic "
+        "links): point it at the file or directory it is meant for"},
+       {"mkdir", "does not exist", "the directory /srv/tornado/mervo cannot be reached"}},
+      {"a list directory that is a looping link",
+       "bbs",
+       RunMode::ListRun,
+       76,
+       "/srv/tornado",
+       {.path = "mervo/stat.lst", .systemError = ELOOP, .role = PathRole::List},
+       {"/srv/tornado/mervo is a symbolic link that leads in a loop (Too many levels of symbolic links), so "
+        "/srv/tornado/mervo/stat.lst cannot be reached"},
+       {"mkdir"}},
+      {"a list directory that is a dangling link",
+       "bbs",
+       RunMode::ListRun,
+       76,
+       "/srv/gone",
+       {.path = "mervo/users.lst", .systemError = ENOENT, .role = PathRole::List},
+       {"/srv/gone/mervo is a symbolic link to /nowhere, which does not exist"},
+       {"mkdir"}},
+      {"a list directory missing, run as root",
+       "root",
+       RunMode::ListRun,
+       76,
+       "/srv/tornado",
+       {.path = "mervo", .systemError = ENOENT, .role = PathRole::ListDirectory},
+       {"create it as user bbs, who owns /srv/tornado (sudo -u bbs mkdir /srv/tornado/mervo)"},
+       {"writable by user root"}},
+      {"a file in place of the list directory",
+       "bbs",
+       RunMode::ListRun,
+       76,
+       "/srv/tornado",
+       {.path = "mervo/users.lst", .systemError = ENOTDIR, .role = PathRole::List},
+       {"/srv/tornado/mervo is not a directory (Not a directory), so users.lst cannot be written there: move "
+        "that file aside and create the list directory in its place (mkdir /srv/tornado/mervo)"},
+       {"cannot be reached"}},
+      {"the process's open files, users.tor",
+       "bbs",
+       RunMode::ListRun,
+       53,
+       "/srv/tornado",
+       {.path = "users.tor", .systemError = EMFILE, .role = PathRole::UserFile},
+       {"mervo has too many files open (Too many open files) to open /srv/tornado/users.tor: raise its limit "
+        "(ulimit -n"},
+       {"check the disk", "not found"}},
+      {"the system's open files",
+       "bbs",
+       RunMode::ListRun,
+       67,
+       "/srv/tornado",
+       {.path = "mervo/users.lst", .systemError = ENFILE, .role = PathRole::List},
+       {"the system has too many files open (Too many open files in system)", "sysctl fs.file-max"},
+       {"ulimit -n"}},
+      {"open files at the page's directory",
+       "bbs",
+       RunMode::ListRun,
+       76,
+       "/srv/tornado",
+       {.path = "/www", .systemError = EMFILE, .role = PathRole::PageDirectory},
+       {"The web page's directory /www (page in mervo.ini) could not be looked at (Too many open files)",
+        "ulimit -n", "No list file was changed."},
+       {"does not exist", "create it"}},
+      {"the page past the file size limit",
+       "bbs",
+       RunMode::ListRun,
+       61,
+       "/srv/tornado",
+       {.path = "/www/top.html", .systemError = EFBIG, .role = PathRole::Page},
+       {"could not be written (it grew past the file size limit, ulimit -f, or the largest file its file "
+        "system takes)"},
+       {"disk is full"}},
+      {"a settings directory the editor cannot hold",
+       "nobody",
+       RunMode::SetupEditor,
+       75,
+       "/home/bbs",
+       {.path = ".", .systemError = EACCES, .role = PathRole::SettingsDirectory},
+       {"the settings directory /home/bbs cannot be used by user nobody (Permission denied); its owner is "
+        "user bbs, its mode 311 (-wx--x--x)",
+        "needs read, write and search (rwx) permission on it; run mervo as user bbs, who owns it (sudo -u "
+        "bbs "
+        "mervo SETUP)"},
+       {"the editor saves through a new file beside it", "chown"}},
+      {"the page's name taken by a directory",
+       "bbs",
+       RunMode::ListRun,
+       75,
+       "/srv/tornado",
+       {.path = "/www/top.html", .systemError = EISDIR, .role = PathRole::Page},
+       {"could not be written (a directory has its name)", "The nine list files are written and current."},
+       {"access was refused"}},
+      {"a looping link to the page",
+       "bbs",
+       RunMode::ListRun,
+       76,
+       "/srv/tornado",
+       {.path = "/www/top.html", .systemError = ELOOP, .role = PathRole::Page},
+       {"could not be written (a symbolic link on its way leads in a loop)"},
+       {"its directory is missing"}},
+      {"a looping link to the page's directory",
+       "bbs",
+       RunMode::ListRun,
+       76,
+       "/srv/tornado",
+       {.path = "/www", .systemError = ELOOP, .role = PathRole::PageDirectory},
+       {"The web page's directory /www (page in mervo.ini) cannot be reached (Too many levels of symbolic "
+        "links): a symbolic link on its way leads in a loop"},
+       {"does not exist"}},
+      {"another user's setup.dat in the editor",
+       "nobody",
+       RunMode::SetupEditor,
+       75,
+       "/home/bbs",
+       {.path = "setup.dat", .systemError = EACCES, .role = PathRole::SettingsFile},
+       {"/home/bbs/setup.dat cannot be read or replaced by user nobody", "its owner is user bbs",
+        "run mervo as user bbs, who owns it (sudo -u bbs mervo SETUP)"},
+       {"chown", "chmod"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WordsContext words = context(c.mode, c.here);
+    words.userName = c.user;
+    words.accessOf = [&board](const std::string& path) {
+      const auto found = board.find(path);
+      return found == board.end() ? PathAccess{} : found->second;
+    };
+    const std::string said = plainWords(c.number, 333, c.facts, words);
+    for (const std::string& piece : c.said) EXPECT_NE(said.find(piece), std::string::npos) << said;
+    for (const std::string& piece : c.notSaid)
+      EXPECT_EQ(said.find(piece), std::string::npos) << piece << ": " << said;
   }
 }
 
@@ -532,9 +809,9 @@ TEST(PlainWords, EveryFailureOfARunGetsItsWordsAfterTheTrapsLine) {
       {"access level too large", 6, 222, plain(bbs("/srv/tornado\r\n99999999999\r\n")),
        "line 2 of setup.dat holds the access level \"99999999999\", beyond -2147483648 to 2147483647"},
       {"setup.dat unreadable", 75, 222, failing("DO", FileOp::readFile, "setup.dat", EACCES),
-       "/home/bbs/setup.dat is not readable by user bbs (Permission denied)"},
+       "/home/bbs/setup.dat cannot be read by user bbs (Permission denied)"},
       {"mervo.ini unreadable", 75, 222, failing("DO", FileOp::readFile, "mervo.ini", EACCES),
-       "/home/bbs/mervo.ini is not readable by user bbs (Permission denied)"},
+       "/home/bbs/mervo.ini cannot be read by user bbs (Permission denied)"},
       {"setup.dat busy", 70, 222, failing("DO", FileOp::readFile, "setup.dat", EBUSY),
        "/home/bbs/setup.dat is held by another program"},
       {"setup.dat on a failing disk", 53, 222, failing("DO", FileOp::readFile, "setup.dat", EIO),
@@ -546,7 +823,8 @@ TEST(PlainWords, EveryFailureOfARunGetsItsWordsAfterTheTrapsLine) {
       {"Tornado directory empty", 76, 222, plain(bbs(setupDat(""))),
        "line 1 of /home/bbs/setup.dat is empty"},
       {"Tornado directory refused", 75, 222, failing("DO", FileOp::changeDirectory, "tornado", EACCES),
-       "the Tornado directory /srv/tornado (line 1 of /home/bbs/setup.dat) may not be entered by user bbs"},
+       "the Tornado directory /srv/tornado (line 1 of /home/bbs/setup.dat) may not be entered or listed by "
+       "user bbs"},
       {"Tornado directory not a directory", 76, 222,
        failing("DO", FileOp::changeDirectory, "tornado", ENOTDIR),
        "the Tornado directory /srv/tornado cannot be entered (Not a directory)"},
@@ -555,14 +833,13 @@ TEST(PlainWords, EveryFailureOfARunGetsItsWordsAfterTheTrapsLine) {
        "1 of "
        "/home/bbs/setup.dat"},
       {"users.tor unreadable", 75, 333, failing("DO", FileOp::fileLength, "users.tor", EACCES),
-       "/srv/tornado/users.tor is not readable by user bbs"},
+       "/srv/tornado/users.tor cannot be read by user bbs"},
       {"users.tor read fails", 57, 333, failing("DO", FileOp::read, "users.tor", EIO),
        "an input/output error on /srv/tornado/users.tor"},
       {"mervo directory missing", 76, 333, plain(without("mervo")), "/srv/tornado/mervo does not exist"},
       {"list directory refused", 75, 333, failing("DO", FileOp::create, "users.lst", EACCES),
-       "/srv/tornado/mervo is not writable by user bbs (Permission denied): the list files are replaced "
-       "through "
-       "new files"},
+       "/srv/tornado/mervo is not writable by user bbs (Permission denied): the list files (users.lst) are "
+       "replaced through new files"},
       {"list file system read-only", 75, 333, failing("DO", FileOp::create, "stat.lst", EROFS),
        "/srv/tornado/mervo/stat.lst lies on the file system mounted at /srv, which is mounted read-only"},
       {"a directory in place of a list", 75, 333, plain(without("stat.lst")),
@@ -570,7 +847,7 @@ TEST(PlainWords, EveryFailureOfARunGetsItsWordsAfterTheTrapsLine) {
       {"no room for a list file", 67, 333, failing("DO", FileOp::create, "users.lst", ENOSPC),
        "the file system mounted at /srv has no room for a new file"},
       {"too many open files", 67, 333, failing("DO", FileOp::create, "stat.lst", EMFILE),
-       "too many files are open (Too many open files) to create /srv/tornado/mervo/stat.lst"},
+       "mervo has too many files open (Too many open files) to open /srv/tornado/mervo/stat.lst"},
       {"list file busy", 70, 333, failing("DO", FileOp::create, "users.lst", EBUSY),
        "/srv/tornado/mervo/users.lst is held by another program"},
       {"disk full in a card's first half", 61, 333, fullDisk,
@@ -590,7 +867,7 @@ TEST(PlainWords, EveryFailureOfARunGetsItsWordsAfterTheTrapsLine) {
        "setup.dat not found in /home/bbs (No such file or directory): start mervo SETUP in the settings "
        "directory"},
       {"SETUP on a short setup.dat", 62, 137, editor("SETUP", bbs("/srv\r\n")),
-       "setup.dat has 1 line, it needs 19: copy it again from the sample in"},
+       "setup.dat has 1 line, it needs 19: copy the sample over it (cp "},
       {"SETUP saves where it may not", 75, 137,
        failing("SETUP", FileOp::create, "setup.dat", EACCES, kF10ThenEsc),
        "/home/bbs/setup.dat cannot be read or replaced by user bbs"},
@@ -604,7 +881,7 @@ TEST(PlainWords, EveryFailureOfARunGetsItsWordsAfterTheTrapsLine) {
        failing("SETTRS", FileOp::readFile, "topdlf.dat", ENOENT, "\x1b"),
        "topdlf.dat not found in /home/bbs (No such file or directory): start mervo SETTRS"},
       {"SETTRS on a short topcall.dat", 62, 137, editor("SETTRS", shortScript),
-       "topcall.dat has 3 lines, it needs 10: copy it again from the sample in"},
+       "topcall.dat has 3 lines, it needs 10: copy the sample over it (cp "},
       {"SETTRS where it could never save", 75, 137,
        failing("SETTRS", FileOp::checkReplaceable, "topulkb.dat", EROFS, "\x1b"),
        "/home/bbs/topulkb.dat lies on the file system mounted at /, which is mounted read-only"},

@@ -1,9 +1,11 @@
 #include "run/words_table.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
+#include "base/ascii.h"
 #include "config/setup_config.h"
 #include "files/file_paths.h"
 
@@ -65,6 +67,44 @@ struct Scene {
     return "mervo SETUP, run in " +
            (context.startDirectory.empty() ? std::string("the settings directory") : context.startDirectory);
   }
+  // What the system tells of `path` (absolute); all allowed and no owner
+  // when nothing can be asked.
+  PathAccess accessOf(const std::string& path) const {
+    return context.accessOf ? context.accessOf(path) : PathAccess{};
+  }
+  // The command that was run, for advice to run it as another user.
+  std::string command() const {
+    switch (context.mode) {
+      case RunMode::SetupEditor:
+        return "mervo SETUP";
+      case RunMode::ScriptEditor:
+        return "mervo SETTRS";
+      default:
+        return "mervo DO";
+    }
+  }
+  // What to do when `access` refuses the user that runs mervo: run it as
+  // the owner, named, where another user owns the path (the BBS's files
+  // stay that user's, and its cron job goes on working); `ownFix`, a
+  // narrow change of the bits, only where the runner owns it itself.
+  std::string runAsOwner(const PathAccess& access, const std::string& ownFix) const {
+    if (!access.owner.empty() && access.owner == context.userName) return ownFix;
+    if (!access.owner.empty()) {
+      return "run mervo as user " + access.owner + ", who owns it (sudo -u " + access.owner + " " +
+             command() + ")";
+    }
+    return "run mervo as the user that owns the BBS's files";
+  }
+  // "; its owner is user bbs, its mode 600 (rw-------)", or nothing when unknown.
+  static std::string ownerAndMode(const PathAccess& access) {
+    if (access.owner.empty() || !access.bits) return {};
+    static const char kLetters[] = "rwxrwxrwx";
+    std::string letters;
+    for (int bit = 0; bit < 9; ++bit) letters += (*access.bits >> (8 - bit)) & 1 ? kLetters[bit] : '-';
+    char octal[8];
+    std::snprintf(octal, sizeof octal, "%03o", *access.bits & 0777);
+    return "; its owner is user " + access.owner + ", its mode " + octal + " (" + letters + ")";
+  }
   // The list directory, and what could not be written in it.
   std::string listDirectory() const { return facts.role == PathRole::ListDirectory ? file : directory; }
   std::string listsThere() const { return facts.role == PathRole::ListDirectory ? "the list files" : name; }
@@ -85,6 +125,8 @@ struct WordsRow {
   int number;
   int systemError;
   Say say;
+  // And only when this holds, where given.
+  bool (*when)(const Scene&) = nullptr;
 };
 
 std::string internalFault(const Scene& s) {
@@ -138,11 +180,23 @@ std::string tornadoDirectoryMissing(const Scene& s) {
          s.reason() + ": line 1 of " + s.setupFile() + " names it; correct it with " + s.setupCommand();
 }
 
+// The list directory is made by the user that owns the Tornado
+// directory, so that the lists are that user's.
 std::string listDirectoryMissing(const Scene& s) {
+  const std::string tornado = parentDirectory(s.listDirectory());
+  const PathAccess access = s.accessOf(tornado);
+  const std::string make = "mkdir " + s.listDirectory();
+  const std::string how = !access.owner.empty() && access.owner != s.context.userName
+                              ? "as user " + access.owner + ", who owns " + tornado + " (sudo -u " +
+                                    access.owner + " " + make + ")"
+                              : "(" + make + ")";
+  if (s.facts.systemError == ENOTDIR) {
+    return s.listDirectory() + " is not a directory" + s.reason() + ", so " + s.listsThere() +
+           " cannot be written there: move that file aside and create the list directory in its place " + how;
+  }
   return s.listDirectory() + (s.missing() ? " does not exist" : " cannot be reached") + s.reason() + ", so " +
-         s.listsThere() +
-         " cannot be written there: mervo never creates the list directory; create it, writable by " +
-         s.who() + " (mkdir " + s.listDirectory() + ")";
+         s.listsThere() + " cannot be written there: mervo never creates the list directory; create it " +
+         how;
 }
 
 std::string directoryMissing(const Scene& s) {
@@ -159,36 +213,104 @@ std::string readOnly(const Scene& s) {
          ": mount it read-write, or point mervo at a writable directory";
 }
 
+// Entering needs search (x) on it and every directory above; mervo also
+// lists it, to find its files' names in any case, and that needs read (r).
 std::string tornadoDirectoryRefused(const Scene& s) {
-  return "the Tornado directory " + s.file + " (line 1 of " + s.setupFile() + ") may not be entered by " +
-         s.who() + s.reason() + ": give that user search (x) permission on it and the directories above it";
+  const PathAccess access = s.accessOf(s.file);
+  const std::string named = "the Tornado directory " + s.file + " (line 1 of " + s.setupFile() + ")";
+  if (access.exists && access.maySearch && !access.mayRead) {
+    return named + " cannot be listed by " + s.who() + s.reason() + Scene::ownerAndMode(access) +
+           ": mervo reads the names in it to find users.tor and mervo/ in any case, which needs read (r) "
+           "permission; " +
+           s.runAsOwner(access, "chmod u+r " + s.file);
+  }
+  if (access.exists && !access.maySearch && access.mayRead) {
+    return named + " may not be entered by " + s.who() + s.reason() + Scene::ownerAndMode(access) +
+           ": that needs search (x) permission on it; " + s.runAsOwner(access, "chmod u+x " + s.file);
+  }
+  if (!access.exists && s.context.accessOf) {
+    return named + " may not be reached by " + s.who() + s.reason() +
+           ": a directory above it refuses that user search (x) permission; " +
+           s.runAsOwner(s.accessOf(s.directory), "chmod u+x on the directory that refuses it");
+  }
+  return named + " may not be entered or listed by " + s.who() + s.reason() + Scene::ownerAndMode(access) +
+         ": mervo needs read and search (r and x) permission on it, and search (x) on the directories "
+         "above it; " +
+         s.runAsOwner(access, "chmod u+rx " + s.file);
 }
 
+// The owner of a file the BBS keeps reads it; another user is not given
+// access to it: mervo is run as the owner.
 std::string notReadable(const Scene& s) {
-  return s.file + " is not readable by " + s.who() + s.reason() +
-         ": give that user read access to it, or run mervo as the user that owns the BBS's files";
+  const PathAccess access = s.accessOf(s.file);
+  if (!access.exists && s.context.accessOf) {
+    return s.file + " cannot be reached by " + s.who() + s.reason() + ": a directory on its way (" +
+           s.directory + " or one above it) refuses that user search (x) permission; " +
+           s.runAsOwner(s.accessOf(s.directory), "chmod u+x " + s.directory);
+  }
+  return s.file + " cannot be read by " + s.who() + s.reason() + Scene::ownerAndMode(access) + ": " +
+         s.runAsOwner(access, "chmod u+r " + s.file);
 }
 
+// The lists stay the files of the user that owns the directory: its
+// cron job writes them too.
 std::string listDirectoryRefused(const Scene& s) {
-  return s.listDirectory() + " is not writable by " + s.who() + s.reason() +
-         ": the list files are replaced through new files, so the directory must be writable, and an old "
-         "list file (" +
-         s.listsThere() + ") too" +
-         (s.context.userName.empty()
-              ? ""
-              : " (as root: chown -R " + s.context.userName + ": " + s.listDirectory() + ")");
+  const PathAccess access = s.accessOf(s.listDirectory());
+  // Its owner's w bit already set: not the bits, but an attribute or an
+  // access list refuses.
+  const std::string ownFix = access.bits && (*access.bits & 0200) != 0
+                                 ? "its mode lets its owner write, so an attribute or an access list refuses "
+                                   "(lsattr -d " +
+                                       s.listDirectory() + ", getfacl " + s.listDirectory() + ")"
+                                 : "chmod u+w " + s.listDirectory();
+  return s.listDirectory() + " is not writable by " + s.who() + s.reason() + Scene::ownerAndMode(access) +
+         ": the list files (" + s.listsThere() + ") are replaced through new files made in that directory; " +
+         s.runAsOwner(access, ownFix);
 }
 
 std::string notReplaceable(const Scene& s) {
-  return s.file + " cannot be read or replaced by " + s.who() + s.reason() +
-         ": the editor saves through a new file beside it, so that user needs read and write access to the "
-         "file and write access to " +
-         s.directory;
+  const PathAccess access = s.accessOf(s.file);
+  const PathAccess directory = s.accessOf(s.directory);
+  const bool otherOwner = !access.owner.empty() && access.owner != s.context.userName;
+  return s.file + " cannot be read or replaced by " + s.who() + s.reason() + Scene::ownerAndMode(access) +
+         (s.listRun() ? ": mervo replaces it through a new file beside it"
+                      : ": the editor saves through a new file beside it") +
+         ", so that user needs read and write access to the file and write access to " + s.directory +
+         (otherOwner ? "; " + s.runAsOwner(access, "") : "") +
+         (!otherOwner && !directory.mayWrite ? "; " + s.runAsOwner(directory, "chmod u+w " + s.directory)
+                                             : "");
+}
+
+// An editor locks the settings directory (opening it to read) and saves
+// through new files made in it.
+std::string settingsDirectoryRefused(const Scene& s) {
+  const std::string directory = s.name == "." ? s.directory : s.file;
+  const PathAccess access = s.accessOf(directory);
+  return "the settings directory " + directory + " cannot be used by " + s.who() + s.reason() +
+         Scene::ownerAndMode(access) +
+         ": the editors hold it while they work and save through new files made in it, which needs read, "
+         "write and search (rwx) permission on it; " +
+         s.runAsOwner(access, "chmod u+rwx " + directory);
 }
 
 // The list run only reads setup.dat; the editor replaces it.
 std::string settingsFileRefused(const Scene& s) {
   return s.listRun() ? notReadable(s) : notReplaceable(s);
+}
+
+// The history is read and written in place, with a journal beside it:
+// both the file and its directory must be writable.
+std::string historyRefused(const Scene& s) {
+  const PathAccess access = s.accessOf(s.file);
+  const PathAccess directory = s.accessOf(s.directory);
+  const bool fileFirst = access.exists && (!access.mayRead || !access.mayWrite);
+  const std::string fix = fileFirst ? s.runAsOwner(access, "chmod u+rw " + s.file)
+                                    : s.runAsOwner(directory, "chmod u+w " + s.directory);
+  const std::string said =
+      s.file + " " + s.detailOr("cannot be used") + " by " + s.who() + ", so no run can be added to it";
+  if (fileFirst) return said + Scene::ownerAndMode(access) + ": " + fix + ". No list was changed.";
+  return said + "; its directory " + s.directory + " must be writable too" + Scene::ownerAndMode(directory) +
+         ": " + fix + ". No list was changed.";
 }
 
 std::string heldByAnother(const Scene& s) {
@@ -205,8 +327,9 @@ std::string quotaUsedUp(const Scene& s) {
 // The disk may have room: the process's file size limit (ulimit -f,
 // LimitFSIZE= of a service) or the file system's largest file stops it.
 std::string fileTooLarge(const Scene& s) {
-  return s.file + " grew to the largest file mervo may write" + s.reason() +
-         ": raise the file size limit (ulimit -f, or LimitFSIZE= of its service) and " + s.tryAgain() + "; " +
+  return s.file + " grew past the largest file mervo may write" + s.reason() +
+         ", the file size limit (ulimit -f, or LimitFSIZE= of its service) or the largest file " +
+         s.fileSystem() + " takes; the disk may well have room: raise the limit and " + s.tryAgain() + "; " +
          s.unchanged();
 }
 
@@ -216,9 +339,40 @@ std::string diskFull(const Scene& s) {
          s.unchanged();
 }
 
+// EMFILE is mervo's own limit, ENFILE the whole system's.
 std::string tooManyOpen(const Scene& s) {
-  return "too many files are open" + s.reason() + " to create " + s.file +
-         ": close some programs or raise the limit (ulimit -n), then " + s.tryAgain();
+  if (s.facts.systemError == ENFILE) {
+    return "the system has too many files open" + s.reason() + " to open " + s.file +
+           ": close some programs, or raise the system's limit (sysctl fs.file-max), then " + s.tryAgain();
+  }
+  return "mervo has too many files open" + s.reason() + " to open " + s.file +
+         ": raise its limit (ulimit -n, or LimitNOFILE= of its service), then " + s.tryAgain();
+}
+
+// A symbolic link that leads back into itself.
+std::string linkLoops(const Scene& s) {
+  const std::string link = s.accessOf(s.file).loopingLink;
+  if (link.empty()) {
+    return s.file + " cannot be reached" + s.reason() +
+           ": a symbolic link on its way leads in a loop; ls -l shows where each link points";
+  }
+  return link + " is a symbolic link that leads in a loop" + s.reason() +
+         (link == s.file ? std::string() : ", so " + s.file + " cannot be reached") +
+         ": point it at the file or directory it is meant for (ls -l " + link + " shows where it points)";
+}
+
+// A symbolic link to something missing: mervo creates nothing through
+// it, and where it leads is the SysOp's to say.
+std::string linkDangles(const Scene& s) {
+  const PathAccess access = s.accessOf(s.file);
+  return access.danglingLink + " is a symbolic link to " + access.danglingTarget +
+         ", which does not exist, so " + s.file +
+         " cannot be used: point the link at what it is meant for, or put the real file or directory in "
+         "its place";
+}
+
+bool dangles(const Scene& s) {
+  return s.missing() && !s.accessOf(s.file).danglingLink.empty();
 }
 
 std::string noRoomForFile(const Scene& s) {
@@ -240,13 +394,24 @@ std::string inputOutputError(const Scene& s) {
 std::string shortFile(const Scene& s) {
   // setup.dat has its own editor; every other settings file is a script's.
   const char* editor = s.facts.role == PathRole::ScriptSettingsFile ? "mervo SETTRS" : "mervo SETUP";
+  // The copy goes over the file under its own spelling: a copy by the
+  // sample's name would put a second spelling beside it on a DOS tree.
+  const std::string sampleName = toLowerAscii(s.name);
   return s.detailOr(s.name + " in " + s.directory + " ends before all its lines") +
-         ": copy it again from the sample in " + s.sample() + " and redo its settings with " + editor;
+         ": copy the sample over it (cp " + s.sample() + sampleName + " " + s.file +
+         ") and redo its settings with " + editor;
 }
 
+// Below the Tornado directory the names are the program's own: only line
+// 1 of setup.dat makes them long. Elsewhere it is where mervo was started.
 std::string nameTooLong(const Scene& s) {
+  const PathRole role = s.facts.role;
+  const bool inTornado = role == PathRole::UserFile || role == PathRole::TornadoDirectory ||
+                         role == PathRole::ListDirectory || role == PathRole::List ||
+                         role == PathRole::History;
   return s.file + ": the name is too long" + s.reason() +
-         "; use a shorter path for the Tornado directory (line 1 of " + s.setupFile() + ")";
+         (inTornado ? "; use a shorter path for the Tornado directory (line 1 of " + s.setupFile() + ")"
+                    : "; start mervo in a directory with a shorter path");
 }
 
 std::string driveNotReady(const Scene& s) {
@@ -255,7 +420,8 @@ std::string driveNotReady(const Scene& s) {
 }
 
 std::string mediumDamaged(const Scene& s) {
-  return "the medium that holds " + s.file + " is damaged" + s.reason() + ": check the disk (dmesg, fsck)";
+  return "the medium that holds " + s.file + " is damaged" + s.reason() +
+         ": check the disk (dmesg), and repair its file system only once it is unmounted (fsck)";
 }
 
 std::string accessLevelOutOfRange(const Scene& s) {
@@ -271,7 +437,32 @@ std::string outOfMemory(const Scene& s) {
 }
 
 // What the page's failure did to it, in a word.
-std::string pageReason(int number) {
+std::string pageReason(int number, int systemError) {
+  switch (systemError) {
+    case EFBIG:
+      return "it grew past the file size limit, ulimit -f, or the largest file its file system takes";
+    case EDQUOT:
+      return "the disk quota is used up";
+    case EMFILE:
+      return "mervo has too many files open: raise its limit, ulimit -n";
+    case ENFILE:
+      return "the system has too many files open";
+    case EROFS:
+      return "its file system is mounted read-only";
+    case EIO:
+      return "an input/output error: check the disk";
+    case ELOOP:
+      return "a symbolic link on its way leads in a loop";
+    case EISDIR:
+      return "a directory has its name";
+    case ENAMETOOLONG:
+      return "the name is too long";
+    case EBUSY:
+    case ETXTBSY:
+      return "another program holds it";
+    default:
+      break;
+  }
   switch (number) {
     case kDiskFull:
       return "the disk is full";
@@ -288,23 +479,40 @@ std::string pageReason(int number) {
 // The page is named as mervo.ini writes it.
 std::string pageNotWritten(const Scene& s) {
   return "The web page " + s.facts.path + " (page in mervo.ini) could not be written (" +
-         pageReason(s.number) +
+         pageReason(s.number, s.facts.systemError) +
          "); the old page, if any, is as it was. The nine list files are written and current.";
 }
 
 std::string jsonNotWritten(const Scene& s) {
   return "The JSON copy " + s.facts.path + " (json in mervo.ini) could not be written (" +
-         pageReason(s.number) +
+         pageReason(s.number, s.facts.systemError) +
          "); the old copy, if any, is as it was. The nine list files and the web page are written and "
          "current.";
 }
 
 // The directory of a file that mervo.ini names with `key`.
 std::string webDirectoryMissing(const Scene& s, const std::string& key) {
-  return std::string(key == "json" ? "The JSON copy's directory " : "The web page's directory ") +
-         s.facts.path + " (" + key +
-         " in mervo.ini) does not exist or cannot be read; create it or correct " + key +
-         ". No list file was changed.";
+  const std::string named =
+      std::string(key == "json" ? "The JSON copy's directory " : "The web page's directory ") + s.facts.path +
+      " (" + key + " in mervo.ini)";
+  const int err = s.facts.systemError;
+  if (err == EMFILE || err == ENFILE) {
+    return named + " could not be looked at" + s.reason() + ": " +
+           (err == EMFILE ? "raise mervo's limit of open files (ulimit -n)" : "close some programs") +
+           " and " + s.tryAgain() + ". No list file was changed.";
+  }
+  if (err == ELOOP) {
+    return named + " cannot be reached" + s.reason() +
+           ": a symbolic link on its way leads in a loop; point it at the directory it is meant for, or "
+           "correct " +
+           key + ". No list file was changed.";
+  }
+  if (s.missing() || err == ENOTDIR) {
+    return named + " does not exist" + s.reason() + "; create it or correct " + key +
+           ". No list file was changed.";
+  }
+  return named + " cannot be used by " + s.who() + s.reason() + "; correct " + key +
+         " to name a directory that user may write in. No list file was changed.";
 }
 
 std::string pageDirectoryMissing(const Scene& s) {
@@ -323,6 +531,11 @@ const WordsRow kWords[] = {
     {PageDirectory, kAny, kAny, pageDirectoryMissing},
     {JsonDirectory, kAny, kAny, jsonDirectoryMissing},
 
+    {{}, kAny, EMFILE, tooManyOpen},
+    {{}, kAny, ENFILE, tooManyOpen},
+    {{}, kAny, ELOOP, linkLoops},
+    {{}, kAny, kNoSuchFile, linkDangles, dangles},
+
     {SettingsFile, kFileNotFound, kNoSuchFile, settingsFileNotFound},
     {UserFile, kFileNotFound, kNoSuchFile, userFileNotFound},
     {ScriptSettingsFile, kFileNotFound, kNoSuchFile, scriptFileNotFound},
@@ -340,18 +553,18 @@ const WordsRow kWords[] = {
     {UserFile, kPathFileAccessError, kAny, notReadable},
     {IniFile, kPathFileAccessError, kAny, notReadable},
     {SettingsFile, kPathFileAccessError, kAny, settingsFileRefused},
+    {SettingsDirectory, kPathFileAccessError, kAny, settingsDirectoryRefused},
     {List, kPathFileAccessError, kAny, listDirectoryRefused},
     {ListDirectory, kPathFileAccessError, kAny, listDirectoryRefused},
     {{}, kPathFileAccessError, kAny, notReplaceable},
 
+    {History, kPermissionDenied, kAny, historyRefused},
     {{}, kPermissionDenied, kAny, heldByAnother},
 
     {{}, kDiskFull, EDQUOT, quotaUsedUp},
     {{}, kDiskFull, EFBIG, fileTooLarge},
     {{}, kDiskFull, kAny, diskFull},
 
-    {{}, kTooManyFiles, EMFILE, tooManyOpen},
-    {{}, kTooManyFiles, ENFILE, tooManyOpen},
     {{}, kTooManyFiles, EDQUOT, quotaUsedUp},
     {{}, kTooManyFiles, kAny, noRoomForFile},
 
@@ -370,7 +583,8 @@ bool fits(const WordsRow& row, const Scene& s) {
   const int err = s.facts.systemError;
   return (!row.role || *row.role == s.facts.role) && (row.number == kAny || row.number == s.number) &&
          (row.systemError == kAny || row.systemError == err ||
-          (row.systemError == kNoSuchFile && (err == 0 || err == ENOENT)));
+          (row.systemError == kNoSuchFile && (err == 0 || err == ENOENT))) &&
+         (row.when == nullptr || row.when(s));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "terminal/terminal_keys.h"
 #include "terminal/terminal_render.h"
 #include "terminal/terminal_rescue.h"
+#include "terminal/terminal_start_words.h"
 #include "text/code_page_437.h"
 
 // The only place that includes curses; term.h comes last because it
@@ -181,13 +182,11 @@ void Terminal::State::drawModel(const ScreenPicture& model, const ScreenFit& fit
 }
 
 void Terminal::State::drawNotice() {
-  const std::string notice[] = {
-      "MERVO needs 80x25; this terminal is " + std::to_string(COLS) + "x" + std::to_string(LINES),
-      "Please make the window larger.",
-  };
-  const int top = std::max(0, (LINES - 2) / 2);
-  for (int n = 0; n < 2; ++n) {
-    const std::string text = notice[n].substr(0, static_cast<std::size_t>(std::max(COLS, 0)));
+  const std::vector<std::string> notice = sizeNotice(LINES, COLS);
+  const int count = static_cast<int>(notice.size());
+  const int top = std::max(0, (LINES - count) / 2);
+  for (int n = 0; n < count && top + n < LINES; ++n) {
+    const std::string& text = notice[static_cast<std::size_t>(n)];
     mvwaddstr(stdscr, top + n, std::max(0, (COLS - static_cast<int>(text.size())) / 2), text.c_str());
   }
 }
@@ -339,6 +338,23 @@ std::unique_ptr<Terminal> Terminal::open(PendingSignal pending) {
   armTerminalRescue(STDOUT_FILENO, modes, rescue);
   s.leaveAlternateScreen();
   return terminal;
+}
+
+std::string Terminal::whyNotOpened(const std::string& what) {
+  if (!haveTerminal()) return {};
+  const char* term = std::getenv("TERM");
+  int found = 0;
+  // Asked of the terminfo database alone, with no screen started.
+  TERMINAL* asked = nullptr;
+  TERMINAL* before = cur_term;
+  const bool entry = setupterm(term, STDOUT_FILENO, &found) == OK;
+  asked = entry ? cur_term : nullptr;
+  const bool addressing = entry && cursor_address != nullptr;
+  if (asked != nullptr) del_curterm(asked);
+  set_curterm(before);
+  if (!entry) return terminalStartWords(term, TerminalTrouble::entryMissing, what);
+  if (!addressing) return terminalStartWords(term, TerminalTrouble::noCursorAddressing, what);
+  return {};
 }
 
 void Terminal::show(const ScreenPicture& screen) {

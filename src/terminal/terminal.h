@@ -25,6 +25,10 @@ class Terminal : public ScreenBackend {
   // handlers must be installed first (curses would otherwise take SIGINT
   // and SIGTERM); `pending` is what waitKey asks.
   static std::unique_ptr<Terminal> open(PendingSignal pending);
+  // Why open gave nullptr where haveTerminal() holds, as words for the
+  // SysOp ending in "\n" ("" when it was no fault of the terminal type);
+  // `what` is what could not be done without it.
+  static std::string whyNotOpened(const std::string& what);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;

@@ -46,6 +46,36 @@ ScreenFit::ScreenFit(const ScreenPicture& screen, int lines, int columns) {
   shows_ = leftOut_ != 0;
 }
 
+std::vector<std::string> sizeNotice(int lines, int columns) {
+  const std::string sentences[] = {
+      "MERVO needs 80x25; this terminal is " + std::to_string(columns) + "x" + std::to_string(lines),
+      "Please make the window larger.",
+  };
+  const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
+  std::vector<std::string> out;
+  for (const std::string& sentence : sentences) {
+    std::string line;
+    std::size_t at = 0;
+    while (at < sentence.size()) {
+      std::size_t end = sentence.find(' ', at);
+      if (end == std::string::npos) end = sentence.size();
+      std::string word = sentence.substr(at, end - at);
+      at = end + 1;
+      if (!line.empty() && line.size() + 1 + word.size() > width) {
+        out.push_back(line);
+        line.clear();
+      }
+      while (word.size() > width) {
+        out.push_back(word.substr(0, width));
+        word.erase(0, width);
+      }
+      line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty()) out.push_back(line);
+  }
+  return out;
+}
+
 PromptPlace promptPlace(const ScreenPicture& screen) {
   int lastShown = TextScreen::kRows;
   while (lastShown > 0 && ScreenFit::blankRow(screen, lastShown) && screen.cell(lastShown, 1).bg == 0)

@@ -5,6 +5,9 @@
 // work in the usual default window; not at all (a notice in its place)
 // where neither fits. Pure logic on the model, tested without a terminal.
 
+#include <string>
+#include <vector>
+
 #include "text/text_screen.h"
 
 namespace mervo {
@@ -31,6 +34,12 @@ class ScreenFit {
   bool shows_ = false;
   int leftOut_ = 0;
 };
+
+// The notice shown in place of the screen on a terminal of `lines` x
+// `columns` that cannot show it, broken at blanks into lines of at most
+// `columns` (a word longer than that is cut), so that a narrow window
+// still shows the whole of it.
+std::vector<std::string> sizeNotice(int lines, int columns);
 
 // Where the shell's prompt goes once the program has ended: where the
 // model's cursor stands when that is below everything the screen shows,

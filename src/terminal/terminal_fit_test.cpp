@@ -185,5 +185,28 @@ TEST(PromptPlace, BelowEverythingTheScreenShows) {
   EXPECT_EQ(promptPlace(TextScreen()), (PromptPlace{1, 1}));
 }
 
+// The notice in place of a screen that does not fit is wrapped to the
+// window, so that a narrow one shows all of it.
+TEST(SizeNotice, IsWrappedToTheWindowAndLosesNoWord) {
+  struct Case {
+    int lines, columns;
+    std::vector<std::string> notice;
+  } cases[] = {
+      {23, 80, {"MERVO needs 80x25; this terminal is 80x23", "Please make the window larger."}},
+      {30, 40, {"MERVO needs 80x25; this terminal is", "40x30", "Please make the window larger."}},
+      {30, 20, {"MERVO needs 80x25;", "this terminal is", "20x30", "Please make the", "window larger."}},
+      {10,
+       5,
+       {"MERVO", "needs", "80x25", ";", "this", "termi", "nal", "is", "5x10", "Pleas", "e", "make", "the",
+        "windo", "w", "large", "r."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.lines));
+    const std::vector<std::string> notice = sizeNotice(c.lines, c.columns);
+    EXPECT_EQ(notice, c.notice);
+    for (const std::string& line : notice) EXPECT_LE(line.size(), static_cast<std::size_t>(c.columns));
+  }
+}
+
 }  // namespace
 }  // namespace mervo

@@ -65,8 +65,18 @@ if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1 && command -v setpriv >/dev
     case="a $kind history"; fresh; chown -R nobody "$root/d" && chmod 755 "$root"
     if [ "$kind" = read-only ]; then chmod 444 "$(db)"; words="can only be read"; else chmod 000 "$(db)"; words="cannot be opened"; fi
     run 1 "$words"
+    # The user's own file: the narrow mend, never the history moved aside.
+    grep -qF "chmod u+rw $d/tornado/mervo/history.db" "$root/err" || fail "no mend of the bits: $(cat "$root/err")"
+    grep -qF "mv " "$root/err" && fail "moves the history aside: $(cat "$root/err")"
     lists_unchanged
   done
+  # Another user's board: run as its owner.
+  case="a history of another user"; fresh; chown -R daemon "$root/d"; chmod o+w "$root/d/tornado/mervo"
+  chmod 444 "$(db)"
+  run 1 "can only be read by user nobody"
+  grep -qF "run mervo as user daemon, who owns it" "$root/err" || fail "no owner named: $(cat "$root/err")"
+  grep -qF "mv " "$root/err" && fail "moves the history aside: $(cat "$root/err")"
+  lists_unchanged
   runner=()
 fi
 

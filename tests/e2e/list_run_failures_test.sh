@@ -53,7 +53,7 @@ run 1 "Can't Find File \"SETUP.DAT\"" "^setup.dat not found in $d (No such file 
 sed -n 2p "$root/err" | grep -qxF 'Please, Run "MERVO /setup" To Configure Program' || fail "no advice line"; old_lists_kept
 
 case="setup.dat short"; fresh; head -c 60 "$root/d/setup.dat" >"$root/s" && mv "$root/s" "$root/d/setup.dat"
-run 1 "Error # 62 in line # 222 ." "^setup.dat has [0-9]* lines, it needs 19: copy it again from the sample in "; old_lists_kept
+run 1 "Error # 62 in line # 222 ." "^setup.dat has [0-9]* lines, it needs 19: copy the sample over it (cp .*/setup.dat $d/setup.dat) "; old_lists_kept
 
 case="tornado path missing"; fresh; sed -i '1s/.*/nowhere\r/' "$root/d/setup.dat"
 run 1 "Error # 76 in line # 222 ." "^the Tornado directory $d/nowhere does not exist (No such file or directory): line 1 of $d/setup.dat"; old_lists_kept
@@ -67,6 +67,10 @@ run 1 "Can't Find File \"USERS.TOR\" In Selected Path" "^users.tor not found in 
 case="mervo directory missing"; fresh; rm -r "$root/d/tornado/mervo"
 run 1 "Error # 76 in line # 333 ." "^$d/tornado/mervo does not exist (No such file or directory), so users.lst cannot be written there"
 
+case="mervo directory missing, with a history"; fresh; rm -r "$root/d/tornado/mervo"; printf '[History]\n' >"$root/d/mervo.ini"
+run 1 "Error # 76 in line # 333 ." "^$d/tornado/mervo does not exist (No such file or directory), so the list files cannot be written there"
+rm "$root/d/mervo.ini"
+
 case="list file is a directory"; fresh; rm "$root/d/tornado/mervo/stat.lst"; mkdir "$root/d/tornado/mervo/stat.lst"
 run 1 "Error # 75 in line # 333 ." "^$d/tornado/mervo/stat.lst is a directory, where mervo needs a file"
 [ "$(cat "$root/d/tornado/mervo/users.lst")" = "$(printf 'old users.lst\r')" ] || fail "users.lst was changed"
@@ -77,13 +81,91 @@ if [ "$(id -u)" -ne 0 ]; then
   chmod 755 "$root/d/tornado/mervo"; old_lists_kept
 fi
 
+# Advice that keeps the board working, on the real system. As nobody, on
+# a board whose files belong to daemon (the BBS's user here): the words
+# name daemon to run as, never a chown to the user who ran mervo.
+if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1 && command -v setpriv >/dev/null; then
+  as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  chmod 755 "$root"
+  nobody_run() {
+    (cd "$root/d" && "${as_nobody[@]}" "$mervo" DO </dev/null >"$root/out" 2>"$root/err")
+    status=$?
+    [ "$status" -eq 1 ] || fail "exit status $status"
+  }
+  said() { tail -n 1 "$root/err" | grep -qF -- "$1" || fail "the words do not say '$1': $(cat "$root/err")"; }
+  not_said() { grep -qF -- "$1" "$root/err" && fail "the words say '$1': $(cat "$root/err")"; return 0; }
+
+  case="run as the wrong user"; fresh; chown -R daemon: "$root/d"; nobody_run
+  said "$d/tornado/mervo is not writable by user nobody (Permission denied); its owner is user daemon"
+  said "run mervo as user daemon, who owns it (sudo -u daemon mervo DO)"
+  not_said "chown"; old_lists_kept
+
+  case="mervo.ini unreadable"; fresh; printf '[Web]\n' >"$root/d/mervo.ini"; chmod 600 "$root/d/mervo.ini"
+  chown -R daemon: "$root/d"; nobody_run
+  said "$d/mervo.ini cannot be read by user nobody (Permission denied); its owner is user daemon, its mode 600 (rw-------)"
+  not_said "Tornado directory"; old_lists_kept
+
+  case="Tornado directory without r"; fresh; chown -R daemon: "$root/d"; chmod 711 "$root/d/tornado"; nobody_run
+  said "the Tornado directory $d/tornado (line 1 of $d/setup.dat) cannot be listed by user nobody"
+  said "which needs read (r) permission"
+  not_said "search (x)"; chmod 755 "$root/d/tornado"; old_lists_kept
+  unset -f nobody_run
+fi
+
+case="a list file that is a looping link"; fresh; rm "$root/d/tornado/mervo/topcall.lst"
+ln -s loop "$root/d/tornado/mervo/topcall.lst"; ln -s topcall.lst "$root/d/tornado/mervo/loop"
+(cd "$root/d" && "$mervo" DO </dev/null >"$root/out" 2>"$root/err"); status=$?
+[ "$status" -eq 1 ] || fail "exit status $status"
+tail -n 1 "$root/err" | grep -qF "$d/tornado/mervo/topcall.lst is a symbolic link that leads in a loop" || fail "no loop named: $(cat "$root/err")"
+grep -qF "the directory $d/tornado/mervo cannot be reached" "$root/err" && fail "blames mervo/: $(cat "$root/err")"
+rm "$root/d/tornado/mervo/loop"
+
+case="a list directory that is a dangling link"; fresh; rm -r "$root/d/tornado/mervo"; ln -s /nowhere-mervo "$root/d/tornado/mervo"
+(cd "$root/d" && "$mervo" DO </dev/null >"$root/out" 2>"$root/err"); status=$?
+[ "$status" -eq 1 ] || fail "exit status $status"
+tail -n 1 "$root/err" | grep -qF "$d/tornado/mervo is a symbolic link to /nowhere-mervo, which does not exist" || fail "no link named: $(cat "$root/err")"
+grep -qF "mkdir" "$root/err" && fail "advises mkdir: $(cat "$root/err")"
+
+case="a list file that is a dangling link"; fresh; rm "$root/d/tornado/mervo/topcps.lst"; ln -s /nowhere-lists/topcps.lst "$root/d/tornado/mervo/topcps.lst"
+(cd "$root/d" && "$mervo" DO </dev/null >"$root/out" 2>"$root/err"); status=$?
+[ "$status" -eq 1 ] || fail "exit status $status"
+tail -n 1 "$root/err" | grep -qF "$d/tornado/mervo/topcps.lst is a symbolic link to /nowhere-lists/topcps.lst, which does not exist" || fail "no link named: $(cat "$root/err")"
+grep -qE "create /nowhere|mkdir /nowhere" "$root/err" && fail "advises creating outside the tree: $(cat "$root/err")"
+
+# Too few open files: the limit is named, not a missing file or directory.
+# How many the run has left depends on what the shell passes on; of the
+# limits tried, those the loader gets past and the run does not, count.
+# (The sanitizers need files of their own to report with: not under them.)
+limited=0
+nm "$mervo" 2>/dev/null | grep -q __asan_init && limits_tried="" || limits_tried="5 6 7 8"
+for files in $limits_tried; do
+  case="ulimit -n $files"; fresh
+  (cd "$root/d" && ulimit -n "$files" && exec "$mervo" DO) </dev/null >"$root/out" 2>"$root/err"; status=$?
+  [ "$status" -eq 1 ] || continue
+  limited=$((limited + 1))
+  tail -n 1 "$root/err" | grep -qF "mervo has too many files open (Too many open files)" || fail "no limit named: $(cat "$root/err")"
+  grep -qE "does not exist|check the disk" "$root/err" && fail "blames the disk: $(cat "$root/err")"
+  old_lists_kept
+done
+case="ulimit -n"; [ -z "$limits_tried" ] || [ "$limited" -gt 0 ] || fail "no limit of open files stopped a run"
+
+# The page past the file size limit (the demo's page is over 14 KiB, its
+# lists below): the limit is named, not a full disk.
+case="page past the file size limit"; fresh; mkdir -p "$root/www"
+printf '[Web]\npage=%s\n' "$root/www/top.html" >"$root/d/mervo.ini"
+(cd "$root/d" && ulimit -f 14 && "$mervo" DO </dev/null >"$root/out" 2>"$root/err"); status=$?
+[ "$status" -eq 1 ] || fail "exit status $status"
+tail -n 1 "$root/err" | grep -qF "could not be written (it grew past the file size limit, ulimit -f" || fail "no limit named: $(cat "$root/err")"
+grep -qF "disk is full" "$root/err" && fail "says the disk is full: $(cat "$root/err")"
+rm -f "$root/d/mervo.ini"
+
 # A file size limit (bash counts ulimit -f in KiB) cuts the kernel's writes
 # short, then refuses them: a failed write like a full disk, not a run
 # killed by SIGXFSZ. The demo's users.lst is between 12 and 13 KiB; the
 # limit also holds for stdout and stderr, which stay below 1 KiB.
 for fsize in 1 12; do
   case="file size limit of $fsize KiB"; fresh
-  run 1 "Error # 61 in line # 137 ." "^$d/tornado/mervo/users.lst grew to the largest file mervo may write (File too large): raise the file size limit (ulimit -f"
+  run 1 "Error # 61 in line # 137 ." "^$d/tornado/mervo/users.lst grew past the largest file mervo may write (File too large), the file size limit (ulimit -f"
   old_lists_kept
 done
 case="file size limit above every list"; fresh; fsize=13

@@ -165,6 +165,11 @@ check "window 100x26" e2e_resize 100 26
 check "editor back when the window grows" e2e_wait_for "Path to Tornado User List"
 check "window 79x30" e2e_resize 79 30
 check "notice names the new size" e2e_wait_for "this terminal is 79x30"
+# In a narrow window the notice is wrapped to it, every word of it there.
+check "window 40x30" e2e_resize 40 30
+check "notice wrapped: its first line" e2e_wait_for "MERVO needs 80x25; this terminal is"
+check "notice wrapped: the size on a line below" e2e_has_text "40x30"
+check "notice wrapped: the whole request" e2e_has_text "Please make the window larger."
 check "window 80x25" e2e_resize 80 25
 check "editor back at 80x25" e2e_wait_for "Path to Tornado User List"
 e2e_keys Escape
@@ -339,6 +344,21 @@ e2e_wait_for "key 1:" >/dev/null
 e2e_text q
 check "meta byte probe ended" e2e_wait_done
 check_eq "a meta byte is the Alt key" "$(paste -sd'|' "$E2E_TMP/keys.meta")" "00 ff|71"
+
+# --- A terminal type without a terminfo entry: the words name it and the
+# way out, not a missing terminal. (A curses start that fails keeps what it
+# had allocated for good: the sanitizer build's leak scan is off here.)
+no_leak_scan='ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"'
+e2e_run "cd '$demo' && $no_leak_scan TERM=nonexistent '$mervo' SETUP 2>$E2E_TMP/err.term"
+check "unknown TERM: editor refused" e2e_wait_done
+check_eq "unknown TERM: exit status" "$E2E_STATUS" 1
+check "unknown TERM: named" grep -qF "the terminal type TERM=nonexistent is unknown here (no terminfo entry" "$E2E_TMP/err.term"
+check "unknown TERM: the way out" grep -qF "TERM=xterm-256color" "$E2E_TMP/err.term"
+check "unknown TERM: no word of a missing terminal" test -z "$(grep -F "none is attached" "$E2E_TMP/err.term")"
+e2e_run "cd '$demo' && $no_leak_scan TERM=nonexistent '$mervo' DO 2>$E2E_TMP/err.term"
+check "unknown TERM: list run ended" e2e_wait_done
+check_eq "unknown TERM: list run exit status" "$E2E_STATUS" 0
+check "unknown TERM: the list run says why no screen" grep -qF "TERM=nonexistent is unknown here" "$E2E_TMP/err.term"
 
 # --- Without a terminal curses is never started: plain text only.
 (cd "$empty" && TERM=xterm-256color "$mervo" </dev/null >"$E2E_TMP/out" 2>&1)
