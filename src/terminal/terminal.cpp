@@ -342,7 +342,7 @@ std::unique_ptr<Terminal> Terminal::open(PendingSignal pending) {
 
 std::string Terminal::whyNotOpened(const std::string& what) {
   if (!haveTerminal()) return {};
-  const char* term = std::getenv("TERM");
+  const char* term = std::getenv(kTerminalTypeVariable);
   int found = 0;
   // Asked of the terminfo database alone, with no screen started.
   TERMINAL* asked = nullptr;
