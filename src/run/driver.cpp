@@ -37,7 +37,7 @@ bool showUsageOn(TextScreen& screen, ProgramIo& io) {
 bool refuseWithoutTerminal(RunMode mode, ProgramIo& io) {
   if (io.terminal) return false;
   io.err << "mervo: " << (mode == RunMode::SetupEditor ? "SETUP" : "SETTRS")
-         << " is a full-screen editor and needs a terminal (80x25); none is attached.\n";
+         << " is a full-screen editor and needs a terminal of at least 80x24; none is attached.\n";
   return true;
 }
 

@@ -48,7 +48,11 @@ ScreenFit::ScreenFit(const ScreenPicture& screen, int lines, int columns) {
 
 std::vector<std::string> sizeNotice(int lines, int columns) {
   const std::string sentences[] = {
-      "MERVO needs 80x25; this terminal is " + std::to_string(columns) + "x" + std::to_string(lines),
+      // 24 rows of 80 columns do for a screen with a row that shows nothing.
+      std::string(columns >= TextScreen::kColumns && lines == TextScreen::kRows - 1
+                      ? "MERVO needs 80x25 for this screen; this terminal is "
+                      : "MERVO needs at least 80x24; this terminal is ") +
+          std::to_string(columns) + "x" + std::to_string(lines),
       "Please make the window larger.",
   };
   const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));

@@ -192,13 +192,19 @@ TEST(SizeNotice, IsWrappedToTheWindowAndLosesNoWord) {
     int lines, columns;
     std::vector<std::string> notice;
   } cases[] = {
-      {23, 80, {"MERVO needs 80x25; this terminal is 80x23", "Please make the window larger."}},
-      {30, 40, {"MERVO needs 80x25; this terminal is", "40x30", "Please make the window larger."}},
-      {30, 20, {"MERVO needs 80x25;", "this terminal is", "20x30", "Please make the", "window larger."}},
+      {23, 80, {"MERVO needs at least 80x24; this terminal is 80x23", "Please make the window larger."}},
+      {24,
+       80,
+       {"MERVO needs 80x25 for this screen; this terminal is 80x24", "Please make the window larger."}},
+      {24, 79, {"MERVO needs at least 80x24; this terminal is 79x24", "Please make the window larger."}},
+      {30, 40, {"MERVO needs at least 80x24; this", "terminal is 40x30", "Please make the window larger."}},
+      {30,
+       20,
+       {"MERVO needs at least", "80x24; this terminal", "is 20x30", "Please make the", "window larger."}},
       {10,
        5,
-       {"MERVO", "needs", "80x25", ";", "this", "termi", "nal", "is", "5x10", "Pleas", "e", "make", "the",
-        "windo", "w", "large", "r."}},
+       {"MERVO", "needs", "at", "least", "80x24", ";", "this", "termi", "nal", "is", "5x10", "Pleas", "e",
+        "make", "the", "windo", "w", "large", "r."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.lines));

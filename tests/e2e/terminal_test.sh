@@ -160,15 +160,15 @@ check "80x24: prompt on row 21" prompt_on_row 21
 e2e_run "cd '$demo' && '$mervo' SETUP"
 e2e_wait_for "Path to Tornado User List" >/dev/null
 check "window 80x23" e2e_resize 80 23
-check "notice on a small window" e2e_wait_for "MERVO needs 80x25; this terminal is 80x23"
+check "notice on a small window" e2e_wait_for "MERVO needs at least 80x24; this terminal is 80x23"
 check "window 100x26" e2e_resize 100 26
 check "editor back when the window grows" e2e_wait_for "Path to Tornado User List"
 check "window 79x30" e2e_resize 79 30
 check "notice names the new size" e2e_wait_for "this terminal is 79x30"
 # In a narrow window the notice is wrapped to it, every word of it there.
 check "window 40x30" e2e_resize 40 30
-check "notice wrapped: its first line" e2e_wait_for "MERVO needs 80x25; this terminal is"
-check "notice wrapped: the size on a line below" e2e_has_text "40x30"
+check "notice wrapped: its first line" e2e_wait_for "MERVO needs at least 80x24; this"
+check "notice wrapped: the size on a line below" e2e_has_text "terminal is 40x30"
 check "notice wrapped: the whole request" e2e_has_text "Please make the window larger."
 check "window 80x25" e2e_resize 80 25
 check "editor back at 80x25" e2e_wait_for "Path to Tornado User List"
