@@ -63,11 +63,8 @@ RunError notRegularFileError(const std::string& path, const std::string& shown, 
 
 RunError fileTooLargeError(const std::string& path, const std::string& shown, std::uint64_t limit) {
   return RunError(kOutOfStringSpace, path + ": larger than " + std::to_string(limit) + " bytes",
-                  FailureFacts{path, 0,
-                               shown + " is larger than " + std::to_string(limit / 1024) +
-                                   " KiB, far more than any mervo settings file holds: replace it with the "
-                                   "sample from " +
-                                   std::string(kSampleDirectory) + " and edit that."});
+                  FailureFacts{.path = path,
+                               .detail = shown + " is larger than " + std::to_string(limit / 1024) + " KiB"});
 }
 
 std::string waitWords(double seconds) {

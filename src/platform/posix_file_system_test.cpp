@@ -306,7 +306,7 @@ TEST_F(PosixFileSystemTest, ALargeFileIsRefusedAsASettingsFileWithoutBeingRead) 
     ADD_FAILURE() << "read whole";
   } catch (const RunError& error) {
     EXPECT_EQ(error.number(), kOutOfStringSpace);
-    EXPECT_NE(error.facts().words.find("64 KiB"), std::string::npos) << error.facts().words;
+    EXPECT_NE(error.facts().detail.find("64 KiB"), std::string::npos) << error.facts().detail;
   }
 }
 

@@ -794,6 +794,12 @@ TEST(PlainWords, EveryFailureOfARunGetsItsWordsAfterTheTrapsLine) {
   };
   MemoryFileSystem shortScript = bbs();
   shortScript.addFile("/home/bbs/topcall.dat", "1\r\n2\r\n3\r\n");
+  // Settings files are read whole, and none comes near 64 KiB.
+  auto withHuge = [](const std::string& path) {
+    MemoryFileSystem fs = bbs();
+    fs.addFile(path, std::string(70000, ';'));
+    return fs;
+  };
   auto fullDisk = [] {
     MemoryFileSystem fs = bbs();
     FaultInjectingFileSystem faulty(fs);
@@ -812,6 +818,14 @@ TEST(PlainWords, EveryFailureOfARunGetsItsWordsAfterTheTrapsLine) {
        "/home/bbs/setup.dat cannot be read by user bbs (Permission denied)"},
       {"mervo.ini unreadable", 75, 222, failing("DO", FileOp::readFile, "mervo.ini", EACCES),
        "/home/bbs/mervo.ini cannot be read by user bbs (Permission denied)"},
+      {"mervo.ini far too large: no sample to copy", 14, 222, plain(withHuge("/home/bbs/mervo.ini")),
+       "/home/bbs/mervo.ini is larger than 64 KiB, far more than its few lines of [web] and [history] "
+       "settings "
+       "ever need: write it anew"},
+      {"setup.dat far too large: the sample over it", 14, 222, plain(withHuge("/home/bbs/setup.dat")),
+       "/home/bbs/setup.dat is larger than 64 KiB, far more than any mervo settings file holds: copy the "
+       "sample "
+       "over it (cp /usr/share/mervo/setup.dat /home/bbs/setup.dat)"},
       {"setup.dat busy", 70, 222, failing("DO", FileOp::readFile, "setup.dat", EBUSY),
        "/home/bbs/setup.dat is held by another program"},
       {"setup.dat on a failing disk", 53, 222, failing("DO", FileOp::readFile, "setup.dat", EIO),

@@ -391,15 +391,30 @@ std::string inputOutputError(const Scene& s) {
          (s.context.editorStaysOpen ? "pressing F10 again" : "running mervo again");
 }
 
-std::string shortFile(const Scene& s) {
+// The copy goes over the file under its own spelling: a copy by the
+// sample's name would put a second spelling beside it on a DOS tree.
+std::string copyTheSampleOver(const Scene& s) {
   // setup.dat has its own editor; every other settings file is a script's.
   const char* editor = s.facts.role == PathRole::ScriptSettingsFile ? "mervo SETTRS" : "mervo SETUP";
-  // The copy goes over the file under its own spelling: a copy by the
-  // sample's name would put a second spelling beside it on a DOS tree.
-  const std::string sampleName = toLowerAscii(s.name);
-  return s.detailOr(s.name + " in " + s.directory + " ends before all its lines") +
-         ": copy the sample over it (cp " + s.sample() + sampleName + " " + s.file +
+  return "copy the sample over it (cp " + s.sample() + toLowerAscii(s.name) + " " + s.file +
          ") and redo its settings with " + editor;
+}
+
+std::string shortFile(const Scene& s) {
+  return s.detailOr(s.name + " in " + s.directory + " ends before all its lines") + ": " +
+         copyTheSampleOver(s);
+}
+
+std::string settingsFileTooLarge(const Scene& s) {
+  return s.detailOr(s.file + " is too large") +
+         ", far more than any mervo settings file holds: " + copyTheSampleOver(s);
+}
+
+// mervo.ini has no sample: it holds a few lines the SysOp writes himself.
+std::string iniFileTooLarge(const Scene& s) {
+  return s.detailOr(s.file + " is too large") +
+         ", far more than its few lines of [web] and [history] settings ever need: write it anew (man mervo "
+         "describes every setting), or remove it to run without them";
 }
 
 // Below the Tornado directory the names are the program's own: only line
@@ -552,6 +567,8 @@ const WordsRow kWords[] = {
     {TornadoDirectory, kPathFileAccessError, kAny, tornadoDirectoryRefused},
     {UserFile, kPathFileAccessError, kAny, notReadable},
     {IniFile, kPathFileAccessError, kAny, notReadable},
+    {IniFile, kOutOfStringSpace, kAny, iniFileTooLarge},
+    {{}, kOutOfStringSpace, kAny, settingsFileTooLarge},
     {SettingsFile, kPathFileAccessError, kAny, settingsFileRefused},
     {SettingsDirectory, kPathFileAccessError, kAny, settingsDirectoryRefused},
     {List, kPathFileAccessError, kAny, listDirectoryRefused},
