@@ -40,14 +40,15 @@ struct Outcome {
   std::string words, err, done;
 };
 
-Outcome run(MemoryFileSystem& disk, bool terminal) {
-  DosNameFileSystem fs(disk, "/home/bbs");
+Outcome run(MemoryFileSystem& disk, bool terminal, const char* command = "DO") {
+  const std::string start = disk.currentDirectory();
+  DosNameFileSystem fs(disk, start);
   TextScreen screen;
   std::ostringstream out, err;
   ProgramIo io{fs, terminal, out, err, [] { return 0; }};
   io.userListFlushThreshold = 0;
-  io.surroundings = {"/home/bbs", "bbs", [&disk] { return disk.currentDirectory(); }, {}};
-  const int status = runProgram("DO", screen, io);
+  io.surroundings = {start, "bbs", [&disk] { return disk.currentDirectory(); }, {}};
+  const int status = runProgram(command, screen, io);
   return {status, io.trappedWords, err.str(), io.doneWords};
 }
 
@@ -95,6 +96,24 @@ TEST(FailureWordsProgram, OnADosTreeFilesAreNamedAsSpelledOnTheDisk) {
     EXPECT_EQ(outcome.status, kExitTrapped);
     EXPECT_NE(outcome.words.find(c.words), std::string::npos) << outcome.words;
   }
+}
+
+// The copy the words give puts the missing file beside the others in the
+// case of their directory (DOS leaves it all in upper case), not in the
+// sample's.
+TEST(FailureWordsProgram, AMissingScriptSettingsFileIsToBeCopiedInTheCaseOfItsDirectory) {
+  BbsFixture tree = BbsFixture().names(NameCase::upper).startIn("/srv/TORNADO").tornadoAt("/srv/TORNADO");
+  for (const char* name :
+       {"TOPCALL.DAT", "TOPDLF.DAT", "TOPDLKB.DAT", "TOPPOST.DAT", "TOPULF.DAT", "TOPULKB.DAT"})
+    tree.startFile(name, setupDat("1", 12));
+  MemoryFileSystem disk = tree.build();
+  const Outcome outcome = run(disk, true, "SETTRS");
+  EXPECT_EQ(outcome.status, kExitTrapped);
+  EXPECT_NE(outcome.words.find("TOPCPS.DAT not found in /srv/TORNADO"), std::string::npos) << outcome.words;
+  EXPECT_NE(
+      outcome.words.find("(cp " + std::string(kSampleDirectory) + "/topcps.dat /srv/TORNADO/TOPCPS.DAT)"),
+      std::string::npos)
+      << outcome.words;
 }
 
 TEST(FailureWordsProgram, ControlBytesFromTheFilesAreShownNotSent) {

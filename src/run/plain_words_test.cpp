@@ -71,8 +71,8 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        "/home/bbs",
        {.path = "topdlkb.dat", .systemError = ENOENT, .role = PathRole::ScriptSettingsFile},
        "topdlkb.dat not found in /home/bbs (No such file or directory): start mervo SETTRS in the settings "
-       "directory, the one that holds the seven script settings files, or copy the missing one from "
-       "/usr/share/mervo/"},
+       "directory, the one that holds the seven script settings files, or copy the missing one there (cp "
+       "/usr/share/mervo/topdlkb.dat /home/bbs/topdlkb.dat)"},
       {53,
        222,
        RunMode::ListRun,

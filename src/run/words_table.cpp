@@ -158,8 +158,8 @@ std::string userFileNotFound(const Scene& s) {
 std::string scriptFileNotFound(const Scene& s) {
   return s.name + " not found in " + s.directory + s.reason() +
          ": start mervo SETTRS in the settings directory, the one that holds the seven script settings "
-         "files, or copy the missing one from " +
-         s.sample();
+         "files, or copy the missing one there (cp " +
+         s.sample() + toLowerAscii(s.name) + " " + s.file + ")";
 }
 
 std::string notFound(const Scene& s) {

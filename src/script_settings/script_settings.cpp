@@ -12,8 +12,21 @@ namespace mervo {
 
 namespace {
 
+// A missing file is named as a copy of its sample would be named there, so
+// that the words' copy gives no name a second spelling.
+std::string readSettingsFile(FileSystem& fs, const std::string& name) {
+  try {
+    return fs.readFile(name);
+  } catch (const RunError& error) {
+    if (error.number() != kFileNotFound) throw;
+    FailureFacts facts = error.facts();
+    facts.path = fs.newFileName(name);
+    throw RunError(error.number(), facts.path + ": not found", facts);
+  }
+}
+
 ScriptSettings loadList(FileSystem& fs, const ScriptListInfo& info) {
-  const std::string bytes = fs.readFile(std::string(info.fileName));
+  const std::string bytes = readSettingsFile(fs, std::string(info.fileName));
   TextLines lines(bytes);
   ScriptSettings settings;
   for (int number = 1; number <= kScriptSettingCount; ++number) {
