@@ -379,6 +379,7 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
       {"/srv/gone", owned("bbs", 0755)},
       {"/home/bbs", owned("bbs", 0311, false)},
       {"/srv/tornado/mervo/history.db", owned("bbs", 0444, true, false)},
+      {"/srv/unlisted", owned("bbs", 0311, false)},
   };
   struct Case {
     const char* what;
@@ -609,6 +610,25 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
        {"The web page's directory /www (page in mervo.ini) cannot be reached (Too many levels of symbolic "
         "links): a symbolic link on its way leads in a loop"},
        {"does not exist"}},
+      // SETUP.DAT may well be there: only a listing would tell.
+      {"setup.dat in a settings directory without r",
+       "nobody",
+       RunMode::ListRun,
+       53,
+       "/srv/unlisted",
+       {.path = "setup.dat", .systemError = ENOENT, .role = PathRole::SettingsFile},
+       {"setup.dat not found: /srv/unlisted cannot be listed by user nobody; its owner is user bbs, its mode "
+        "311 (-wx--x--x)",
+        "needs read (r) permission; run mervo as user bbs, who owns it (sudo -u bbs mervo DO)"},
+       {"start mervo in the settings directory", "copy the sample", "No such file"}},
+      {"a script settings file in the runner's own directory without r",
+       "bbs",
+       RunMode::ScriptEditor,
+       53,
+       "/srv/unlisted",
+       {.path = "topcall.dat", .systemError = ENOENT, .role = PathRole::ScriptSettingsFile},
+       {"topcall.dat not found: /srv/unlisted cannot be listed by user bbs", "; chmod u+r /srv/unlisted"},
+       {"copy the missing one", "sudo"}},
       {"another user's setup.dat in the editor",
        "nobody",
        RunMode::SetupEditor,

@@ -162,6 +162,22 @@ std::string scriptFileNotFound(const Scene& s) {
          s.sample() + toLowerAscii(s.name) + " " + s.file + ")";
 }
 
+// A file not found by its name as written may still be there in another
+// case: a directory that cannot be listed hides which, so the read (r)
+// permission it lacks is the fault to mend, not the file.
+bool directoryUnlisted(const Scene& s) {
+  if (!s.context.accessOf || s.directory.empty()) return false;
+  const PathAccess access = s.accessOf(s.directory);
+  return access.exists && access.maySearch && !access.mayRead;
+}
+
+std::string fileInUnlistedDirectory(const Scene& s) {
+  const PathAccess access = s.accessOf(s.directory);
+  return s.name + " not found: " + s.directory + " cannot be listed by " + s.who() +
+         Scene::ownerAndMode(access) + ", and mervo reads the names in it to find " + s.name +
+         " in any case, which needs read (r) permission; " + s.runAsOwner(access, "chmod u+r " + s.directory);
+}
+
 std::string notFound(const Scene& s) {
   return s.file + " not found" + s.reason();
 }
@@ -551,6 +567,7 @@ const WordsRow kWords[] = {
     {{}, kAny, ELOOP, linkLoops},
     {{}, kAny, kNoSuchFile, linkDangles, dangles},
 
+    {{}, kFileNotFound, kNoSuchFile, fileInUnlistedDirectory, directoryUnlisted},
     {SettingsFile, kFileNotFound, kNoSuchFile, settingsFileNotFound},
     {UserFile, kFileNotFound, kNoSuchFile, userFileNotFound},
     {ScriptSettingsFile, kFileNotFound, kNoSuchFile, scriptFileNotFound},
