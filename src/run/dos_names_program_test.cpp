@@ -139,7 +139,17 @@ TEST(DosNamesProgram, TwoSpellingsAndBadSettingsFilesEndInTheTrapWithNothingWrit
          disk.addFile("/start/MERVO.INI",
                       "[Web]\r\npage = mervo/top10.html\r\n[HISTORY]\r\nperiods = fortnight\r\n");
        },
-       kIllegalCall, kLocationSetup, "mervo.ini line 4: \"fortnight\" is not a period mervo knows"},
+       kIllegalCall, kLocationSetup, "MERVO.INI line 4: \"fortnight\" is not a period mervo knows"},
+      // The words send the SysOp to a line of the file on disk.
+      {"a MERVO.INI with a json and no page", "DO",
+       [](MemoryFileSystem& disk) { disk.addFile("/start/MERVO.INI", "[WEB]\r\njson = top10.json\r\n"); },
+       kIllegalCall, kLocationSetup, "MERVO.INI line 2: json is a copy of the page's figures"},
+      {"a Mervo.Ini with a page naming a directory", "DO",
+       [](MemoryFileSystem& disk) { disk.addFile("/start/Mervo.Ini", "[web]\r\npage = /www/\r\n"); },
+       kIllegalCall, kLocationSetup, "Mervo.Ini line 2: page must name the HTML file to write"},
+      {"a MERVO.INI with a line that is none", "DO",
+       [](MemoryFileSystem& disk) { disk.addFile("/start/MERVO.INI", "[web]\r\npage\r\n"); }, kIllegalCall,
+       kLocationSetup, "MERVO.INI line 2: "},
       {"two spellings of mervo", "DO", [](MemoryFileSystem& disk) { disk.addDirectory("/bbs/MERVO"); },
        kPathFileAccessError, kLocationScan, "\"/bbs/MERVO\" and \"/bbs/mervo\""},
       {"two spellings of users.tor", "DO", [](MemoryFileSystem& disk) { disk.addFile("/bbs/USERS.TOR", ""); },

@@ -154,7 +154,7 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   const ListRunSetup setup = loadListRunSetup(fs);
   // mervo.ini is checked whole, both sections, before anything is written.
   const MervoIni ini = loadMervoIni(fs);
-  const std::optional<WebSettings> web = parseWebSettings(ini.web);
+  const std::optional<WebSettings> web = parseWebSettings(ini.web, ini.fileName);
   // The history needs the calendar its periods follow.
   const std::optional<HistorySettings> historySettings = clock.calendar ? ini.history : std::nullopt;
   std::vector<ProgramFile> own;

@@ -67,14 +67,15 @@ class Checker {
 
 }  // namespace
 
-MervoIni parseMervoIni(std::string_view bytes) {
+MervoIni parseMervoIni(std::string_view bytes, const std::string& fileName) {
   Checker checker;
-  const auto settings = readIniSettings(bytes, kMervoIniFileName, std::ref(checker));
+  const auto settings = readIniSettings(bytes, fileName, std::ref(checker));
   MervoIni ini;
+  ini.fileName = fileName;
   std::vector<IniSetting> history;
   for (const IniSetting& setting : settings)
     (setting.section == "web" ? ini.web : history).push_back(setting);
-  if (checker.saw("history")) ini.history = parseHistorySettings(history, kMervoIniFileName);
+  if (checker.saw("history")) ini.history = parseHistorySettings(history, fileName);
   return ini;
 }
 
@@ -89,7 +90,7 @@ MervoIni loadMervoIni(FileSystem& fs) {
     error.giveRole(PathRole::IniFile);
     throw;
   }
-  return parseMervoIni(bytes);
+  return parseMervoIni(bytes, fs.foundName(kMervoIniFileName));
 }
 
 }  // namespace mervo

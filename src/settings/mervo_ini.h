@@ -28,6 +28,9 @@ namespace mervo {
 inline constexpr const char* kMervoIniFileName = "mervo.ini";
 
 struct MervoIni {
+  // The file as spelled on disk (MERVO.INI on a tree from DOS), for words
+  // that send the SysOp to one of its lines.
+  std::string fileName = kMervoIniFileName;
   std::vector<IniSetting> web;  // the settings of [web], in file order
   // None without a [history] heading: then the run keeps no history.
   std::optional<HistorySettings> history;
@@ -37,7 +40,7 @@ struct MervoIni {
 // naming the file and the line for any fault of the reader, a section or a
 // key the program does not know, a setting before the first heading, a key
 // given twice, and the faults of [history]'s values.
-MervoIni parseMervoIni(std::string_view bytes);
+MervoIni parseMervoIni(std::string_view bytes, const std::string& fileName = kMervoIniFileName);
 
 // Reads mervo.ini from the current directory (the settings directory);
 // nothing in either section when there is no such file.

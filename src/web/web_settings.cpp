@@ -8,9 +8,9 @@ namespace mervo {
 
 namespace {
 
-void checkIsFile(const IniSetting& setting) {
+void checkIsFile(const IniSetting& setting, const std::string& fileName) {
   if (!setting.value.empty() && setting.value.back() == '/') {
-    refuseIniLine(kMervoIniFileName, setting.line,
+    refuseIniLine(fileName, setting.line,
                   setting.key == "page"
                       ? "page must name the HTML file to write, such as /var/www/bbs/top10.html"
                       : "json must name the JSON file to write, such as /var/www/bbs/top10.json");
@@ -32,12 +32,13 @@ void checkDirectoryOf(const std::string& path, PathRole role, FileSystem& fs) {
 
 }  // namespace
 
-std::optional<WebSettings> parseWebSettings(std::span<const IniSetting> settings) {
+std::optional<WebSettings> parseWebSettings(std::span<const IniSetting> settings,
+                                            const std::string& fileName) {
   WebSettings web;
   const IniSetting* json = nullptr;
   for (const IniSetting& setting : settings) {
     if (setting.key == "json") json = &setting;
-    if (setting.key == "page" || setting.key == "json") checkIsFile(setting);
+    if (setting.key == "page" || setting.key == "json") checkIsFile(setting, fileName);
     if (setting.key == "page") web.page = setting.value;
     if (setting.key == "json") web.json = setting.value;
     if (setting.key == "title") web.title = setting.value;
@@ -48,8 +49,7 @@ std::optional<WebSettings> parseWebSettings(std::span<const IniSetting> settings
   web.codePage = CodePage::named(web.codePageName);
   if (web.page.empty()) {
     if (json && !json->value.empty())
-      refuseIniLine(kMervoIniFileName, json->line,
-                    "json is a copy of the page's figures; it needs a page too");
+      refuseIniLine(fileName, json->line, "json is a copy of the page's figures; it needs a page too");
     return std::nullopt;
   }
   return web;

@@ -14,6 +14,7 @@
 
 #include "files/file_system.h"
 #include "settings/ini_file.h"
+#include "settings/mervo_ini.h"
 #include "web/code_page.h"
 
 namespace mervo {
@@ -35,7 +36,8 @@ struct WebSettings {
 // rather than found on the day the page is switched on: a page or json
 // ending in "/", a json without a page, or a code page iconv cannot
 // convert, are RunError 5 with words.
-std::optional<WebSettings> parseWebSettings(std::span<const IniSetting> settings);
+std::optional<WebSettings> parseWebSettings(std::span<const IniSetting> settings,
+                                            const std::string& fileName = kMervoIniFileName);
 
 // RunError 76 (with words) when the directory the page or the JSON file
 // goes into does not exist: found before anything is written rather than
