@@ -86,7 +86,7 @@ printf '[web] page = %s\r' "$E2E_TMP/www/new.html" >"$up/MERVO.INI"
 before=$(cd "$up" && find . -type f -exec md5sum {} + | sort)
 (cd "$up" && "$mervo" DO </dev/null >"$E2E_TMP/out" 2>"$E2E_TMP/err")
 check_eq "one-line heading: exit status" "$?" 1
-check "one-line heading: words name the line" grep -qF 'mervo.ini line 1: holds more after the [web] heading' \
+check "one-line heading: words name the line" grep -qF 'MERVO.INI line 1: holds more after the [web] heading' \
   "$E2E_TMP/err"
 check_eq "one-line heading: nothing changed" "$(cd "$up" && find . -type f -exec md5sum {} + | sort)" "$before"
 check_eq "one-line heading: no page" "$(entries "$E2E_TMP/www")" "Top10.html top10.html "
