@@ -373,10 +373,8 @@ void checkPosixReplaceable(const std::string& path) {
   const std::string directory = parentDirectory(target);
   if (::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
     const int err = errno;
-    throw RunError(createErrorNumber(err), target + ": " + std::strerror(err),
-                   FailureFacts{target, err,
-                                "the directory " + wholePath(directory) +
-                                    " cannot be written by this user, and a save makes the new file there"});
+    // The caller's words tell whose directory it is and who may write there.
+    throw RunError(createErrorNumber(err), target + ": " + std::strerror(err), FailureFacts{target, err});
   }
 }
 

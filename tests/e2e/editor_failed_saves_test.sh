@@ -145,6 +145,13 @@ for target in dir file; do
     check "$command error 75 in line 137 ($target)" \
       e2e_has_text ' Warning!!! Error # 75 in line # 137 . Please Connect To Author at '
     check "$command drew no form ($target)" eval "! e2e_has_text 'Access Level' && ! e2e_has_text 'Use Defaults'"
+    # The user's own directory that it may not write in: the words name
+    # the user, and the one permission to give back.
+    if [ $target = dir ]; then
+      check "$command words: whose file, what it needs, the way out" eval \
+        "e2e_screen | tr '\n' ' ' | tr -s ' ' | grep -qF 'by user nobody (Permission denied); its owner is user nobody' &&
+         e2e_screen | tr '\n' ' ' | tr -s ' ' | grep -qF 'write access to $dir; chmod u+w $dir'"
+    fi
   done
   chmod 755 "$dir"
   check_eq "nothing written ($target read-only)" "$(files_in_dir)" "$all_files"
