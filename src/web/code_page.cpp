@@ -52,10 +52,10 @@ class Converter {
   iconv_t handle_;
 };
 
-[[noreturn]] void refuse(std::string_view name, const std::string& why) {
-  const std::string words = "codepage " + std::string(name) + " in mervo.ini " + why +
+[[noreturn]] void refuse(std::string_view name, std::string_view fileName, const std::string& why) {
+  const std::string words = "codepage " + std::string(name) + " in " + std::string(fileName) + " " + why +
                             "; give a DOS code page such as 437, 850, 852 or 866.";
-  throw RunError(kIllegalCall, words, FailureFacts{"mervo.ini", 0, words});
+  throw RunError(kIllegalCall, words, FailureFacts{std::string(fileName), 0, words});
 }
 
 std::string utf8Of(char32_t code) {
@@ -79,18 +79,18 @@ std::string shown(std::uint8_t byte, const std::string& utf8) {
 
 }  // namespace
 
-CodePage CodePage::named(std::string_view name) {
+CodePage CodePage::named(std::string_view name, std::string_view fileName) {
   const std::string from = iconvName(name);
   Converter converter(from);
-  if (name.empty() || !converter.ok()) refuse(name, "is not one the C library's iconv knows");
+  if (name.empty() || !converter.ok()) refuse(name, fileName, "is not one the C library's iconv knows");
   CodePage page;
   for (int value = 0; value < 256; ++value) {
     const auto byte = static_cast<std::uint8_t>(value);
     bool incomplete = false;
     const auto utf8 = converter.convert(static_cast<char>(byte), incomplete);
-    if (incomplete) refuse(name, "takes more than one byte per character");
+    if (incomplete) refuse(name, fileName, "takes more than one byte per character");
     if (value < 0x80 && (!utf8 || *utf8 != std::string(1, static_cast<char>(byte))))
-      refuse(name, "does not keep ASCII as it is");
+      refuse(name, fileName, "does not keep ASCII as it is");
     page.glyphs_[byte] = utf8 ? shown(byte, *utf8) : utf8Of(kReplacement);
   }
   return page;

@@ -11,9 +11,10 @@ namespace mervo {
 class CodePage {
  public:
   // "437", "850", "866" (the DOS code page of that number) or a name that
-  // iconv knows ("CP852", "KOI8-R"). RunError 5, with words, for a code
-  // page iconv does not know or one that is not one byte per character.
-  static CodePage named(std::string_view name);
+  // iconv knows ("CP852", "KOI8-R"). RunError 5, with words naming
+  // `fileName`, the settings file as spelled on disk, for a code page iconv
+  // does not know or one that is not one byte per character.
+  static CodePage named(std::string_view name, std::string_view fileName = "mervo.ini");
 
   // The text as UTF-8. Control bytes, which occur in names, show as the
   // glyphs a PC screen gives them (NUL as a blank) rather than going out

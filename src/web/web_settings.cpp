@@ -46,7 +46,7 @@ std::optional<WebSettings> parseWebSettings(std::span<const IniSetting> settings
   }
   // The code page is checked even without a page: a wrong one should not
   // wait until the day the page is switched on.
-  web.codePage = CodePage::named(web.codePageName);
+  web.codePage = CodePage::named(web.codePageName, fileName);
   if (web.page.empty()) {
     if (json && !json->value.empty())
       refuseIniLine(fileName, json->line, "json is a copy of the page's figures; it needs a page too");
