@@ -380,6 +380,7 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
       {"/home/bbs", owned("bbs", 0311, false)},
       {"/srv/tornado/mervo/history.db", owned("bbs", 0444, true, false)},
       {"/srv/unlisted", owned("bbs", 0311, false)},
+      {"/srv/rooted/mervo", owned("root", 0755, true, false)},
   };
   struct Case {
     const char* what;
@@ -400,6 +401,16 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
         "mode 555 (r-xr-xr-x): the list files (users.lst) are replaced through new files made in that "
         "directory; run mervo as user bbs, who owns it (sudo -u bbs mervo DO)"},
        {"chown", "chmod"}},
+      // Left by a run as root: running as root again would only leave more.
+      {"root's list directory",
+       "bbs",
+       RunMode::ListRun,
+       75,
+       "/srv/rooted",
+       {.path = "mervo/users.lst", .systemError = EACCES, .role = PathRole::List},
+       {"its owner is user root", "run mervo as the user that owns the BBS's files, not as root",
+        "chown USER: on it"},
+       {"sudo", "as user root"}},
       {"the runner's own read-only list directory",
        "bbs",
        RunMode::ListRun,

@@ -89,6 +89,12 @@ struct Scene {
   // narrow change of the bits, only where the runner owns it itself.
   std::string runAsOwner(const PathAccess& access, const std::string& ownFix) const {
     if (!access.owner.empty() && access.owner == context.userName) return ownFix;
+    // A board run as root leaves root's files behind for its own cron job
+    // to trip over: what root owns goes to the BBS's user instead.
+    if (access.owner == "root") {
+      return "run mervo as the user that owns the BBS's files, not as root: as root, give it to that user "
+             "first (chown USER: on it)";
+    }
     if (!access.owner.empty()) {
       return "run mervo as user " + access.owner + ", who owns it (sudo -u " + access.owner + " " +
              command() + ")";
