@@ -1,6 +1,7 @@
 #include "files/dos_name_file_system.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "base/run_error.h"
 #include "files/dos_names.h"
@@ -147,6 +148,7 @@ std::string DosNameFileSystem::find(const std::string& path, Purpose purpose, bo
     }
     std::vector<std::string>* entries =
         isDotPart(part) ? nullptr : entriesOf(directory.empty() ? "." : directory);
+    if (!entries && !isDotPart(part) && purpose == Purpose::creating) refuseUnlisted(directory, part);
     const bool written = entries && asWrittenFirst && std::count(entries->begin(), entries->end(), part) > 0;
     if (entries && !written) {
       if (auto match = findDosName(*entries, part, shown(directory))) {
@@ -170,11 +172,19 @@ std::vector<std::string>* DosNameFileSystem::entriesOf(const std::string& direct
   if (added) {
     try {
       place->second = inner_.listDirectory(directory);
-    } catch (const RunError&) {
+    } catch (const RunError& error) {
       place->second = std::nullopt;
+      if (error.facts().systemError == EACCES) unlisted_.insert(directory);
     }
   }
   return place->second ? &*place->second : nullptr;
+}
+
+void DosNameFileSystem::refuseUnlisted(const std::string& directory, const std::string& name) const {
+  if (!unlisted_.contains(directory.empty() ? "." : directory)) return;
+  const std::string path = joinPath(directory, name);
+  throw RunError(kPathFileAccessError, shown(directory.empty() ? "." : directory) + " cannot be listed",
+                 FailureFacts{.path = path, .systemError = EACCES});
 }
 
 std::string DosNameFileSystem::shown(const std::string& directory) const {

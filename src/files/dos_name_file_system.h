@@ -11,6 +11,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,11 +56,16 @@ class DosNameFileSystem : public FileSystem {
   // once per current directory; nothing when it cannot be listed, and then
   // the name is used as given and the inner file system tells what is wrong.
   std::vector<std::string>* entriesOf(const std::string& directory);
+  // A name made in a directory that may not be listed could be a second
+  // spelling of one already there: RunError 75 naming `name` in it.
+  void refuseUnlisted(const std::string& directory, const std::string& name) const;
   std::string shown(const std::string& directory) const;
 
   FileSystem& inner_;
   std::string currentShown_;
   std::map<std::string, std::optional<std::vector<std::string>>> listings_;
+  // The directories whose listing was refused (EACCES), by the same key.
+  std::set<std::string> unlisted_;
 };
 
 }  // namespace mervo

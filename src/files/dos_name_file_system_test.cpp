@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 
 #include "testing/fault_injecting_file_system.h"
@@ -119,6 +120,43 @@ TEST_F(DosNameFileSystemTest, EachDirectoryIsListedOncePerCurrentDirectory) {
   fs.changeDirectory("/bbs");
   fs.fileLength("users.tor");
   EXPECT_EQ(disk.listings["."], 2);
+}
+
+// A directory with search (x) but no read (r) permission hides the names in
+// it: a file may still be read by its name as written, but nothing is made
+// there, since the name made could be a second spelling of one unseen.
+TEST_F(DosNameFileSystemTest, NothingIsMadeInADirectoryThatMayNotBeListed) {
+  class Unlisted : public CountingDisk {
+   public:
+    std::vector<std::string> listDirectory(const std::string& path) override {
+      if (path == "MERVO" || path == "/bbs/MERVO")
+        throw RunError(kPathFileAccessError, path, FailureFacts{.path = path, .systemError = EACCES});
+      return CountingDisk::listDirectory(path);
+    }
+  } unlisted;
+  unlisted.addFile("/bbs/USERS.TOR", "users");
+  unlisted.addFile("/bbs/MERVO/TOPCALL.LST", "old");
+  DosNameFileSystem names(unlisted, "/bbs");
+  names.changeDirectory("/bbs");
+  EXPECT_EQ(names.readFile("mervo/TOPCALL.LST"), "old");
+  const std::pair<const char*, const char*> made[] = {{"mervo/users.lst", "MERVO/users.lst"},
+                                                      {"mervo/TOPCALL.LST", "MERVO/TOPCALL.LST"},
+                                                      {"/bbs/mervo/stat.lst", "/bbs/MERVO/stat.lst"}};
+  for (const auto& [list, named] : made) {
+    SCOPED_TRACE(list);
+    try {
+      names.create(list);
+      ADD_FAILURE() << "made in a directory that may not be listed";
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.number(), kPathFileAccessError);
+      EXPECT_EQ(error.facts().systemError, EACCES);
+      EXPECT_EQ(error.facts().path, named);
+    }
+  }
+  EXPECT_EQ(errorOf([&] { names.makeDirectory("mervo/week"); }), kPathFileAccessError);
+  EXPECT_EQ(unlisted.files(), (Files{{"/bbs/USERS.TOR", "users"}, {"/bbs/MERVO/TOPCALL.LST", "old"}}));
+  // A directory that is missing still fails as missing.
+  EXPECT_EQ(errorOf([&] { names.create("gone/users.lst"); }), kPathNotFound);
 }
 
 TEST_F(DosNameFileSystemTest, AMissingDirectoryFailsAsItDidBefore) {

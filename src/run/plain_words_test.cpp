@@ -381,6 +381,7 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
       {"/srv/tornado/mervo/history.db", owned("bbs", 0444, true, false)},
       {"/srv/unlisted", owned("bbs", 0311, false)},
       {"/srv/rooted/mervo", owned("root", 0755, true, false)},
+      {"/srv/hidden/MERVO", owned("bbs", 0333, false)},
   };
   struct Case {
     const char* what;
@@ -401,6 +402,17 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
         "mode 555 (r-xr-xr-x): the list files (users.lst) are replaced through new files made in that "
         "directory; run mervo as user bbs, who owns it (sudo -u bbs mervo DO)"},
        {"chown", "chmod"}},
+      // Not the w bit: without r the lists' names cannot be seen.
+      {"a list directory that may not be listed",
+       "nobody",
+       RunMode::ListRun,
+       75,
+       "/srv/hidden",
+       {.path = "MERVO/users.lst", .systemError = EACCES, .role = PathRole::List},
+       {"/srv/hidden/MERVO cannot be listed by user nobody (Permission denied); its owner is user bbs, its "
+        "mode 333 (-wx-wx-wx)",
+        "needs read (r) permission; run mervo as user bbs, who owns it (sudo -u bbs mervo DO)"},
+       {"not writable", "chmod"}},
       // Left by a run as root: running as root again would only leave more.
       {"root's list directory",
        "bbs",

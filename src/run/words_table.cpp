@@ -278,6 +278,12 @@ std::string notReadable(const Scene& s) {
 // cron job writes them too.
 std::string listDirectoryRefused(const Scene& s) {
   const PathAccess access = s.accessOf(s.listDirectory());
+  if (access.exists && access.maySearch && !access.mayRead) {
+    return s.listDirectory() + " cannot be listed by " + s.who() + s.reason() + Scene::ownerAndMode(access) +
+           ": mervo reads the names in it to find the list files in any case, so that none gets a second "
+           "spelling, which needs read (r) permission; " +
+           s.runAsOwner(access, "chmod u+r " + s.listDirectory());
+  }
   // Its owner's w bit already set: not the bits, but an attribute or an
   // access list refuses.
   const std::string ownFix = access.bits && (*access.bits & 0200) != 0
