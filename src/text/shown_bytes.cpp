@@ -19,14 +19,12 @@ std::size_t printableCharacterAt(std::string_view bytes) {
   return printable ? character->length : 0;
 }
 
-}  // namespace
-
-std::string shownBytes(std::string_view bytes) {
+std::string escapedBytes(std::string_view bytes, bool keepLineEnds) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string shown;
   shown.reserve(bytes.size());
   while (!bytes.empty()) {
-    std::size_t length = bytes[0] == '\n' ? 1 : printableCharacterAt(bytes);
+    std::size_t length = keepLineEnds && bytes[0] == '\n' ? 1 : printableCharacterAt(bytes);
     if (length > 0) {
       shown.append(bytes.substr(0, length));
     } else {
@@ -39,6 +37,16 @@ std::string shownBytes(std::string_view bytes) {
     bytes.remove_prefix(length);
   }
   return shown;
+}
+
+}  // namespace
+
+std::string shownBytes(std::string_view bytes) {
+  return escapedBytes(bytes, true);
+}
+
+std::string shownInLine(std::string_view bytes) {
+  return escapedBytes(bytes, false);
 }
 
 }  // namespace mervo
