@@ -1,5 +1,6 @@
 #include "run/driver.h"
 
+#include <cstdio>
 #include <new>
 #include <optional>
 
@@ -69,11 +70,10 @@ std::string periodWords(const std::string& here, const ListRunOutcome& lists) {
 std::string pageReadWords(ProgramIo& io, const std::string& page) {
   const std::optional<std::uint32_t> bits = io.fs.permissionBits(page);
   if (!bits || (*bits & 0004) != 0) return {};
-  std::string mode = "0000";
-  for (std::size_t digit = 0; digit < 4; ++digit)
-    mode[3 - digit] = static_cast<char>('0' + ((*bits >> (3 * digit)) & 7));
-  return "its permission bits are " + mode +
-         ", which other users may not read: " + "the web server's user must be able to read it\n";
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", *bits & 07777);
+  return std::string("its permission bits are ") + mode +
+         ", which other users may not read: the web server's user must be able to read it\n";
 }
 
 // The line that says what a mode did, shown below its last picture.
