@@ -102,7 +102,21 @@ std::string doneWords(RunMode mode, ProgramIo& io, const ListRunOutcome& lists, 
   return {};
 }
 
-WordsContext wordsContext(RunMode mode, ProgramIo& io, const FailureFacts& facts);
+WordsContext wordsContext(RunMode mode, ProgramIo& io, const FailureFacts& facts) {
+  WordsContext context;
+  context.mode = mode;
+  context.startDirectory = io.surroundings.startDirectory;
+  if (!context.startDirectory.empty()) {
+    context.setupFileName = baseName(spelt(io, fullPath(context.startDirectory, kSetupFileName)));
+  }
+  context.currentDirectory = currentDirectory(io);
+  context.userName = io.surroundings.userName;
+  context.accessOf = io.surroundings.accessOf;
+  if (io.surroundings.mountPointOf && !context.currentDirectory.empty()) {
+    context.mountPoint = io.surroundings.mountPointOf(fullPath(context.currentDirectory, facts.path));
+  }
+  return context;
+}
 
 // What an editor shows while it stays open after a failed save: the plain
 // words the trap would give, then the trap's own line, in the screen's width.
@@ -146,22 +160,6 @@ void runMode(RunMode mode, TextScreen& screen, ProgramIo& io, ErrorLocation& loc
   // mails only failures.
   // The Tornado directory and the page come from the SysOp's files.
   if (io.terminal) io.doneWords = shownBytes(doneWords(mode, io, lists, saved));
-}
-
-WordsContext wordsContext(RunMode mode, ProgramIo& io, const FailureFacts& facts) {
-  WordsContext context;
-  context.mode = mode;
-  context.startDirectory = io.surroundings.startDirectory;
-  if (!context.startDirectory.empty()) {
-    context.setupFileName = baseName(spelt(io, fullPath(context.startDirectory, kSetupFileName)));
-  }
-  context.currentDirectory = currentDirectory(io);
-  context.userName = io.surroundings.userName;
-  context.accessOf = io.surroundings.accessOf;
-  if (io.surroundings.mountPointOf && !context.currentDirectory.empty()) {
-    context.mountPoint = io.surroundings.mountPointOf(fullPath(context.currentDirectory, facts.path));
-  }
-  return context;
 }
 
 int trap(TextScreen& screen, ProgramIo& io, RunMode mode, int number, int location,
