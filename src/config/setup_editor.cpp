@@ -39,9 +39,7 @@ class SetupEditor {
   bool run() {
     highlightField();
     for (;;) {
-      const int key = TextScreen::keyCode(screen_.waitKey());
-      notice_.clear(screen_);
-      switch (key) {
+      switch (notice_.nextKey(screen_)) {
         case kKeyEsc:
           notice_.leave();
           return false;
