@@ -55,9 +55,8 @@ HistoryRun::HistoryRun(FileSystem& fs, const HistorySettings& settings, const Hi
   inRole(PathRole::History, [&] { fs.checkOutputLinks(path_); });
   const std::int64_t now = clock.now;
   try {
-    const std::string onDisk =
-        clock.databaseDirectory.empty() ? path_ : clock.databaseDirectory + "/" + path_;
-    store_ = std::make_unique<HistoryStore>(onDisk, [this] { return signalled(); });
+    store_ = std::make_unique<HistoryStore>(joinPath(clock.databaseDirectory, path_),
+                                            [this] { return signalled(); });
     const std::vector<RecordedRun> runs = store_->runs();
     firstRun_ = runs.empty();
     time_ = recordingTime(now, runs.empty() ? std::nullopt : std::optional<std::int64_t>(runs.back().time));
