@@ -30,6 +30,17 @@ PeriodGains periodGains(const Figures& gains, const SlotState& now) {
           gains[kDlKBytes], gains[kMessages], now.figures[kCps]};
 }
 
+// Calls `take(rank, row)` for each entry of `table` as written: an empty
+// row of the callers list holds its rank but is no one's entry.
+template <typename Take>
+void forEachEntry(const TopList& table, Take take) {
+  std::int64_t rank = 0;
+  for (const TopRow& row : table.topRows()) {
+    ++rank;
+    if (!row.primary.empty()) take(rank, row);
+  }
+}
+
 // A read of the history that fails is told as such, unless a signal stopped it.
 template <typename Read>
 auto readingHistory(const PendingSignal& pendingSignal, const std::string& path, Read read) {
@@ -161,12 +172,9 @@ std::vector<std::unique_ptr<OutputFile>> HistoryRun::writePeriodLists(FileSystem
 std::vector<StoredRank> HistoryRun::ranksOf(const TopTables& allTime) const {
   std::vector<StoredRank> ranks;
   auto add = [&](std::string_view period, TopListKey list, const TopList& table) {
-    std::int64_t rank = 0;
-    for (const TopRow& row : table.topRows()) {
-      ++rank;
-      if (row.primary.empty()) continue;  // an empty row of the callers list
+    forEachEntry(table, [&](std::int64_t rank, const TopRow& row) {
       ranks.push_back({std::string(period), std::string(topListFacts(list).stem), rank, row.slot, row.name});
-    }
+    });
   };
   for (TopListKey list : kWriteOrder) add(kAllTime, list, allTime.list(list));
   for (const PeriodState& state : periods_) {
@@ -204,10 +212,7 @@ void HistoryRun::fillView(const TopTables& allTime, const std::vector<StoredRank
     for (TopListKey list : kWriteOrder) {
       const TopList& table = tableOf(list);
       std::vector<RankedEntry> entries;
-      std::int64_t rank = 0;
-      for (const TopRow& row : table.topRows()) {
-        ++rank;
-        if (row.primary.empty()) continue;
+      forEachEntry(table, [&](std::int64_t rank, const TopRow& row) {
         RankedEntry entry{row.name, {row.primary}, Movement::New, 0};
         if (table.threeColumns()) entry.figures.push_back(row.secondary);
         auto at = before.find({shown.key, std::string(topListFacts(list).stem), row.slot});
@@ -217,7 +222,7 @@ void HistoryRun::fillView(const TopTables& allTime, const std::vector<StoredRank
           entry.places = static_cast<int>(was > rank ? was - rank : rank - was);
         }
         entries.push_back(std::move(entry));
-      }
+      });
       shown.lists.push_back(std::move(entries));
     }
     return shown;
