@@ -64,26 +64,27 @@ HistoryRun::HistoryRun(FileSystem& fs, const HistorySettings& settings, const Hi
   // A link to the history is followed only where the lists' links would be:
   // made by the running user or root, and leading to a file.
   inRole(PathRole::History, [&] { fs.checkOutputLinks(path_); });
-  const std::int64_t now = clock.now;
   try {
-    store_ = std::make_unique<HistoryStore>(joinPath(clock.databaseDirectory, path_),
-                                            [this] { return signalled(); });
-    const std::vector<RecordedRun> runs = store_->runs();
-    firstRun_ = runs.empty();
-    time_ = recordingTime(now, runs.empty() ? std::nullopt : std::optional<std::int64_t>(runs.back().time));
-    if (time_ != now) {
-      notes_.push_back(
-          "mervo: the clock is behind the last recorded run; this run is recorded at that run's time.");
-    }
-    for (Period period : settings.periods) periods_.push_back({period, {}, false, {}, PeriodTables(0), {}});
-    readBaselines(runs, settings);
-    previousRanks_ = store_->lastRanks();
+    readingHistory(pendingSignal_, path_, [&] { open(clock, settings); });
   } catch (const HistoryFileRefused& refused) {
     throw refusedHistoryError(refused.fault(), path_);
-  } catch (const SqliteError& error) {
-    endIfSignalled(pendingSignal_);
-    throw historyReadError(error.code(), path_);
   }
+}
+
+void HistoryRun::open(const HistoryClock& clock, const HistorySettings& settings) {
+  const std::int64_t now = clock.now;
+  store_ = std::make_unique<HistoryStore>(joinPath(clock.databaseDirectory, path_),
+                                          [this] { return signalled(); });
+  const std::vector<RecordedRun> runs = store_->runs();
+  firstRun_ = runs.empty();
+  time_ = recordingTime(now, runs.empty() ? std::nullopt : std::optional<std::int64_t>(runs.back().time));
+  if (time_ != now) {
+    notes_.push_back(
+        "mervo: the clock is behind the last recorded run; this run is recorded at that run's time.");
+  }
+  for (Period period : settings.periods) periods_.push_back({period, {}, false, {}, PeriodTables(0), {}});
+  readBaselines(runs, settings);
+  previousRanks_ = store_->lastRanks();
 }
 
 HistoryRun::~HistoryRun() = default;
