@@ -48,6 +48,10 @@ std::string groupedNumber(std::int64_t value) {
   return {reversed.rbegin(), reversed.rend()};
 }
 
+std::string tenthsText(std::int64_t tenths) {
+  return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "");
+}
+
 bool isPlainUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto character = decodeUtf8(text, i);
