@@ -14,9 +14,7 @@ namespace {
 std::size_t printableCharacterAt(std::string_view bytes) {
   const std::optional<Utf8Character> character = decodeUtf8(bytes, 0);
   if (!character) return 0;
-  const char32_t code = character->code;
-  const bool printable = (code >= 0x20 && code < 0x7F) || code >= 0xA0;
-  return printable ? character->length : 0;
+  return isControlCode(character->code) ? 0 : character->length;
 }
 
 std::string escapedBytes(std::string_view bytes, bool keepLineEnds) {
