@@ -1,6 +1,5 @@
 // mervo: lists and settings editors for a Tornado BBS.
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include "platform/posix_file_system.h"
 #include "platform/posix_local_calendar.h"
 #include "platform/posix_mounts.h"
+#include "platform/posix_output_file.h"
 #include "platform/posix_path_access.h"
 #include "platform/posix_signals.h"
 #include "run/command_text.h"
@@ -53,11 +53,6 @@ std::string currentDirectory() {
   std::error_code error;
   std::filesystem::path here = std::filesystem::current_path(error);
   return error ? std::string() : here.string();
-}
-
-std::string userName() {
-  if (const passwd* entry = ::getpwuid(::geteuid())) return entry->pw_name;
-  return "with uid " + std::to_string(::geteuid());
 }
 
 // The local time now, as the web page shows it.
@@ -137,7 +132,7 @@ int main(int argc, char** argv) {
   const std::string startDirectory = currentDirectory();
   DosNameFileSystem fs(disk, startDirectory);
   ProgramIo io{fs, terminal != nullptr || (listRun && terminalThere), std::cout, std::cerr, pendingSignal};
-  io.surroundings = {startDirectory, userName(), currentDirectory, mountPointOf, pathAccessOf};
+  io.surroundings = {startDirectory, userNameOf(::geteuid()), currentDirectory, mountPointOf, pathAccessOf};
   if (terminal) io.pathEncoding = terminal->pathEncoding();
   io.madeAt = timeNow();
   const PosixLocalCalendar calendar;
