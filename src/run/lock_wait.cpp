@@ -6,7 +6,6 @@
 
 #include "files/file_errors.h"
 #include "run/plain_words.h"
-#include "text/code_page_437.h"
 #include "text/save_failure_notice.h"
 #include "text/screen_kit.h"
 #include "text/shown_bytes.h"
@@ -43,17 +42,7 @@ std::string lockWaitWords(const std::string& directory, std::chrono::millisecond
 ScreenPicture withLockWaitWords(const ScreenPicture& picture, const std::string& words) {
   ScreenPicture shown = picture;
   const std::string lines = wrapWords(words, static_cast<std::size_t>(TextScreen::kColumns));
-  int row = SaveFailureNotice::kFirstRow;
-  for (std::size_t start = 0; start < lines.size() && row <= SaveFailureNotice::kKeysRow; ++row) {
-    std::size_t end = lines.find('\n', start);
-    if (end == std::string::npos) end = lines.size();
-    // Cut to the row: a cell past column 80 would run onto the next one.
-    const std::string text = cp437ShownFromUtf8(lines.substr(start, end - start));
-    shown.setColors(kNoticeColors.fg, kNoticeColors.bg);
-    shown.moveCursor(row, 1);
-    shown.writeText(std::string_view(text).substr(0, TextScreen::kColumns));
-    start = end + 1;
-  }
+  writeWordRows(shown, SaveFailureNotice::kFirstRow, SaveFailureNotice::kKeysRow, lines, kNoticeColors);
   shown.moveCursor(picture.cursorRow(), std::min(picture.cursorColumn(), TextScreen::kColumns));
   return shown;
 }

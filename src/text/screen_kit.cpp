@@ -1,5 +1,7 @@
 #include "text/screen_kit.h"
 
+#include "text/code_page_437.h"
+
 namespace mervo {
 
 std::string repeated(char ch, int count) {
@@ -13,6 +15,20 @@ void writeAt(TextScreen& screen, int row, int column, std::string_view text, Scr
     screen.writeText(text);
   } else {
     screen.writeLine(text);
+  }
+}
+
+void writeWordRows(ScreenPicture& screen, int firstRow, int lastRow, std::string_view words,
+                   ScreenColors colors) {
+  std::size_t start = 0;
+  for (int row = firstRow; row <= lastRow && start < words.size(); ++row) {
+    std::size_t end = words.find('\n', start);
+    if (end == std::string_view::npos) end = words.size();
+    const std::string cells = cp437ShownFromUtf8(words.substr(start, end - start));
+    screen.setColors(colors.fg, colors.bg);
+    screen.moveCursor(row, 1);
+    screen.writeText(std::string_view(cells).substr(0, TextScreen::kColumns));
+    start = end + 1;
   }
 }
 

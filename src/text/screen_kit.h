@@ -35,6 +35,13 @@ std::string repeated(char ch, int count);
 // row 25, where a line end would scroll the screen.
 void writeAt(TextScreen& screen, int row, int column, std::string_view text, ScreenColors colors);
 
+// Writes the lines of `words` (UTF-8, a line end between two) from column
+// 1 of `firstRow` on, one a row up to `lastRow`, as code page 437 cells and
+// each cut to its row; without a line end, which would scroll the screen
+// on its bottom rows. What does not fit below `lastRow` is left out.
+void writeWordRows(ScreenPicture& screen, int firstRow, int lastRow, std::string_view words,
+                   ScreenColors colors);
+
 // The characters of `count` cells from (row, column), as shown now.
 std::string readCells(const ScreenPicture& screen, int row, int column, int count);
 
