@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
 #include "base/run_error.h"
 #include "testing/fault_injecting_file_system.h"
 #include "testing/memory_file_system.h"
+#include "testing/run_error_checks.h"
 
 namespace mervo {
 namespace {
@@ -24,15 +24,6 @@ std::vector<std::string> defaultLines() {
   std::vector<std::string> lines = {"C:\\TORNADO", "255", "200"};
   lines.resize(kSetupLineCount, "1");
   return lines;
-}
-
-int errorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunError& error) {
-    return error.number();
-  }
-  return 0;
 }
 
 class SetupConfigTest : public ::testing::Test {

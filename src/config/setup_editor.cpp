@@ -31,17 +31,15 @@ bool isTextRow(int row) {
 
 class SetupEditor {
  public:
-  SetupEditor(TextScreen& screen, FileSystem& fs, SetupConfig& config, SaveFailureNotice& notice,
+  SetupEditor(TextScreen& screen, FileSystem& fs, SetupConfig& config, const SaveFailureWords& words,
               PathEncoding pathEncoding)
-      : screen_(screen), fs_(fs), config_(config), notice_(notice), pathEncoding_(pathEncoding) {}
+      : screen_(screen), fs_(fs), config_(config), notice_(words), pathEncoding_(pathEncoding) {}
 
   // Runs the key loop; true when setup.dat was saved.
   bool run() {
     highlightField();
     for (;;) {
-      const int key = TextScreen::keyCode(screen_.waitKey());
-      notice_.clear(screen_);
-      switch (key) {
+      switch (notice_.nextKey(screen_)) {
         case kKeyEsc:
           notice_.leave();
           return false;
@@ -141,7 +139,7 @@ class SetupEditor {
   TextScreen& screen_;
   FileSystem& fs_;
   SetupConfig& config_;
-  SaveFailureNotice& notice_;
+  SaveFailureNotice notice_;
   const PathEncoding pathEncoding_;
   int row_ = kPathRow;
   int column_ = kTextColumn;
@@ -156,8 +154,7 @@ bool runSetupEditor(TextScreen& screen, FileSystem& fs, const SaveFailureWords& 
   SetupConfig config = loadSetupConfig(fs);
   fs.checkReplaceable(kSetupFileName);
   drawSetupForm(screen, config, pathEncoding);
-  SaveFailureNotice notice(words);
-  return SetupEditor(screen, fs, config, notice, pathEncoding).run();
+  return SetupEditor(screen, fs, config, words, pathEncoding).run();
 }
 
 }  // namespace mervo

@@ -49,7 +49,6 @@ std::string whatWentWrong(int code) {
 }  // namespace
 
 RunError refusedHistoryError(HistoryFileFault fault, const std::string& shownPath) {
-  int number = kPathFileAccessError;
   std::string words;
   switch (fault) {
     case HistoryFileFault::NotADatabase:
@@ -74,7 +73,8 @@ RunError refusedHistoryError(HistoryFileFault fault, const std::string& shownPat
           kPermissionDenied, "history file refused",
           FailureFacts{.path = shownPath, .role = PathRole::History, .detail = "cannot be opened"});
   }
-  return RunError(number, "history file refused", historyFacts(shownPath, words + moveAside(shownPath)));
+  return RunError(kPathFileAccessError, "history file refused",
+                  historyFacts(shownPath, words + moveAside(shownPath)));
 }
 
 RunError historyReadError(int code, const std::string& shownPath) {

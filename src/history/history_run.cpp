@@ -30,6 +30,17 @@ PeriodGains periodGains(const Figures& gains, const SlotState& now) {
           gains[kDlKBytes], gains[kMessages], now.figures[kCps]};
 }
 
+// Calls `take(rank, row)` for each entry of `table` as written: an empty
+// row of the callers list holds its rank but is no one's entry.
+template <typename Take>
+void forEachEntry(const TopList& table, Take take) {
+  std::int64_t rank = 0;
+  for (const TopRow& row : table.topRows()) {
+    ++rank;
+    if (!row.primary.empty()) take(rank, row);
+  }
+}
+
 // A read of the history that fails is told as such, unless a signal stopped it.
 template <typename Read>
 auto readingHistory(const PendingSignal& pendingSignal, const std::string& path, Read read) {
@@ -53,27 +64,27 @@ HistoryRun::HistoryRun(FileSystem& fs, const HistorySettings& settings, const Hi
   // A link to the history is followed only where the lists' links would be:
   // made by the running user or root, and leading to a file.
   inRole(PathRole::History, [&] { fs.checkOutputLinks(path_); });
-  const std::int64_t now = clock.now;
   try {
-    const std::string onDisk =
-        clock.databaseDirectory.empty() ? path_ : clock.databaseDirectory + "/" + path_;
-    store_ = std::make_unique<HistoryStore>(onDisk, [this] { return signalled(); });
-    const std::vector<RecordedRun> runs = store_->runs();
-    firstRun_ = runs.empty();
-    time_ = recordingTime(now, runs.empty() ? std::nullopt : std::optional<std::int64_t>(runs.back().time));
-    if (time_ != now) {
-      notes_.push_back(
-          "mervo: the clock is behind the last recorded run; this run is recorded at that run's time.");
-    }
-    for (Period period : settings.periods) periods_.push_back({period, {}, false, {}, PeriodTables(0), {}});
-    readBaselines(runs, settings);
-    previousRanks_ = store_->lastRanks();
+    readingHistory(pendingSignal_, path_, [&] { open(clock, settings); });
   } catch (const HistoryFileRefused& refused) {
     throw refusedHistoryError(refused.fault(), path_);
-  } catch (const SqliteError& error) {
-    endIfSignalled(pendingSignal_);
-    throw historyReadError(error.code(), path_);
   }
+}
+
+void HistoryRun::open(const HistoryClock& clock, const HistorySettings& settings) {
+  const std::int64_t now = clock.now;
+  store_ = std::make_unique<HistoryStore>(joinPath(clock.databaseDirectory, path_),
+                                          [this] { return signalled(); });
+  const std::vector<RecordedRun> runs = store_->runs();
+  firstRun_ = runs.empty();
+  time_ = recordingTime(now, runs.empty() ? std::nullopt : std::optional<std::int64_t>(runs.back().time));
+  if (time_ != now) {
+    notes_.push_back(
+        "mervo: the clock is behind the last recorded run; this run is recorded at that run's time.");
+  }
+  for (Period period : settings.periods) periods_.push_back({period, {}, false, {}, PeriodTables(0), {}});
+  readBaselines(runs, settings);
+  previousRanks_ = store_->lastRanks();
 }
 
 HistoryRun::~HistoryRun() = default;
@@ -162,12 +173,9 @@ std::vector<std::unique_ptr<OutputFile>> HistoryRun::writePeriodLists(FileSystem
 std::vector<StoredRank> HistoryRun::ranksOf(const TopTables& allTime) const {
   std::vector<StoredRank> ranks;
   auto add = [&](std::string_view period, TopListKey list, const TopList& table) {
-    std::int64_t rank = 0;
-    for (const TopRow& row : table.topRows()) {
-      ++rank;
-      if (row.primary.empty()) continue;  // an empty row of the callers list
+    forEachEntry(table, [&](std::int64_t rank, const TopRow& row) {
       ranks.push_back({std::string(period), std::string(topListFacts(list).stem), rank, row.slot, row.name});
-    }
+    });
   };
   for (TopListKey list : kWriteOrder) add(kAllTime, list, allTime.list(list));
   for (const PeriodState& state : periods_) {
@@ -205,10 +213,7 @@ void HistoryRun::fillView(const TopTables& allTime, const std::vector<StoredRank
     for (TopListKey list : kWriteOrder) {
       const TopList& table = tableOf(list);
       std::vector<RankedEntry> entries;
-      std::int64_t rank = 0;
-      for (const TopRow& row : table.topRows()) {
-        ++rank;
-        if (row.primary.empty()) continue;
+      forEachEntry(table, [&](std::int64_t rank, const TopRow& row) {
         RankedEntry entry{row.name, {row.primary}, Movement::New, 0};
         if (table.threeColumns()) entry.figures.push_back(row.secondary);
         auto at = before.find({shown.key, std::string(topListFacts(list).stem), row.slot});
@@ -218,7 +223,7 @@ void HistoryRun::fillView(const TopTables& allTime, const std::vector<StoredRank
           entry.places = static_cast<int>(was > rank ? was - rank : rank - was);
         }
         entries.push_back(std::move(entry));
-      }
+      });
       shown.lists.push_back(std::move(entries));
     }
     return shown;

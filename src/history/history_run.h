@@ -75,6 +75,8 @@ class HistoryRun {
   };
 
   bool signalled() const;
+  // Opens the store and reads what the run counts from.
+  void open(const HistoryClock& clock, const HistorySettings& settings);
   void readBaselines(const std::vector<RecordedRun>& runs, const HistorySettings& settings);
   bool readNextState();
   std::vector<StoredRank> ranksOf(const TopTables& allTime) const;

@@ -5,20 +5,6 @@
 
 namespace mervo {
 
-std::string_view periodKey(Period period) {
-  switch (period) {
-    case Period::Day:
-      return "day";
-    case Period::Week:
-      return "week";
-    case Period::Month:
-      return "month";
-    case Period::Year:
-      return "year";
-  }
-  return "day";
-}
-
 std::int64_t periodStart(Period period, std::int64_t time, bool weekStartsOnSunday,
                          const LocalCalendar& calendar) {
   LocalDate date = calendar.dateOf(time);

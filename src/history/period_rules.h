@@ -7,17 +7,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "history/calendar_days.h"
 #include "settings/history_settings.h"
 
 namespace mervo {
-
-// "day", "week", "month", "year": the folder of the period's lists and its
-// key on the web page.
-std::string_view periodKey(Period period);
 
 // The first second of the period that holds `time`: local midnight of the
 // day; of the week's first day; of the 1st of the month; of 1 January.

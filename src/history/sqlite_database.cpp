@@ -64,7 +64,6 @@ int SqliteDatabase::busy(void* self, int /*tries*/) {
     return 0;
   }
   std::this_thread::sleep_for(kBusyStep);
-  ++database->waits_;
   return 1;
 }
 

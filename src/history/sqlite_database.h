@@ -20,8 +20,6 @@ class SqliteError : public std::runtime_error {
   SqliteError(int code, const std::string& what) : std::runtime_error(what), code_(code) {}
   // SQLite's extended result code (SQLITE_FULL, SQLITE_NOTADB, ...).
   int code() const { return code_; }
-  // The primary code, without the extension bits.
-  int primaryCode() const { return code_ & 0xff; }
 
  private:
   int code_;
@@ -56,7 +54,6 @@ class SqliteDatabase {
   [[noreturn]] void fail(int code, std::string_view doing) const;
   sqlite3* db_ = nullptr;
   std::function<bool()> interrupted_;
-  int waits_ = 0;
   static int busy(void* self, int tries);
 };
 

@@ -1,15 +1,16 @@
 #include "lists/top_list_files.h"
 
+#include "files/file_paths.h"
 #include "text/text_format.h"
 
 namespace mervo {
 
 std::string topListPath(TopListKey key, std::string_view directory) {
-  return std::string(directory) + "/" + std::string(topListFacts(key).stem) + ".lst";
+  return joinPath(std::string(directory), std::string(topListFacts(key).stem) + ".lst");
 }
 
 std::string periodListFolder(std::string_view period) {
-  return std::string(kListDirectory) + "/" + std::string(period);
+  return joinPath(std::string(kListDirectory), std::string(period));
 }
 
 std::string periodListPath(std::string_view period, TopListKey key) {

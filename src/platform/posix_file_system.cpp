@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -25,7 +24,6 @@ namespace mervo {
 namespace {
 
 constexpr std::size_t kMaxRead = std::size_t{1} << 30;
-constexpr int kMaxLinkHops = 40;
 
 std::string describe(const std::string& path, int err) {
   return path + ": " + std::strerror(err);
@@ -287,10 +285,9 @@ std::string PosixFileSystem::resolvedPath(const std::string& path) {
   for (int hop = 0; hop < kMaxLinkHops; ++hop) {
     struct stat info;
     if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
-    std::vector<char> target(PATH_MAX);
-    const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
-    if (length < 0 || static_cast<std::size_t>(length) == target.size()) break;
-    current = linkTargetPath(current, std::string(target.data(), static_cast<std::size_t>(length)));
+    const std::optional<std::string> target = linkText(current);
+    if (!target) break;
+    current = linkTargetPath(current, *target);
   }
   std::error_code error;
   const std::filesystem::path whole = std::filesystem::absolute(current, error);

@@ -1,7 +1,6 @@
 #include "platform/posix_output_file.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -12,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <vector>
 
 #include "base/run_error.h"
 #include "files/file_errors.h"
@@ -25,7 +23,6 @@ namespace mervo {
 
 namespace {
 
-constexpr int kMaxLinkHops = 40;
 // Larger writes are split; some kernels refuse a single write over 2 GiB.
 constexpr std::size_t kMaxWrite = std::size_t{1} << 30;
 
@@ -87,11 +84,9 @@ std::string finalTarget(const std::string& path) {
       throw untrustedLinkError(current, wholePath(current), userNameOf(info.st_uid), userNameOf(user));
     }
     throughLink = true;
-    std::vector<char> target(PATH_MAX);
-    ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
-    if (length < 0) throwCreateError(current, errno);
-    if (static_cast<std::size_t>(length) == target.size()) throwCreateError(current, ENAMETOOLONG);
-    current = linkTargetPath(current, std::string(target.data(), static_cast<std::size_t>(length)));
+    const std::optional<std::string> target = linkText(current);
+    if (!target) throwCreateError(current, errno);
+    current = linkTargetPath(current, *target);
   }
   throwCreateError(path, ELOOP);
 }

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/posix_paths.h"
+
 namespace mervo {
 
 namespace {
@@ -19,12 +21,6 @@ std::string ownerName(uid_t uid) {
 
 bool allowed(const std::string& path, int mode) {
   return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
-}
-
-std::string linkText(const std::string& link) {
-  char target[4096];
-  const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
-  return length < 0 ? std::string() : std::string(target, static_cast<std::size_t>(length));
 }
 
 // The first link on the way to `path`, the path itself included, that
@@ -40,7 +36,7 @@ void findBrokenLink(const std::string& path, PathAccess& access) {
         access.loopingLink = prefix;
       } else if (errno == ENOENT) {
         access.danglingLink = prefix;
-        access.danglingTarget = linkText(prefix);
+        access.danglingTarget = linkText(prefix).value_or("");
       }
       return;
     }

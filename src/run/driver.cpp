@@ -1,5 +1,6 @@
 #include "run/driver.h"
 
+#include <cstdio>
 #include <new>
 #include <optional>
 
@@ -69,11 +70,10 @@ std::string periodWords(const std::string& here, const ListRunOutcome& lists) {
 std::string pageReadWords(ProgramIo& io, const std::string& page) {
   const std::optional<std::uint32_t> bits = io.fs.permissionBits(page);
   if (!bits || (*bits & 0004) != 0) return {};
-  std::string mode = "0000";
-  for (std::size_t digit = 0; digit < 4; ++digit)
-    mode[3 - digit] = static_cast<char>('0' + ((*bits >> (3 * digit)) & 7));
-  return "its permission bits are " + mode +
-         ", which other users may not read: " + "the web server's user must be able to read it\n";
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", *bits & 07777);
+  return std::string("its permission bits are ") + mode +
+         ", which other users may not read: the web server's user must be able to read it\n";
 }
 
 // The line that says what a mode did, shown below its last picture.
@@ -102,7 +102,21 @@ std::string doneWords(RunMode mode, ProgramIo& io, const ListRunOutcome& lists, 
   return {};
 }
 
-WordsContext wordsContext(RunMode mode, ProgramIo& io, const FailureFacts& facts);
+WordsContext wordsContext(RunMode mode, ProgramIo& io, const FailureFacts& facts) {
+  WordsContext context;
+  context.mode = mode;
+  context.startDirectory = io.surroundings.startDirectory;
+  if (!context.startDirectory.empty()) {
+    context.setupFileName = baseName(spelt(io, fullPath(context.startDirectory, kSetupFileName)));
+  }
+  context.currentDirectory = currentDirectory(io);
+  context.userName = io.surroundings.userName;
+  context.accessOf = io.surroundings.accessOf;
+  if (io.surroundings.mountPointOf && !context.currentDirectory.empty()) {
+    context.mountPoint = io.surroundings.mountPointOf(fullPath(context.currentDirectory, facts.path));
+  }
+  return context;
+}
 
 // What an editor shows while it stays open after a failed save: the plain
 // words the trap would give, then the trap's own line, in the screen's width.
@@ -146,22 +160,6 @@ void runMode(RunMode mode, TextScreen& screen, ProgramIo& io, ErrorLocation& loc
   // mails only failures.
   // The Tornado directory and the page come from the SysOp's files.
   if (io.terminal) io.doneWords = shownBytes(doneWords(mode, io, lists, saved));
-}
-
-WordsContext wordsContext(RunMode mode, ProgramIo& io, const FailureFacts& facts) {
-  WordsContext context;
-  context.mode = mode;
-  context.startDirectory = io.surroundings.startDirectory;
-  if (!context.startDirectory.empty()) {
-    context.setupFileName = baseName(spelt(io, fullPath(context.startDirectory, kSetupFileName)));
-  }
-  context.currentDirectory = currentDirectory(io);
-  context.userName = io.surroundings.userName;
-  context.accessOf = io.surroundings.accessOf;
-  if (io.surroundings.mountPointOf && !context.currentDirectory.empty()) {
-    context.mountPoint = io.surroundings.mountPointOf(fullPath(context.currentDirectory, facts.path));
-  }
-  return context;
 }
 
 int trap(TextScreen& screen, ProgramIo& io, RunMode mode, int number, int location,

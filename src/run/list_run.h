@@ -1,6 +1,7 @@
 #pragma once
-// The list run: setup.dat, the Tornado directory, one pass over users.tor,
-// then the nine list files.
+// The list run: setup.dat, the Tornado directory, a pass over users.tor
+// (another while the BBS changes it under the scan), then the nine list
+// files, the periods' lists and the web page.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,12 +34,12 @@ inline constexpr std::size_t kUserListFlushThreshold = std::size_t{1} << 20;
 // `flushThreshold` bytes; a failing write reports the location of the line
 // that sent its piece. When mervo.ini in the start directory asks for it,
 // the web page of the lists (and its JSON copy) follows them, made at
-// `madeAt` (see WebPageFacts). A users.tor that changes during a pass (between its scan
-// and the commit, or by the end of the commit) is scanned again, up to
-// kMaxListPasses passes, then RunError 70 with words. Before anything is
-// written, a page or JSON copy that is one of the program's own files, and a link on the
-// way to an output that the running user or root did not make, or that
-// leads nowhere, are RunError 75.
+// `madeAt` (see WebPageFacts). A users.tor that changes during a pass
+// (between its scan and the commit, or by the end of the commit) is
+// scanned again, up to kMaxListPasses passes, then RunError 70 with words.
+// Before anything is written, a page or JSON copy that is one of the
+// program's own files, and a link on the way to an output that the running
+// user or root did not make, or that leads nowhere, are RunError 75.
 //
 // With a [history] section, the run also opens mervo/history.db before it
 // writes anything, writes each period's seven lists with the nine (one

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cstring>
 
 #include "files/file_errors.h"
@@ -60,18 +59,7 @@ ScreenPicture withLockWaitWords(const ScreenPicture& picture, const std::string&
 }
 
 std::string badLockWaitWords(std::string_view text) {
-  std::string shown;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
-      shown += c;
-    } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      shown += escaped;
-    }
-  }
-  return std::string("mervo: ") + kLockWaitVariable + " is \"" + shown +
+  return std::string("mervo: ") + kLockWaitVariable + " is \"" + shownInLine(text) +
          "\", which is not a number of seconds from 0 to 86400; set it to one (such as 30, the wait "
          "without it) or unset it, and run mervo again. Nothing was changed.\n";
 }

@@ -38,8 +38,8 @@ std::string lockWaitWords(const std::string& directory, std::chrono::millisecond
 // showing it again once the wait is over puts back every cell.
 ScreenPicture withLockWaitWords(const ScreenPicture& picture, const std::string& words);
 
-// The line that refuses `text`, bytes that would act on a terminal shown
-// as \xNN.
+// The line that refuses `text`, shown by shownInLine: a byte that would act
+// on a terminal, or end the line, is written as \xNN.
 std::string badLockWaitWords(std::string_view text);
 
 }  // namespace mervo

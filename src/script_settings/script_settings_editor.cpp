@@ -26,11 +26,7 @@ class ScriptSettingsEditor {
   TopListKey currentList() const { return kScriptOrder[list_ - 1]; }
   bool isLocked(int setting) const { return !isStoredSetting(currentList(), setting); }
   // Every key first puts back what a failed save's words covered.
-  int nextKey() {
-    const int key = TextScreen::keyCode(screen_.waitKey());
-    notice_.clear(screen_);
-    return key;
-  }
+  int nextKey() { return notice_.nextKey(screen_); }
 
   void highlight(int row, int column, int width);
   void highlightList() { highlight(list_ + kListRowOffset, kListCellColumn, kListCellWidth); }

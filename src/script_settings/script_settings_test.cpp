@@ -36,14 +36,9 @@ class ScriptSettingsFiles : public ::testing::Test {
   MemoryFileSystem fs;
 };
 
-// The error number loading ends with; 0 when it succeeds.
+// The error number loading ends with; -1 when it succeeds.
 int loadError(FileSystem& fs) {
-  try {
-    loadScriptSettings(fs);
-  } catch (const RunError& e) {
-    return e.number();
-  }
-  return 0;
+  return errorOf([&] { loadScriptSettings(fs); });
 }
 
 TEST(ScriptListTable, OrderNamesAndLineCounts) {

@@ -78,6 +78,13 @@ int keepDaysOf(const IniSetting& setting, std::string_view fileName, int fewest)
 
 }  // namespace
 
+std::string_view periodKey(Period period) {
+  for (const PeriodName& named : kPeriods) {
+    if (named.period == period) return named.name;
+  }
+  return kPeriods[0].name;
+}
+
 HistorySettings parseHistorySettings(std::span<const IniSetting> settings, std::string_view fileName) {
   HistorySettings history;
   const IniSetting* keepDays = nullptr;

@@ -17,6 +17,10 @@ namespace mervo {
 
 enum class Period { Day, Week, Month, Year };
 
+// "day", "week", "month", "year": the period's name in mervo.ini, and so
+// the folder of its lists and its key on the web page.
+std::string_view periodKey(Period period);
+
 struct HistorySettings {
   std::vector<Period> periods;      // distinct, in the order day, week, month, year
   bool weekStartsOnSunday = false;  // otherwise on Monday

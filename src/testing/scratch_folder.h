@@ -2,9 +2,11 @@
 // For tests: a fresh directory on the real disk, removed with everything in
 // it when the test ends. SQLite works on real files only.
 
-#include <atomic>
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 namespace mervo {
@@ -12,13 +14,9 @@ namespace mervo {
 class ScratchFolder {
  public:
   ScratchFolder() {
-    static std::atomic<int> made{0};
-    const auto base = std::filesystem::temp_directory_path();
-    for (;;) {
-      path_ = base / ("mervo-history-" + std::to_string(std::hash<std::string>{}(base.string()) % 100000) +
-                      "-" + std::to_string(made++) + "-" + std::to_string(std::rand()));
-      if (std::filesystem::create_directory(path_)) break;
-    }
+    std::string name = (std::filesystem::temp_directory_path() / "mervo-history-XXXXXX").string();
+    if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("no scratch folder: " + name);
+    path_ = name;
   }
   ~ScratchFolder() {
     std::error_code ignored;

@@ -52,6 +52,8 @@ inline std::vector<Entry> listFileRows(const std::string& bytes, bool threeColum
   for (std::size_t at = 0; at < bytes.size();) {
     const auto end = bytes.find("\r\n", at);
     lines.push_back(bytes.substr(at, end - at));
+    // A last line without its CR LF is a line too, and the end.
+    if (end == std::string::npos) break;
     at = end + 2;
   }
   const std::size_t size = threeColumns ? 3 : 2;

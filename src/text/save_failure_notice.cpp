@@ -59,6 +59,12 @@ void SaveFailureNotice::show(TextScreen& screen, const RunError& failure) {
   writeRow(screen, kKeysRow, std::string(kKeysLine), kKeyColors);
 }
 
+int SaveFailureNotice::nextKey(TextScreen& screen) {
+  const int key = TextScreen::keyCode(screen.waitKey());
+  clear(screen);
+  return key;
+}
+
 void SaveFailureNotice::clear(TextScreen& screen) {
   if (!picture_) return;
   restoreCells(screen, *picture_);

@@ -29,13 +29,16 @@ class SaveFailureNotice {
   // Runs `save`; true when it went through. A RunError is kept, and its
   // words are shown over the picture.
   bool trySave(TextScreen& screen, const std::function<void()>& save);
-  // Puts the picture back where the words stood; every key does it first.
-  void clear(TextScreen& screen);
+  // The code of the editor's next key (TextScreen::keyCode); the picture is
+  // put back where the words stood before the key acts.
+  int nextKey(TextScreen& screen);
   // Leaving the editor: when the last save failed, its failure ends the run.
   void leave() const;
 
  private:
   void show(TextScreen& screen, const RunError& failure);
+  // Puts the picture back where the words stood.
+  void clear(TextScreen& screen);
 
   SaveFailureWords words_;
   std::optional<RunError> failure_;

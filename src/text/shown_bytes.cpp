@@ -14,19 +14,15 @@ namespace {
 std::size_t printableCharacterAt(std::string_view bytes) {
   const std::optional<Utf8Character> character = decodeUtf8(bytes, 0);
   if (!character) return 0;
-  const char32_t code = character->code;
-  const bool printable = (code >= 0x20 && code < 0x7F) || code >= 0xA0;
-  return printable ? character->length : 0;
+  return isControlCode(character->code) ? 0 : character->length;
 }
 
-}  // namespace
-
-std::string shownBytes(std::string_view bytes) {
+std::string escapedBytes(std::string_view bytes, bool keepLineEnds) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string shown;
   shown.reserve(bytes.size());
   while (!bytes.empty()) {
-    std::size_t length = bytes[0] == '\n' ? 1 : printableCharacterAt(bytes);
+    std::size_t length = keepLineEnds && bytes[0] == '\n' ? 1 : printableCharacterAt(bytes);
     if (length > 0) {
       shown.append(bytes.substr(0, length));
     } else {
@@ -39,6 +35,16 @@ std::string shownBytes(std::string_view bytes) {
     bytes.remove_prefix(length);
   }
   return shown;
+}
+
+}  // namespace
+
+std::string shownBytes(std::string_view bytes) {
+  return escapedBytes(bytes, true);
+}
+
+std::string shownInLine(std::string_view bytes) {
+  return escapedBytes(bytes, false);
 }
 
 }  // namespace mervo

@@ -12,4 +12,8 @@ namespace mervo {
 // and byte outside a well-formed UTF-8 character written as \xNN.
 std::string shownBytes(std::string_view bytes);
 
+// As shownBytes, for bytes quoted inside one line of words (a variable's
+// value): their line end too is written as \x0A.
+std::string shownInLine(std::string_view bytes);
+
 }  // namespace mervo

@@ -35,5 +35,10 @@ TEST(ShownBytes, ControlBytesAndBrokenCharactersAreWrittenAsHex) {
   }
 }
 
+TEST(ShownBytes, InsideOneLineTheLineEndIsWrittenAsHexToo) {
+  EXPECT_EQ(shownInLine("3\n4"), "3\\x0A4");
+  EXPECT_EQ(shownInLine("\x1b[2J M\xc3\xbcller \xff"), "\\x1B[2J M\xc3\xbcller \\xFF");
+}
+
 }  // namespace
 }  // namespace mervo

@@ -20,6 +20,12 @@ struct Utf8Character {
 // U+10FFFF.
 std::optional<Utf8Character> decodeUtf8(std::string_view text, std::size_t at);
 
+// Whether `code` is a C0 or C1 control or DEL: what acts on a terminal
+// rather than shows, and what JSON and a page's title may not hold as it is.
+constexpr bool isControlCode(char32_t code) {
+  return code < 0x20 || (code >= 0x7F && code < 0xA0);
+}
+
 // Appends `code` (up to U+10FFFF) in UTF-8.
 void appendUtf8(std::string& out, char32_t code);
 

@@ -33,8 +33,7 @@ std::int64_t niceStep(std::int64_t rough) {
 }
 
 std::string unit(double value) {
-  const auto tenths = static_cast<std::int64_t>(value * 10 + 0.5);
-  return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "");
+  return tenthsText(static_cast<std::int64_t>(value * 10 + 0.5));
 }
 
 // "12-24" of "2026-12-24": the month and day are enough under the chart.

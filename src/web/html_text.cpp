@@ -48,12 +48,15 @@ std::string groupedNumber(std::int64_t value) {
   return {reversed.rbegin(), reversed.rend()};
 }
 
+std::string tenthsText(std::int64_t tenths) {
+  return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "");
+}
+
 bool isPlainUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto character = decodeUtf8(text, i);
     if (!character) return false;
-    const char32_t code = character->code;
-    if (code < 0x20 || (code >= 0x7F && code < 0xA0)) return false;  // controls
+    if (isControlCode(character->code)) return false;
     i += character->length;
   }
   return true;

@@ -15,6 +15,10 @@ std::string escapeHtml(std::string_view text);
 // 1234567 as "1,234,567", -5 as "-5".
 std::string groupedNumber(std::int64_t value);
 
+// A count of tenths as the page's markup writes a length: 125 as "12.5",
+// 120 as "12"; not below 0.
+std::string tenthsText(std::int64_t tenths);
+
 // Whether `text` is valid UTF-8 with no control characters.
 bool isPlainUtf8(std::string_view text);
 

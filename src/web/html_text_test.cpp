@@ -23,6 +23,17 @@ TEST(EscapeHtmlTest, EveryMarkupCharacterBecomesItsReference) {
   }
 }
 
+TEST(TenthsTextTest, AWholeNumberHasNoPoint) {
+  struct Case {
+    std::int64_t tenths;
+    std::string_view text;
+  } cases[] = {{0, "0"}, {5, "0.5"}, {10, "1"}, {125, "12.5"}, {1000, "100"}, {3201, "320.1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tenths);
+    EXPECT_EQ(tenthsText(c.tenths), c.text);
+  }
+}
+
 TEST(GroupedNumberTest, ThousandsAreGroupedSignKept) {
   struct Case {
     std::int64_t value;

@@ -30,7 +30,7 @@ std::string jsonString(std::string_view text) {
     if (code == '"' || code == '\\') {
       out += '\\';
       out += static_cast<char>(code);
-    } else if (code < 0x20 || (code >= 0x7F && code < 0xA0)) {
+    } else if (isControlCode(code)) {
       hexEscape(out, code);
     } else {
       out.append(text.substr(i, length));

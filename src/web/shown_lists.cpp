@@ -7,6 +7,15 @@ namespace mervo {
 
 namespace {
 
+// A figure as a history entry has it written: "" (an empty row) gives none.
+std::optional<std::int64_t> shownFigure(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return std::nullopt;
+  std::int64_t value = 0;
+  std::from_chars(text.data() + first, text.data() + text.size(), value);
+  return value;
+}
+
 ShownPeriod allTimeOf(const TopTables& tables) {
   ShownPeriod period{"all", "", {}};
   for (TopListKey key : kWriteOrder) {
@@ -56,14 +65,6 @@ ShownPeriod allTimeWithMovement(const TopTables& tables, const PeriodLists& rank
 }
 
 }  // namespace
-
-std::optional<std::int64_t> shownFigure(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return std::nullopt;
-  std::int64_t value = 0;
-  std::from_chars(text.data() + first, text.data() + text.size(), value);
-  return value;
-}
 
 std::vector<ShownPeriod> shownPeriods(const TopTables& tables, const BoardHistoryView* history) {
   if (!history || history->periods.empty()) return {allTimeOf(tables)};

@@ -31,8 +31,4 @@ struct ShownPeriod {
 // `history`. Always the seven lists per period.
 std::vector<ShownPeriod> shownPeriods(const TopTables& tables, const BoardHistoryView* history);
 
-// The page's and the JSON's figure of a list entry's text: "" (an empty
-// row) gives none.
-std::optional<std::int64_t> shownFigure(const std::string& text);
-
 }  // namespace mervo

@@ -50,7 +50,7 @@ std::string barWidth(std::int64_t value, std::int64_t largest) {
   // multiplied as a whole number.
   const auto tenths = static_cast<std::int64_t>(static_cast<double>(std::min(value, largest)) * 1000.0 /
                                                 static_cast<double>(largest));
-  return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "");
+  return tenthsText(tenths);
 }
 
 struct ListView {
