@@ -15,11 +15,11 @@ bin=$PWD/build-bench
 work=${BENCH_DIR:-$PWD/bench/out}
 mkdir -p "$work"
 
+one() {  # one run of a command: prints "wall peak"
+  "$bin/tools/measure" "$@" | sed -E 's/wall=([0-9.]+) peak_mib=([0-9.]+).*/\1 \2/'
+}
 best() {  # best of two runs of a command: prints "wall peak"
-  local a b
-  a=$("$bin/tools/measure" "$@")
-  b=$("$bin/tools/measure" "$@")
-  printf '%s\n%s\n' "$a" "$b" | sed -E 's/wall=([0-9.]+) peak_mib=([0-9.]+).*/\1 \2/' | sort -n | head -1
+  { one "$@"; one "$@"; } | sort -n | head -1
 }
 
 pairs=${BENCH_PAIRS:-3}
@@ -36,10 +36,10 @@ for records in 32767 1000000; do
   floor_cmd="cat '$dir/tornado/users.tor' >/dev/null && dd if=/dev/zero of='$dir/floor.bin' bs=1M iflag=count_bytes count=$out_bytes conv=fsync status=none"
   runs=()
   for ((pair = 0; pair < pairs; pair++)); do
-    m=$(cd "$dir" && "$bin/tools/measure" "$bin/src/mervo" DO)
-    f=$("$bin/tools/measure" bash -c "$floor_cmd")
+    read -r mervo_wall mervo_peak < <(cd "$dir" && one "$bin/src/mervo" DO)
+    read -r floor_wall _ < <(one bash -c "$floor_cmd")
     rm -f "$dir/floor.bin"
-    runs+=("$(printf '%s %s' "$m" "$f" | sed -E 's/wall=([0-9.]+) peak_mib=([0-9.]+)[^w]*wall=([0-9.]+).*/\1 \2 \3/')")
+    runs+=("$mervo_wall $mervo_peak $floor_wall")
   done
   read -r mervo_s peak floor_s spread < <(printf '%s\n' "${runs[@]}" | awk '
     { r = ($3 > 0 ? $1 / $3 : 0); if (NR == 1 || $1 < m) m = $1; if (NR == 1 || $3 < f) f = $3
@@ -59,9 +59,6 @@ done
 # The best of each gives the ratios, the pairs their spread; the peak memory
 # is the highest. Then how much the history grows per changed user, over
 # five such nights.
-one() {  # one run: prints "wall peak"
-  "$bin/tools/measure" "$@" | sed -E 's/wall=([0-9.]+) peak_mib=([0-9.]+).*/\1 \2/'
-}
 printf '\n%-10s %8s %8s %6s %10s %8s %8s %6s %10s %8s %8s %10s\n' records plain_s first_s ratio spread \
   first_mib night_s ratio spread peak_mib db_mib B/changed
 for records in 100000 1000000; do

@@ -21,7 +21,6 @@ failures=0
 fail() { echo "FAIL: $case: $*"; failures=$((failures + 1)); }
 
 lists="users.lst stat.lst topcall.lst topcps.lst topdlf.lst topdlkb.lst toppost.lst topulf.lst topulkb.lst"
-week_lists="topcall.lst topcps.lst topdlf.lst topdlkb.lst toppost.lst topulf.lst topulkb.lst"
 
 # A demo directory with a history of one run and a second night's users.
 fresh() {
@@ -33,8 +32,9 @@ fresh() {
   snapshot
 }
 db() { echo "$root/d/tornado/mervo/history.db"; }
-snapshot() { (cd "$root/d/tornado/mervo" && cat $lists week/*.lst | md5sum) >"$root/lists.sum"; }
-lists_unchanged() { (cd "$root/d/tornado/mervo" && cat $lists week/*.lst | md5sum) | cmp -s - "$root/lists.sum" || fail "a list was changed"; }
+lists_sum() { (cd "$root/d/tornado/mervo" && cat $lists week/*.lst | md5sum); }
+snapshot() { lists_sum >"$root/lists.sum"; }
+lists_unchanged() { lists_sum | cmp -s - "$root/lists.sum" || fail "a list was changed"; }
 runs_recorded() { sqlite3 "$(db)" "SELECT count(*) FROM run"; }
 run() {  # run STATUS WORDS-PATTERN [as user]
   local status

@@ -14,6 +14,8 @@ source "$(dirname "$0")/lib.sh"
 
 # Every file under the directories given, with its bytes and its kind.
 snapshot() { find "$@" -printf '%p %y %l\n' -type f -exec sha1sum {} + | sort; }
+# The error trap's first line on stderr when DO refuses a file (error 75).
+refused="1  Warning!!! Error # 75 in line # 222 . Please Connect To Author at 2:463/59.37!"
 
 root=$E2E_TMP
 "$build/tools/make_demo" "$root/demo" >/dev/null || { echo "make_demo failed" >&2; exit 1; }
@@ -33,8 +35,7 @@ for page in USERS.TOR users.tor ../setup.dat ../MERVO.INI ../topcall.dat mervo/u
   before=$(snapshot "$demo" "$root/www")
   (cd "$demo" && "$mervo" DO </dev/null >"$root/out" 2>"$root/err")
   status=$?
-  check_eq "page = $page: refused" "$status $(head -1 "$root/err")" \
-    "1  Warning!!! Error # 75 in line # 222 . Please Connect To Author at 2:463/59.37!"
+  check_eq "page = $page: refused" "$status $(head -1 "$root/err")" "$refused"
   check "page = $page: the words say why" grep -q "that mervo itself reads or writes" "$root/err"
   check_eq "page = $page: nothing written" "$(snapshot "$demo" "$root/www")" "$before"
 done
@@ -64,30 +65,29 @@ mkdir -m 700 "$home"
 echo "the BBS user's notes" >"$home/notes.txt"
 chown -R "$bbs_user" "$home"
 list_do() { (cd "$demo" && as $bbs_user "$mervo" DO </dev/null >"$root/out" 2>"$root/err"); }
+# DO as the BBS user, refused, and nothing written in the tree or the home.
+refused_unchanged() {
+  local before status
+  before=$(snapshot "$demo" "$home")
+  list_do
+  status=$?
+  check_eq "$1: refused" "$status $(head -1 "$root/err")" "$refused"
+  check_eq "$1: nothing written" "$(snapshot "$demo" "$home")" "$before"
+}
 
 # The other member cannot read the BBS user's home, but can plant links.
 check "$other_user cannot read the home" as $other_user sh -c "! cat '$home/notes.txt' 2>/dev/null"
 as $other_user rm -f "$tornado/mervo/users.lst" "$tornado/mervo/stat.lst"
 as $other_user ln -s "$home/notes.txt" "$tornado/mervo/users.lst"
 as $other_user ln -s "$home/created.txt" "$tornado/mervo/stat.lst"
-before=$(snapshot "$demo" "$home")
-list_do
-status=$?
-check_eq "another member's link: refused" "$status $(head -1 "$root/err")" \
-  "1  Warning!!! Error # 75 in line # 222 . Please Connect To Author at 2:463/59.37!"
+refused_unchanged "another member's link"
 check "another member's link: the words name the link and its owner" grep -qF \
   "$tornado/mervo/users.lst is a symbolic link owned by user $other_user, who is neither user $bbs_user" "$root/err"
-check_eq "another member's link: nothing written" "$(snapshot "$demo" "$home")" "$before"
 check "another member's link: the notes as they were" grep -qx "the BBS user's notes" "$home/notes.txt"
 
 # Left with the dangling one, whose file the BBS user would otherwise create.
 rm "$tornado/mervo/users.lst"
-before=$(snapshot "$demo" "$home")
-list_do
-status=$?
-check_eq "another member's dangling link: refused" "$status $(head -1 "$root/err")" \
-  "1  Warning!!! Error # 75 in line # 222 . Please Connect To Author at 2:463/59.37!"
-check_eq "another member's dangling link: nothing created" "$(snapshot "$demo" "$home")" "$before"
+refused_unchanged "another member's dangling link"
 check "another member's dangling link: created.txt not there" test ! -e "$home/created.txt"
 as $bbs_user ln -sf "$home/created.txt" "$tornado/mervo/stat.lst"
 list_do
@@ -115,14 +115,9 @@ check_eq "the links stay" "$(readlink "$tornado/mervo/stat.lst") $(readlink "$to
 as $bbs_user mkdir "$home/lists"
 as $other_user mv "$tornado/mervo" "$tornado/mervo.moved"
 as $other_user ln -s "$home/lists" "$tornado/mervo"
-before=$(snapshot "$demo" "$home")
-list_do
-status=$?
-check_eq "another member's link for mervo/: refused" "$status $(head -1 "$root/err")" \
-  "1  Warning!!! Error # 75 in line # 222 . Please Connect To Author at 2:463/59.37!"
+refused_unchanged "another member's link for mervo/"
 check "another member's link for mervo/: the words name it and its owner" grep -qF \
   "$tornado/mervo is a symbolic link owned by user $other_user" "$root/err"
-check_eq "another member's link for mervo/: nothing written" "$(snapshot "$demo" "$home")" "$before"
 check_eq "another member's link for mervo/: the home's folder empty" "$(ls -A "$home/lists")" ""
 # The BBS user's own link for mervo/ is followed.
 rm "$tornado/mervo"

@@ -35,14 +35,7 @@ jq -r '.periods[] as $p | $p.lists[] as $l | $l.entries[] |
 periods=$(jq -r '[.periods[].key] | join(" ")' "$json")
 days=$(jq '.callsPerDay | length' "$json")
 
-cat >"$root/check.js" <<'JS'
-<script>
-window.addEventListener('load', () => {
-  const frame = document.getElementById('page');
-  const view = frame.contentWindow, doc = frame.contentDocument;
-  const found = [];
-  const width = doc.documentElement.clientWidth;
-  found.push('width ' + view.innerWidth);
+checking_script "$root/check.js" <<'JS'
   found.push('scripts ' + doc.scripts.length);
   const labels = [...doc.querySelectorAll('.switch label')];
   found.push('switch ' + labels.map(label => doc.getElementById(label.htmlFor).id.replace('show-', '')).join(' '));
@@ -91,12 +84,6 @@ window.addEventListener('load', () => {
     }
   }
   found.push('height ' + Math.ceil(tallest));
-  const out = document.createElement('pre');
-  out.id = 'findings';
-  out.textContent = '\n' + found.join('\n') + '\n';
-  document.body.append(out);
-});
-</script>
 JS
 # The month chosen before the screenshot is taken.
 cat >"$root/month.js" <<'JS'
@@ -108,16 +95,7 @@ window.addEventListener('load', () => {
 JS
 
 for width in 375 1280; do
-  dom=$artefacts/dom-$width.html
-  framed "$page" "$width" 900 "$root/check.js" >"$root/check-$width.html"
-  chromium_run "$width" 900 --dump-dom --virtual-time-budget=5000 "file://$root/check-$width.html" >"$dom"
-  findings=$artefacts/findings-$width.txt
-  findings_of "$dom" >"$findings"
-  if ! grep -q '^width ' "$findings"; then
-    fail "$width px: chromium gave no findings (see $artefacts/chromium.log)"
-    continue
-  fi
-  grep -qx "width $width" "$findings" || fail "$width px: the window is $(grep '^width' "$findings")"
+  findings_at "$page" "$width" "$root/check.js" || continue
   grep -qx 'scripts 0' "$findings" || fail "$width px: the page has $(grep '^scripts' "$findings")"
   grep -qxF "switch $periods" "$findings" || fail "$width px: $(grep '^switch' "$findings") for $periods"
   for period in $periods; do
@@ -149,6 +127,4 @@ for width in 375 1280; do
   done
 done
 
-echo "web history: artefacts in $artefacts"
-[ "$failures" -eq 0 ] && echo "web history: all checks passed" || echo "web history: $failures failures"
-[ "$failures" -eq 0 ]
+web_finish "web history"

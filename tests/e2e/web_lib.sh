@@ -8,7 +8,18 @@
 #                             (Chromium's window is never narrower than 500),
 #                             and a checking script beside the frame
 #   chromium_run W H ARGS...  Chromium on a fresh profile, window W by H
+#   checking_script FILE      writes to FILE a checking script whose body,
+#                             read from stdin, runs once the page has loaded
+#                             with the frame's window as view, its document
+#                             as doc and its width as width; what it pushes
+#                             onto found (after "width W") goes into the DOM
+#   findings_at PAGE W SCRIPT PAGE in a frame W wide (900 high) beside the
+#                             checking script SCRIPT: sets $findings to the
+#                             file of what it found; a failure when the window
+#                             is not W wide, and returns 1 when Chromium gave
+#                             nothing
 #   findings_of DOM           the lines the checking script wrote, unescaped
+#   web_finish NAME           the tally, and the status of the test
 
 web_start() {
   failures=0
@@ -52,8 +63,50 @@ chromium_run() {
     2>>"$artefacts/chromium.log"
 }
 
+checking_script() {
+  {
+    cat <<'JS'
+<script>
+window.addEventListener('load', () => {
+  const frame = document.getElementById('page');
+  const view = frame.contentWindow, doc = frame.contentDocument;
+  const found = [];
+  const width = doc.documentElement.clientWidth;
+  found.push('width ' + view.innerWidth);
+JS
+    cat
+    cat <<'JS'
+  const out = document.createElement('pre');
+  out.id = 'findings';
+  out.textContent = '\n' + found.join('\n') + '\n';
+  document.body.append(out);
+});
+</script>
+JS
+  } >"$1"
+}
+
+findings_at() {
+  local page=$1 width=$2 dom=$artefacts/dom-$2.html
+  framed "$page" "$width" 900 "$3" >"$root/check-$width.html"
+  chromium_run "$width" 900 --dump-dom --virtual-time-budget=5000 "file://$root/check-$width.html" >"$dom"
+  findings=$artefacts/findings-$width.txt
+  findings_of "$dom" >"$findings"
+  if ! grep -q '^width ' "$findings"; then
+    fail "$width px: chromium gave no findings (see $artefacts/chromium.log)"
+    return 1
+  fi
+  grep -qx "width $width" "$findings" || fail "$width px: the window is $(grep '^width' "$findings")"
+}
+
 # What the DOM dump holds of the findings (text is escaped there).
 findings_of() {
   sed -n '/<pre id="findings">/,/<\/pre>/p' "$1" | sed -e '1d' -e '$d' |
     sed -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&quot;/"/g' -e 's/&nbsp;/\xc2\xa0/g' -e 's/&amp;/\&/g'
+}
+
+web_finish() {
+  echo "$1: artefacts in $artefacts"
+  [ "$failures" -eq 0 ] && echo "$1: all checks passed" || echo "$1: $failures failures"
+  [ "$failures" -eq 0 ]
 }

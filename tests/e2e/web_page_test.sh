@@ -95,14 +95,7 @@ diff "$root/json-figures" <(printf '%s\n' "${stat[@]:0:12}" "${stat[@]:13}") >"$
 
 # --- The page in a frame of the width to test, and a checking script
 # beside it that writes what it finds into the DOM.
-cat >"$root/check.js" <<'JS'
-<script>
-window.addEventListener('load', () => {
-  const frame = document.getElementById('page');
-  const view = frame.contentWindow, doc = frame.contentDocument;
-  const found = [];
-  const width = doc.documentElement.clientWidth;
-  found.push('width ' + view.innerWidth);
+checking_script "$root/check.js" <<'JS'
   found.push('height ' + Math.ceil(doc.documentElement.scrollHeight));
   found.push('scroll ' + (doc.documentElement.scrollWidth > width ? 'wider' : 'fits'));
   for (const el of doc.querySelectorAll('body *')) {
@@ -128,27 +121,10 @@ window.addEventListener('load', () => {
     found.push('figure ' + row.closest('table').caption.textContent + '|' + row.cells[0].textContent + '|' + row.cells[1].textContent.replace(/,/g, ''));
   found.push('markup ' + doc.querySelectorAll('main i, main b').length);
   found.push('title ' + doc.title);
-  const out = document.createElement('pre');
-  out.id = 'findings';
-  out.textContent = '\n' + found.join('\n') + '\n';
-  document.body.append(out);
-});
-</script>
 JS
 
-
 for width in 375 1280; do
-  dom=$artefacts/dom-$width.html
-  framed "$page" "$width" 900 "$root/check.js" >"$root/check-$width.html"
-  chromium_run "$width" 900 --dump-dom --virtual-time-budget=5000 \
-    "file://$root/check-$width.html" >"$dom"
-  findings=$artefacts/findings-$width.txt
-  findings_of "$dom" >"$findings"
-  if ! grep -q '^width ' "$findings"; then
-    fail "$width px: chromium gave no findings (see $artefacts/chromium.log)"
-    continue
-  fi
-  grep -qx "width $width" "$findings" || fail "$width px: the window is $(grep '^width' "$findings")"
+  findings_at "$page" "$width" "$root/check.js" || continue
   grep -qx 'scroll fits' "$findings" || fail "$width px: the page is wider than the window"
   grep -E '^(outside|overflows) ' "$findings" | while read -r line; do echo "FAIL: $width px: $line"; done
   grep -qE '^(outside|overflows) ' "$findings" && failures=$((failures + 1))
@@ -196,6 +172,4 @@ callers=$(sed -n '/id="topcall">/,/<\/section>/p' "$page")
   [ "$(grep -o '<span class="mv new"><span aria-hidden="true">new</span><span class="sr">new</span>' \
     <<<"$callers" | wc -l)" -eq 1 ] || fail "the page's callers do not carry the movements: $callers"
 
-echo "web page: artefacts in $artefacts"
-[ "$failures" -eq 0 ] && echo "web page: all checks passed" || echo "web page: $failures failures"
-[ "$failures" -eq 0 ]
+web_finish "web page"
