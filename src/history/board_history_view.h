@@ -70,8 +70,8 @@ struct QuietUser {
 
 struct BoardRecord {
   std::int64_t value = 0;
-  LocalDate date;    // the day, or the first day of the week or month
-  std::string name;  // the holder, for the day's record holder only
+  LocalDate date;       // the day, or the first day of the week or month
+  std::string name;     // the holder, for the day's record holder only
   bool setNow = false;  // set by the run being made
 };
 
@@ -87,7 +87,7 @@ struct BoardHistoryView {
   std::vector<PeriodLists> periods;     // all time first, then each period asked for
   std::vector<DailyCalls> callsPerDay;  // the last 30 local days, oldest first
   std::array<std::int64_t, kActiveWindows.size()> activeUsers{};  // by kActiveWindows
-  std::vector<QuietUser> quiet;         // the ten of topquiet.lst, in its order
+  std::vector<QuietUser> quiet;                                   // the ten of topquiet.lst, in its order
   BoardRecords records;
   // Since the history began, never falling: for the metrics' counters.
   FigureTotals recordedSinceStart{};

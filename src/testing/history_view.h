@@ -107,7 +107,11 @@ inline BoardHistoryView sampleHistoryView(const TopTables& tables) {
       allTimeAsGiven(tables),
       {"week", BoardMoment{kWeekStart, 0}, BoardMoment{kWeekStart, 0}, {}, periodSample("Week \\ \"top\"")},
       // The history began on 3 December, inside the month.
-      {"month", BoardMoment{kMonthStart, 0}, BoardMoment{kHistoryBegan, 0}, {}, periodSample("Month\x7F\xFF")},
+      {"month",
+       BoardMoment{kMonthStart, 0},
+       BoardMoment{kHistoryBegan, 0},
+       {},
+       periodSample("Month\x7F\xFF")},
   };
   // 2026-11-26 to 2026-12-25, a day without calls now and then.
   for (int day = 0; day < 30; ++day) {

@@ -1,7 +1,6 @@
 #include "web/board_json.h"
 
 #include "history/calendar_days.h"
-
 #include "web/json_text.h"
 #include "web/movement_mark.h"
 #include "web/page_faces.h"

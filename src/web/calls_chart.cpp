@@ -89,8 +89,9 @@ void bars(std::string& out, const std::vector<DailyCalls>& days, const ChartScal
                                                       static_cast<double>(scale.top));
     const double x = frame.left + slot * static_cast<double>(i);
     out += "<rect x=\"" + unit(x + slot * 0.15) + "\" y=\"" + unit(base - height) + "\" width=\"" +
-           unit(slot * 0.7) + "\" height=\"" + unit(height) + "\"><title>" + escapeHtml(isoDate(day.date)) + ": " +
-           groupedNumber(drawnCalls(day)) + (drawnCalls(day) == 1 ? " call" : " calls") + "</title></rect>\n";
+           unit(slot * 0.7) + "\" height=\"" + unit(height) + "\"><title>" + escapeHtml(isoDate(day.date)) +
+           ": " + groupedNumber(drawnCalls(day)) + (drawnCalls(day) == 1 ? " call" : " calls") +
+           "</title></rect>\n";
     // The last day and every seventh before it: a week apart, whatever the
     // weekday.
     if ((days.size() - 1 - i) % 7 == 0) {
@@ -111,8 +112,9 @@ std::string description(const std::vector<DailyCalls>& days) {
     total = drawnCalls(day) > kMost - total ? kMost : total + std::max<std::int64_t>(drawnCalls(day), 0);
     if (drawnCalls(day) > drawnCalls(*busiest)) busiest = &day;
   }
-  return groupedNumber(total) + " calls from " + isoDate(days.front().date) + " to " + isoDate(days.back().date) +
-         "; the busiest day " + isoDate(busiest->date) + " with " + groupedNumber(drawnCalls(*busiest)) + ".";
+  return groupedNumber(total) + " calls from " + isoDate(days.front().date) + " to " +
+         isoDate(days.back().date) + "; the busiest day " + isoDate(busiest->date) + " with " +
+         groupedNumber(drawnCalls(*busiest)) + ".";
 }
 
 }  // namespace

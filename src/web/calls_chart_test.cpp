@@ -120,7 +120,9 @@ TEST(CallsChartTest, EveryDayIsABarInsideTheFrameWithLabelledAxes) {
 }
 
 TEST(CallsChartTest, BarsStandInProportionToTheirDays) {
-  const std::string svg = callsChartHtml({{LocalDate{2026, 12, 22}, 40, false}, {LocalDate{2026, 12, 23}, 10, false}, {LocalDate{2026, 12, 24}, 20, false}});
+  const std::string svg = callsChartHtml({{LocalDate{2026, 12, 22}, 40, false},
+                                          {LocalDate{2026, 12, 23}, 10, false},
+                                          {LocalDate{2026, 12, 24}, 20, false}});
   const auto heights = attributes(svg, "rect", "height");
   ASSERT_EQ(heights.size(), 3u);
   EXPECT_NEAR(heights[1] * 4, heights[0], 0.3);

@@ -18,19 +18,20 @@ struct StatFace {
 // The average password length stays off a public page (and its copy): it
 // only helps someone guessing passwords.
 inline constexpr StatFace kTotals[] = {{"Users", "users", StatFigure::users},
-                                     {"Calls", "calls", StatFigure::calls},
-                                     {"Files UpLoaded", "filesUploaded", StatFigure::ulFiles},
-                                     {"Files DownLoaded", "filesDownloaded", StatFigure::dlFiles},
-                                     {"KBytes UpLoaded", "kbytesUploaded", StatFigure::ulKBytes},
-                                     {"KBytes DownLoaded", "kbytesDownloaded", StatFigure::dlKBytes}};
-inline constexpr StatFace kAverages[] = {{"Calls", "calls", StatFigure::averageCalls},
-                                       {"Files UpLoaded", "filesUploaded", StatFigure::averageUlFiles},
-                                       {"Files DownLoaded", "filesDownloaded", StatFigure::averageDlFiles},
-                                       {"KBytes UpLoaded", "kbytesUploaded", StatFigure::averageUlKBytes},
-                                       {"KBytes DownLoaded", "kbytesDownloaded", StatFigure::averageDlKBytes},
-                                       {"Access Level", "accessLevel", StatFigure::averageAccess},
-                                       {"Messages Posted", "messagesPosted", StatFigure::averageMessages},
-                                       {"Average Cps", "cps", StatFigure::averageCps}};
+                                       {"Calls", "calls", StatFigure::calls},
+                                       {"Files UpLoaded", "filesUploaded", StatFigure::ulFiles},
+                                       {"Files DownLoaded", "filesDownloaded", StatFigure::dlFiles},
+                                       {"KBytes UpLoaded", "kbytesUploaded", StatFigure::ulKBytes},
+                                       {"KBytes DownLoaded", "kbytesDownloaded", StatFigure::dlKBytes}};
+inline constexpr StatFace kAverages[] = {
+    {"Calls", "calls", StatFigure::averageCalls},
+    {"Files UpLoaded", "filesUploaded", StatFigure::averageUlFiles},
+    {"Files DownLoaded", "filesDownloaded", StatFigure::averageDlFiles},
+    {"KBytes UpLoaded", "kbytesUploaded", StatFigure::averageUlKBytes},
+    {"KBytes DownLoaded", "kbytesDownloaded", StatFigure::averageDlKBytes},
+    {"Access Level", "accessLevel", StatFigure::averageAccess},
+    {"Messages Posted", "messagesPosted", StatFigure::averageMessages},
+    {"Average Cps", "cps", StatFigure::averageCps}};
 
 struct PeriodFace {
   const char* key;  // as the history names the period

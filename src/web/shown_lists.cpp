@@ -1,8 +1,8 @@
 #include "web/shown_lists.h"
 
-#include "history/calendar_days.h"
-
 #include <vector>
+
+#include "history/calendar_days.h"
 
 namespace mervo {
 
