@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   const mervo::BoardHistoryView view = mervo::history_test::sampleHistoryView(*tables);
   mervo::WebPageFacts facts{{18, 4113, 431, 632, 9001, 140000, 228, 23, 35, 500, 7777, 27, 6, 122, 1876},
                             tables.get(),
-                            "2026-12-25T04:00:00+0100",
+                            mervo::history_test::kSampleMadeAt,
                             &view};
   if (!writeFile(dir + "/history.html", mervo::webPageBytes(settings, facts)) ||
       !writeFile(dir + "/history.json", mervo::boardJsonBytes(settings, facts))) {

@@ -5,8 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "base/local_calendar.h"
@@ -64,7 +64,8 @@ struct HistoryInputs {
 };
 
 ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const PendingSignal& pendingSignal,
-                          std::size_t flushThreshold = kUserListFlushThreshold, std::string_view madeAt = {},
+                          std::size_t flushThreshold = kUserListFlushThreshold,
+                          const std::optional<BoardMoment>& madeAt = std::nullopt,
                           const HistoryInputs& clock = {});
 
 }  // namespace mervo

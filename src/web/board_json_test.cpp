@@ -54,7 +54,7 @@ class BoardJsonTest : public web_test::WebBoardTest {
   // The sample board and its history.
   void useSample() {
     tables = history_test::sampleTables();
-    facts = WebPageFacts{{}, tables.get(), "2026-12-24T00:10:05+0100", nullptr};
+    facts = WebPageFacts{{}, tables.get(), history_test::kSampleMadeAt, nullptr};
     view = history_test::sampleHistoryView(*tables);
     facts.history = &view;
   }
@@ -122,7 +122,7 @@ TEST_F(BoardJsonTest, CarriesTheVersionAndTheFiguresOfTheStatisticsButThePasswor
   EXPECT_EQ(bytes.find("assword"), std::string::npos);
   EXPECT_EQ(figuresOf["totals"]["users"].number(), 16);
 
-  facts.madeAt.clear();
+  facts.madeAt.reset();
   EXPECT_TRUE(parsed(json())["madeAt"].isNull());
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,9 +19,8 @@ namespace mervo {
 struct WebPageFacts {
   StatFigures figures{};
   const TopTables* tables = nullptr;
-  // When the lists were made, as an HTML date and time such as
-  // "2026-12-24T00:10:05+0100"; shown with the T as a blank. Empty: not shown.
-  std::string madeAt;
+  // When the lists were made, at the board's offset then. None: not shown.
+  std::optional<BoardMoment> madeAt;
   // The board's history, when mervo.ini asks for one and the run is
   // recorded: every period asked for and each entry's movement, the calls
   // per day. None: all time only, from `tables`, as it stands.

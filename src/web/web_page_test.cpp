@@ -181,7 +181,7 @@ class WebHistoryPageTest : public WebPageTest {
  protected:
   void SetUp() override {
     tables = history_test::sampleTables();
-    facts = WebPageFacts{{}, tables.get(), "2026-12-24T00:10:05+0100", nullptr};
+    facts = WebPageFacts{{}, tables.get(), history_test::kSampleMadeAt, nullptr};
     view = history_test::sampleHistoryView(*tables);
     facts.history = &view;
   }
@@ -341,7 +341,7 @@ TEST_F(WebHistoryPageTest, SameFactsGiveTheSameBytes) {
   const BoardHistoryView again = history_test::sampleHistoryView(*tables);
   facts.history = &again;
   EXPECT_EQ(page(), first);
-  facts.madeAt = "2026-12-24T00:10:06+0100";
+  facts.madeAt->epoch += 1;
   EXPECT_NE(page(), first);
 }
 

@@ -37,7 +37,7 @@ json=$root/www/top10.json
 [ -s "$json" ] || fail "no JSON written"
 cp "$json" "$artefacts/top10.json" 2>/dev/null
 jq -e . "$json" >/dev/null || fail "the JSON does not parse"
-[ "$(jq .version "$json")" = 1 ] || fail "the JSON's version is $(jq .version "$json")"
+[ "$(jq .version "$json")" = 2 ] || fail "the JSON's version is $(jq .version "$json")"
 # The periods the JSON copy holds: all time and the two asked for.
 periods=$(jq -r '[.periods[].key] | join(" ")' "$json")
 [ "$(jq .history "$json") $periods" = "true all week month" ] ||

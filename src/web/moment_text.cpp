@@ -1,0 +1,77 @@
+#include "web/moment_text.h"
+
+#include <chrono>
+#include <cstdint>
+
+#include "history/calendar_days.h"
+
+namespace mervo {
+
+namespace {
+
+constexpr const char* kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
+
+struct LocalTime {
+  LocalDate date;
+  int weekday = 0;  // 0 for Sunday
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  std::int32_t offsetMinutes = 0;
+};
+
+LocalTime localTimeOf(const BoardMoment& moment) {
+  using namespace std::chrono;
+  LocalTime time;
+  time.offsetMinutes = moment.utcOffset / 60;  // toward zero: RFC 3339 has no seconds there
+  const sys_seconds local{seconds{moment.epoch + std::int64_t{time.offsetMinutes} * 60}};
+  const sys_days day = floor<days>(local);
+  const year_month_day civil{day};
+  time.date = {static_cast<int>(civil.year()), static_cast<int>(static_cast<unsigned>(civil.month())),
+               static_cast<int>(static_cast<unsigned>(civil.day()))};
+  time.weekday = static_cast<int>(weekday{day}.c_encoding());
+  const hh_mm_ss clock{local - day};
+  time.hour = static_cast<int>(clock.hours().count());
+  time.minute = static_cast<int>(clock.minutes().count());
+  time.second = static_cast<int>(clock.seconds().count());
+  return time;
+}
+
+std::string twoDigits(int value) {
+  return std::string(1, static_cast<char>('0' + value / 10 % 10)) + static_cast<char>('0' + value % 10);
+}
+
+std::string offsetText(std::int32_t minutes, OffsetForm form) {
+  const std::int32_t size = minutes < 0 ? -minutes : minutes;
+  return (minutes < 0 ? "-" : "+") + twoDigits(static_cast<int>(size / 60)) +
+         (form == OffsetForm::Colon ? ":" : "") + twoDigits(static_cast<int>(size % 60));
+}
+
+}  // namespace
+
+std::string dateTimeText(const BoardMoment& moment, char between, OffsetForm offset) {
+  const LocalTime time = localTimeOf(moment);
+  return isoDate(time.date) + between + twoDigits(time.hour) + ":" + twoDigits(time.minute) + ":" +
+         twoDigits(time.second) + offsetText(time.offsetMinutes, offset);
+}
+
+LocalDate localDateOf(const BoardMoment& moment) {
+  return localTimeOf(moment).date;
+}
+
+std::string shortMomentText(const BoardMoment& moment, const BoardMoment& now) {
+  const LocalTime time = localTimeOf(moment);
+  std::string text = std::string(kWeekdays[time.weekday]) + " " + std::to_string(time.date.day) + " " +
+                     std::string(kMonths[time.date.month - 1]).substr(0, 3);
+  if (time.date.year != localTimeOf(now).date.year) text += " " + std::to_string(time.date.year);
+  return text + " " + twoDigits(time.hour) + ":" + twoDigits(time.minute);
+}
+
+std::string monthText(const LocalDate& date) {
+  const bool known = date.month >= 1 && date.month <= 12;
+  return std::string(known ? kMonths[date.month - 1] : "?") + " " + std::to_string(date.year);
+}
+
+}  // namespace mervo
