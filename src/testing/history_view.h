@@ -85,8 +85,9 @@ inline PeriodLists allTimeAsGiven(const TopTables& tables) {
       std::vector<std::int64_t> figures = {row.primaryValue};
       if (list.threeColumns()) figures.push_back(row.secondaryValue);
       const std::size_t seen = turn % 3;
-      entries.push_back(ranked(row.name, figures, movement, places,
-                               seen ? std::optional(atBoard(kLastSeen - 3600 * std::int64_t(seen))) : std::nullopt));
+      entries.push_back(
+          ranked(row.name, figures, movement, places,
+                 seen ? std::optional(atBoard(kLastSeen - 3600 * std::int64_t(seen))) : std::nullopt));
     }
   }
   return period;
@@ -138,7 +139,10 @@ inline BoardHistoryView sampleHistoryView(const TopTables& tables) {
   view.firstRun = atBoard(kHistoryBegan);
   view.periods = {
       allTimeAsGiven(tables),
-      {"week", atBoard(kWeekStart), atBoard(kWeekSince), {257, 3, 35, 1041, 13312, 221, 0},
+      {"week",
+       atBoard(kWeekStart),
+       atBoard(kWeekSince),
+       {257, 3, 35, 1041, 13312, 221, 0},
        periodSample("Week \\ \"top\"")},
       // The history began on 3 December, inside the month.
       {"month",
@@ -151,7 +155,7 @@ inline BoardHistoryView sampleHistoryView(const TopTables& tables) {
   view.activeUsers = {3, 5, 5};
   view.quiet = {
       {7, "Old Timer", 1, std::nullopt, 22},
-      {8, "<b>Gone</b> & \"away\"", 3, atBoard(1796508600), 19},  // Sun 6 Dec 00:10
+      {8, "<b>Gone</b> & \"away\"", 3, atBoard(1796508600), 19},    // Sun 6 Dec 00:10
       {9, std::string(35, 'Q'), 1234567, atBoard(1796934000), 14},  // Thu 10 Dec 22:20
       {10, "Vytautas \x99", 12, std::nullopt, 22},
   };

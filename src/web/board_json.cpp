@@ -112,8 +112,8 @@ std::string dayObject(const DailyCalls& day) {
 }
 
 std::string quietObject(const QuietUser& user, const BoardHistoryView& history, const CodePage& codePage) {
-  return "{\"name\": " + jsonString(codePage.toUtf8(user.name)) + ", \"calls\": " + number(user.calls) + ", " +
-         momentFields("lastSeen", user.lastSeen) +
+  return "{\"name\": " + jsonString(codePage.toUtf8(user.name)) + ", \"calls\": " + number(user.calls) +
+         ", " + momentFields("lastSeen", user.lastSeen) +
          ", \"before\": " + (user.lastSeen ? kNull : dateValue(localDateOf(history.firstRun))) +
          ", \"daysQuiet\": " + number(user.daysQuiet) + "}";
 }

@@ -80,7 +80,8 @@ std::string dayWords(const DailyCalls& day) {
   const std::string date = isoDate(day.date);
   if (!day.calls) return date + ": before the history began";
   const std::string calls = groupedNumber(*day.calls) + (*day.calls == 1 ? " call" : " calls");
-  return day.estimated ? date + ": about " + calls + " (spread over a gap between runs)" : date + ": " + calls;
+  return day.estimated ? date + ": about " + calls + " (spread over a gap between runs)"
+                       : date + ": " + calls;
 }
 
 void bars(std::string& out, const std::vector<DailyCalls>& days, const ChartScale& scale,
@@ -96,7 +97,10 @@ void bars(std::string& out, const std::vector<DailyCalls>& days, const ChartScal
                               : std::max(kSliver, frame.plotHeight * static_cast<double>(drawnCalls(day)) /
                                                       static_cast<double>(scale.top));
     const double x = frame.left + slot * static_cast<double>(i);
-    out += std::string("<rect") + (!day.calls ? " class=\"before\"" : day.estimated ? " class=\"est\"" : "") +
+    out += std::string("<rect") +
+           (!day.calls      ? " class=\"before\""
+            : day.estimated ? " class=\"est\""
+                            : "") +
            " x=\"" + unit(x + slot * 0.15) + "\" y=\"" + unit(base - height) + "\" width=\"" +
            unit(slot * 0.7) + "\" height=\"" + unit(height) + "\"><title>" + escapeHtml(dayWords(day)) +
            "</title></rect>\n";
@@ -122,7 +126,8 @@ const DailyCalls* firstCounted(const std::vector<DailyCalls>& days) {
 }
 
 bool anyEstimated(const std::vector<DailyCalls>& days) {
-  return std::any_of(days.begin(), days.end(), [](const DailyCalls& day) { return day.calls && day.estimated; });
+  return std::any_of(days.begin(), days.end(),
+                     [](const DailyCalls& day) { return day.calls && day.estimated; });
 }
 
 std::string description(const std::vector<DailyCalls>& days) {
@@ -146,9 +151,10 @@ std::string description(const std::vector<DailyCalls>& days) {
 std::string legend(const std::vector<DailyCalls>& days) {
   std::string words;
   if (anyEstimated(days)) {
-    words += "<svg class=\"key\" viewBox=\"0 0 10 10\" aria-hidden=\"true\"><rect class=\"est\" x=\"1\" y=\"1\" "
-             "width=\"8\" height=\"8\"/></svg>Paler bars: calls spread over a gap between "
-             "runs, in proportion to the time.";
+    words +=
+        "<svg class=\"key\" viewBox=\"0 0 10 10\" aria-hidden=\"true\"><path d=\"M1 1h8v8H1z\"/>"
+        "</svg>Paler bars: calls spread over a gap between "
+        "runs, in proportion to the time.";
   }
   const DailyCalls* first = firstCounted(days);
   if (first != &days.front()) {

@@ -36,23 +36,24 @@ struct RecordRow {
 
 std::string recordRow(const RecordRow& row, const CodePage& codePage) {
   const BoardRecord& record = *row.record;
-  std::string when = row.month  ? "<time datetime=\"" + isoDate(record.date).substr(0, 7) + "\">" +
+  std::string when = row.month ? "<time datetime=\"" + isoDate(record.date).substr(0, 7) + "\">" +
                                      monthText(record.date) + "</time>"
                      : row.week ? "week from " + dateElement(record.date)
                                 : dateElement(record.date);
-  if (!record.name.empty()) when = "<span class=\"who\">" + escapeHtml(codePage.toUtf8(record.name)) + "</span>, " + when;
-  return "<tr><th scope=\"row\">" + std::string(row.label) + "</th>" + numberCell(record.value) + "<td>" + when +
-         newMark(record.setNow) + "</td></tr>\n";
+  if (!record.name.empty())
+    when = "<span class=\"who\">" + escapeHtml(codePage.toUtf8(record.name)) + "</span>, " + when;
+  return "<tr><th scope=\"row\">" + std::string(row.label) + "</th>" + numberCell(record.value) + "<td>" +
+         when + newMark(record.setNow) + "</td></tr>\n";
 }
 
 std::string quietRow(std::size_t rank, const QuietUser& user, const BoardHistoryView& history,
                      const CodePage& codePage) {
-  const std::string seen = user.lastSeen
-                               ? timeElement(*user.lastSeen, isoDate(localDateOf(*user.lastSeen)))
-                               : "before " + timeElement(history.firstRun, isoDate(localDateOf(history.firstRun)));
+  const std::string seen =
+      user.lastSeen ? timeElement(*user.lastSeen, isoDate(localDateOf(*user.lastSeen)))
+                    : "before " + timeElement(history.firstRun, isoDate(localDateOf(history.firstRun)));
   return "<tr><td class=\"rank\">" + std::to_string(rank) + "</td><td class=\"who\">" +
-         escapeHtml(codePage.toUtf8(user.name)) + "</td>" + numberCell(user.calls) + "<td class=\"seen\">" + seen +
-         "</td>" + numberCell(user.daysQuiet) + "</tr>\n";
+         escapeHtml(codePage.toUtf8(user.name)) + "</td>" + numberCell(user.calls) + "<td class=\"seen\">" +
+         seen + "</td>" + numberCell(user.daysQuiet) + "</tr>\n";
 }
 
 std::string gainedHtml(const ShownPeriod& period) {
@@ -60,7 +61,8 @@ std::string gainedHtml(const ShownPeriod& period) {
   std::string out = "<p class=\"gained\">Gained: ";
   for (const GainFace& face : kGains) {
     if (&face != kGains) out += ", ";
-    out += "<span>" + std::string(face.words) + " " + groupedNumber((*period.gained)[face.figure]) + "</span>";
+    out +=
+        "<span>" + std::string(face.words) + " " + groupedNumber((*period.gained)[face.figure]) + "</span>";
   }
   return out + ".</p>\n";
 }
@@ -80,7 +82,7 @@ std::string recordsHtml(const BoardRecords& records, const CodePage& codePage) {
   const RecordRow rows[] = {{"Busiest day", records.bestDay, false, false},
                             {"Busiest week", records.bestWeek, true, false},
                             {"Busiest month", records.bestMonth, false, true},
-                            {"One caller's busiest day", records.dayHolder, false, false}};
+                            {"One caller&#39;s busiest day", records.dayHolder, false, false}};
   std::string body;
   for (const RecordRow& row : rows) {
     if (row.record) body += recordRow(row, codePage);
@@ -98,7 +100,8 @@ std::string quietSectionHtml(const BoardHistoryView& history, const CodePage& co
       "<table>\n<thead><tr><th scope=\"col\">#</th><th scope=\"col\">Name</th><th scope=\"col\" "
       "class=\"num\">Calls</th><th scope=\"col\">Last seen</th><th scope=\"col\" class=\"num\">Days<span "
       "class=\"sr\"> quiet</span></th></tr></thead>\n<tbody>\n";
-  for (std::size_t i = 0; i < history.quiet.size(); ++i) out += quietRow(i + 1, history.quiet[i], history, codePage);
+  for (std::size_t i = 0; i < history.quiet.size(); ++i)
+    out += quietRow(i + 1, history.quiet[i], history, codePage);
   return out + "</tbody>\n</table>\n</section>\n";
 }
 
@@ -108,7 +111,8 @@ std::string periodEdgesHtml(const ShownPeriod& period, const BoardMoment& now) {
   const bool began = period.since->epoch > period.start->epoch;
   return "<p class=\"since\">" + escapeHtml(periodLabel(period.key)) + ": from " +
          timeElement(*period.start, shortMomentText(*period.start, now)) + ", counted from " +
-         (began ? std::string() : "the run of ") + timeElement(*period.since, shortMomentText(*period.since, now)) +
+         (began ? std::string() : "the run of ") +
+         timeElement(*period.since, shortMomentText(*period.since, now)) +
          (began ? ", when the board&#39;s history began." : ".") + "</p>\n" + gainedHtml(period);
 }
 

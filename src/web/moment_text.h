@@ -17,7 +17,8 @@ enum class OffsetForm { Colon, Plain };
 // time, `offset` says how the offset is written. An offset with seconds
 // (only some zones' times before 1970 have one) is cut to whole minutes and
 // the local time follows it, so that the text still names the very instant.
-std::string dateTimeText(const BoardMoment& moment, char between = 'T', OffsetForm offset = OffsetForm::Colon);
+std::string dateTimeText(const BoardMoment& moment, char between = 'T',
+                         OffsetForm offset = OffsetForm::Colon);
 
 // The same with the RFC 3339 defaults, for the JSON copy.
 inline std::string rfc3339(const BoardMoment& moment) {

@@ -39,14 +39,15 @@ std::vector<ShownEntry> allTimeEntries(const TopList& table, const std::vector<R
   std::vector<ShownEntry> shown;
   std::size_t next = 0;
   for (const TopRow& row : table.topRows()) {
-    const bool givenHere = next < given.size() && (!row.primary.empty() || given[next].figures.empty());
-    if (givenHere) {
-      shown.push_back(shownOf(given[next++]));
-    } else if (row.primary.empty()) {
+    if (next == given.size()) break;
+    if (row.primary.empty() && !given[next].figures.empty()) {
       shown.push_back(emptyRow());
+    } else {
+      shown.push_back(shownOf(given[next++]));
     }
   }
   for (; next < given.size(); ++next) shown.push_back(shownOf(given[next]));
+  // An empty row is no one's: no name, no movement.
   for (ShownEntry& entry : shown) {
     if (entry.figures.empty()) entry = emptyRow();
   }

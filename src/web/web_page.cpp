@@ -31,8 +31,8 @@ void figureTable(std::string& out, const char* caption, const StatFace (&figures
 
 // When the lists were made, in the form the page has always had.
 std::string madeAtHtml(const BoardMoment& madeAt) {
-  return "<p class=\"made\">Lists of <time datetime=\"" + dateTimeText(madeAt, 'T', OffsetForm::Plain) + "\">" +
-         dateTimeText(madeAt, ' ', OffsetForm::Plain) + "</time></p>\n";
+  return "<p class=\"made\">Lists of <time datetime=\"" + dateTimeText(madeAt, 'T', OffsetForm::Plain) +
+         "\">" + dateTimeText(madeAt, ' ', OffsetForm::Plain) + "</time></p>\n";
 }
 
 std::string statisticsHtml(const WebPageFacts& facts) {

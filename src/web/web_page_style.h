@@ -27,7 +27,7 @@ section{border:3px double #5555ff;background:#000033;padding:.6rem .75rem;min-wi
 .gained span{white-space:nowrap}
 .chart{display:block;width:100%;max-width:36rem;height:auto;margin:0 auto}
 .chart rect{fill:var(--c)}
-.chart rect.est,.key rect{fill:var(--c);fill-opacity:.35;stroke:var(--c);stroke-width:.6}
+.chart rect.est,.key path{fill:var(--c);fill-opacity:.35;stroke:var(--c);stroke-width:.6}
 .legend{margin:.4rem auto 0;max-width:36rem;color:var(--dim);font-size:.85em}
 .key{width:.9em;height:.9em;margin-right:.4em;vertical-align:-.1em;--c:#55ff55}
 .records{margin:.75rem auto 0;max-width:36rem}
