@@ -1,6 +1,7 @@
 // Writes the web page and its JSON copy of a board with a history, made up
-// (three periods, every kind of movement, hostile names, a month of calls),
-// for the browser test and for a look at the page:
+// (three periods, every kind of movement, hostile names, a month of calls
+// with estimated days and days before the history, quiet callers and
+// records), for the browser test and for a look at the page:
 //
 //   web_sample DIR                DIR/history.html, DIR/history.json
 

@@ -27,20 +27,33 @@ std::string newMark(bool setNow) {
   return setNow ? " <strong class=\"rec\">a new record</strong>" : "";
 }
 
+// What a record's date stands for.
+enum class Span { Day, Week, Month };
+
 struct RecordRow {
   const char* label;
   const std::optional<BoardRecord>& record;
-  bool week;
-  bool month;
+  Span span;
+  bool named;  // held by a user, not by the board
 };
+
+std::string whenOf(const BoardRecord& record, Span span) {
+  switch (span) {
+    case Span::Week:
+      return "week from " + dateElement(record.date);
+    case Span::Month:
+      return "<time datetime=\"" + isoDate(record.date).substr(0, 7) + "\">" + monthText(record.date) +
+             "</time>";
+    case Span::Day:
+      break;
+  }
+  return dateElement(record.date);
+}
 
 std::string recordRow(const RecordRow& row, const CodePage& codePage) {
   const BoardRecord& record = *row.record;
-  std::string when = row.month ? "<time datetime=\"" + isoDate(record.date).substr(0, 7) + "\">" +
-                                     monthText(record.date) + "</time>"
-                     : row.week ? "week from " + dateElement(record.date)
-                                : dateElement(record.date);
-  if (!record.name.empty())
+  std::string when = whenOf(record, row.span);
+  if (row.named)
     when = "<span class=\"who\">" + escapeHtml(codePage.toUtf8(record.name)) + "</span>, " + when;
   return "<tr><th scope=\"row\">" + std::string(row.label) + "</th>" + numberCell(record.value) + "<td>" +
          when + newMark(record.setNow) + "</td></tr>\n";
@@ -79,10 +92,10 @@ std::string activeCallersHtml(const BoardHistoryView& history) {
 }
 
 std::string recordsHtml(const BoardRecords& records, const CodePage& codePage) {
-  const RecordRow rows[] = {{"Busiest day", records.bestDay, false, false},
-                            {"Busiest week", records.bestWeek, true, false},
-                            {"Busiest month", records.bestMonth, false, true},
-                            {"One caller&#39;s busiest day", records.dayHolder, false, false}};
+  const RecordRow rows[] = {{"Busiest day", records.bestDay, Span::Day, false},
+                            {"Busiest week", records.bestWeek, Span::Week, false},
+                            {"Busiest month", records.bestMonth, Span::Month, false},
+                            {"One caller&#39;s busiest day", records.dayHolder, Span::Day, true}};
   std::string body;
   for (const RecordRow& row : rows) {
     if (row.record) body += recordRow(row, codePage);
