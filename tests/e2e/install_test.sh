@@ -118,9 +118,9 @@ page_text=$(configured "$source_dir/packaging/mervo.1.in" /usr | sed 's/\\-/-/g'
 for f in $shipped; do
   grep -qF "$f" <<<"$page_text" || fail "the manual page does not name examples/$f"
 done
-for f in $(cat "$source_dir/README.md" - <<<"$page_text" | grep -oE 'mervo-do\.[a-z]+|mervo\.crontab' | sort -u); do
+while read -r f; do
   grep -qx "$f" <<<"$shipped" || fail "$f is named but not shipped in packaging/examples/"
-done
+done < <(cat "$source_dir/README.md" - <<<"$page_text" | grep -oE 'mervo-do\.[a-z]+|mervo\.crontab' | sort -u)
 cron_lines() { grep -E '^ *[0-9*]+ [0-9*]+ [*] [*] [*] ' | sed 's/^ *//'; }
 shipped_cron=$(configured "$source_dir/packaging/examples/mervo.crontab.in" /usr | cron_lines)
 [ -n "$shipped_cron" ] && [ "$(wc -l <<<"$shipped_cron")" = 1 ] || fail "examples/mervo.crontab holds no one job line: $shipped_cron"
