@@ -5,6 +5,7 @@
 
 #include "history/calendar_days.h"
 #include "web/html_text.h"
+#include "web/moment_text.h"
 
 namespace mervo {
 
@@ -35,11 +36,6 @@ std::int64_t niceStep(std::int64_t rough) {
 
 std::string unit(double value) {
   return tenthsText(static_cast<std::int64_t>(value * 10 + 0.5));
-}
-
-// "12-24" of "2026-12-24": the month and day are enough under the chart.
-std::string shortDate(const std::string& date) {
-  return date.size() == 10 ? date.substr(5) : date;
 }
 
 struct Frame {
@@ -108,7 +104,7 @@ void bars(std::string& out, const std::vector<DailyCalls>& days, const ChartScal
     // weekday.
     if ((days.size() - 1 - i) % 7 == 0) {
       out += "<text class=\"tick\" x=\"" + unit(x + slot / 2) + "\" y=\"" + unit(base + 13) +
-             "\" text-anchor=\"middle\">" + escapeHtml(shortDate(isoDate(day.date))) + "</text>\n";
+             "\" text-anchor=\"middle\">" + monthDayText(day.date) + "</text>\n";
     }
   }
   out += "<line class=\"base\" x1=\"" + unit(frame.left) + "\" x2=\"" + unit(kWidth - kRight) + "\" y1=\"" +

@@ -42,8 +42,7 @@ std::string whenOf(const BoardRecord& record, Span span) {
     case Span::Week:
       return "week from " + dateElement(record.date);
     case Span::Month:
-      return "<time datetime=\"" + isoDate(record.date).substr(0, 7) + "\">" + monthText(record.date) +
-             "</time>";
+      return "<time datetime=\"" + isoMonth(record.date) + "\">" + monthText(record.date) + "</time>";
     case Span::Day:
       break;
   }

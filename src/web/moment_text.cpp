@@ -12,6 +12,8 @@ namespace {
 constexpr const char* kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
+constexpr const char* kShortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 struct LocalTime {
   LocalDate date;
@@ -64,7 +66,7 @@ LocalDate localDateOf(const BoardMoment& moment) {
 std::string shortMomentText(const BoardMoment& moment, const BoardMoment& now) {
   const LocalTime time = localTimeOf(moment);
   std::string text = std::string(kWeekdays[time.weekday]) + " " + std::to_string(time.date.day) + " " +
-                     std::string(kMonths[time.date.month - 1]).substr(0, 3);
+                     kShortMonths[time.date.month - 1];
   if (time.date.year != localTimeOf(now).date.year) text += " " + std::to_string(time.date.year);
   return text + " " + twoDigits(time.hour) + ":" + twoDigits(time.minute);
 }
@@ -72,6 +74,16 @@ std::string shortMomentText(const BoardMoment& moment, const BoardMoment& now) {
 std::string monthText(const LocalDate& date) {
   const bool known = date.month >= 1 && date.month <= 12;
   return std::string(known ? kMonths[date.month - 1] : "?") + " " + std::to_string(date.year);
+}
+
+std::string isoMonth(const LocalDate& date) {
+  std::string year = std::to_string(date.year);
+  if (year.size() < 4) year.insert(0, 4 - year.size(), '0');
+  return year + "-" + twoDigits(date.month);
+}
+
+std::string monthDayText(const LocalDate& date) {
+  return twoDigits(date.month) + "-" + twoDigits(date.day);
 }
 
 }  // namespace mervo

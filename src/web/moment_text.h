@@ -32,7 +32,11 @@ LocalDate localDateOf(const BoardMoment& moment);
 // when it is not the year of `now`.
 std::string shortMomentText(const BoardMoment& moment, const BoardMoment& now);
 
-// "December 2026".
+// "December 2026", and "2026-12" as HTML writes a month.
 std::string monthText(const LocalDate& date);
+std::string isoMonth(const LocalDate& date);
+
+// "12-24": the month and day, enough under the chart.
+std::string monthDayText(const LocalDate& date);
 
 }  // namespace mervo

@@ -68,9 +68,23 @@ TEST(MomentTextTest, ShortFormNamesTheWeekdayAndTheYearOnlyWhenItIsAnother) {
   }
 }
 
-TEST(MomentTextTest, MonthIsNamedInFull) {
-  EXPECT_EQ(monthText({2026, 12, 1}), "December 2026");
-  EXPECT_EQ(monthText({2027, 1, 1}), "January 2027");
+TEST(MomentTextTest, DatesShortAndLong) {
+  struct Case {
+    LocalDate date;
+    const char* month;
+    const char* iso;
+    const char* monthDay;
+  } cases[] = {
+      {{2026, 12, 1}, "December 2026", "2026-12", "12-01"},
+      {{2027, 1, 31}, "January 2027", "2027-01", "01-31"},
+      {{2028, 2, 29}, "February 2028", "2028-02", "02-29"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.iso);
+    EXPECT_EQ(monthText(c.date), c.month);
+    EXPECT_EQ(isoMonth(c.date), c.iso);
+    EXPECT_EQ(monthDayText(c.date), c.monthDay);
+  }
 }
 
 }  // namespace
