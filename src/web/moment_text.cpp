@@ -1,5 +1,6 @@
 #include "web/moment_text.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -24,11 +25,21 @@ struct LocalTime {
   std::int32_t offsetMinutes = 0;
 };
 
+// The years RFC 3339 can write, 0000 to 9999, and offsets under a day: a
+// time or offset beyond them (only a damaged history could hold one) is
+// shown at their edge.
+constexpr std::int64_t kFirstSecond = -62167219200;   // 0000-01-01T00:00:00
+constexpr std::int64_t kLastSecond = 253402300799;    // 9999-12-31T23:59:59
+constexpr std::int32_t kLastOffset = 24 * 3600 - 60;  // 23:59
+
 LocalTime localTimeOf(const BoardMoment& moment) {
   using namespace std::chrono;
   LocalTime time;
-  time.offsetMinutes = moment.utcOffset / 60;  // toward zero: RFC 3339 has no seconds there
-  const sys_seconds local{seconds{moment.epoch + std::int64_t{time.offsetMinutes} * 60}};
+  // Toward zero: RFC 3339 has no seconds there.
+  time.offsetMinutes = std::clamp<std::int32_t>(moment.utcOffset, -kLastOffset, kLastOffset) / 60;
+  const std::int64_t epoch =
+      std::clamp<std::int64_t>(moment.epoch, kFirstSecond + 86400, kLastSecond - 86400);
+  const sys_seconds local{seconds{epoch + std::int64_t{time.offsetMinutes} * 60}};
   const sys_days day = floor<days>(local);
   const year_month_day civil{day};
   time.date = {static_cast<int>(civil.year()), static_cast<int>(static_cast<unsigned>(civil.month())),

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace mervo {
 namespace {
 
@@ -32,6 +34,12 @@ TEST(MomentTextTest, Rfc3339AtTheBoardsOffsetNamesTheVeryInstant) {
       // minutes, and the local time with it.
       {0, 1172, "1970-01-01T00:19:00+00:19", {1970, 1, 1}},
       {0, -1172, "1969-12-31T23:41:00-00:19", {1969, 12, 31}},
+      // What only a damaged history could hold stays within what RFC 3339
+      // can write.
+      {INT64_MAX, 0, "9999-12-30T23:59:59+00:00", {9999, 12, 30}},
+      {INT64_MIN, 0, "0000-01-02T00:00:00+00:00", {0, 1, 2}},
+      {0, INT32_MAX, "1970-01-01T23:59:00+23:59", {1970, 1, 1}},
+      {0, INT32_MIN, "1969-12-31T00:01:00-23:59", {1969, 12, 31}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
