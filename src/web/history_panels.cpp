@@ -118,14 +118,17 @@ std::string quietSectionHtml(const BoardHistoryView& history, const CodePage& co
 }
 
 std::string periodEdgesHtml(const ShownPeriod& period, const BoardMoment& now) {
-  if (!period.start || !period.since) return {};
-  // The history's first run, when it began inside the period.
-  const bool began = period.since->epoch > period.start->epoch;
-  return "<p class=\"since\">" + escapeHtml(periodLabel(period.key)) + ": from " +
-         timeElement(*period.start, shortMomentText(*period.start, now)) + ", counted from " +
-         (began ? std::string() : "the run of ") +
-         timeElement(*period.since, shortMomentText(*period.since, now)) +
-         (began ? ", when the board&#39;s history began." : ".") + "</p>\n" + gainedHtml(period);
+  if (!period.start) return {};
+  std::string out = "<p class=\"since\">" + escapeHtml(periodLabel(period.key)) + ": from " +
+                    timeElement(*period.start, shortMomentText(*period.start, now));
+  if (period.since) {
+    // The history's first run, when it began inside the period.
+    const bool began = period.since->epoch > period.start->epoch;
+    out += std::string(", counted from ") + (began ? "" : "the run of ") +
+           timeElement(*period.since, shortMomentText(*period.since, now)) +
+           (began ? ", when the board&#39;s history began" : "");
+  }
+  return out + ".</p>\n" + gainedHtml(period);
 }
 
 }  // namespace mervo

@@ -401,6 +401,12 @@ TEST_F(WebHistoryPageTest, EachPeriodSaysWhenItStartedAndWhichRunItCountsFrom) {
               "<div class=\"lists\" id=\"period-all\">\n")
         << "all time has no edges";
   }
+  // A period without the run it counts from still says when it began.
+  facts.madeAt = history_test::kSampleMadeAt;
+  view.periods[1].since.reset();
+  EXPECT_EQ(partOf(page(), "<p class=\"since\">This week", "</p>"),
+            "<p class=\"since\">This week: from <time datetime=\"2026-12-21T00:00:00+02:00\">Mon 21 Dec "
+            "00:00</time>.</p>");
 }
 
 TEST_F(WebHistoryPageTest, EachPeriodSaysWhatTheBoardGainedInIt) {
