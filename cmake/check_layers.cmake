@@ -20,7 +20,8 @@ set(allowed_settings base text files settings)
 set(allowed_lists base text files userfile config lists)
 set(allowed_history base text files userfile config lists settings history)
 set(allowed_web base text files userfile config lists settings history web)
-set(allowed_run base text files userfile config script_settings lists settings history web run)
+set(allowed_metrics base text files userfile config lists settings metrics)
+set(allowed_run base text files userfile config script_settings lists settings history web metrics run)
 # The doubles, fixtures and builders that tests, fuzz targets and tools share;
 # a scratch directory on the real disk among them, hence the OS headers.
 set(allowed_testing ${allowed_run} platform terminal testing)

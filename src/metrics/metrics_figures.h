@@ -1,0 +1,45 @@
+#pragma once
+// The board's figures as a monitoring system takes them: what one list run
+// found, and what the history has recorded when there is one.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace mervo {
+
+// The windows of the active users, in days, in the order they are given.
+inline constexpr std::array<int, 3> kActiveUserWindows = {7, 30, 180};
+
+// What the board's history holds beyond one run.
+struct HistoryFigures {
+  // Gained since the history began: they only ever grow, whatever happens
+  // to the users who made them.
+  std::int64_t calls = 0;
+  std::int64_t ulFiles = 0;
+  std::int64_t dlFiles = 0;
+  std::int64_t ulBytes = 0;
+  std::int64_t dlBytes = 0;
+  // Users who called within each window of kActiveUserWindows.
+  std::array<std::int64_t, kActiveUserWindows.size()> activeUsers = {};
+};
+
+struct MetricsFigures {
+  // The users listed and the totals of those the statistics count (the
+  // same figures as stat.lst): they fall when users are deleted.
+  std::int64_t users = 0;
+  std::int64_t calls = 0;
+  std::int64_t ulFiles = 0;
+  std::int64_t dlFiles = 0;
+  std::int64_t ulBytes = 0;
+  std::int64_t dlBytes = 0;
+  std::int64_t messages = 0;
+  // When the run started, in seconds since the epoch, and how long it took.
+  std::int64_t runStartSeconds = 0;
+  std::int64_t runMicroseconds = 0;
+  // None without a history.
+  std::optional<HistoryFigures> history;
+};
+
+}  // namespace mervo
