@@ -205,8 +205,9 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
     bool terminal;
     std::string done;
     std::string ini = {};
-    std::uint32_t pageBits = 0;  // of a page there before the run, which it keeps
-    std::uint32_t jsonBits = 0;  // the same for its JSON copy
+    std::uint32_t pageBits = 0;     // of a page there before the run, which it keeps
+    std::uint32_t jsonBits = 0;     // the same for its JSON copy
+    std::uint32_t metricsBits = 0;  // and for the metrics file
   } cases[] = {
       {"DO", "", true, "2 users: nine lists written to /bbs/mervo\n"},
       {"DO", "", false, ""},
@@ -239,6 +240,17 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
        "its permission bits are 0600, which other users may not read: the web server's user must be able to "
        "read it\n",
        "[web]\npage = /www/top10.html\njson = /www/top10.json\n", 0, 0600},
+      // The metrics file comes last, and the node exporter must read it.
+      {"DO", "", true,
+       "2 users: nine lists written to /bbs/mervo\nthe web page written to /www/top10.html\n"
+       "the metrics file written to /bbs/mervo/board.prom\n",
+       "[metrics]\nfile = mervo/board.prom\n[web]\npage = /www/top10.html\n"},
+      {"DO", "", true,
+       "2 users: nine lists written to /bbs/mervo\nthe metrics file written to /www/mervo.prom\n"
+       "its permission bits are 0640, which other users may not read: the node exporter's user must be able "
+       "to read it\n",
+       "[metrics]\nfile = /www/mervo.prom\n", 0, 0, 0640},
+      {"DO", "", false, "", "[metrics]\nfile = /www/mervo.prom\n"},
       {"SETUP", std::string("\0D", 2), true, "setup.dat saved in /home\n"},
       {"SETUP", "\x1b", true, "setup.dat not changed\n"},
       {"SETTRS", std::string("\0D", 2), true,
@@ -267,6 +279,10 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
     if (c.jsonBits != 0) {
       fs.addFile("/www/top10.json", "old");
       fs.setPermissionBits("/www/top10.json", c.jsonBits);
+    }
+    if (c.metricsBits != 0) {
+      fs.addFile("/www/mervo.prom", "old");
+      fs.setPermissionBits("/www/mervo.prom", c.metricsBits);
     }
     TextScreen screen;
     screen.queueKeys(c.keys);
