@@ -11,6 +11,7 @@ constexpr std::string_view kCollectedSuffix = ".prom";
 
 void checkIsPromFile(const IniSetting& setting, const std::string& fileName) {
   const std::string name = baseName(setting.value);
+  // A trailing "/" would be tidied away from the name: a directory is no file.
   if (setting.value.back() == '/' || name.size() <= kCollectedSuffix.size() ||
       !name.ends_with(kCollectedSuffix)) {
     refuseIniLine(fileName, setting.line,

@@ -54,6 +54,7 @@ TEST(MetricsSettingsTest, FaultsNameTheLineAndWhatIsWrong) {
       {"[metrics]\n\nfile = /var/lib/prometheus/node-exporter/\n",
        "mervo.ini line 3: file must name a .prom file"},
       {"[metrics]\nfile = mervo.txt\n", "mervo.ini line 2: file must name a .prom file"},
+      {"[metrics]\nfile = /var/lib/node/mervo.prom/\n", "mervo.ini line 2: file must name a .prom file"},
       {"[metrics]\nfile = /var/lib/.prom\n", "mervo.ini line 2: file must name a .prom file"},
       {"[metrics]\nfile = mervo.prom.tmp\n", "mervo.ini line 2: file must name a .prom file"},
   };
