@@ -32,7 +32,7 @@ set(allowed_history base text files userfile config lists settings history)
 # web: the web page of the lists and its JSON copy.
 set(allowed_web base text files userfile config lists settings history web)
 # metrics: the board's figures for Prometheus, the [metrics] section.
-set(allowed_metrics base text files userfile config lists settings metrics)
+set(allowed_metrics base text files userfile config lists settings history metrics)
 # run: the driver, the error trap, the usage and closing screens.
 set(allowed_run base text files userfile config script_settings lists settings history web metrics run)
 # testing: the doubles, fixtures and builders that tests, fuzz targets and

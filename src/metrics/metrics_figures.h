@@ -3,14 +3,12 @@
 // found, and what the history has recorded when there is one.
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 
-namespace mervo {
+#include "history/board_history_view.h"
 
-// The windows of the active users, in days, in the order they are given.
-inline constexpr std::array<int, 3> kActiveUserWindows = {7, 30, 180};
+namespace mervo {
 
 // What the board's history holds beyond one run.
 struct HistoryFigures {
@@ -21,8 +19,8 @@ struct HistoryFigures {
   std::int64_t dlFiles = 0;
   std::int64_t ulBytes = 0;
   std::int64_t dlBytes = 0;
-  // Users who called within each window of kActiveUserWindows.
-  std::array<std::int64_t, kActiveUserWindows.size()> activeUsers = {};
+  // Users who called within each window of kActiveWindows, in days.
+  std::array<std::int64_t, kActiveWindows.size()> activeUsers = {};
 };
 
 struct MetricsFigures {

@@ -75,8 +75,8 @@ void addHistory(std::string& out, const HistoryFigures& h) {
          h.dlBytes);
   const Family active{"mervo_active_users", "gauge", "Users who called within the last days, by window."};
   addFamily(out, active);
-  for (std::size_t i = 0; i < kActiveUserWindows.size(); ++i) {
-    addSample(out, active.name, "{days=\"" + std::to_string(kActiveUserWindows[i]) + "\"}",
+  for (std::size_t i = 0; i < kActiveWindows.size(); ++i) {
+    addSample(out, active.name, "{days=\"" + std::to_string(kActiveWindows[i]) + "\"}",
               std::to_string(h.activeUsers[i]));
   }
 }

@@ -32,4 +32,16 @@ MetricsFigures runFigures(std::int64_t users, const BoardTotals& totals) {
   return figures;
 }
 
+HistoryFigures historyFigures(const BoardHistoryView& view) {
+  const FigureTotals& since = view.recordedSinceStart;
+  HistoryFigures figures;
+  figures.calls = since[kCalls];
+  figures.ulFiles = since[kUlFiles];
+  figures.dlFiles = since[kDlFiles];
+  figures.ulBytes = bytesOf(since[kUlKBytes]);
+  figures.dlBytes = bytesOf(since[kDlKBytes]);
+  figures.activeUsers = view.activeUsers;
+  return figures;
+}
+
 }  // namespace mervo

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <limits>
 
@@ -37,6 +38,24 @@ TEST(RunFiguresTest, BytesBeyondSixtyFourBitsStandAtTheLimit) {
     EXPECT_EQ(runFigures(0, {.ulKBytes = c.kilobytes}).ulBytes, c.bytes);
     EXPECT_EQ(runFigures(0, {.dlKBytes = c.kilobytes}).dlBytes, c.bytes);
   }
+}
+
+TEST(RunFiguresTest, HistoryGivesWhatItRecordedSinceItBeganAndItsActiveUsers) {
+  BoardHistoryView view;
+  view.recordedSinceStart[kCalls] = 9000;
+  view.recordedSinceStart[kUlFiles] = 40;
+  view.recordedSinceStart[kDlFiles] = 500;
+  view.recordedSinceStart[kUlKBytes] = 40;
+  view.recordedSinceStart[kDlKBytes] = std::int64_t{5000000000};
+  view.recordedSinceStart[kMessages] = 77;
+  view.activeUsers = {3, 8, 15};
+  const HistoryFigures f = historyFigures(view);
+  EXPECT_EQ(f.calls, 9000);
+  EXPECT_EQ(f.ulFiles, 40);
+  EXPECT_EQ(f.dlFiles, 500);
+  EXPECT_EQ(f.ulBytes, 40 * 1024);
+  EXPECT_EQ(f.dlBytes, std::int64_t{5000000000} * 1024);
+  EXPECT_EQ(f.activeUsers, (std::array<std::int64_t, 3>{3, 8, 15}));
 }
 
 }  // namespace

@@ -81,14 +81,13 @@ void checkNamedOutputs(FileSystem& webFs, const NamedOutputs& outputs, std::vect
 }
 
 // The figures of the pass that stands, for a run that began `microseconds`
-// ago at `startSeconds`. The history's part stays empty until the history
-// can tell what it has recorded since it began; the file then holds the
-// board's and the run's figures alone.
+// ago at `startSeconds`, with the history's own when there is one.
 MetricsFigures metricsFigures(std::int64_t users, const Statistics& statistics, std::int64_t startSeconds,
-                              std::int64_t microseconds) {
+                              std::int64_t microseconds, const HistoryRun* history) {
   MetricsFigures figures = runFigures(users, statistics.totals());
   figures.runStartSeconds = startSeconds;
   figures.runMicroseconds = microseconds;
+  if (history) figures.history = historyFigures(history->view());
   return figures;
 }
 
@@ -268,7 +267,8 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   }
   if (metrics) {
     const MetricsFigures figures =
-        metricsFigures(pass.recordTotal, pass.statistics, clock.now, microsecondsSince(steadyClock, started));
+        metricsFigures(pass.recordTotal, pass.statistics, clock.now, microsecondsSince(steadyClock, started),
+                       history ? &*history : nullptr);
     writeMetricsFile(webFs, *metrics, prometheusText(figures));
   }
   return outcome;

@@ -13,8 +13,10 @@
 #include "run/list_run.h"
 #include "testing/bbs_fixture.h"
 #include "testing/fault_injecting_file_system.h"
+#include "testing/fixed_calendar.h"
 #include "testing/memory_file_system.h"
 #include "testing/run_error_checks.h"
+#include "testing/scratch_folder.h"
 #include "testing/top_records.h"
 
 namespace mervo {
@@ -99,6 +101,27 @@ TEST_F(ListRunMetricsTest, TotalsLeaveOutWhomTheStatisticsLeaveOut) {
   f.dlFiles -= 4;
   f.dlBytes -= 90 * 1024;
   EXPECT_EQ(fs.contents("/node/mervo.prom"), prometheusText(f));
+}
+
+// What the history has recorded is the history's to count; here, that its
+// part follows the board's and the run's, whole.
+TEST_F(ListRunMetricsTest, WithAHistoryItsFiguresFollow) {
+  mervoIni("[history]\nperiods = week\n[metrics]\nfile = /node/mervo.prom\n");
+  ScratchFolder disk;
+  std::filesystem::create_directory(disk.file("mervo"));
+  FixedCalendar calendar(0);
+  runListRun(faults, location, [] { return 0; }, 0, {}, {&calendar, 1798150205, disk.path()});
+  MetricsFigures withoutHistory = everyUserCounted();
+  withoutHistory.runMicroseconds = 0;
+  const std::string board = prometheusText(withoutHistory);
+  const std::string text = fs.contents("/node/mervo.prom");
+  ASSERT_EQ(text.substr(0, board.size()), board);
+  const std::string history = text.substr(board.size());
+  for (const char* line : {"# TYPE mervo_history_calls_total counter\n", "# TYPE mervo_active_users gauge\n",
+                           "\nmervo_active_users{days=\"180\"} "}) {
+    EXPECT_NE(history.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(history.back(), '\n');
 }
 
 TEST_F(ListRunMetricsTest, RelativeFileLiesInTheTornadoDirectoryAndBesideThePage) {

@@ -206,11 +206,16 @@ check_eq "a file that is users.tor: nothing written" \
   "$(cd "$demo" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha1sum)" "$before"
 rm "$textfiles/users.prom"
 
-# --- With a history the file still passes promtool and the exporter.
+# --- With a history its figures follow, and the file still passes
+# promtool and the exporter.
 printf '[metrics]\r\nfile = %s\r\n[history]\r\nperiods = week\r\n' "$prom" >"$demo/mervo.ini"
 run_do env
 check_eq "DO with a history: exit status" "$?" 0
 check "with a history: promtool passes the file" promtool check metrics <"$prom"
+check "with a history: its counters follow" grep -qx '# TYPE mervo_history_calls_total counter' "$prom"
+check_eq "with a history: its active users by window" \
+  "$(grep -o '^mervo_active_users{days="[0-9]*"}' "$prom" | tr '\n' ' ')" \
+  'mervo_active_users{days="7"} mervo_active_users{days="30"} mervo_active_users{days="180"} '
 check "with a history: the exporter serves it" served "$prom"
 
 e2e_finish
