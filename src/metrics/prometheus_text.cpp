@@ -1,5 +1,6 @@
 #include "metrics/prometheus_text.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
