@@ -108,17 +108,12 @@ missing_tool() {
   fi
 }
 
-# The units the README shows are the shipped examples, comments aside.
-case="README's units"
-ini_block() {  # N: the Nth ```ini block of the README, blank lines left out
-  awk -v n="$1" '/^```ini$/ { i++; inside = (i == n); next } /^```$/ { inside = 0 } inside && NF' "$source_dir/README.md"
-}
-n=0
-for unit in mervo-do.service mervo-do.timer mervo-do.path; do
-  n=$((n + 1))
-  [ "$(ini_block $n)" = "$(configured "$source_dir/packaging/examples/$unit.in" /usr | grep -v '^#' | awk NF)" ] ||
-    fail "the README's unit $n is not examples/$unit"
-done
+# The crontab line the manual page shows is the shipped example's, so that
+# the time of night a SysOp copies is the one the examples give.
+case="the manual page's crontab line"
+cron_line=$(grep -v '^#' "$source_dir/packaging/examples/mervo.crontab.in")
+[ "$(grep -cxF "$cron_line" "$source_dir/packaging/mervo.1.in")" = 1 ] ||
+  fail "the manual page does not show the line of examples/mervo.crontab once: $cron_line"
 
 case="the credits"
 grep -qx "Copyright (C) $holder" "$source_dir/LICENSE" || fail "LICENSE does not name $holder"
