@@ -11,6 +11,7 @@
 #include "testing/fault_injecting_file_system.h"
 #include "testing/fixed_calendar.h"
 #include "testing/memory_file_system.h"
+#include "testing/run_error_checks.h"
 #include "testing/scratch_folder.h"
 #include "testing/top_records.h"
 
@@ -280,6 +281,39 @@ TEST(ListRunHistoryNames, AnUpperCaseTreeGetsUpperCasePeriodListsAndHistory) {
   for (const char* folder : {"/bbs/MERVO/WEEK", "/bbs/MERVO/week"})
     EXPECT_FALSE(memory.exists(folder)) << folder;
   EXPECT_FALSE(memory.exists("/bbs/MERVO/topcallw.lst"));
+}
+
+// The period lists are the program's own files as much as the nine: a
+// page or JSON copy that leads to one of them is refused before anything is
+// written.
+TEST_F(ListRunHistoryTest, APageNamedLikeAPeriodListIsRefusedBeforeAnythingIsWritten) {
+  runAt(calendar.at(2026, 12, 21, 3), {makeRecord("Ann", Counts{.calls = 3})});
+  struct Case {
+    const char* setting;
+    const char* own;
+  } cases[] = {
+      {"page = mervo/topcallw.lst", "mervo/topcallw.lst"},
+      {"page = /bbs/mervo/../mervo/topulkbd.lst", "mervo/topulkbd.lst"},
+      {"json = ../bbs/mervo/topdlfd.lst", "mervo/topdlfd.lst"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    const std::string setting = c.setting;
+    const std::string key = setting.substr(0, setting.find(' '));
+    fs.addFile("/start/mervo.ini", "[history]\nperiods = day, week\n[web]\n" + setting + "\n" +
+                                       (key == "json" ? "page = /bbs/top10.html\n" : ""));
+    const UserRecord later = makeRecord("Ann", Counts{.calls = 5});
+    fs.addFile("/bbs/users.tor", userFile({later}));
+    const auto files = fs.files();
+    const std::optional<RunError> error = failureOf([&] { runAt(calendar.at(2026, 12, 22, 3), {later}); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->number(), kPathFileAccessError);
+    EXPECT_NE(error->facts().words.find(std::string("the ") + c.own + " that mervo itself reads or writes"),
+              std::string::npos)
+        << error->facts().words;
+    EXPECT_EQ(fs.files(), files);
+  }
+  EXPECT_EQ(recordedRuns(), 1u);
 }
 
 // A tree that a run of the old layout left its period folders in: they
