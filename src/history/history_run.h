@@ -65,7 +65,7 @@ class HistoryRun {
  private:
   struct PeriodState {
     Period period;
-    std::string since;
+    std::int64_t start = 0;      // the period's first second
     bool countsFromNow = false;  // the baseline is the run being made: nothing gained
     RecordedRun baseline;
     PeriodTables tables;
