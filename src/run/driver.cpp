@@ -55,13 +55,18 @@ std::string spelt(ProgramIo& io, const std::string& name) {
   }
 }
 
-// The line that names the period folders a list run wrote, if any.
+// A line for each period whose lists a list run wrote: where, and from its
+// first file to its last ("the week's lists written to /bbs/mervo as
+// topcallw.lst to topulkbw.lst").
 std::string periodWords(const std::string& here, const ListRunOutcome& lists) {
   std::string words;
-  for (const std::string& folder : lists.periods) {
-    words += (words.empty() ? "the period lists written to " : ", ") + fullPath(here, folder);
+  for (const WrittenPeriodLists& period : lists.periods) {
+    if (period.lists.empty()) continue;
+    words += "the " + period.period + "'s lists written to " +
+             fullPath(here, parentDirectory(period.lists.front())) + " as " + baseName(period.lists.front()) +
+             " to " + baseName(period.lists.back()) + "\n";
   }
-  return words.empty() ? words : words + "\n";
+  return words;
 }
 
 // The page keeps the bits the SysOp's umask gives it; a strict umask

@@ -9,8 +9,10 @@
 #include "files/dos_name_file_system.h"
 #include "testing/bbs_fixture.h"
 #include "testing/fault_injecting_file_system.h"
+#include "testing/fixed_calendar.h"
 #include "testing/memory_file_system.h"
 #include "testing/picture_log.h"
+#include "testing/scratch_folder.h"
 
 namespace mervo {
 namespace {
@@ -309,6 +311,44 @@ TEST(Driver, SaysWhatWasDoneInTheSpellingOnTheDisk) {
     EXPECT_EQ(runProgram(command, screen, io), kExitSuccess) << err.str();
     EXPECT_EQ(io.doneWords, std::string(command) == "DO" ? "1 user: nine lists written to /bbs/MERVO\n"
                                                          : "SETUP.DAT not changed\n");
+  }
+}
+
+// With a history, a line for each period says where its seven lists went,
+// by the first and the last, as they are spelt on the disk.
+TEST(Driver, SaysWhereEachPeriodsListsWent) {
+  struct Case {
+    NameCase names;
+    std::string done;
+  } cases[] = {
+      {NameCase::lower,
+       "1 user: nine lists written to /bbs/mervo\n"
+       "the day's lists written to /bbs/mervo as topcalld.lst to topulkbd.lst\n"
+       "the month's lists written to /bbs/mervo as topcallm.lst to topulkbm.lst\n"},
+      {NameCase::upper,
+       "1 user: nine lists written to /bbs/MERVO\n"
+       "the day's lists written to /bbs/MERVO as TOPCALLD.LST to TOPULKBD.LST\n"
+       "the month's lists written to /bbs/MERVO as TOPCALLM.LST to TOPULKBM.LST\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(inNameCase("mervo", c.names));
+    MemoryFileSystem disk = bbs()
+                                .names(c.names)
+                                .startIn("/home")
+                                .mervoIni("[history]\nperiods = month, day\n")
+                                .usersTor(std::string(624, '\0'))
+                                .build();
+    ScratchFolder history;
+    std::filesystem::create_directory(history.file(inNameCase("mervo", c.names)));
+    const FixedCalendar calendar(0);
+    DosNameFileSystem fs(disk);
+    TextScreen screen;
+    std::ostringstream out, err;
+    ProgramIo io{fs, true, out, err, [] { return 0; }};
+    io.surroundings.currentDirectory = [&disk] { return disk.currentDirectory(); };
+    io.historyInputs = {&calendar, calendar.at(2026, 12, 24, 23, 55), history.path()};
+    EXPECT_EQ(runProgram("DO", screen, io), kExitSuccess) << err.str();
+    EXPECT_EQ(io.doneWords, c.done);
   }
 }
 

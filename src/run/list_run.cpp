@@ -255,8 +255,10 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   if (history) {
     history->record(*pass.tables);
     outcome.notes = history->notes();
-    for (const std::string& folder : periodListFolders(*historySettings)) {
-      outcome.periods.push_back(fs.foundName(folder));
+    for (Period period : historySettings->periods) {
+      WrittenPeriodLists& periodLists = outcome.periods.emplace_back();
+      periodLists.period = periodKey(period);
+      for (const std::string& path : periodListPaths(period)) periodLists.lists.push_back(fs.foundName(path));
     }
   }
   if (web) {

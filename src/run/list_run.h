@@ -51,13 +51,19 @@ inline constexpr std::size_t kUserListFlushThreshold = std::size_t{1} << 20;
 // writes anything, writes each period's seven lists with the nine (one
 // set), and records itself once they are committed, from the pass that
 // stands.
+// The seven lists of one period that a run wrote.
+struct WrittenPeriodLists {
+  std::string period;              // "week"
+  std::vector<std::string> lists;  // "mervo/topcallw.lst" and on, as spelt on the disk, in the order written
+};
+
 struct ListRunOutcome {
-  std::int64_t users = 0;            // how many were listed
-  std::string page;                  // the web page as mervo.ini names it; "" when none was written
-  std::string json;                  // its JSON copy, the same way
-  std::string metrics;               // the figures for Prometheus, the same way
-  std::vector<std::string> periods;  // the period folders written, "mervo/week" as spelt on the disk
-  std::vector<std::string> notes;    // lines for the SysOp, such as a clock that went back
+  std::int64_t users = 0;                   // how many were listed
+  std::string page;                         // the web page as mervo.ini names it; "" when none was written
+  std::string json;                         // its JSON copy, the same way
+  std::string metrics;                      // the figures for Prometheus, the same way
+  std::vector<WrittenPeriodLists> periods;  // the periods asked for, in the order day, week, month, year
+  std::vector<std::string> notes;           // lines for the SysOp, such as a clock that went back
 };
 
 // What the history needs beyond the file system: the run's time and the
