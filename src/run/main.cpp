@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
   io.madeAt = calendar.momentOf(now);
   io.historyInputs.calendar = &calendar;
   io.historyInputs.now = now;
+  io.steadyClock = [] { return std::chrono::steady_clock::now().time_since_epoch(); };
   int status = kExitSuccess;
   try {
     status = runProgram(commandText, screen, io);
