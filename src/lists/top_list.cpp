@@ -41,8 +41,8 @@ void addEmptyRows(std::vector<TopRow>& best, std::int64_t firstRow, std::int64_t
 
 }  // namespace
 
-TopList::TopList(std::int64_t capacity, bool threeColumns, bool countsEveryRow)
-    : capacity_(capacity), threeColumns_(threeColumns), countsEveryRow_(countsEveryRow) {
+TopList::TopList(std::int64_t capacity, TopListOptions options)
+    : capacity_(capacity), threeColumns_(options.threeColumns), countsEveryRow_(options.countsEveryRow) {
   best_.reserve(kTopEntriesWritten + 1);
 }
 

@@ -38,12 +38,19 @@ inline bool ranksAhead(std::int64_t primary, std::int64_t secondary, const TopRo
 // only the first ten rows of that order can be written, the table keeps just
 // the best ten of the rows seen so far, already in that order: every row
 // that drops out has ten rows ahead of it that stay ahead.
+// What kind of table: TopList(capacity, {.threeColumns = true}).
+struct TopListOptions {
+  // Rows carry a secondary figure, which also breaks ties.
+  bool threeColumns = false;
+  // The callers table counts all its rows from the start, every row empty
+  // until it is set; the others count the rows added.
+  bool countsEveryRow = false;
+};
+
 class TopList {
  public:
-  // A table with room for `capacity` rows. The callers table counts all its
-  // rows from the start (`countsEveryRow`), every row empty until it is set;
-  // the others count the rows added.
-  TopList(std::int64_t capacity, bool threeColumns, bool countsEveryRow);
+  // A table with room for `capacity` rows.
+  TopList(std::int64_t capacity, TopListOptions options);
 
   bool threeColumns() const { return threeColumns_; }
   // Capacity for the callers table, else the entries added so far.
