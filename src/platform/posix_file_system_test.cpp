@@ -23,7 +23,7 @@
 namespace mervo {
 namespace {
 
-class PosixFileSystemTest : public ScratchDirectory {
+class PosixFileSystemTest : public ::testing::Test, protected ScratchDirectory {
  protected:
   PosixFileSystem fs_;
 };
@@ -169,7 +169,7 @@ TEST_F(PosixFileSystemTest, LeftoverCleanUpRemovesOnlyRegularFiles) {
 }
 
 TEST_F(PosixFileSystemTest, MissingFileRelativeToCurrentDirectoryIs53) {
-  fs_.changeDirectory(dir_);
+  fs_.changeDirectory(path());
   EXPECT_EQ(errorOf([&] { fs_.readFile("users.tor"); }), kFileNotFound);
   EXPECT_EQ(errorOf([&] { fs_.readFile("mervo/users.tor"); }), kPathNotFound);
 }
@@ -249,12 +249,12 @@ TEST_F(PosixFileSystemTest, FailuresOfChangingDirectory) {
       {path("missing/deeper"), kPathNotFound},
       {path("file"), kPathNotFound},
   };
-  fs_.changeDirectory(dir_);
+  fs_.changeDirectory(path());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(errorOf([&] { fs_.changeDirectory(c.path); }), c.expected);
     // A failed change leaves the current directory where it was.
-    EXPECT_EQ(std::filesystem::current_path(), dir_);
+    EXPECT_EQ(std::filesystem::current_path(), path());
   }
 }
 
@@ -313,12 +313,12 @@ TEST_F(PosixFileSystemTest, ALargeFileIsRefusedAsASettingsFileWithoutBeingRead) 
 // Another run holds the directory: the wait is bounded, a signal ends it,
 // and once the other run is gone the lock is taken.
 TEST_F(PosixFileSystemTest, ALockWaitEndsInTimeOrAtASignal) {
-  UniqueFd other(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY));
+  UniqueFd other(::open(path().c_str(), O_RDONLY | O_DIRECTORY));
   ASSERT_EQ(::flock(other.get(), LOCK_EX), 0);
   using std::chrono::milliseconds;
   const auto started = std::chrono::steady_clock::now();
   PosixFileSystem patient({.pendingSignal = {}, .lockWait = milliseconds(200), .unnamedTemporaries = true});
-  EXPECT_EQ(errorOf([&] { patient.lockDirectory(dir_); }), kPermissionDenied);
+  EXPECT_EQ(errorOf([&] { patient.lockDirectory(path()); }), kPermissionDenied);
   const auto waited = std::chrono::steady_clock::now() - started;
   EXPECT_GE(waited, milliseconds(200));
   EXPECT_LT(waited, milliseconds(2000));
@@ -328,7 +328,7 @@ TEST_F(PosixFileSystemTest, ALockWaitEndsInTimeOrAtASignal) {
                              .lockWait = milliseconds(60'000),
                              .unnamedTemporaries = true});
   try {
-    signalled.lockDirectory(dir_);
+    signalled.lockDirectory(path());
     ADD_FAILURE() << "the signal went unnoticed";
   } catch (const ProgramInterrupted& interrupted) {
     EXPECT_EQ(interrupted.signal(), SIGTERM);
@@ -336,7 +336,7 @@ TEST_F(PosixFileSystemTest, ALockWaitEndsInTimeOrAtASignal) {
   EXPECT_EQ(looks, 3);
 
   other.reset();
-  auto lock = patient.lockDirectory(dir_);
+  auto lock = patient.lockDirectory(path());
   EXPECT_TRUE(entries().empty());
 }
 
@@ -363,12 +363,12 @@ TEST_F(PosixFileSystemTest, ALockWaitIsToldWhenItBeginsAndWhenItEnds) {
       {"a signal ends the wait", Holder::Stays, milliseconds(60'000), true, Outcome::Signalled,
        "begins ends "},
   };
-  const std::string whole = std::filesystem::absolute(dir_).string();
+  const std::string whole = std::filesystem::absolute(path()).string();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     UniqueFd other;
     if (c.holder != Holder::None) {
-      other = UniqueFd(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY));
+      other = UniqueFd(::open(path().c_str(), O_RDONLY | O_DIRECTORY));
       ASSERT_EQ(::flock(other.get(), LOCK_EX), 0);
     }
     std::string told;
@@ -384,14 +384,14 @@ TEST_F(PosixFileSystemTest, ALockWaitIsToldWhenItBeginsAndWhenItEnds) {
                EXPECT_EQ(directory, whole);
                EXPECT_EQ(wait, c.wait);
                // Told while the other run still holds it.
-               const UniqueFd probe(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY));
+               const UniqueFd probe(::open(path().c_str(), O_RDONLY | O_DIRECTORY));
                EXPECT_NE(::flock(probe.get(), LOCK_EX | LOCK_NB), 0);
                if (c.holder == Holder::LetsGoWhenTold) other.reset();
              },
          .lockWaitEnds = [&] { told += "ends "; }});
     Outcome outcome = Outcome::Locked;
     try {
-      fs.lockDirectory(dir_);
+      fs.lockDirectory(path());
     } catch (const RunError& error) {
       EXPECT_EQ(error.number(), kPermissionDenied);
       outcome = Outcome::Busy;
@@ -426,7 +426,7 @@ TEST_F(PosixFileSystemTest, IdentityAndResolvedPathSeeThroughEveryOtherName) {
   EXPECT_FALSE(fs_.fileIdentity(path("www/dangling.html")));
   EXPECT_FALSE(fs_.fileIdentity(path("www/none.html")));
 
-  const std::string real = std::filesystem::canonical(dir_).string();
+  const std::string real = std::filesystem::canonical(path()).string();
   struct Case {
     const char* name;
     std::string resolved;

@@ -25,12 +25,13 @@
 #include "platform/posix_file_system.h"
 #include "platform/posix_old_file.h"
 #include "testing/fault_injecting_file_system.h"
+#include "testing/run_error_checks.h"
 #include "testing/scratch_directory.h"
 
 namespace mervo {
 namespace {
 
-class PosixOutputFileTest : public ScratchDirectory {
+class PosixOutputFileTest : public ::testing::Test, protected ScratchDirectory {
  protected:
   PosixFileSystem fs_;
 };

@@ -24,10 +24,9 @@ constexpr gid_t kNogroup = 65534;
 // A user with no name: another member of the BBS's group, say.
 constexpr uid_t kStranger = 65533;
 
-class PosixOutputLinksTest : public ScratchDirectory {
+class PosixOutputLinksTest : public ::testing::Test, protected ScratchDirectory {
  public:
   void SetUp() override {
-    ScratchDirectory::SetUp();
     if (!runningAsRoot()) GTEST_SKIP() << "links of other users are made with lchown, as root";
     fresh();
   }
@@ -156,7 +155,7 @@ TEST_F(PosixOutputLinksTest, LeftoversAreNotLookedForThroughAnotherUsersLink) {
 // As an ordinary user, in a child process: its own links and root's are
 // followed, another user's is not.
 TEST_F(PosixOutputLinksTest, AnOrdinaryUserFollowsItsOwnLinksAndRootsOnly) {
-  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(path().c_str(), 0755), 0);
   for (const char* sub : {"mervo", "home"}) ASSERT_EQ(::chown(path(sub).c_str(), kNobody, kNogroup), 0);
   ASSERT_EQ(::chown(path("home/notes.txt").c_str(), kNobody, kNogroup), 0);
   put("home/root.txt", "root's");

@@ -19,7 +19,7 @@
 namespace mervo {
 namespace {
 
-class PosixOutputSyncTest : public ScratchDirectory {
+class PosixOutputSyncTest : public ::testing::Test, protected ScratchDirectory {
  protected:
   ino_t inodeOf(const std::string& name) const {
     struct stat info {};
