@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/run_error.h"
+#include "testing/run_error_checks.h"
 #include "testing/top_records.h"
 
 namespace mervo {
@@ -109,20 +110,10 @@ TEST(TopListTest, RowsOutsideTheTableAreRefused) {
   TopList entriesTable(2, kTwoColumns);
   entriesTable.add("a", 1);
   entriesTable.add("b", 1);
-  try {
-    entriesTable.add("c", 1);
-    FAIL() << "no error";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.number(), kSubscriptOutOfRange);
-  }
+  EXPECT_EQ(errorOf([&] { entriesTable.add("c", 1); }), kSubscriptOutOfRange);
 
   TopList callers(2, kCallers);
-  try {
-    callers.set(3, "c", 1);
-    FAIL() << "no error";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.number(), kSubscriptOutOfRange);
-  }
+  EXPECT_EQ(errorOf([&] { callers.set(3, "c", 1); }), kSubscriptOutOfRange);
   callers.set(2, "b", 1);
   EXPECT_THROW(callers.set(2, "b", 1), std::invalid_argument);
   EXPECT_THROW(callers.set(1, "a", 1), std::invalid_argument);

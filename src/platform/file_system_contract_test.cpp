@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -159,16 +160,10 @@ TYPED_TEST(FileSystemContract, ADirectoryIsHeldByOneLockAtATimeAndLeavesNoFile) 
   this->world_.plantDirectory("bbs");
   {
     auto held = this->fs().lockDirectory(this->path("bbs"));
-    const RunError busy = [&] {
-      try {
-        this->fs().lockDirectory(this->path("bbs"));
-      } catch (const RunError& error) {
-        return error;
-      }
-      return RunError(-1);
-    }();
-    EXPECT_EQ(busy.number(), kPermissionDenied);
-    EXPECT_NE(busy.facts().words.find("another mervo run"), std::string::npos) << busy.facts().words;
+    const std::optional<RunError> busy = failureOf([&] { this->fs().lockDirectory(this->path("bbs")); });
+    ASSERT_TRUE(busy.has_value());
+    EXPECT_EQ(busy->number(), kPermissionDenied);
+    EXPECT_NE(busy->facts().words.find("another mervo run"), std::string::npos) << busy->facts().words;
     // Another directory is free.
     this->fs().lockDirectory(this->path(""));
   }

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -112,13 +113,10 @@ TEST_F(PosixFileSystemTest, FailuresCarryThePathAndTheSystemsError) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    try {
-      c.action(c.path);
-      ADD_FAILURE() << "no failure";
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.facts().path, c.path);
-      EXPECT_EQ(error.facts().systemError, c.systemError);
-    }
+    const std::optional<RunError> failure = failureOf([&] { c.action(c.path); });
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->facts().path, c.path);
+    EXPECT_EQ(failure->facts().systemError, c.systemError);
   }
 }
 
@@ -279,16 +277,15 @@ TEST_F(PosixFileSystemTest, FilesThatAreNotRegularAreRefusedBeforeAnythingWaits)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     for (int call = 0; call < 3; ++call) {
-      try {
+      const std::optional<RunError> failure = failureOf([&] {
         if (call == 0) fs_.readFile(c.path);
         if (call == 1) fs_.openRead(c.path);
         if (call == 2) fs_.fileLength(c.path);
-        ADD_FAILURE() << "not refused";
-      } catch (const RunError& error) {
-        EXPECT_EQ(error.number(), kPathFileAccessError);
-        EXPECT_EQ(error.facts().path, c.path);
-        EXPECT_NE(error.facts().words.find(c.kind), std::string::npos) << error.facts().words;
-      }
+      });
+      ASSERT_TRUE(failure.has_value());
+      EXPECT_EQ(failure->number(), kPathFileAccessError);
+      EXPECT_EQ(failure->facts().path, c.path);
+      EXPECT_NE(failure->facts().words.find(c.kind), std::string::npos) << failure->facts().words;
     }
   }
   // As an output target the FIFO is refused too, and stays as it was.
@@ -301,13 +298,10 @@ TEST_F(PosixFileSystemTest, ALargeFileIsRefusedAsASettingsFileWithoutBeingRead) 
   // Sparse: a gigabyte that costs nothing to make, and no CR in it.
   { std::ofstream out(path("setup.dat"), std::ios::binary); }
   std::filesystem::resize_file(path("setup.dat"), std::uintmax_t{1} << 30);
-  try {
-    fs_.readFile(path("setup.dat"));
-    ADD_FAILURE() << "read whole";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.number(), kOutOfStringSpace);
-    EXPECT_NE(error.facts().detail.find("64 KiB"), std::string::npos) << error.facts().detail;
-  }
+  const std::optional<RunError> failure = failureOf([&] { fs_.readFile(path("setup.dat")); });
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->number(), kOutOfStringSpace);
+  EXPECT_NE(failure->facts().detail.find("64 KiB"), std::string::npos) << failure->facts().detail;
 }
 
 // Another run holds the directory: the wait is bounded, a signal ends it,

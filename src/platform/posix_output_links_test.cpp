@@ -9,11 +9,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "base/run_error.h"
 #include "platform/posix_file_system.h"
 #include "platform/posix_output_file.h"
+#include "testing/run_error_checks.h"
 #include "testing/scratch_directory.h"
 
 namespace mervo {
@@ -52,13 +54,12 @@ class PosixOutputLinksTest : public ::testing::Test, protected ScratchDirectory 
  protected:
   // The failure of writing `name`, or none: its error number and words.
   static std::pair<int, std::string> written(PosixFileSystem& fs, const std::string& name) {
-    try {
+    const std::optional<RunError> failure = failureOf([&] {
       fs.checkOutputLinks(name);
       replaceFile(fs, name, "the lists");
-      return {0, ""};
-    } catch (const RunError& error) {
-      return {error.number(), error.facts().words};
-    }
+    });
+    if (!failure) return {0, ""};
+    return {failure->number(), failure->facts().words};
   }
 
   PosixFileSystem fs_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "testing/fault_injecting_file_system.h"
 #include "testing/fixed_calendar.h"
 #include "testing/memory_file_system.h"
+#include "testing/run_error_checks.h"
 #include "testing/scratch_directory.h"
 #include "testing/top_records.h"
 
@@ -168,16 +170,14 @@ TEST_F(ListRunHistoryTest, AnUnusableHistoryIsToldBeforeAnyListIsWritten) {
   runAt(calendar.at(2026, 12, 21, 3), {makeRecord("Ann", Counts{.calls = 3})});
   const std::vector<std::string> before = allLists();
   disk.put("mervo/history.db", std::string(2048, '#'));
-  try {
-    runAt(calendar.at(2026, 12, 22, 3), {makeRecord("Ann", Counts{.calls = 9})});
-    FAIL() << "the run went on";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.number(), kPathFileAccessError);
-    EXPECT_EQ(error.facts().role, PathRole::History);
-    EXPECT_EQ(error.facts().path, "mervo/history.db");
-    EXPECT_NE(error.facts().words.find("not a MERVO history"), std::string::npos);
-    EXPECT_NE(error.facts().words.find("mv mervo/history.db"), std::string::npos);
-  }
+  const std::optional<RunError> failure =
+      failureOf([&] { runAt(calendar.at(2026, 12, 22, 3), {makeRecord("Ann", Counts{.calls = 9})}); });
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->number(), kPathFileAccessError);
+  EXPECT_EQ(failure->facts().role, PathRole::History);
+  EXPECT_EQ(failure->facts().path, "mervo/history.db");
+  EXPECT_NE(failure->facts().words.find("not a MERVO history"), std::string::npos);
+  EXPECT_NE(failure->facts().words.find("mv mervo/history.db"), std::string::npos);
   EXPECT_EQ(allLists(), before);
   EXPECT_EQ(disk.get("mervo/history.db"), std::string(2048, '#'));
   EXPECT_EQ(fs.openOutputs(), 0);
