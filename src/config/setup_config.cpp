@@ -97,8 +97,9 @@ ListRunSetup loadListRunSetup(FileSystem& fs) {
 InclusionRule::InclusionRule(const ListRunSetup& setup)
     : sysopAccess_(setup.sysopAccess), coSysopAccess_(setup.coSysopAccess) {
   for (int pair = 0; pair < kPairCount; ++pair) {
-    sysopOff_[pair] = isOff(pair, setup.flagChar[2 * pair]);
-    coSysopOff_[pair] = isOff(pair, setup.flagChar[2 * pair + 1]);
+    const std::size_t sysopFlag = 2 * static_cast<std::size_t>(pair);
+    sysopOff_[pair] = isOff(pair, setup.flagChar[sysopFlag]);
+    coSysopOff_[pair] = isOff(pair, setup.flagChar[sysopFlag + 1]);
   }
 }
 

@@ -19,7 +19,7 @@ namespace mervo {
 namespace {
 
 constexpr int kNameAttempts = 100;
-constexpr std::size_t kCopyChunk = 64 * 1024;
+constexpr std::size_t kCopyChunk = std::size_t{64} * 1024;
 
 [[noreturn]] void fail(int number, const std::string& path, int err) {
   throw RunError(number, path + ": " + std::strerror(err), FailureFacts{path, err, {}});
