@@ -26,11 +26,18 @@ struct TopRow {
   std::int64_t secondaryValue = 0;
 };
 
+// The values a row ranks by: the primary one, then (in three-column lists)
+// the secondary one.
+struct RankValues {
+  std::int64_t primary = 0;
+  std::int64_t secondary = 0;
+};
+
 // True when a row with these values ranks ahead of `row`, which came earlier
 // in row order: only strictly greater values move a row up.
-inline bool ranksAhead(std::int64_t primary, std::int64_t secondary, const TopRow& row) {
-  if (primary != row.primaryValue) return primary > row.primaryValue;
-  return secondary > row.secondaryValue;
+inline bool ranksAhead(RankValues values, const TopRow& row) {
+  if (values.primary != row.primaryValue) return values.primary > row.primaryValue;
+  return values.secondary > row.secondaryValue;
 }
 
 // The ranking is a stable sort, descending by the primary value, then (in
@@ -61,7 +68,7 @@ class TopList {
   void add(std::string_view name, std::int32_t primary, std::int32_t secondary = 0, std::int64_t slot = 0) {
     // Most rows of a large table rank below the ten kept: only counted.
     if (filled_ < capacity_ && best_.size() >= kTopEntriesWritten &&
-        !ranksAhead(primary, threeColumns_ ? secondary : 0, best_.back())) {
+        !ranksAhead({.primary = primary, .secondary = threeColumns_ ? secondary : 0}, best_.back())) {
       ++filled_;
       return;
     }
@@ -77,7 +84,7 @@ class TopList {
 
  private:
   void addRow(std::string_view name, std::int32_t primary, std::int32_t secondary, std::int64_t slot);
-  void fill(std::string_view name, std::int64_t primary, std::int64_t secondary, std::int64_t slot);
+  void fill(std::string_view name, RankValues values, std::int64_t slot);
   void skipEmptyRows(std::int64_t count);
 
   std::vector<TopRow> best_;

@@ -37,6 +37,8 @@ void ScreenPicture::setColors(int foreground) {
   fg_ = foreground;
 }
 
+// Foreground, then background, as COLOR takes them everywhere.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 void ScreenPicture::setColors(int foreground, int background) {
   if (background < 0 || background > 7) throw RunError(kIllegalCall, "background colour");
   setColors(foreground);
