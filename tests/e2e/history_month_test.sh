@@ -29,6 +29,7 @@ def fail(text):
     print("FAIL:", text)
 
 FIGURES = ["calls", "ulf", "dlf", "ulkb", "dlkb", "msgs", "cps"]
+LETTERS = {"day": "d", "week": "w", "month": "m", "year": "y"}
 OFFSETS = {"calls": 434, "ulf": 438, "dlf": 442, "ulkb": 446, "dlkb": 450, "msgs": 458, "cps": 555}
 
 def record(user):
@@ -180,10 +181,14 @@ def month(zone_name, first_day, sunday, periods, keep_days):
         for period in periods:
             want = expected_lists(runs, period, zone, sunday)
             for name, text in want.items():
-                path = os.path.join(home, "tornado", "mervo", period, name + ".lst")
+                # Beside the all-time list: topcallw.lst is the week's callers.
+                file_name = name + LETTERS[period] + ".lst"
+                path = os.path.join(home, "tornado", "mervo", file_name)
                 got = open(path, newline="").read() if os.path.exists(path) else None
                 if got != text:
-                    fail("%s %s %s/%s.lst: %r, not %r" % (zone_name, stamp, period, name, got, text))
+                    fail("%s %s %s: %r, not %r" % (zone_name, stamp, file_name, got, text))
+            if os.path.exists(os.path.join(home, "tornado", "mervo", period)):
+                fail("%s %s: a folder mervo/%s was made" % (zone_name, stamp, period))
 
     # The nine all-time lists are those of a run without the history.
     plain = os.path.join(work, "plain")
