@@ -32,6 +32,8 @@ printf '[metrics]\r\nfile = %s\r\n' "$prom" >"$demo/mervo.ini"
 exporter_pid=
 trap '[ -n "$exporter_pid" ] && kill "$exporter_pid" 2>/dev/null; e2e_cleanup' EXIT
 
+# A sanitized build lets a preloaded library come first.
+asan_options="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 run_do() { (cd "$demo" && "$@" "$mervo" DO </dev/null >"$E2E_TMP/out" 2>&1); }
 do_at() {  # DO at a faked start, 2026-12-24 00:10:05 UTC; the run's length stays real
   (cd "$demo" && TZ=UTC at_time "2026-12-24 00:10:05" "$mervo" DO </dev/null >"$E2E_TMP/out" 2>&1)
