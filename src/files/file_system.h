@@ -89,7 +89,7 @@ void commitTogether(std::span<OutputFile* const> files);
 void commitTogether(const std::vector<std::unique_ptr<OutputFile>>& files);
 
 // Settings files are read whole; none the program writes comes near this.
-inline constexpr std::uint64_t kMaxWholeFileBytes = 64 * 1024;
+inline constexpr std::uint64_t kMaxWholeFileBytes = std::uint64_t{64} * 1024;
 
 // What tells one file from another, and one moment of a file from the next:
 // any write changes its size or its change time, a rename over it the

@@ -31,9 +31,11 @@ void refuseProgramFile(FileSystem& fs, const std::string& path, const std::strin
   const FilePlace place = placeOf(fs, path);
   for (const ProgramFile& file : own) {
     if (!samePlace(place, file.place)) continue;
-    const std::string words = path + " (" + key + " in mervo.ini) is " + file.place.resolved + ", the " +
-                              file.name + " that mervo itself reads or writes; nothing was written: give " +
-                              key + " in mervo.ini a file of its own.";
+    std::string words = path;
+    words.append(" (").append(key).append(" in mervo.ini) is ").append(file.place.resolved);
+    words.append(", the ").append(file.name).append(
+        " that mervo itself reads or writes; nothing was written: give ");
+    words.append(key).append(" in mervo.ini a file of its own.");
     throw RunError(kPathFileAccessError, path + ": one of mervo's own files",
                    FailureFacts{.path = path, .words = words, .role = role});
   }
