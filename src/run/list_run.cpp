@@ -166,12 +166,18 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   // run that died left of the lists is surely nobody's, and goes.
   const auto lock = inRole(PathRole::TornadoDirectory, [&] { return fs.lockDirectory("."); });
   locateProgramFiles(fs, tornadoDirectoryFiles(), own);
-  if (historySettings) locateProgramFiles(fs, historyFilePaths(*historySettings), own);
+  // The history's files are its own with [history] off too: the board's
+  // history is kept, only not added to, and a period dropped from the
+  // settings keeps its lists.
+  locateProgramFiles(fs, historyFilePaths(), own);
   if (web) {
     // Neither the page nor its JSON copy takes the place of a file the
-    // program reads or writes.
+    // program reads or writes, nor of each other.
     refuseProgramFile(webFs, web->page, "page", own);
-    if (!web->json.empty()) refuseProgramFile(webFs, web->json, "json", own);
+    if (!web->json.empty()) {
+      refuseProgramFile(webFs, web->json, "json", own);
+      refuseSameFile(webFs, web->page, web->json);
+    }
     // A page that could not be written is found out now, not after the scan.
     checkPageDirectory(*web, webFs);
   }
@@ -192,8 +198,10 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   // A history that cannot be used is told before any file is written.
   std::optional<HistoryRun> history;
   if (historySettings) {
-    history.emplace(fs, *historySettings, HistoryClock{*clock.calendar, clock.now, clock.databaseDirectory},
-                    pendingSignal);
+    history.emplace(
+        fs, *historySettings,
+        HistoryClock{*clock.calendar, clock.now, clock.databaseDirectory, clock.lockWait, clock.waitBegins},
+        pendingSignal);
   }
   const ListPass pass = passOverStillUserFile(
       {fs, location, pendingSignal, setup, flushThreshold, history ? &*history : nullptr});

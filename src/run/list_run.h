@@ -3,8 +3,11 @@
 // (another while the BBS changes it under the scan), then the nine list
 // files, the periods' lists and the web page.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +64,12 @@ struct HistoryInputs {
   // SQLite opens its file itself: where the file system's relative names
   // lie on the disk; empty for the current directory.
   std::string databaseDirectory;
+  // How long the history waits in all for another program that holds it
+  // (a sqlite3 shell's transaction), and whom it tells as the wait starts
+  // (the file as spelt on the disk, the longest wait); none waits as long
+  // as it takes.
+  std::optional<std::chrono::milliseconds> lockWait = {};
+  std::function<void(const std::string& path, std::chrono::milliseconds longest)> waitBegins = {};
 };
 
 ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const PendingSignal& pendingSignal,

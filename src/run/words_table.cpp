@@ -8,6 +8,8 @@
 #include "base/ascii.h"
 #include "config/setup_config.h"
 #include "files/file_paths.h"
+#include "history/history_files.h"
+#include "history/history_journal.h"
 
 namespace mervo {
 
@@ -367,6 +369,47 @@ std::string diskFull(const Scene& s) {
          s.unchanged();
 }
 
+// SQLite writes the history and its journal in place: what the full disk
+// left is the thrower's to say (before the lists changed, or after).
+std::string historyDiskFull(const Scene& s) {
+  std::string what;
+  switch (s.facts.systemError) {
+    case EDQUOT:
+      what = "the disk quota of " + s.who() + " on " + s.fileSystem() + " is used up";
+      break;
+    case EFBIG:
+      what =
+          s.file + " grew past the largest file mervo may write (ulimit -f, or LimitFSIZE= of its service)";
+      break;
+    default:
+      what = s.fileSystem() + " is full";
+  }
+  return what + s.reason() + " while writing " + s.file + " and its journal: free some space there (df -h " +
+         s.mountOrDirectory() + ") and run mervo again. " + s.detailOr("");
+}
+
+// A hot journal that is not the history's own: SQLite would copy its pages
+// into the history on the next open. Its owner may be the board's user
+// after all (a run as root that died): a run as that user rolls it back
+// as it should; any other journal is moved aside, the history used as is.
+std::string foreignJournal(const Scene& s) {
+  const PathAccess access = s.accessOf(s.file);
+  const std::string database = s.file.substr(0, s.file.size() - std::strlen(kJournalSuffix));
+  const std::string aside = "mv " + s.file + " " + s.file + ".old";
+  const std::string said = s.file + " is a journal that SQLite left from a write that did not finish" +
+                           Scene::ownerAndMode(access) + "; it " + s.detailOr(kJournalOfAnotherDatabase) +
+                           ". SQLite would copy it into " + database +
+                           " as soon as it opened that file, so mervo opened nothing and changed nothing: ";
+  const std::string otherwise =
+      "move it aside (" + aside + ") and run mervo again, which goes on with the history as it is";
+  if (s.facts.detail == kJournalOfAnotherUser && !access.owner.empty()) {
+    return said + "if user " + access.owner +
+           " ran mervo on this board, run it once more as that user (sudo -u " + access.owner + " " +
+           s.command() + "), which rolls the write back as it should; if not, " + otherwise;
+  }
+  return said + otherwise;
+}
+
 // EMFILE is mervo's own limit, ENFILE the whole system's.
 std::string tooManyOpen(const Scene& s) {
   if (s.facts.systemError == ENFILE) {
@@ -451,7 +494,7 @@ std::string nameTooLong(const Scene& s) {
   const PathRole role = s.facts.role;
   const bool inTornado = role == PathRole::UserFile || role == PathRole::TornadoDirectory ||
                          role == PathRole::ListDirectory || role == PathRole::List ||
-                         role == PathRole::History;
+                         role == PathRole::History || role == PathRole::HistoryJournal;
   return s.file + ": the name is too long" + s.reason() +
          (inTornado ? "; use a shorter path for the Tornado directory (line 1 of " + s.setupFile() + ")"
                     : "; start mervo in a directory with a shorter path");
@@ -573,6 +616,7 @@ const WordsRow kWords[] = {
     {JsonCopy, kAny, kAny, jsonNotWritten},
     {PageDirectory, kAny, kAny, pageDirectoryMissing},
     {JsonDirectory, kAny, kAny, jsonDirectoryMissing},
+    {HistoryJournal, kAny, kAny, foreignJournal},
 
     {{}, kAny, EMFILE, tooManyOpen},
     {{}, kAny, ENFILE, tooManyOpen},
@@ -607,6 +651,7 @@ const WordsRow kWords[] = {
     {History, kPermissionDenied, kAny, historyRefused},
     {{}, kPermissionDenied, kAny, heldByAnother},
 
+    {History, kDiskFull, kAny, historyDiskFull},
     {{}, kDiskFull, EDQUOT, quotaUsedUp},
     {{}, kDiskFull, EFBIG, fileTooLarge},
     {{}, kDiskFull, kAny, diskFull},
