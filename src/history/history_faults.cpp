@@ -67,9 +67,9 @@ std::string whatWentWrong(const SqliteError& error) {
 std::string heldWords(const SqliteError& error) {
   const double seconds =
       std::chrono::duration<double>(error.said().waited.value_or(std::chrono::milliseconds::zero())).count();
-  return "another program had it open with a transaction (for example a sqlite3 shell) for the whole wait "
+  return "another program (for example a sqlite3 shell) kept it open with a transaction for the whole wait "
          "of " +
-         waitWords(seconds) + " (" + kLockWaitVariable + " sets how long)" + sqliteSays(error) +
+         waitWords(seconds) + ", which " + kLockWaitVariable + " sets" + sqliteSays(error) +
          ": end that transaction or quit that program";
 }
 

@@ -122,22 +122,21 @@ void refuseForeignJournal(FileSystem& fs, const std::string& path, bool (*isHot)
   const std::optional<FileIdentity> databaseFile = disk.fileIdentity(path);
   // An empty file's journal SQLite removes rather than copies back.
   if (!journalFile || journalFile->size == 0 || !databaseFile || databaseFile->size == 0) return;
+  const auto refuse = [&](const char* why) {
+    throw RunError(kPathFileAccessError, journal + ": not this history's journal",
+                   FailureFacts{.path = journal, .role = PathRole::HistoryJournal, .detail = why});
+  };
+  // Before SQLite so much as looks: run as root, it gives any journal it
+  // opens to the history's owner, and the journal's own owner is lost.
+  if (journalFile->owner != databaseFile->owner) refuse(kJournalOfAnotherUser);
   if (!isHot(sqlitePath)) return;
-  const char* refused = nullptr;
-  if (journalFile->owner != databaseFile->owner) {
-    refused = kJournalOfAnotherUser;
-  } else {
-    try {
-      const std::string header = readBytes(*disk.openRead(path), kDatabaseHeaderBytes);
-      if (!journalFitsDatabase(readJournal(*disk.openRead(journal)), header))
-        refused = kJournalOfAnotherDatabase;
-    } catch (const RunError&) {
-      return;  // what cannot be read here, SQLite cannot read either, and says so
-    }
+  try {
+    const std::string header = readBytes(*disk.openRead(path), kDatabaseHeaderBytes);
+    if (!journalFitsDatabase(readJournal(*disk.openRead(journal)), header)) refuse(kJournalOfAnotherDatabase);
+  } catch (const RunError& error) {
+    if (error.facts().role == PathRole::HistoryJournal) throw;
+    // What cannot be read here, SQLite cannot read either, and says so.
   }
-  if (!refused) return;
-  throw RunError(kPathFileAccessError, journal + ": not this history's journal",
-                 FailureFacts{.path = journal, .role = PathRole::HistoryJournal, .detail = refused});
 }
 
 }  // namespace mervo

@@ -43,17 +43,18 @@ JournalFacts readJournal(InputFile& journal);
 bool journalFitsDatabase(const JournalFacts& facts, std::string_view databaseHeader);
 
 // The reasons a journal is refused, as the words' detail.
-inline constexpr const char* kJournalOfAnotherUser = "was left by another user than the history's owner";
+inline constexpr const char* kJournalOfAnotherUser = "belongs to another user than the history's owner";
 inline constexpr const char* kJournalOfAnotherDatabase =
     "was left by a write to another database: the first page it saved is not this history's";
 
 // Before SQLite opens the history at `path` (the name as it is spelt on the
-// disk, through `fs`), refuses a hot journal beside it that another user
-// owns or that was written for another file: RunError 75 naming the journal
+// disk, through `fs`), refuses a journal beside it that another user owns
+// (hot or still being written: it is not the history's owner's either way)
+// or a hot one written for another file: RunError 75 naming the journal
 // (PathRole::HistoryJournal), with the file and journal as they were.
 // `isHot` says whether SQLite would copy the journal back, which only it
 // can tell (another program's write in progress leaves a journal that is
-// not hot).
+// not hot); it is asked at `sqlitePath`, the name where SQLite finds it.
 void refuseForeignJournal(FileSystem& fs, const std::string& path, bool (*isHot)(const std::string&),
                           const std::string& sqlitePath);
 

@@ -388,26 +388,28 @@ std::string historyDiskFull(const Scene& s) {
          s.mountOrDirectory() + ") and run mervo again. " + s.detailOr("");
 }
 
-// A hot journal that is not the history's own: SQLite would copy its pages
-// into the history on the next open. Its owner may be the board's user
-// after all (a run as root that died): a run as that user rolls it back
-// as it should; any other journal is moved aside, the history used as is.
+// A journal that is not the history's own: SQLite would copy its pages
+// into the history on the next open. Another user's may be the board's
+// after all (a run as root that died): a run as that user rolls it back as
+// it should; any other journal is moved aside, the history used as is.
 std::string foreignJournal(const Scene& s) {
   const PathAccess access = s.accessOf(s.file);
   const std::string database = s.file.substr(0, s.file.size() - std::strlen(kJournalSuffix));
   const std::string aside = "mv " + s.file + " " + s.file + ".old";
-  const std::string said = s.file + " is a journal that SQLite left from a write that did not finish" +
-                           Scene::ownerAndMode(access) + "; it " + s.detailOr(kJournalOfAnotherDatabase) +
-                           ". SQLite would copy it into " + database +
-                           " as soon as it opened that file, so mervo opened nothing and changed nothing: ";
   const std::string otherwise =
       "move it aside (" + aside + ") and run mervo again, which goes on with the history as it is";
+  const std::string copied = "SQLite would copy it into " + database +
+                             " as soon as it opened that file, so mervo opened nothing and changed nothing: ";
   if (s.facts.detail == kJournalOfAnotherUser && !access.owner.empty()) {
-    return said + "if user " + access.owner +
+    return s.file + " is a journal of a write to the history by user " + access.owner +
+           ", who does not own the history. " + copied +
+           "if that user is writing to it now (a sqlite3 shell), let it finish; if user " + access.owner +
            " ran mervo on this board, run it once more as that user (sudo -u " + access.owner + " " +
-           s.command() + "), which rolls the write back as it should; if not, " + otherwise;
+           s.command() + "), which rolls the write back as it should; if neither, " + otherwise;
   }
-  return said + otherwise;
+  return s.file + " is a journal that SQLite left from a write that did not finish" +
+         Scene::ownerAndMode(access) + "; it " + s.detailOr(kJournalOfAnotherDatabase) + ". " + copied +
+         otherwise;
 }
 
 // EMFILE is mervo's own limit, ENFILE the whole system's.
