@@ -125,6 +125,9 @@ class HistoryStore {
       : HistoryStore(path, SqliteWaiting{.interrupted = std::move(interrupted)}) {}
   ~HistoryStore();
 
+  // The connection, for tests that ask SQLite how it is set.
+  SqliteDatabase& connection() { return *db_; }
+
   // Every recorded run, oldest first.
   std::vector<RecordedRun> runs();
   // The ranks the last recorded run wrote.
