@@ -15,6 +15,14 @@ struct LocalDate {
   friend bool operator==(const LocalDate&, const LocalDate&) = default;
 };
 
+// A moment and the board's offset from UTC at it: enough to show it as
+// local time ("2027-03-08T23:55:00+01:00") without asking the OS again.
+struct BoardMoment {
+  std::int64_t epoch = 0;      // seconds since 1970-01-01 00:00 UTC
+  std::int32_t utcOffset = 0;  // seconds east of UTC then
+  friend bool operator==(const BoardMoment&, const BoardMoment&) = default;
+};
+
 class LocalCalendar {
  public:
   virtual ~LocalCalendar() = default;
@@ -23,6 +31,10 @@ class LocalCalendar {
   // The first second of local date `date`: its midnight, or the first
   // moment after it where a clock change skips midnight.
   virtual std::int64_t startOf(const LocalDate& date) const = 0;
+  // Seconds east of UTC that local time is at `time`.
+  virtual std::int32_t utcOffsetOf(std::int64_t time) const = 0;
+
+  BoardMoment momentOf(std::int64_t time) const { return {time, utcOffsetOf(time)}; }
 };
 
 }  // namespace mervo

@@ -11,10 +11,6 @@ namespace mervo {
 
 namespace {
 
-void addPeriodLists(Period period, std::vector<std::string>& paths) {
-  for (TopListKey key : kWriteOrder) paths.push_back(periodListPath(periodKey(period), key));
-}
-
 // The history's spellings in its directory as the disk has them, whole, and
 // whether each is empty; nothing when the directory cannot be looked at.
 struct Spelling {
@@ -63,21 +59,27 @@ std::vector<Spelling> spellingsOfHistory(FileSystem& fs) {
 
 }  // namespace
 
-std::vector<std::string> periodListFolders(const HistorySettings& settings) {
-  std::vector<std::string> folders;
-  for (Period period : settings.periods) folders.push_back(periodListFolder(periodKey(period)));
-  return folders;
+std::vector<std::string> periodListPaths(Period period) {
+  std::vector<std::string> paths;
+  for (TopListKey key : kWriteOrder) paths.push_back(periodListPath(key, periodLetter(period)));
+  return paths;
 }
 
 std::vector<std::string> periodListPaths(const HistorySettings& settings) {
   std::vector<std::string> paths;
-  for (Period period : settings.periods) addPeriodLists(period, paths);
+  for (Period period : settings.periods) {
+    const std::vector<std::string> lists = periodListPaths(period);
+    paths.insert(paths.end(), lists.begin(), lists.end());
+  }
   return paths;
 }
 
 std::vector<std::string> historyFilePaths() {
   std::vector<std::string> paths;
-  for (Period period : kEveryPeriod) addPeriodLists(period, paths);
+  for (Period period : kEveryPeriod) {
+    const std::vector<std::string> lists = periodListPaths(period);
+    paths.insert(paths.end(), lists.begin(), lists.end());
+  }
   paths.push_back(kHistoryPath);
   paths.push_back(std::string(kHistoryPath) + kJournalSuffix);
   return paths;

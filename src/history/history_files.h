@@ -1,7 +1,7 @@
 #pragma once
 // The files the history adds to a list run, in the mervo directory: the
-// history itself, its journal and, for each period asked for, the seven
-// lists in the period's own folder.
+// history itself, its journal and, for each period asked for, seven lists
+// beside the all-time ones (topcallw.lst for the week's callers).
 
 #include <string>
 #include <vector>
@@ -20,8 +20,9 @@ inline constexpr const char* kJournalSuffix = "-journal";
 inline constexpr Period kEveryPeriod[] = {Period::Day, Period::Week, Period::Month, Period::Year};
 static_assert(std::size(kEveryPeriod) == static_cast<std::size_t>(Period::Year) + 1);
 
-// The folders of the periods asked for, "mervo/week" and so on.
-std::vector<std::string> periodListFolders(const HistorySettings& settings);
+// The seven lists of `period`, "mervo/topcallw.lst" and so on, in the order
+// they are written.
+std::vector<std::string> periodListPaths(Period period);
 // Each period's seven lists, period by period, in the order they are written.
 std::vector<std::string> periodListPaths(const HistorySettings& settings);
 // Every file the history may add to the Tornado tree, whatever the

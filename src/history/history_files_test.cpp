@@ -12,14 +12,19 @@
 namespace mervo {
 namespace {
 
-TEST(HistoryFiles, EachPeriodAskedForHasItsSevenLists) {
+TEST(HistoryFiles, EachPeriodHasSevenListsBesideTheAllTimeOnes) {
+  EXPECT_EQ(periodListPaths(Period::Day),
+            (std::vector<std::string>{"mervo/topcalld.lst", "mervo/topcpsd.lst", "mervo/topdlfd.lst",
+                                      "mervo/topdlkbd.lst", "mervo/toppostd.lst", "mervo/topulfd.lst",
+                                      "mervo/topulkbd.lst"}));
   HistorySettings settings;
   settings.periods = {Period::Week, Period::Year};
-  EXPECT_EQ(periodListFolders(settings), (std::vector<std::string>{"mervo/week", "mervo/year"}));
   const std::vector<std::string> paths = periodListPaths(settings);
   ASSERT_EQ(paths.size(), 14u);
-  EXPECT_EQ(paths.front(), periodListPath("week", TopListKey::topcall));
-  EXPECT_EQ(paths[7], periodListPath("year", TopListKey::topcall));
+  EXPECT_EQ(paths.front(), "mervo/topcallw.lst");
+  EXPECT_EQ(paths[6], "mervo/topulkbw.lst");
+  EXPECT_EQ(paths[7], "mervo/topcally.lst");
+  EXPECT_EQ(paths[13], "mervo/topulkby.lst");
   EXPECT_TRUE(periodListPaths(HistorySettings{}).empty());
 }
 
@@ -30,8 +35,8 @@ TEST(HistoryFiles, TheHistorysOwnFilesAreEveryPeriodsListsTheHistoryAndItsJourna
   ASSERT_EQ(paths.size(), 4u * 7u + 2u);
   for (Period period : kEveryPeriod) {
     for (TopListKey key : kWriteOrder) {
-      SCOPED_TRACE(periodListPath(periodKey(period), key));
-      EXPECT_EQ(std::count(paths.begin(), paths.end(), periodListPath(periodKey(period), key)), 1);
+      SCOPED_TRACE(periodListPath(key, periodLetter(period)));
+      EXPECT_EQ(std::count(paths.begin(), paths.end(), periodListPath(key, periodLetter(period))), 1);
     }
   }
   EXPECT_EQ(paths[paths.size() - 2], "mervo/history.db");

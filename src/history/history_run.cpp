@@ -91,7 +91,7 @@ void HistoryRun::open(const HistoryClock& clock, const HistorySettings& settings
     notes_.push_back(
         "mervo: the clock is behind the last recorded run; this run is recorded at that run's time.");
   }
-  for (Period period : settings.periods) periods_.push_back({period, {}, false, {}, PeriodTables(0), {}});
+  for (Period period : settings.periods) periods_.push_back({period, 0, false, {}, PeriodTables(0), {}});
   readBaselines(runs, settings);
   previousRanks_ = store_->lastRanks();
 }
@@ -123,8 +123,8 @@ void HistoryRun::readBaselines(const std::vector<RecordedRun>& recorded, const H
   for (PeriodState& state : periods_) {
     const std::int64_t start = periodStart(state.period, time_, settings.weekStartsOnSunday, calendar_);
     state.baseline = baselineRun(runs, start);
+    state.start = start;
     state.countsFromNow = state.baseline.id == thisRun;
-    if (state.baseline.time > start) state.since = isoDate(calendar_.dateOf(state.baseline.time));
   }
 }
 
@@ -170,10 +170,9 @@ void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const Inclus
 std::vector<std::unique_ptr<OutputFile>> HistoryRun::writePeriodLists(FileSystem& fs) const {
   std::vector<std::unique_ptr<OutputFile>> files;
   for (const PeriodState& state : periods_) {
-    const std::string_view key = periodKey(state.period);
-    fs.makeDirectory(periodListFolder(key));
     for (TopListKey list : kWriteOrder) {
-      files.push_back(writeTopList(state.tables.list(list), periodListPath(key, list), fs));
+      files.push_back(
+          writeTopList(state.tables.list(list), periodListPath(list, periodLetter(state.period)), fs));
     }
   }
   return files;
@@ -223,8 +222,8 @@ void HistoryRun::fillView(const TopTables& allTime, const std::vector<StoredRank
       const TopList& table = tableOf(list);
       std::vector<RankedEntry> entries;
       forEachEntry(table, [&](std::int64_t rank, const TopRow& row) {
-        RankedEntry entry{row.name, {row.primary}, Movement::New, 0};
-        if (table.threeColumns()) entry.figures.push_back(row.secondary);
+        RankedEntry entry{row.name, {row.primaryValue}, Movement::New, 0, std::nullopt};
+        if (table.threeColumns()) entry.figures.push_back(row.secondaryValue);
         auto at = before.find({shown.key, std::string(topListFacts(list).stem), row.slot});
         if (at != before.end() && at->second->name == row.name) {
           const std::int64_t was = at->second->rank;
@@ -242,7 +241,8 @@ void HistoryRun::fillView(const TopTables& allTime, const std::vector<StoredRank
   for (const PeriodState& state : periods_) {
     PeriodLists shown = lists(periodKey(state.period),
                               [&](TopListKey list) -> const TopList& { return state.tables.list(list); });
-    shown.since = state.since;
+    shown.start = calendar_.momentOf(state.start);
+    shown.since = calendar_.momentOf(state.baseline.time);
     view_.periods.push_back(std::move(shown));
   }
 
@@ -257,7 +257,7 @@ void HistoryRun::fillView(const TopTables& allTime, const std::vector<StoredRank
     // The run is recorded; a chart that cannot be read shows no calls.
   }
   for (std::int64_t day = firstDay; day <= today; ++day) {
-    view_.callsPerDay.push_back({isoDate(dateOfDayNumber(day)), calls.count(day) ? calls[day] : 0});
+    view_.callsPerDay.push_back({dateOfDayNumber(day), calls.count(day) ? calls[day] : 0, false});
   }
 }
 

@@ -56,7 +56,7 @@ class HistoryRun {
   // Takes record `slot` of the scan; slots come in increasing order.
   void offer(std::int64_t slot, const UserRecord& record, const InclusionRule& rule);
 
-  // Makes the periods' folders and writes and prepares their lists, to be
+  // Writes and prepares the periods' lists beside the all-time ones, to be
   // committed together with the nine.
   std::vector<std::unique_ptr<OutputFile>> writePeriodLists(FileSystem& fs) const;
 
@@ -72,7 +72,7 @@ class HistoryRun {
  private:
   struct PeriodState {
     Period period;
-    std::string since;
+    std::int64_t start = 0;      // the period's first second
     bool countsFromNow = false;  // the baseline is the run being made: nothing gained
     RecordedRun baseline;
     PeriodTables tables;

@@ -58,7 +58,8 @@ TEST_F(HistoryRunTest, TheViewGivesEachEntrysMovementTheFirstDayAndTheCallsPerDa
   ASSERT_EQ(view.periods.size(), 2u);
   EXPECT_EQ(view.periods[0].key, "all");
   EXPECT_EQ(view.periods[1].key, "week");
-  EXPECT_EQ(view.periods[1].since, "2026-12-23");
+  ASSERT_TRUE(view.periods[1].since.has_value());
+  EXPECT_EQ(view.periods[1].since->epoch, calendar.at(2026, 12, 23, 4));
   const std::vector<RankedEntry>& allCalls = view.periods[0].lists[0];  // the callers list
   ASSERT_EQ(allCalls.size(), 3u);
   struct Expected {
@@ -77,17 +78,17 @@ TEST_F(HistoryRunTest, TheViewGivesEachEntrysMovementTheFirstDayAndTheCallsPerDa
   // The week's callers: Bo gained 7, Dee took Cy's slot with 2.
   const std::vector<RankedEntry>& weekCalls = view.periods[1].lists[0];
   ASSERT_EQ(weekCalls.size(), 2u);
-  EXPECT_EQ(weekCalls[0].figures, std::vector<std::string>{"7"});
+  EXPECT_EQ(weekCalls[0].figures, std::vector<std::int64_t>{7});
   EXPECT_EQ(weekCalls[0].movement, Movement::Same);
   EXPECT_EQ(weekCalls[1].name, "Dee");
-  EXPECT_EQ(fs.contents("/bbs/mervo/week/topcall.lst"), "Bo\r\n7\r\nDee\r\n2\r\n");
+  EXPECT_EQ(fs.contents("/bbs/mervo/topcallw.lst"), "Bo\r\n7\r\nDee\r\n2\r\n");
 
   ASSERT_EQ(view.callsPerDay.size(), 30u);
-  EXPECT_EQ(view.callsPerDay.back().date, "2026-12-25");
+  EXPECT_EQ(view.callsPerDay.back().date, (LocalDate{2026, 12, 25}));
   EXPECT_EQ(view.callsPerDay.back().calls, 4 + 2);  // Bo's 4 and the new Dee's 2
   EXPECT_EQ(view.callsPerDay[28].calls, 3);         // Thursday: Bo's 3
   EXPECT_EQ(view.callsPerDay[27].calls, 0);         // the first run saw no calls between runs
-  EXPECT_EQ(view.callsPerDay.front().date, "2026-11-26");
+  EXPECT_EQ(view.callsPerDay.front().date, (LocalDate{2026, 11, 26}));
 }
 
 TEST_F(HistoryRunTest, ANewcomersCallsCountOnTheDayOfTheRunThatSawThem) {

@@ -11,6 +11,13 @@ LocalDate PosixLocalCalendar::dateOf(std::int64_t time) const {
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+std::int32_t PosixLocalCalendar::utcOffsetOf(std::int64_t time) const {
+  const time_t moment = static_cast<time_t>(time);
+  tm local{};
+  if (localtime_r(&moment, &local) == nullptr) return 0;
+  return static_cast<std::int32_t>(local.tm_gmtoff);
+}
+
 std::int64_t PosixLocalCalendar::startOf(const LocalDate& date) const {
   // Midnight, with the zone's own daylight-saving rule deciding the offset.
   tm local{};

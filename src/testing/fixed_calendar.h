@@ -29,6 +29,10 @@ class FixedCalendar : public LocalCalendar {
     return midnight;
   }
 
+  std::int32_t utcOffsetOf(std::int64_t time) const override {
+    return static_cast<std::int32_t>(offsetAt(time));
+  }
+
   // The UTC moment of a local wall time under this calendar's offset then.
   std::int64_t at(int year, int month, int day, int hour = 0, int minute = 0) const {
     const std::int64_t wall = dayNumber({year, month, day}) * kDay + hour * 3600 + minute * 60;

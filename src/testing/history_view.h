@@ -19,9 +19,9 @@
 
 namespace mervo::history_test {
 
-inline RankedEntry ranked(std::string name, std::vector<std::string> figures, Movement movement,
+inline RankedEntry ranked(std::string name, std::vector<std::int64_t> figures, Movement movement,
                           int places = 0) {
-  return RankedEntry{std::move(name), std::move(figures), movement, places};
+  return RankedEntry{std::move(name), std::move(figures), movement, places, std::nullopt};
 }
 
 // The sample board's tables: a hostile name on top of the callers, a
@@ -59,7 +59,7 @@ inline constexpr std::array<std::pair<Movement, int>, 4> kSampleMovements = {
 // (the history leaves the empty rows out), each with the next of the
 // sample's movements.
 inline PeriodLists allTimeAsGiven(const TopTables& tables) {
-  PeriodLists period{"all", "", {}};
+  PeriodLists period{"all", std::nullopt, std::nullopt, {}, {}};
   for (TopListKey key : kWriteOrder) {
     const TopList& list = tables.list(key);
     std::vector<RankedEntry>& entries = period.lists.emplace_back();
@@ -67,8 +67,8 @@ inline PeriodLists allTimeAsGiven(const TopTables& tables) {
     for (const TopRow& row : list.topRows()) {
       if (row.primary.empty()) continue;
       const auto& [movement, places] = kSampleMovements[turn++ % kSampleMovements.size()];
-      std::vector<std::string> figures = {row.primary};
-      if (list.threeColumns()) figures.push_back(row.secondary);
+      std::vector<std::int64_t> figures = {row.primaryValue};
+      if (list.threeColumns()) figures.push_back(row.secondaryValue);
       entries.push_back(ranked(row.name, figures, movement, places));
     }
   }
@@ -79,35 +79,45 @@ inline PeriodLists allTimeAsGiven(const TopTables& tables) {
 // at the top of the callers list.
 inline std::vector<std::vector<RankedEntry>> periodSample(const std::string& hostile) {
   std::vector<std::vector<RankedEntry>> lists(7);
-  lists[0] = {ranked(hostile, {"50"}, Movement::Up, 2), ranked("Jonas Petraitis", {"15"}, Movement::Down, 1),
-              ranked("Ruta \x8E\x94\x81", {"8"}, Movement::Same), ranked("User 3", {"1"}, Movement::New),
-              ranked("", {""}, Movement::New)};
-  lists[1] = {ranked("Jonas Petraitis", {"3400"}, Movement::Same),
-              ranked("Ruta \x8E\x94\x81", {"2900"}, Movement::Up, 1)};
-  lists[2] = {ranked("Ruta \x8E\x94\x81", {"26", "13312"}, Movement::New),
-              ranked("Jonas Petraitis", {"9", "0"}, Movement::Down, 12)};
-  lists[3] = {ranked("Ruta \x8E\x94\x81", {"13312", "26"}, Movement::Same)};
-  lists[4] = {ranked("Jonas Petraitis", {"221"}, Movement::Up, 9),
-              ranked(std::string(35, 'W'), {"1999999999"}, Movement::Down, 3)};
+  lists[0] = {ranked(hostile, {50}, Movement::Up, 2), ranked("Jonas Petraitis", {15}, Movement::Down, 1),
+              ranked("Ruta \x8E\x94\x81", {8}, Movement::Same), ranked("User 3", {1}, Movement::New),
+              ranked("", {}, Movement::New)};
+  lists[1] = {ranked("Jonas Petraitis", {3400}, Movement::Same),
+              ranked("Ruta \x8E\x94\x81", {2900}, Movement::Up, 1)};
+  lists[2] = {ranked("Ruta \x8E\x94\x81", {26, 13312}, Movement::New),
+              ranked("Jonas Petraitis", {9, 0}, Movement::Down, 12)};
+  lists[3] = {ranked("Ruta \x8E\x94\x81", {13312, 26}, Movement::Same)};
+  lists[4] = {ranked("Jonas Petraitis", {221}, Movement::Up, 9),
+              ranked(std::string(35, 'W'), {1999999999}, Movement::Down, 3)};
   lists[5] = {};
-  lists[6] = {ranked("User 7", {"1041", "2"}, Movement::New)};
+  lists[6] = {ranked("User 7", {1041, 2}, Movement::New)};
   return lists;
 }
+
+// The sample's periods, in UTC: the week from Monday 21 December 2026,
+// the month from 1 December, the history from the 3rd at 04:00.
+inline constexpr std::int64_t kWeekStart = 1797811200;
+inline constexpr std::int64_t kMonthStart = 1796083200;
+inline constexpr std::int64_t kHistoryBegan = 1796270400;
 
 // The whole history for the sample's `tables`.
 inline BoardHistoryView sampleHistoryView(const TopTables& tables) {
   BoardHistoryView view;
   view.periods = {
       allTimeAsGiven(tables),
-      {"week", "", periodSample("Week \\ \"top\"")},
-      {"month", "2026-12-03", periodSample("Month\x7F\xFF")},
+      {"week", BoardMoment{kWeekStart, 0}, BoardMoment{kWeekStart, 0}, {}, periodSample("Week \\ \"top\"")},
+      // The history began on 3 December, inside the month.
+      {"month",
+       BoardMoment{kMonthStart, 0},
+       BoardMoment{kHistoryBegan, 0},
+       {},
+       periodSample("Month\x7F\xFF")},
   };
   // 2026-11-26 to 2026-12-25, a day without calls now and then.
   for (int day = 0; day < 30; ++day) {
     const int inMonth = day < 5 ? 26 + day : day - 4;
-    const std::string dd = (inMonth < 10 ? "0" : "") + std::to_string(inMonth);
     const std::int64_t calls = day % 6 == 5 ? 0 : (day * 37) % 90 + day;
-    view.callsPerDay.push_back({(day < 5 ? "2026-11-" : "2026-12-") + dd, calls});
+    view.callsPerDay.push_back({LocalDate{2026, day < 5 ? 11 : 12, inMonth}, calls, false});
   }
   return view;
 }

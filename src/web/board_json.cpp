@@ -1,5 +1,6 @@
 #include "web/board_json.h"
 
+#include "history/calendar_days.h"
 #include "web/json_text.h"
 #include "web/movement_mark.h"
 #include "web/page_faces.h"
@@ -10,7 +11,7 @@ namespace mervo {
 namespace {
 
 template <std::size_t N>
-void figureObject(std::string& out, const char* name, const Figure (&figures)[N],
+void figureObject(std::string& out, const char* name, const StatFace (&figures)[N],
                   const StatFigures& numbers) {
   out += "    \"";
   out += name;
@@ -62,8 +63,8 @@ void callsPerDay(std::string& out, const BoardHistoryView* history) {
   if (history) {
     for (std::size_t i = 0; i < history->callsPerDay.size(); ++i) {
       const DailyCalls& day = history->callsPerDay[i];
-      out += (i ? ",\n    " : "\n    ") + std::string("{\"date\": ") + jsonString(day.date) +
-             ", \"calls\": " + std::to_string(day.calls) + "}";
+      out += (i ? ",\n    " : "\n    ") + std::string("{\"date\": ") + jsonString(isoDate(day.date)) +
+             ", \"calls\": " + std::to_string(day.calls.value_or(0)) + "}";
     }
     if (!history->callsPerDay.empty()) out += "\n  ";
   }

@@ -111,10 +111,10 @@ TEST_F(BoardJsonTest, CarriesTheVersionAndTheFiguresOfTheStatisticsButThePasswor
   EXPECT_EQ(root["madeAt"].text(), "2026-12-24T00:10:05+0100");
   const Value& figuresOf = root["statistics"];
   for (const auto& [group, figures] :
-       {std::pair{"totals", std::vector<Figure>(std::begin(kTotals), std::end(kTotals))},
-        std::pair{"averages", std::vector<Figure>(std::begin(kAverages), std::end(kAverages))}}) {
+       {std::pair{"totals", std::vector<StatFace>(std::begin(kTotals), std::end(kTotals))},
+        std::pair{"averages", std::vector<StatFace>(std::begin(kAverages), std::end(kAverages))}}) {
     EXPECT_EQ(figuresOf[group].object().size(), figures.size());
-    for (const Figure& figure : figures) {
+    for (const StatFace& figure : figures) {
       SCOPED_TRACE(std::string(group) + " " + figure.key);
       EXPECT_EQ(figuresOf[group][figure.key].number(), facts.figures[indexOf(figure.figure)]);
     }
@@ -137,10 +137,10 @@ TEST_F(BoardJsonTest, EveryPeriodOfTheHistoryWithItsMovementsAndTheCallsPerDay) 
     SCOPED_TRACE(expected.key);
     EXPECT_EQ(periods[p]["key"].text(), expected.key);
     EXPECT_EQ(periods[p]["label"].text(), periodLabel(expected.key));
-    if (expected.since.empty()) {
+    if (expected.key != "month") {
       EXPECT_TRUE(periods[p]["since"].isNull());
     } else {
-      EXPECT_EQ(periods[p]["since"].text(), expected.since);
+      EXPECT_EQ(periods[p]["since"].text(), "2026-12-03");
     }
     const auto& lists = periods[p]["lists"].array();
     ASSERT_EQ(lists.size(), expected.lists.size());
@@ -169,9 +169,7 @@ TEST_F(BoardJsonTest, EveryPeriodOfTheHistoryWithItsMovementsAndTheCallsPerDay) 
       for (std::size_t k = 0; k < entries.size(); ++k) {
         const RankedEntry& ranked = expected.lists[i][k];
         Entry want{settings.codePage.toUtf8(ranked.name)};
-        for (const std::string& figure : ranked.figures) {
-          if (!figure.empty()) want.push_back(figure);
-        }
+        for (std::int64_t figure : ranked.figures) want.push_back(std::to_string(figure));
         EXPECT_EQ(jsonEntries(lists[i])[k], want);
         EXPECT_EQ(entries[k]["movement"].text(), movementKey(ranked.movement));
         EXPECT_EQ(entries[k]["places"].number(), ranked.places);
@@ -181,8 +179,8 @@ TEST_F(BoardJsonTest, EveryPeriodOfTheHistoryWithItsMovementsAndTheCallsPerDay) 
   const auto& days = root["callsPerDay"].array();
   ASSERT_EQ(days.size(), view.callsPerDay.size());
   for (std::size_t i = 0; i < days.size(); ++i) {
-    EXPECT_EQ(days[i]["date"].text(), view.callsPerDay[i].date);
-    EXPECT_EQ(days[i]["calls"].number(), view.callsPerDay[i].calls);
+    EXPECT_EQ(days[i]["date"].text(), isoDate(view.callsPerDay[i].date));
+    EXPECT_EQ(days[i]["calls"].number(), view.callsPerDay[i].calls.value_or(0));
   }
 }
 
@@ -222,7 +220,7 @@ TEST_F(BoardJsonTest, SameFactsGiveTheSameBytes) {
   BoardHistoryView again = history_test::sampleHistoryView(*tables);
   facts.history = &again;
   EXPECT_EQ(json(), first);
-  again.callsPerDay.back().calls += 1;
+  again.callsPerDay.back().calls = *again.callsPerDay.back().calls + 1;
   EXPECT_NE(json(), first);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "history/calendar_days.h"
 #include "web/html_text.h"
 
 namespace mervo {
@@ -69,6 +70,11 @@ void valueAxis(std::string& out, const ChartScale& scale, const Frame& frame) {
          "\" text-anchor=\"middle\" transform=\"rotate(-90 12 " + unit(middle) + ")\">Calls</text>\n";
 }
 
+// The count drawn for a day; a day before the history began draws none.
+std::int64_t drawnCalls(const DailyCalls& day) {
+  return day.calls.value_or(0);
+}
+
 void bars(std::string& out, const std::vector<DailyCalls>& days, const ChartScale& scale,
           const Frame& frame) {
   const double slot = frame.plotWidth / static_cast<double>(days.size());
@@ -77,19 +83,20 @@ void bars(std::string& out, const std::vector<DailyCalls>& days, const ChartScal
     const DailyCalls& day = days[i];
     // A day with calls keeps a sliver beside a far busier one: it is not a
     // day without calls.
-    const double height = day.calls <= 0
+    const double height = drawnCalls(day) <= 0
                               ? 0
-                              : std::max(kSliver, frame.plotHeight * static_cast<double>(day.calls) /
+                              : std::max(kSliver, frame.plotHeight * static_cast<double>(drawnCalls(day)) /
                                                       static_cast<double>(scale.top));
     const double x = frame.left + slot * static_cast<double>(i);
     out += "<rect x=\"" + unit(x + slot * 0.15) + "\" y=\"" + unit(base - height) + "\" width=\"" +
-           unit(slot * 0.7) + "\" height=\"" + unit(height) + "\"><title>" + escapeHtml(day.date) + ": " +
-           groupedNumber(day.calls) + (day.calls == 1 ? " call" : " calls") + "</title></rect>\n";
+           unit(slot * 0.7) + "\" height=\"" + unit(height) + "\"><title>" + escapeHtml(isoDate(day.date)) +
+           ": " + groupedNumber(drawnCalls(day)) + (drawnCalls(day) == 1 ? " call" : " calls") +
+           "</title></rect>\n";
     // The last day and every seventh before it: a week apart, whatever the
     // weekday.
     if ((days.size() - 1 - i) % 7 == 0) {
       out += "<text class=\"tick\" x=\"" + unit(x + slot / 2) + "\" y=\"" + unit(base + 13) +
-             "\" text-anchor=\"middle\">" + escapeHtml(shortDate(day.date)) + "</text>\n";
+             "\" text-anchor=\"middle\">" + escapeHtml(shortDate(isoDate(day.date))) + "</text>\n";
     }
   }
   out += "<line class=\"base\" x1=\"" + unit(frame.left) + "\" x2=\"" + unit(kWidth - kRight) + "\" y1=\"" +
@@ -102,11 +109,12 @@ std::string description(const std::vector<DailyCalls>& days) {
   std::int64_t total = 0;
   const DailyCalls* busiest = &days.front();
   for (const DailyCalls& day : days) {
-    total = day.calls > kMost - total ? kMost : total + std::max<std::int64_t>(day.calls, 0);
-    if (day.calls > busiest->calls) busiest = &day;
+    total = drawnCalls(day) > kMost - total ? kMost : total + std::max<std::int64_t>(drawnCalls(day), 0);
+    if (drawnCalls(day) > drawnCalls(*busiest)) busiest = &day;
   }
-  return groupedNumber(total) + " calls from " + days.front().date + " to " + days.back().date +
-         "; the busiest day " + busiest->date + " with " + groupedNumber(busiest->calls) + ".";
+  return groupedNumber(total) + " calls from " + isoDate(days.front().date) + " to " +
+         isoDate(days.back().date) + "; the busiest day " + isoDate(busiest->date) + " with " +
+         groupedNumber(drawnCalls(*busiest)) + ".";
 }
 
 }  // namespace
@@ -122,7 +130,7 @@ ChartScale chartScale(std::int64_t largest) {
 std::string callsChartHtml(const std::vector<DailyCalls>& days) {
   if (days.empty()) return "<p class=\"none\">No calls counted yet.</p>\n";
   std::int64_t largest = 0;
-  for (const DailyCalls& day : days) largest = std::max(largest, day.calls);
+  for (const DailyCalls& day : days) largest = std::max(largest, drawnCalls(day));
   const ChartScale scale = chartScale(largest);
   const Frame frame = frameFor(scale);
   const std::string name =

@@ -67,13 +67,13 @@ TEST(CallsChartTest, EveryDayIsABarInsideTheFrameWithLabelledAxes) {
     std::vector<DailyCalls> days;
   };
   std::vector<DailyCalls> month;
-  for (int i = 0; i < 30; ++i) month.push_back({"2026-12-" + std::to_string(10 + i % 20), (i * 7) % 40});
+  for (int i = 0; i < 30; ++i) month.push_back({LocalDate{2026, 12, 10 + i % 20}, (i * 7) % 40, false});
   std::vector<DailyCalls> big = month;
   big[3].calls = std::numeric_limits<std::int64_t>::max();
   big[4].calls = 4000000000;
   const Case cases[] = {
-      {"one day", {{"2026-12-24", 3}}},
-      {"one quiet day", {{"2026-12-24", 0}}},
+      {"one day", {{LocalDate{2026, 12, 24}, 3, false}}},
+      {"one quiet day", {{LocalDate{2026, 12, 24}, 0, false}}},
       {"a month", month},
       {"a month with huge days", big},
   };
@@ -91,7 +91,7 @@ TEST(CallsChartTest, EveryDayIsABarInsideTheFrameWithLabelledAxes) {
         std::string::npos);
     EXPECT_EQ(svg.find("<script"), std::string::npos);
     // The last day is always named under its bar.
-    EXPECT_NE(svg.find(">" + c.days.back().date.substr(5) + "</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">" + isoDate(c.days.back().date).substr(5) + "</text>"), std::string::npos);
 
     const auto xs = attributes(svg, "rect", "x"), ys = attributes(svg, "rect", "y");
     const auto widths = attributes(svg, "rect", "width"), heights = attributes(svg, "rect", "height");
@@ -104,7 +104,7 @@ TEST(CallsChartTest, EveryDayIsABarInsideTheFrameWithLabelledAxes) {
       EXPECT_LE(xs[i] + widths[i], 320);
       EXPECT_GE(ys[i], 9.9);
       EXPECT_NEAR(ys[i] + heights[i], base, 0.11);
-      EXPECT_EQ(heights[i] > 0, c.days[i].calls > 0);
+      EXPECT_EQ(heights[i] > 0, c.days[i].calls.value_or(0) > 0);
       if (i > 0) {
         EXPECT_GT(xs[i], xs[i - 1]);
       }
@@ -120,7 +120,9 @@ TEST(CallsChartTest, EveryDayIsABarInsideTheFrameWithLabelledAxes) {
 }
 
 TEST(CallsChartTest, BarsStandInProportionToTheirDays) {
-  const std::string svg = callsChartHtml({{"2026-12-22", 40}, {"2026-12-23", 10}, {"2026-12-24", 20}});
+  const std::string svg = callsChartHtml({{LocalDate{2026, 12, 22}, 40, false},
+                                          {LocalDate{2026, 12, 23}, 10, false},
+                                          {LocalDate{2026, 12, 24}, 20, false}});
   const auto heights = attributes(svg, "rect", "height");
   ASSERT_EQ(heights.size(), 3u);
   EXPECT_NEAR(heights[1] * 4, heights[0], 0.3);

@@ -9,7 +9,7 @@
 
 namespace mervo {
 
-struct Figure {
+struct StatFace {
   const char* label;  // the statistics section's own words
   const char* key;    // the JSON copy's name for it
   StatFigure figure;
@@ -17,20 +17,21 @@ struct Figure {
 
 // The average password length stays off a public page (and its copy): it
 // only helps someone guessing passwords.
-inline constexpr Figure kTotals[] = {{"Users", "users", StatFigure::users},
-                                     {"Calls", "calls", StatFigure::calls},
-                                     {"Files UpLoaded", "filesUploaded", StatFigure::ulFiles},
-                                     {"Files DownLoaded", "filesDownloaded", StatFigure::dlFiles},
-                                     {"KBytes UpLoaded", "kbytesUploaded", StatFigure::ulKBytes},
-                                     {"KBytes DownLoaded", "kbytesDownloaded", StatFigure::dlKBytes}};
-inline constexpr Figure kAverages[] = {{"Calls", "calls", StatFigure::averageCalls},
-                                       {"Files UpLoaded", "filesUploaded", StatFigure::averageUlFiles},
-                                       {"Files DownLoaded", "filesDownloaded", StatFigure::averageDlFiles},
-                                       {"KBytes UpLoaded", "kbytesUploaded", StatFigure::averageUlKBytes},
-                                       {"KBytes DownLoaded", "kbytesDownloaded", StatFigure::averageDlKBytes},
-                                       {"Access Level", "accessLevel", StatFigure::averageAccess},
-                                       {"Messages Posted", "messagesPosted", StatFigure::averageMessages},
-                                       {"Average Cps", "cps", StatFigure::averageCps}};
+inline constexpr StatFace kTotals[] = {{"Users", "users", StatFigure::users},
+                                       {"Calls", "calls", StatFigure::calls},
+                                       {"Files UpLoaded", "filesUploaded", StatFigure::ulFiles},
+                                       {"Files DownLoaded", "filesDownloaded", StatFigure::dlFiles},
+                                       {"KBytes UpLoaded", "kbytesUploaded", StatFigure::ulKBytes},
+                                       {"KBytes DownLoaded", "kbytesDownloaded", StatFigure::dlKBytes}};
+inline constexpr StatFace kAverages[] = {
+    {"Calls", "calls", StatFigure::averageCalls},
+    {"Files UpLoaded", "filesUploaded", StatFigure::averageUlFiles},
+    {"Files DownLoaded", "filesDownloaded", StatFigure::averageDlFiles},
+    {"KBytes UpLoaded", "kbytesUploaded", StatFigure::averageUlKBytes},
+    {"KBytes DownLoaded", "kbytesDownloaded", StatFigure::averageDlKBytes},
+    {"Access Level", "accessLevel", StatFigure::averageAccess},
+    {"Messages Posted", "messagesPosted", StatFigure::averageMessages},
+    {"Average Cps", "cps", StatFigure::averageCps}};
 
 struct PeriodFace {
   const char* key;  // as the history names the period

@@ -1,19 +1,24 @@
 #include "web/shown_lists.h"
 
-#include <charconv>
 #include <vector>
+
+#include "history/calendar_days.h"
 
 namespace mervo {
 
 namespace {
 
-// A figure as a history entry has it written: "" (an empty row) gives none.
-std::optional<std::int64_t> shownFigure(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return std::nullopt;
-  std::int64_t value = 0;
-  std::from_chars(text.data() + first, text.data() + text.size(), value);
-  return value;
+// The local date of a moment, as the page writes it.
+std::string localDate(const BoardMoment& moment) {
+  constexpr std::int64_t kDay = 24 * 60 * 60;
+  const std::int64_t local = moment.epoch + moment.utcOffset;
+  return isoDate(dateOfDayNumber(local / kDay - (local % kDay < 0 ? 1 : 0)));
+}
+
+// The date a period's counting began, when the history began inside it.
+std::string sinceOf(const PeriodLists& lists) {
+  if (!lists.start || !lists.since || lists.since->epoch <= lists.start->epoch) return {};
+  return localDate(*lists.since);
 }
 
 ShownPeriod allTimeOf(const TopTables& tables) {
@@ -34,11 +39,7 @@ ShownPeriod allTimeOf(const TopTables& tables) {
 }
 
 ShownEntry shownOf(const RankedEntry& ranked) {
-  ShownEntry entry{ranked.name, {}, ranked.movement, ranked.places};
-  for (const std::string& text : ranked.figures) {
-    if (const auto figure = shownFigure(text)) entry.figures.push_back(*figure);
-  }
-  return entry;
+  return ShownEntry{ranked.name, ranked.figures, ranked.movement, ranked.places};
 }
 
 // All time as the list files have it, each entry with the movement the
@@ -74,7 +75,7 @@ std::vector<ShownPeriod> shownPeriods(const TopTables& tables, const BoardHistor
       periods.push_back(allTimeWithMovement(tables, lists));
       continue;
     }
-    ShownPeriod& period = periods.emplace_back(ShownPeriod{lists.key, lists.since, {}});
+    ShownPeriod& period = periods.emplace_back(ShownPeriod{lists.key, sinceOf(lists), {}});
     period.lists.resize(kWriteOrder.size());
     for (std::size_t i = 0; i < lists.lists.size() && i < period.lists.size(); ++i) {
       for (const RankedEntry& ranked : lists.lists[i]) period.lists[i].push_back(shownOf(ranked));

@@ -30,12 +30,12 @@ std::string idOf(const std::string& key) {
 }
 
 template <std::size_t N>
-void figureTable(std::string& out, const char* caption, const Figure (&figures)[N],
+void figureTable(std::string& out, const char* caption, const StatFace (&figures)[N],
                  const StatFigures& numbers) {
   out += "<table><caption>";
   out += caption;
   out += "</caption><tbody>\n";
-  for (const Figure& figure : figures) {
+  for (const StatFace& figure : figures) {
     out += "<tr><th scope=\"row\">";
     out += figure.label;
     out += "</th><td class=\"num\">" + groupedNumber(numbers[indexOf(figure.figure)]) + "</td></tr>\n";

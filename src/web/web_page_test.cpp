@@ -261,7 +261,7 @@ TEST_F(WebHistoryPageTest, AllTimeHoldsTheListFilesAndEveryPeriodWhatTheHistoryH
       } else {
         for (const RankedEntry& ranked : period.lists[i]) {
           web_test::Entry entry{escapeHtml(settings.codePage.toUtf8(ranked.name))};
-          entry.insert(entry.end(), ranked.figures.begin(), ranked.figures.end());
+          for (std::int64_t figure : ranked.figures) entry.push_back(std::to_string(figure));
           entry.resize(hasSecondary(face.key) ? 3 : 2);
           expected.push_back(entry);
         }
@@ -294,14 +294,14 @@ TEST_F(WebHistoryPageTest, AllTimeMovementOnlyWhereTheHistoryAgreesWithTheFiles)
       {"as given", [](std::vector<RankedEntry>&) {}, {"up 2", "down 1", "same", "new", "up 2"}},
       {"the empty row given too",
        [](std::vector<RankedEntry>& callers) {
-         callers.insert(callers.begin() + 4, history_test::ranked("", {""}, Movement::Down, 7));
+         callers.insert(callers.begin() + 4, history_test::ranked("", {}, Movement::Down, 7));
        },
        {"up 2", "down 1", "same", "new", "up 2"}},
       {"a name the files do not have",
        [](std::vector<RankedEntry>& callers) { callers[1].name = "Jonas P."; },
        {"up 2", "same", "new", "up 2"}},
       {"a figure the files do not have",
-       [](std::vector<RankedEntry>& callers) { callers[0].figures = {"4999"}; },
+       [](std::vector<RankedEntry>& callers) { callers[0].figures = {4999}; },
        {"down 1", "same", "new", "up 2"}},
       {"fewer entries", [](std::vector<RankedEntry>& callers) { callers.resize(2); }, {"up 2", "down 1"}},
   };
@@ -317,9 +317,9 @@ TEST_F(WebHistoryPageTest, AllTimeMovementOnlyWhereTheHistoryAgreesWithTheFiles)
 }
 
 TEST_F(WebHistoryPageTest, BarsHoldForTheHistorysLargestFigures) {
-  view.periods[1].lists[0] = {history_test::ranked("Big", {"9000000000000000000"}, Movement::Same),
-                              history_test::ranked("Half", {"4500000000000000000"}, Movement::Down, 1),
-                              history_test::ranked("Less", {"-7"}, Movement::New)};
+  view.periods[1].lists[0] = {history_test::ranked("Big", {9000000000000000000}, Movement::Same),
+                              history_test::ranked("Half", {4500000000000000000}, Movement::Down, 1),
+                              history_test::ranked("Less", {-7}, Movement::New)};
   const std::string html = page();
   for (std::string_view cell : {"--w:100%\">Big<", "--w:50%\">Half<", "--w:0%\">Less<",
                                 ">9,000,000,000,000,000,000</td>", ">-7</td>"}) {
