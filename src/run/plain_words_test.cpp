@@ -572,8 +572,24 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
         .systemError = EDQUOT,
         .role = PathRole::History,
         .detail = "No list was changed."},
-       {"the disk quota of user bbs on the file system mounted at /srv is used up", "No list was changed."},
+       {"the disk quota of user bbs on the file system mounted at /srv is used up (Disk quota exceeded) "
+        "while "
+        "writing /srv/tornado/mervo/history.db and its journal: free some space there or raise the quota and "
+        "run mervo again. No list was changed."},
        {"the old list files are unchanged"}},
+      {"the history past the file size limit",
+       "bbs",
+       RunMode::ListRun,
+       61,
+       "/srv/tornado",
+       {.path = "mervo/history.db",
+        .systemError = EFBIG,
+        .role = PathRole::History,
+        .detail = "No list was changed."},
+       {"/srv/tornado/mervo/history.db grew past the largest file mervo may write (File too large), the file "
+        "size limit (ulimit -f, or LimitFSIZE= of its service): raise it and run mervo again. No list was "
+        "changed."},
+       {"is full"}},
       {"another board's journal beside the history",
        "bbs",
        RunMode::ListRun,

@@ -372,20 +372,22 @@ std::string diskFull(const Scene& s) {
 // SQLite writes the history and its journal in place: what the full disk
 // left is the thrower's to say (before the lists changed, or after).
 std::string historyDiskFull(const Scene& s) {
+  const std::string writing = " while writing " + s.file + " and its journal";
   std::string what;
   switch (s.facts.systemError) {
     case EDQUOT:
-      what = "the disk quota of " + s.who() + " on " + s.fileSystem() + " is used up";
+      what = "the disk quota of " + s.who() + " on " + s.fileSystem() + " is used up" + s.reason() + writing +
+             ": free some space there or raise the quota";
       break;
     case EFBIG:
-      what =
-          s.file + " grew past the largest file mervo may write (ulimit -f, or LimitFSIZE= of its service)";
+      what = s.file + " grew past the largest file mervo may write" + s.reason() +
+             ", the file size limit (ulimit -f, or LimitFSIZE= of its service): raise it";
       break;
     default:
-      what = s.fileSystem() + " is full";
+      what = s.fileSystem() + " is full" + s.reason() + writing + ": free some space there (df -h " +
+             s.mountOrDirectory() + ")";
   }
-  return what + s.reason() + " while writing " + s.file + " and its journal: free some space there (df -h " +
-         s.mountOrDirectory() + ") and run mervo again. " + s.detailOr("");
+  return what + " and run mervo again. " + s.detailOr("");
 }
 
 // A journal that is not the history's own: SQLite would copy its pages
