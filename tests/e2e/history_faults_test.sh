@@ -323,5 +323,15 @@ grep -qF "$u/tornado/MERVO/history.db is an empty file beside the history $u/tor
 rm "$u/tornado/MERVO/history.db"
 (cd "$root/u" && "$mervo" DO </dev/null >/dev/null 2>"$root/err") || fail "the run after the advice failed: $(cat "$root/err")"
 
+# The history is the program's own file with [history] off too: a page
+# named so would write HTML over the board's history.
+case="a page named as the history, [history] off"; fresh
+printf '[web]\npage = mervo/history.db\n' >"$root/d/mervo.ini"
+before=$(md5sum <"$(db)")
+run 1 "mervo/history.db (page in mervo.ini) is $d/tornado/mervo/history.db"
+head -n 1 "$root/err" | grep -qF "Error # 75 in line # 222" || fail "not 75 at 222: $(head -n 1 "$root/err")"
+[ "$(md5sum <"$(db)")" = "$before" ] || fail "the history was changed"
+lists_unchanged
+
 echo "history faults: $failures failures"
 [ "$failures" -eq 0 ]
