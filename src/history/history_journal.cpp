@@ -126,17 +126,21 @@ void refuseForeignJournal(FileSystem& fs, const std::string& path, bool (*isHot)
     throw RunError(kPathFileAccessError, journal + ": not this history's journal",
                    FailureFacts{.path = journal, .role = PathRole::HistoryJournal, .detail = why});
   };
+  JournalFacts facts;
+  std::string header;
+  try {
+    facts = readJournal(*disk.openRead(journal));
+    header = readBytes(*disk.openRead(path), kDatabaseHeaderBytes);
+  } catch (const RunError&) {
+    return;  // what cannot be read here, SQLite cannot read either, and says so
+  }
+  // A journal never synced, or one whose header is zeroed, has nothing
+  // SQLite would copy back.
+  if (!facts.isJournal || facts.records == 0) return;
   // Before SQLite so much as looks: run as root, it gives any journal it
   // opens to the history's owner, and the journal's own owner is lost.
   if (journalFile->owner != databaseFile->owner) refuse(kJournalOfAnotherUser);
-  if (!isHot(sqlitePath)) return;
-  try {
-    const std::string header = readBytes(*disk.openRead(path), kDatabaseHeaderBytes);
-    if (!journalFitsDatabase(readJournal(*disk.openRead(journal)), header)) refuse(kJournalOfAnotherDatabase);
-  } catch (const RunError& error) {
-    if (error.facts().role == PathRole::HistoryJournal) throw;
-    // What cannot be read here, SQLite cannot read either, and says so.
-  }
+  if (isHot(sqlitePath) && !journalFitsDatabase(facts, header)) refuse(kJournalOfAnotherDatabase);
 }
 
 }  // namespace mervo

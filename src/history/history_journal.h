@@ -48,9 +48,10 @@ inline constexpr const char* kJournalOfAnotherDatabase =
     "was left by a write to another database: the first page it saved is not this history's";
 
 // Before SQLite opens the history at `path` (the name as it is spelt on the
-// disk, through `fs`), refuses a journal beside it that another user owns
-// (hot or still being written: it is not the history's owner's either way)
-// or a hot one written for another file: RunError 75 naming the journal
+// disk, through `fs`), refuses a journal beside it that holds pages to copy
+// back and that another user owns (hot, or still being written: it is not
+// the history's owner's either way), or a hot one written for another
+// file: RunError 75 naming the journal
 // (PathRole::HistoryJournal), with the file and journal as they were.
 // `isHot` says whether SQLite would copy the journal back, which only it
 // can tell (another program's write in progress leaves a journal that is
