@@ -130,5 +130,53 @@ TEST(HistoryJournal, AJournalWrittenForAnotherDatabaseIsRefusedAndItsOwnIsLeftTo
   }
 }
 
+// The disk, with the journal owned by another user than the history.
+class JournalOfAnotherUser : public MemoryFileSystem {
+ public:
+  std::optional<FileIdentity> fileIdentity(const std::string& path) override {
+    std::optional<FileIdentity> identity = MemoryFileSystem::fileIdentity(path);
+    if (identity && path.ends_with("-journal")) identity->owner = 65534;
+    return identity;
+  }
+};
+
+bool notToBeAsked(const std::string&) {
+  ADD_FAILURE() << "SQLite was asked";
+  return true;
+}
+
+// Run as root, SQLite gives any journal it opens to the history's owner:
+// another user's is refused before SQLite is asked anything. One with
+// nothing to copy back is no one's concern.
+TEST(HistoryJournal, AnotherUsersJournalIsRefusedBeforeSqliteIsAsked) {
+  ScratchFolder folder;
+  makeDatabase(folder.file("a.db"), 0x4D52564F, 2);
+  const Crash a = crashDuringAWrite(folder, "a.db");
+  std::string neverSynced = a.journal;
+  neverSynced.replace(0, 8, 8, '\0');
+  struct Case {
+    const char* what;
+    std::string journal;
+    bool refused;
+  } cases[] = {
+      {"pages to copy back", a.journal, true},
+      {"a header never synced", neverSynced, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    JournalOfAnotherUser fs;
+    fs.addFile("/bbs/mervo/history.db", a.database);
+    fs.addFile("/bbs/mervo/history.db-journal", c.journal);
+    fs.changeDirectory("/bbs");
+    const auto failure = failureOf(
+        [&] { refuseForeignJournal(fs, "mervo/history.db", notToBeAsked, "/bbs/mervo/history.db"); });
+    EXPECT_EQ(failure.has_value(), c.refused);
+    if (failure) {
+      EXPECT_EQ(failure->facts().role, PathRole::HistoryJournal);
+      EXPECT_EQ(failure->facts().detail, kJournalOfAnotherUser);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mervo
