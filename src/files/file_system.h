@@ -100,6 +100,8 @@ struct FileIdentity {
   std::uint64_t size = 0;
   std::int64_t changeSeconds = 0;
   std::int64_t changeNanoseconds = 0;
+  // The user that owns it (its uid), 0 where the file system keeps none.
+  std::uint32_t owner = 0;
   bool operator==(const FileIdentity&) const = default;
   // One file under two names (a hard link, a symbolic link, "..").
   bool sameFileAs(const FileIdentity& other) const { return device == other.device && inode == other.inode; }

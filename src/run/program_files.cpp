@@ -41,4 +41,14 @@ void refuseProgramFile(FileSystem& fs, const std::string& path, const std::strin
   }
 }
 
+void refuseSameFile(FileSystem& fs, const std::string& page, const std::string& json) {
+  const FilePlace place = placeOf(fs, json);
+  if (!samePlace(placeOf(fs, page), place)) return;
+  const std::string words = json + " (json in mervo.ini) is " + place.resolved +
+                            ", the web page (page in mervo.ini, " + page +
+                            ") itself; nothing was written: give json in mervo.ini a file of its own.";
+  throw RunError(kPathFileAccessError, json + ": the web page itself",
+                 FailureFacts{.path = json, .words = words, .role = PathRole::JsonCopy});
+}
+
 }  // namespace mervo
