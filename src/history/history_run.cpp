@@ -22,13 +22,13 @@ constexpr const char* kAllTime = "all";
 
 void readState(const UserRecord& record, SlotState& state) {
   state.name.assign(record.name());
-  state.figures = {record.calls(),    record.ulFiles(),  record.dlFiles(), record.ulKBytes(),
-                   record.dlKBytes(), record.messages(), record.cps()};
+  state.figures = record.figures();
 }
 
-PeriodGains periodGains(const Figures& gains, const SlotState& now) {
-  return {gains[kCalls],    gains[kUlFiles],  gains[kDlFiles],  gains[kUlKBytes],
-          gains[kDlKBytes], gains[kMessages], now.figures[kCps]};
+// What a period's lists rank: the gains, but the CPS now for the CPS.
+Figures rankedInPeriod(Figures gains, const SlotState& now) {
+  gains[Figure::cps] = now.figures[Figure::cps];
+  return gains;
 }
 
 // Calls `take(rank, row)` for each entry of `table` as written: an empty
@@ -91,7 +91,8 @@ void HistoryRun::open(const HistoryClock& clock, const HistorySettings& settings
     notes_.push_back(
         "mervo: the clock is behind the last recorded run; this run is recorded at that run's time.");
   }
-  for (Period period : settings.periods) periods_.push_back({period, 0, false, {}, PeriodTables(0), {}});
+  for (Period period : settings.periods)
+    periods_.push_back({period, 0, false, {}, TopTables(0, kPeriodLists), {}});
   readBaselines(runs, settings);
   previousRanks_ = store_->lastRanks();
 }
@@ -99,7 +100,7 @@ void HistoryRun::open(const HistoryClock& clock, const HistorySettings& settings
 HistoryRun::~HistoryRun() = default;
 
 void HistoryRun::beginPass(std::int64_t recordTotal) {
-  for (PeriodState& state : periods_) state.tables = PeriodTables(recordTotal);
+  for (PeriodState& state : periods_) state.tables = TopTables(recordTotal, kPeriodLists);
   changed_.clear();
   callsGained_ = 0;
   if (firstRun_) {
@@ -153,7 +154,7 @@ void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const Inclus
   const bool unchanged = hasLast && last_ == now_;
   // A newcomer's calls, and those of a slot taken over, were made since
   // the last run as much as a regular's; a damaged negative count adds none.
-  callsGained_ += std::max<std::int64_t>(0, gainsSince(hasLast ? &last_ : nullptr, now_)[kCalls]);
+  callsGained_ += std::max<std::int64_t>(0, gainsSince(hasLast ? &last_ : nullptr, now_)[Figure::calls]);
   if (firstRun_) {
     store_->streamState(slot, now_);
   } else if (!unchanged) {
@@ -163,7 +164,7 @@ void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const Inclus
     // Most users did nothing since the period began: nothing to rank.
     if (state.countsFromNow || (unchanged && state.baseIsLast)) continue;
     const Figures gains = gainsSince(state.hasBase ? &state.base : nullptr, now_);
-    state.tables.offer(slot, now_.name, record.accessLevel(), periodGains(gains, now_), rule);
+    state.tables.offer(slot, now_.name, record.accessLevel(), rankedInPeriod(gains, now_), rule);
   }
 }
 

@@ -19,7 +19,6 @@
 #include "history/board_history_view.h"
 #include "history/history_store.h"
 #include "history/period_rules.h"
-#include "lists/period_tables.h"
 #include "lists/top_tables.h"
 #include "settings/history_settings.h"
 #include "userfile/user_record.h"
@@ -75,7 +74,7 @@ class HistoryRun {
     std::int64_t start = 0;      // the period's first second
     bool countsFromNow = false;  // the baseline is the run being made: nothing gained
     RecordedRun baseline;
-    PeriodTables tables;
+    TopTables tables;
     SlotState base;
     bool hasBase = false;
     bool baseIsLast = false;  // no state of the slot came after the baseline run

@@ -12,7 +12,6 @@
 namespace mervo {
 namespace {
 
-using top_test::Counts;
 using top_test::makeRecord;
 
 // Runs the history's part of a list run over `users` at `time`; returns its view.
@@ -23,7 +22,7 @@ BoardHistoryView runAt(MemoryFileSystem& fs, const ScratchFolder& disk, const Lo
   const InclusionRule rule(top_test::everyoneCounted());
   HistoryRun history(fs, settings, HistoryClock{calendar, time, disk.path()}, [] { return 0; });
   history.beginPass(static_cast<std::int64_t>(users.size()));
-  TopTables tables(static_cast<std::int64_t>(users.size()));
+  TopTables tables(static_cast<std::int64_t>(users.size()), kAllTimeLists);
   for (std::size_t i = 0; i < users.size(); ++i) {
     tables.offer(static_cast<std::int64_t>(i + 1), users[i], rule);
     history.offer(static_cast<std::int64_t>(i + 1), users[i], rule);
@@ -41,7 +40,9 @@ struct HistoryRunTest : ::testing::Test {
     fs.changeDirectory("/bbs");
     std::filesystem::create_directory(disk.file("mervo"));
   }
-  static UserRecord user(const char* name, int calls) { return makeRecord(name, Counts{.calls = calls}); }
+  static UserRecord user(const char* name, int calls) {
+    return makeRecord(name, Figures{{Figure::calls, calls}});
+  }
 
   MemoryFileSystem fs;
   ScratchFolder disk;

@@ -234,8 +234,9 @@ bool HistoryStore::readState(StoredState& row) {
   row.slot = head.slot;
   row.run = head.run;
   row.state.name.assign(cursor.bytes(2));
-  for (int i = 0; i < kFigureCount; ++i)
-    row.state.figures[i] = static_cast<std::int32_t>(cursor.integer(3 + i));
+  for (Figure figure : kFigures)
+    row.state.figures[figure] =
+        static_cast<std::int32_t>(cursor.integer(3 + static_cast<int>(indexOf(figure))));
   if (cursor.step()) {
     heads_.push_back({cursor.integer(0), head.run, head.cursor});
     std::push_heap(heads_.begin(), heads_.end(), std::greater<>());
@@ -273,7 +274,8 @@ bool HistoryStore::insertStates(const ChangedStates& states, std::int64_t run,
       const int at = static_cast<int>(row) * kStateColumns;
       insert->bind(at + 1, states.slot(state)).bind(at + 2, run).bind(at + 3, states.name(state));
       const Figures& figures = states.figures(state);
-      for (int i = 0; i < kFigureCount; ++i) insert->bind(at + 4 + i, std::int64_t{figures[i]});
+      for (Figure figure : kFigures)
+        insert->bind(at + 4 + static_cast<int>(indexOf(figure)), std::int64_t{figures[figure]});
     }
     insert->run();
   }

@@ -11,7 +11,7 @@ namespace {
 auto never = [] { return false; };
 
 StoredState state(std::int64_t slot, const char* name, std::int32_t calls, std::int32_t cps = 0) {
-  return {slot, 0, {name, {calls, 0, 0, 0, 0, 0, cps}}};
+  return {slot, 0, {name, {{Figure::calls, calls}, {Figure::cps, cps}}}};
 }
 
 std::vector<StoredState> walk(HistoryStore& store) {
@@ -49,7 +49,7 @@ TEST(HistoryStore, ANewFileSaysWhatItIsAndKeepsWhatRunsRecord) {
   EXPECT_EQ(rows[1].slot, 2);
   EXPECT_EQ(rows[1].run, 1);
   EXPECT_EQ(rows[2].run, 2);
-  EXPECT_EQ(rows[2].state.figures[kCalls], 10);
+  EXPECT_EQ(rows[2].state.figures[Figure::calls], 10);
   const auto ranks = again.lastRanks();  // only the last run's
   ASSERT_EQ(ranks.size(), 2u);
   EXPECT_EQ(ranks[1].period, "week");
@@ -128,7 +128,7 @@ TEST(HistoryStore, StatesNoPeriodCanReachGoAndTheStateAtTheOldestKeptRunStays) {
   EXPECT_EQ(runs.front().time, 200);  // the latest run at or before 250
   const auto rows = walk(store);
   std::vector<std::pair<std::int64_t, std::int32_t>> kept;
-  for (const StoredState& row : rows) kept.push_back({row.slot, row.state.figures[kCalls]});
+  for (const StoredState& row : rows) kept.push_back({row.slot, row.state.figures[Figure::calls]});
   const std::vector<std::pair<std::int64_t, std::int32_t>> expected = {{1, 3}, {1, 4}, {1, 5}, {2, 9}};
   EXPECT_EQ(kept, expected);
 }
@@ -157,7 +157,7 @@ TEST(HistoryStore, AFirstRunsStreamedStatesCountOnlyWhenTheRunIsRecorded) {
       HistoryStore store(folder.file("history.db"), never);
       store.startStreaming(1000);
       for (int slot = 1; slot <= kStates; ++slot)
-        store.streamState(slot, {"Someone", {slot, 0, 0, 0, 0, 0, 0}});
+        store.streamState(slot, {"Someone", {{Figure::calls, slot}}});
       // A state the scan could not know of until its end, recorded with the run.
       RunRecord run{1000, 5, {state(kStates + 1, "Last", 1)}, {{"all", "topcall", 1, 1, "Someone"}}, 0};
       if (c.end == End::Recorded) {
@@ -168,7 +168,7 @@ TEST(HistoryStore, AFirstRunsStreamedStatesCountOnlyWhenTheRunIsRecorded) {
       }
       if (c.end == End::StartedAgain) {
         store.startStreaming(1000);
-        store.streamState(7, {"Again", {3, 0, 0, 0, 0, 0, 0}});
+        store.streamState(7, {"Again", {{Figure::calls, 3}}});
         EXPECT_EQ(store.record(run, never), 1);
       }
     }
@@ -179,7 +179,7 @@ TEST(HistoryStore, AFirstRunsStreamedStatesCountOnlyWhenTheRunIsRecorded) {
     for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LT(rows[i - 1].slot, rows[i].slot);
     if (c.end == End::Recorded) {
       EXPECT_EQ(rows[41].state.name, "Someone");
-      EXPECT_EQ(rows[41].state.figures[kCalls], 42);
+      EXPECT_EQ(rows[41].state.figures[Figure::calls], 42);
       EXPECT_EQ(rows.back().state.name, "Last");
       EXPECT_EQ(again.runsSince(0).front().callsGained, 5);  // as record() was told
       EXPECT_EQ(again.lastRanks().size(), 1u);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/figures.h"
 #include "history/calendar_days.h"
 #include "settings/history_settings.h"
 
@@ -35,10 +36,7 @@ RecordedRun baselineRun(const std::vector<RecordedRun>& runs, std::int64_t start
 // run's time when the clock went back behind it.
 std::int64_t recordingTime(std::int64_t now, std::optional<std::int64_t> lastRecorded);
 
-// The figures a slot's state holds, in the order they are stored.
-enum Figure { kCalls, kUlFiles, kDlFiles, kUlKBytes, kDlKBytes, kMessages, kCps, kFigureCount };
-using Figures = std::array<std::int32_t, kFigureCount>;
-
+// A slot's state: its name and figures, stored in Figure order.
 struct SlotState {
   std::string name;
   Figures figures{};

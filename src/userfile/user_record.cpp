@@ -8,7 +8,8 @@ namespace {
 
 using namespace record_layout;
 
-static_assert(kCps + 4 == kRecordBytesRead, "the last field read ends the record's read part");
+static_assert(kFigureAt[Figure::cps] + 4 == kRecordBytesRead,
+              "the last field read ends the record's read part");
 
 std::string_view bytesOf(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -16,12 +17,6 @@ std::string_view bytesOf(std::span<const std::uint8_t> bytes) {
 
 std::uint16_t readU16(const std::uint8_t* p) {
   return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-
-std::int32_t readI32(const std::uint8_t* p) {
-  std::uint32_t value =
-      std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
-  return static_cast<std::int32_t>(value);  // two's complement, as stored
 }
 
 }  // namespace
@@ -77,24 +72,6 @@ std::string_view UserRecord::dataPhone() const {
 std::string_view UserRecord::language() const {
   return counted(*this, kLanguage);
 }
-std::int32_t UserRecord::calls() const {
-  return readI32(&bytes[kCalls]);
-}
-std::int32_t UserRecord::ulFiles() const {
-  return readI32(&bytes[kUlFiles]);
-}
-std::int32_t UserRecord::dlFiles() const {
-  return readI32(&bytes[kDlFiles]);
-}
-std::int32_t UserRecord::ulKBytes() const {
-  return readI32(&bytes[kUlKBytes]);
-}
-std::int32_t UserRecord::dlKBytes() const {
-  return readI32(&bytes[kDlKBytes]);
-}
-std::int32_t UserRecord::messages() const {
-  return readI32(&bytes[kMessages]);
-}
 std::uint8_t UserRecord::protocol() const {
   return bytes[kProtocol];
 }
@@ -109,9 +86,6 @@ std::string_view UserRecord::flags() const {
 }
 std::string_view UserRecord::aka() const {
   return counted(*this, kAka);
-}
-std::int32_t UserRecord::cps() const {
-  return readI32(&bytes[kCps]);
 }
 
 }  // namespace mervo

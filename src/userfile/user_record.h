@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/figures.h"
+#include "userfile/user_record_layout.h"
+
 namespace mervo {
 
 inline constexpr std::size_t kRecordSize = 624;
@@ -33,18 +36,23 @@ struct UserRecord {
   std::string_view homePhone() const;
   std::string_view dataPhone() const;
   std::string_view language() const;
-  std::int32_t calls() const;
-  std::int32_t ulFiles() const;
-  std::int32_t dlFiles() const;
-  std::int32_t ulKBytes() const;
-  std::int32_t dlKBytes() const;
-  std::int32_t messages() const;
+  // Read where they are used, inline: the scan asks for them millions of times.
+  std::int32_t figure(Figure figure) const {
+    const std::uint8_t* p = &bytes[record_layout::kFigureAt[figure]];
+    const std::uint32_t value = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+                                std::uint32_t{p[3]} << 24;
+    return static_cast<std::int32_t>(value);  // two's complement, as stored
+  }
+  Figures figures() const {
+    Figures all;
+    for (Figure each : kFigures) all[each] = figure(each);
+    return all;
+  }
   std::uint8_t protocol() const;
   std::int16_t lines() const;
   std::int32_t accessLevel() const;  // unsigned 16-bit, 0 to 65535
   std::string_view flags() const;
   std::string_view aka() const;
-  std::int32_t cps() const;
 };
 
 }  // namespace mervo
