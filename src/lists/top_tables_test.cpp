@@ -140,6 +140,34 @@ TEST(TopTablesTest, ThreeColumnListsPairTheirFields) {
 
 constexpr std::int32_t kOrdinaryUser = 10;
 
+// The same offers to the all-time tables and to a period's: only the
+// callers list and the CPS list tell them apart.
+TEST(TopTablesTest, TheOptionsSetTheCallersRowsAndWhoEntersTheCpsList) {
+  ListRunSetup setup = everyoneCounted();
+  setup.flagChar[2 * pairOf(TopListKey::topcall)] = '0';  // the SysOp left out of the callers
+  const InclusionRule rule(setup);
+  const struct Case {
+    const char* what;
+    TopTablesOptions options;
+    const char* callers;
+    const char* cps;
+  } cases[] = {
+      {"all time", kAllTimeLists, " |Bob 0|Ann -1", "Bob 3000|SysOp 2000|Ann 900"},
+      {"a period", kPeriodLists, "", "SysOp 2000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TopTables tables(3, c.options);
+    tables.offer(1, "SysOp", 255, {{Figure::calls, 4}, {Figure::cps, 2000}}, rule);
+    tables.offer(2, "Bob", kOrdinaryUser, {{Figure::messages, 2}, {Figure::cps, 3000}}, rule);
+    tables.offer(3, "Ann", kOrdinaryUser, {{Figure::calls, -1}, {Figure::cps, 900}}, rule);
+    EXPECT_EQ(entries(tables.list(TopListKey::topcall)), c.callers);
+    EXPECT_EQ(entries(tables.list(TopListKey::topcps)), c.cps);
+    // The other lists rank alike.
+    EXPECT_EQ(entries(tables.list(TopListKey::toppost)), "Bob 2");
+  }
+}
+
 TEST(TopTablesTest, APeriodsCpsListTakesOnlyThoseWhoCalledInIt) {
   const InclusionRule everyone(everyoneCounted());
   TopTables tables(4, kPeriodLists);
