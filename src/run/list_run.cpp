@@ -8,6 +8,7 @@
 
 #include "config/setup_config.h"
 #include "config/tornado_directory.h"
+#include "files/file_place.h"
 #include "history/history_files.h"
 #include "history/history_run.h"
 #include "lists/list_files.h"
@@ -76,8 +77,11 @@ void checkNamedOutputs(FileSystem& webFs, const NamedOutputs& outputs, std::vect
     checkPageDirectory(*web, webFs);
   }
   if (const auto& metrics = outputs.metrics) {
-    const NamedOutputs pageFiles{outputs.web, std::nullopt};
-    locateProgramFiles(webFs, namedFiles(pageFiles), own);
+    if (const auto& web = outputs.web) {
+      own.push_back({"web page (page in mervo.ini)", placeOf(webFs, web->page)});
+      if (!web->json.empty())
+        own.push_back({"web page's JSON copy (json in mervo.ini)", placeOf(webFs, web->json)});
+    }
     refuseProgramFile(webFs, metrics->file, "[metrics] file", own, PathRole::Metrics);
     checkMetricsDirectory(*metrics, webFs);
   }
