@@ -31,8 +31,9 @@ struct TopListFacts {
   // column.
   Figure primary;
   std::optional<Figure> secondary;
-  // The callers list has a row for every record, an empty one for a user
-  // left out; the others only rows for users with a primary figure above 0.
+  // Among the all-time lists, the callers list has a row for every record,
+  // an empty one for a user left out; the others, and a period's lists,
+  // only rows for users with a primary figure above 0.
   bool everyRecordHasRow;
   // How the screens and the page name it.
   std::string_view usageLine;    // the usage screen

@@ -75,12 +75,9 @@ void plainLine(UserListWriter& writer, std::string_view line) {
 void Statistics::accumulate(const UserRecord& record, const InclusionRule& rule) {
   if (!rule.counts(kStatisticsPair, record.accessLevel())) return;
   const Figures figures = record.figures();
-  for (Figure figure : kFigures) {
-    if (figure != Figure::cps) totals_[figure] += figures[figure];
-  }
+  for (Figure figure : kFigures) totals_[figure] += figures[figure];
   accessSum_ += record.accessLevel();
   passwordLengthSum_ += record.passwordLength();
-  cpsTotal_ += figures[Figure::cps];
   if (figures[Figure::cps] > 0) ++cpsUsers_;
 }
 
@@ -93,7 +90,7 @@ Statistics::Averages Statistics::averages(std::int64_t users) const {
           averageOf(accessSum_, users),
           averageOf(passwordLengthSum_, users),
           averageOf(totals_[Figure::messages], users),
-          averageOf(cpsTotal_, std::max<std::int64_t>(cpsUsers_, 1))};
+          averageOf(totals_[Figure::cps], std::max<std::int64_t>(cpsUsers_, 1))};
 }
 
 void Statistics::finishUserList(UserListWriter& writer, std::int64_t users) const {

@@ -56,8 +56,8 @@ class Statistics {
   std::string statFileText(std::int64_t users) const;
   // The numbers of stat.lst, in its order.
   StatFigures statFigures(std::int64_t users) const;
-  // The totals over the users the statistics count, exact; the CPS entry
-  // stays 0 (the CPS is no total).
+  // The sums over the users the statistics count, exact: the board's
+  // totals, and the CPS summed for its average.
   const FigureTotals& totals() const { return totals_; }
 
  private:
@@ -70,7 +70,6 @@ class Statistics {
   FigureTotals totals_;
   std::int64_t accessSum_ = 0;
   std::int64_t passwordLengthSum_ = 0;
-  std::int64_t cpsTotal_ = 0;
   std::int64_t cpsUsers_ = 0;
 };
 

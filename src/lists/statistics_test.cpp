@@ -83,6 +83,7 @@ TEST(Statistics, TotalsAreTheStatFileOnesWithTheMessages) {
   EXPECT_EQ(totals[Figure::ulKBytes], 7);
   EXPECT_EQ(totals[Figure::dlKBytes], 101);
   EXPECT_EQ(totals[Figure::messages], 4);  // the SysOp's 99 left out
+  EXPECT_EQ(totals[Figure::cps], 4400);    // summed for the average, not a total of the board
   // Past 32 bits they add up, not wrap.
   Statistics big;
   for (int i = 0; i < 3; ++i) {
