@@ -21,7 +21,7 @@ BoardHistoryView runAt(MemoryFileSystem& fs, const ScratchFolder& disk, const Lo
   HistorySettings settings;
   settings.periods = {Period::Week};
   const InclusionRule rule(top_test::everyoneCounted());
-  HistoryRun history(fs, settings, HistoryClock{calendar, time, disk.path()}, [] { return 0; });
+  HistoryRun history(fs, settings, HistoryClock{calendar, time, disk.path(), {}}, [] { return 0; });
   history.beginPass(static_cast<std::int64_t>(users.size()));
   TopTables tables(static_cast<std::int64_t>(users.size()));
   for (std::size_t i = 0; i < users.size(); ++i) {

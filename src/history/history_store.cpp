@@ -7,6 +7,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "history/sqlite_database.h"
 
@@ -14,63 +16,37 @@ namespace mervo {
 
 namespace {
 
-constexpr const char* kSchema = R"(
-CREATE TABLE run(
-  id INTEGER PRIMARY KEY,
-  time INTEGER NOT NULL,
-  calls_gained INTEGER NOT NULL);
-CREATE TABLE slot_state(
-  slot INTEGER NOT NULL,
-  run INTEGER NOT NULL,
-  name BLOB NOT NULL,
-  calls INTEGER NOT NULL,
-  ul_files INTEGER NOT NULL,
-  dl_files INTEGER NOT NULL,
-  ul_kbytes INTEGER NOT NULL,
-  dl_kbytes INTEGER NOT NULL,
-  messages INTEGER NOT NULL,
-  cps INTEGER NOT NULL,
-  PRIMARY KEY(run, slot)) WITHOUT ROWID;
-CREATE TABLE list_rank(
-  period TEXT NOT NULL,
-  list TEXT NOT NULL,
-  rank INTEGER NOT NULL,
-  run INTEGER NOT NULL,
-  slot INTEGER NOT NULL,
-  name BLOB NOT NULL,
-  PRIMARY KEY(period, list, rank)) WITHOUT ROWID;
-)";
-
 // A statement's start and end cost SQLite about as much as a row, so the
 // states go in this many to an INSERT.
 constexpr int kStatesPerInsert = 64;
-constexpr int kStateColumns = 3 + kFigureCount;  // slot, run, name, then the figures in Figure order
+constexpr const char* kFigureColumns = "calls, ul_files, dl_files, ul_kbytes, dl_kbytes, messages, cps";
 
-// INSERT of `rows` states; row r's values are parameters r * kStateColumns + 1 and on.
-std::string insertStatesSql(int rows) {
-  std::string sql =
-      "INSERT INTO slot_state(slot, run, name, calls, ul_files, dl_files, ul_kbytes, dl_kbytes, messages, "
-      "cps)"
-      " VALUES";
+// INSERT of `rows` rows of `columns` values each into `head` ("INSERT
+// INTO t(a, b)"); row r's values are parameters r * columns + 1 and on.
+std::string insertSql(const std::string& head, int columns, int rows) {
+  std::string sql = head + " VALUES";
   for (int row = 0; row < rows; ++row) {
     sql += row == 0 ? "(" : ",(";
-    for (int column = 0; column < kStateColumns; ++column) {
+    for (int column = 0; column < columns; ++column) {
       if (column > 0) sql += ',';
-      sql += '?' + std::to_string(row * kStateColumns + column + 1);
+      sql += '?' + std::to_string(row * columns + column + 1);
     }
     sql += ')';
   }
   return sql;
 }
 
-constexpr const char* kSelectRunStates =
-    "SELECT slot, run, name, calls, ul_files, dl_files, ul_kbytes, dl_kbytes, messages, cps"
-    " FROM slot_state WHERE run = ?1 ORDER BY slot";
+// slot, run, name, the figures, last_seen.
+constexpr int kLatestColumns = 3 + kFigureCount + 1;
+const std::string kInsertLatest = std::string("INSERT OR REPLACE INTO slot_latest(slot, run, name, ") +
+                                  kFigureColumns + ", last_seen)";
+// to_run, slot, from_run, name, the figures.
+constexpr int kReplacedColumns = 4 + kFigureCount;
+const std::string kInsertReplaced =
+    std::string("INSERT INTO slot_state(to_run, slot, from_run, name, ") + kFigureColumns + ")";
 
-// Once this many recorded runs lie before the oldest one a period can still
-// count from, their states are folded into that one: about once a week for
-// nightly runs, so that the fold's rewrite is rare.
-constexpr std::int64_t kRunsBeforeFolding = 7;
+const std::string kSelectLatest =
+    std::string("SELECT slot, run, name, ") + kFigureColumns + ", last_seen FROM slot_latest";
 
 // How many stored states the walk reads ahead of the scan.
 constexpr std::size_t kWalkBatchRows = 2048;
@@ -80,6 +56,20 @@ constexpr std::size_t kStreamBatchRows = 4096;
 
 // How many rows pass between two looks (a multiple of kStatesPerInsert) at the signal flag while recording.
 constexpr std::size_t kInterruptCheckRows = 4096;
+
+// Reads a slot_latest row of kSelectLatest's columns.
+void readLatest(const SqliteStatement& select, StoredState& row) {
+  row.slot = select.integer(0);
+  row.run = select.integer(1);
+  row.state.name.assign(select.bytes(2));
+  for (int i = 0; i < kFigureCount; ++i) row.state.figures[i] = static_cast<std::int32_t>(select.integer(3 + i));
+  row.lastSeen = select.isNull(3 + kFigureCount) ? std::nullopt
+                                                  : std::optional<std::int64_t>(select.integer(3 + kFigureCount));
+}
+
+// The figures the board's running totals keep, by column.
+constexpr std::pair<Figure, const char*> kTotalColumns[] = {
+    {kCalls, "calls"}, {kUlFiles, "ul_files"}, {kDlFiles, "dl_files"}, {kUlKBytes, "ul_kbytes"}, {kDlKBytes, "dl_kbytes"}};
 
 HistoryFileFault faultOfOpening(const SqliteError& error) {
   switch (sqliteFault(error.code())) {
@@ -95,12 +85,14 @@ HistoryFileFault faultOfOpening(const SqliteError& error) {
 
 }  // namespace
 
-void ChangedStates::add(std::int64_t slot, const SlotState& state) {
+void ChangedStates::add(std::int64_t slot, const SlotState& state, std::int64_t run,
+                        std::optional<std::int64_t> lastSeen) {
   const std::size_t at = names_.size();
   if (at > UINT32_MAX - 255) throw std::length_error("too many changed states");
   const std::size_t size = std::min<std::size_t>(state.name.size(), UINT8_MAX);
   names_.append(state.name, 0, size);
-  entries_.push_back({slot, state.figures, static_cast<std::uint32_t>(at), static_cast<std::uint8_t>(size)});
+  entries_.push_back({slot, run, lastSeen.value_or(0), state.figures, static_cast<std::uint32_t>(at),
+                      static_cast<std::uint8_t>(size), lastSeen.has_value()});
 }
 
 void ChangedStates::clear() {
@@ -118,6 +110,25 @@ HistoryStore::HistoryStore(const std::string& path, std::function<bool()> interr
 }
 
 HistoryStore::~HistoryStore() = default;
+
+void PastStates::add(std::int64_t slot, std::int64_t fromRun, std::int64_t toRun, const SlotState& state) {
+  const std::size_t at = names_.size();
+  if (at > UINT32_MAX - 255) throw std::length_error("too many older states");
+  const std::size_t size = std::min<std::size_t>(state.name.size(), UINT8_MAX);
+  names_.append(state.name, 0, size);
+  entries_.push_back(
+      {slot, fromRun, toRun, state.figures, static_cast<std::uint32_t>(at), static_cast<std::uint8_t>(size)});
+}
+
+void PastStates::sort() {
+  std::sort(entries_.begin(), entries_.end(),
+            [](const Entry& a, const Entry& b) { return std::tie(a.slot, a.toRun) < std::tie(b.slot, b.toRun); });
+}
+
+void PastStates::stateOf(std::size_t i, SlotState& state) const {
+  state.name.assign(name(i));
+  state.figures = entries_[i].figures;
+}
 
 void HistoryStore::checkOrCreate() {
   if (db_->readOnly()) throw HistoryFileRefused(HistoryFileFault::ReadOnly);
@@ -144,19 +155,27 @@ void HistoryStore::checkOrCreate() {
   // A 16 MiB page cache holds a first run's new states without spilling
   // them to the file before the commit.
   db_->execute("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-16384");
-  if (application == kHistoryApplicationId) return;
+  if (application == kHistoryApplicationId) {
+    const std::int64_t version = db_->integer("PRAGMA user_version");
+    if (version == kHistorySchemaVersion) return;
+    SqliteTransaction upgrading(*db_);
+    upgradeHistorySchema(*db_, version);
+    upgrading.commit();
+    return;
+  }
   SqliteTransaction creating(*db_);
-  db_->execute(kSchema);
-  db_->execute(("PRAGMA application_id=" + std::to_string(kHistoryApplicationId) +
-                "; PRAGMA user_version=" + std::to_string(kHistorySchemaVersion))
-                   .c_str());
+  createHistorySchema(*db_);
+  db_->execute(("PRAGMA application_id=" + std::to_string(kHistoryApplicationId)).c_str());
   creating.commit();
 }
 
-std::vector<RecordedRun> HistoryStore::runs() {
-  std::vector<RecordedRun> runs;
-  SqliteStatement select(*db_, "SELECT id, time FROM run ORDER BY id");
-  while (select.step()) runs.push_back({select.integer(0), select.integer(1)});
+
+std::vector<StoredRun> HistoryStore::runs() {
+  std::vector<StoredRun> runs;
+  SqliteStatement select(*db_, "SELECT id, time, calls_gained, zone FROM run ORDER BY id");
+  while (select.step()) {
+    runs.push_back({select.integer(0), select.integer(1), select.integer(2), std::string(select.bytes(3))});
+  }
   return runs;
 }
 
@@ -179,21 +198,21 @@ std::vector<RunCalls> HistoryStore::runsSince(std::int64_t time) {
   return runs;
 }
 
-// The states lie run by run, each run's in slot order, so that a night's
-// changes are appended in one place rather than spread over the whole file.
-// The walk merges the runs: one cursor per run, the lowest (slot, run) first.
+std::optional<BoardTotals> HistoryStore::totals() {
+  SqliteStatement select(*db_, "SELECT first_run, calls, ul_files, dl_files, ul_kbytes, dl_kbytes FROM board_total");
+  if (!select.step()) return std::nullopt;
+  BoardTotals totals;
+  totals.firstRun = select.integer(0);
+  for (std::size_t i = 0; i < std::size(kTotalColumns); ++i)
+    totals.gained[kTotalColumns[i].first] = select.integer(static_cast<int>(i) + 1);
+  return totals;
+}
+
+// The latest states lie in slot order: one cursor reads them alongside the scan.
 void HistoryStore::startStates() {
   finishStates();
-  for (const RecordedRun& run : runs()) {
-    auto cursor = std::make_unique<SqliteStatement>(*db_, kSelectRunStates);
-    cursor->bind(1, run.id);
-    if (cursor->step()) {
-      heads_.push_back({cursor->integer(0), run.id, cursors_.size()});
-      cursors_.push_back(std::move(cursor));
-    }
-  }
-  std::make_heap(heads_.begin(), heads_.end(), std::greater<>());
-  if (heads_.empty()) return;
+  cursor_ = std::make_unique<SqliteStatement>(*db_, (kSelectLatest + " ORDER BY slot").c_str());
+  walkDone_ = false;
   batch_.resize(kWalkBatchRows);
   ahead_.resize(kWalkBatchRows);
   reader_ = std::make_unique<BackgroundTask>();
@@ -225,20 +244,11 @@ bool HistoryStore::nextState(StoredState& row) {
 }
 
 bool HistoryStore::readState(StoredState& row) {
-  if (heads_.empty()) return false;
-  std::pop_heap(heads_.begin(), heads_.end(), std::greater<>());
-  const CursorHead head = heads_.back();
-  heads_.pop_back();
-  SqliteStatement& cursor = *cursors_[head.cursor];
-  row.slot = head.slot;
-  row.run = head.run;
-  row.state.name.assign(cursor.bytes(2));
-  for (int i = 0; i < kFigureCount; ++i)
-    row.state.figures[i] = static_cast<std::int32_t>(cursor.integer(3 + i));
-  if (cursor.step()) {
-    heads_.push_back({cursor.integer(0), head.run, head.cursor});
-    std::push_heap(heads_.begin(), heads_.end(), std::greater<>());
+  if (walkDone_ || !cursor_->step()) {
+    walkDone_ = true;
+    return false;
   }
+  readLatest(*cursor_, row);
   return true;
 }
 
@@ -247,36 +257,101 @@ void HistoryStore::finishStates() {
   reader_.reset();
   readingAhead_ = false;
   batchSize_ = batchAt_ = aheadSize_ = 0;
-  heads_.clear();
-  cursors_.clear();
+  cursor_.reset();
 }
 
-std::int64_t HistoryStore::insertRun(std::int64_t time, std::int64_t callsGained) {
-  SqliteStatement insert(*db_, "INSERT INTO run(time, calls_gained) VALUES(?1, ?2)");
-  insert.bind(1, time).bind(2, callsGained).run();
+PastStates HistoryStore::pastStates(const std::vector<std::int64_t>& runs) {
+  PastStates past;
+  if (runs.empty()) return past;
+  const auto [oldest, newest] = std::minmax_element(runs.begin(), runs.end());
+  SqliteStatement select(*db_, (std::string("SELECT slot, from_run, to_run, name, ") + kFigureColumns +
+                                " FROM slot_state WHERE to_run > ?1 AND from_run <= ?2")
+                                   .c_str());
+  select.bind(1, *oldest).bind(2, *newest);
+  SlotState state;
+  while (select.step()) {
+    const std::int64_t from = select.integer(1);
+    const std::int64_t to = select.integer(2);
+    if (std::none_of(runs.begin(), runs.end(), [&](std::int64_t run) { return from <= run && run < to; }))
+      continue;
+    state.name.assign(select.bytes(3));
+    for (int i = 0; i < kFigureCount; ++i) state.figures[i] = static_cast<std::int32_t>(select.integer(4 + i));
+    past.add(select.integer(0), from, to, state);
+  }
+  past.sort();
+  return past;
+}
+
+std::optional<StoredState> HistoryStore::latestNamed(std::string_view name) {
+  // The walk's thread reads on the same connection: let it finish its batch.
+  if (reader_) reader_->wait();
+  SqliteStatement select(*db_, (kSelectLatest + " WHERE name = ?1").c_str());
+  select.bind(1, name);
+  if (!select.step()) return std::nullopt;
+  StoredState row;
+  readLatest(select, row);
+  return row;
+}
+
+std::optional<std::int64_t> HistoryStore::lastSeenOf(std::int64_t slot) {
+  SqliteStatement select(*db_, "SELECT last_seen FROM slot_latest WHERE slot = ?1");
+  select.bind(1, slot);
+  if (!select.step() || select.isNull(0)) return std::nullopt;
+  return select.integer(0);
+}
+
+std::int64_t HistoryStore::insertRun(std::int64_t time, std::int64_t callsGained, std::string_view zone) {
+  SqliteStatement insert(*db_, "INSERT INTO run(time, calls_gained, zone) VALUES(?1, ?2, ?3)");
+  insert.bind(1, time).bind(2, callsGained).bindText(3, zone).run();
   return db_->integer("SELECT last_insert_rowid()");
 }
 
-bool HistoryStore::insertStates(const ChangedStates& states, std::int64_t run,
-                                const std::function<bool()>& interrupted) {
-  const std::size_t total = states.size();
+namespace {
+
+// Inserts `total` rows, kStatesPerInsert to a statement; `bindRow(insert,
+// first parameter, row)` binds one. False when interrupted.
+template <typename BindRow>
+bool insertRows(SqliteDatabase& db, const std::string& head, int columns, std::size_t total,
+                const std::function<bool()>& interrupted, BindRow bindRow) {
   const std::size_t full = total - total % kStatesPerInsert;
   std::optional<SqliteStatement> insert;
-  if (full > 0) insert.emplace(*db_, insertStatesSql(kStatesPerInsert).c_str());
+  if (full > 0) insert.emplace(db, insertSql(head, columns, kStatesPerInsert).c_str());
   for (std::size_t first = 0; first < total; first += kStatesPerInsert) {
     if (first > 0 && first % kInterruptCheckRows == 0 && interrupted && interrupted()) return false;
-    if (first == full) insert.emplace(*db_, insertStatesSql(static_cast<int>(total - full)).c_str());
+    if (first == full) insert.emplace(db, insertSql(head, columns, static_cast<int>(total - full)).c_str());
     const std::size_t rows = std::min<std::size_t>(kStatesPerInsert, total - first);
-    for (std::size_t row = 0; row < rows; ++row) {
-      const std::size_t state = first + row;
-      const int at = static_cast<int>(row) * kStateColumns;
-      insert->bind(at + 1, states.slot(state)).bind(at + 2, run).bind(at + 3, states.name(state));
-      const Figures& figures = states.figures(state);
-      for (int i = 0; i < kFigureCount; ++i) insert->bind(at + 4 + i, std::int64_t{figures[i]});
-    }
+    for (std::size_t row = 0; row < rows; ++row) bindRow(*insert, static_cast<int>(row) * columns + 1, first + row);
     insert->run();
   }
   return true;
+}
+
+void bindFigures(SqliteStatement& insert, int at, const Figures& figures) {
+  for (int i = 0; i < kFigureCount; ++i) insert.bind(at + i, std::int64_t{figures[i]});
+}
+
+}  // namespace
+
+bool HistoryStore::insertLatest(const ChangedStates& states, std::int64_t run,
+                                const std::function<bool()>& interrupted) {
+  return insertRows(*db_, kInsertLatest, kLatestColumns, states.size(), interrupted,
+                    [&](SqliteStatement& insert, int at, std::size_t i) {
+                      insert.bind(at, states.slot(i)).bind(at + 1, states.run(i) > 0 ? states.run(i) : run);
+                      insert.bind(at + 2, states.name(i));
+                      bindFigures(insert, at + 3, states.figures(i));
+                      if (const auto seen = states.lastSeen(i)) insert.bind(at + 3 + kFigureCount, *seen);
+                      else insert.bindNull(at + 3 + kFigureCount);
+                    });
+}
+
+bool HistoryStore::insertReplaced(const ChangedStates& states, std::int64_t run,
+                                  const std::function<bool()>& interrupted) {
+  return insertRows(*db_, kInsertReplaced, kReplacedColumns, states.size(), interrupted,
+                    [&](SqliteStatement& insert, int at, std::size_t i) {
+                      insert.bind(at, run).bind(at + 1, states.slot(i)).bind(at + 2, states.run(i));
+                      insert.bind(at + 3, states.name(i));
+                      bindFigures(insert, at + 4, states.figures(i));
+                    });
 }
 
 void HistoryStore::startStreaming(std::int64_t time) {
@@ -285,7 +360,7 @@ void HistoryStore::startStreaming(std::int64_t time) {
   try {
     streaming_.emplace(*db_);
     // Its calls are known once the scan is over; record() sets them.
-    streamedRun_ = insertRun(time, 0);
+    streamedRun_ = insertRun(time, 0, "");
   } catch (const SqliteError&) {
     streamFailure_ = std::current_exception();
     streaming_.reset();
@@ -293,9 +368,9 @@ void HistoryStore::startStreaming(std::int64_t time) {
   reader_ = std::make_unique<BackgroundTask>();
 }
 
-void HistoryStore::streamState(std::int64_t slot, const SlotState& state) {
+void HistoryStore::streamState(std::int64_t slot, const SlotState& state, std::optional<std::int64_t> lastSeen) {
   if (streamFailure_) return;
-  streamFilling_.add(slot, state);
+  streamFilling_.add(slot, state, 0, lastSeen);
   if (streamFilling_.size() >= kStreamBatchRows) writeStreamed();
 }
 
@@ -314,7 +389,7 @@ void HistoryStore::writeStreamed() {
   std::swap(streamFilling_, streamWriting_);
   streamFilling_.clear();
   writingStream_ = true;
-  reader_->start([this] { insertStates(streamWriting_, streamedRun_, {}); });
+  reader_->start([this] { insertLatest(streamWriting_, streamedRun_, {}); });
 }
 
 void HistoryStore::stopStreaming() {
@@ -331,14 +406,15 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
   std::int64_t id = 0;
   std::optional<SqliteTransaction> own;
   if (streamFailure_) std::rethrow_exception(streamFailure_);
+  const bool first = streaming_.has_value();
   if (streaming_) {
     if (writingStream_) reader_->wait();
     reader_.reset();
     writingStream_ = false;
     id = streamedRun_;
-    SqliteStatement calls(*db_, "UPDATE run SET time = ?1, calls_gained = ?2 WHERE id = ?3");
-    calls.bind(1, run.time).bind(2, run.callsGained).bind(3, id).run();
-    if (!insertStates(streamFilling_, id, interrupted)) {
+    SqliteStatement calls(*db_, "UPDATE run SET time = ?1, calls_gained = ?2, zone = ?3 WHERE id = ?4");
+    calls.bind(1, run.time).bind(2, run.callsGained).bindText(3, run.zone).bind(4, id).run();
+    if (!insertLatest(streamFilling_, id, interrupted)) {
       stopStreaming();
       return std::nullopt;
     }
@@ -346,23 +422,32 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
   } else {
     finishStates();
     own.emplace(*db_);
-    id = insertRun(run.time, run.callsGained);
+    id = insertRun(run.time, run.callsGained, run.zone);
   }
   SqliteTransaction& transaction = streaming_ ? *streaming_ : *own;
-  if (!insertStates(run.changed, id, interrupted)) {
+  if (run.foldFrom > 0) foldRunsAhead(run.foldFrom, id);
+  if (!insertReplaced(run.replaced, id, interrupted) || !insertLatest(run.changed, id, interrupted)) {
     stopStreaming();
     return std::nullopt;
   }
+  if (first) {
+    SqliteStatement begin(*db_,
+                          "INSERT OR REPLACE INTO board_total(id, first_run, calls, ul_files, dl_files,"
+                          " ul_kbytes, dl_kbytes) VALUES(1, ?1, 0, 0, 0, 0, 0)");
+    begin.bind(1, run.time).run();
+  }
+  addTotals(run);
+  indexNames(*db_);
 
   db_->execute("DELETE FROM list_rank");
   SqliteStatement insertRank(
       *db_, "INSERT INTO list_rank(period, list, rank, run, slot, name) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
   for (const StoredRank& rank : run.ranks) {
-    insertRank.bind(1, rank.period).bind(2, rank.list).bind(3, rank.rank).bind(4, id).bind(5, rank.slot);
-    insertRank.bind(6, rank.name).run();
+    insertRank.bindText(1, rank.period).bindText(2, rank.list).bind(3, rank.rank).bind(4, id);
+    insertRank.bind(5, rank.slot).bind(6, rank.name).run();
   }
 
-  foldOldRuns(run.keepFrom, id, run.foldAlways);
+  dropOldRuns(run.keepFrom);
   if (interrupted()) {
     stopStreaming();
     return std::nullopt;
@@ -372,32 +457,39 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
   return id;
 }
 
-void HistoryStore::foldOldRuns(std::int64_t keepFrom, std::int64_t newRun, bool always) {
-  SqliteStatement cut(*db_, "SELECT max(id) FROM run WHERE time <= ?1 AND id < ?2");
-  cut.bind(1, keepFrom).bind(2, newRun);
-  const std::int64_t keepRun = cut.step() ? cut.integer(0) : 0;
-  cut.reset();
-  if (keepRun == 0) return;
-  SqliteStatement older(*db_, "SELECT count(*) FROM run WHERE id < ?1");
-  older.bind(1, keepRun);
-  const std::int64_t before = older.step() ? older.integer(0) : 0;
-  older.reset();
-  if (before == 0 || (!always && before < kRunsBeforeFolding)) return;
-  // Each slot's latest state before the oldest run kept becomes its state
-  // at that run, unless it changed at that run; the runs before it go.
-  SqliteStatement fold(
-      *db_,
-      "INSERT INTO slot_state(run, slot, name, calls, ul_files, dl_files, ul_kbytes,"
-      " dl_kbytes, messages, cps)"
-      " SELECT ?1, slot, name, calls, ul_files, dl_files, ul_kbytes, dl_kbytes, messages, cps"
-      " FROM (SELECT slot, max(run), name, calls, ul_files, dl_files, ul_kbytes,"
-      " dl_kbytes, messages, cps FROM slot_state WHERE run < ?1 GROUP BY slot) AS old"
-      " WHERE NOT EXISTS (SELECT 1 FROM slot_state kept WHERE kept.run = ?1 AND kept.slot = old.slot)");
-  fold.bind(1, keepRun).run();
-  SqliteStatement dropStates(*db_, "DELETE FROM slot_state WHERE run < ?1");
-  dropStates.bind(1, keepRun).run();
-  SqliteStatement dropRuns(*db_, "DELETE FROM run WHERE id < ?1");
-  dropRuns.bind(1, keepRun).run();
+// The runs from `from` on were dated ahead of run `run`: the states they
+// set become its own, the states between them go, and so do the runs.
+void HistoryStore::foldRunsAhead(std::int64_t from, std::int64_t run) {
+  SqliteStatement between(*db_, "DELETE FROM slot_state WHERE from_run >= ?1");
+  between.bind(1, from).run();
+  SqliteStatement ended(*db_, "UPDATE slot_state SET to_run = ?2 WHERE to_run >= ?1");
+  ended.bind(1, from).bind(2, run).run();
+  SqliteStatement set(*db_, "UPDATE slot_latest SET run = ?2 WHERE run >= ?1");
+  set.bind(1, from).bind(2, run).run();
+  SqliteStatement runs(*db_, "DELETE FROM run WHERE id >= ?1 AND id < ?2");
+  runs.bind(1, from).bind(2, run).run();
+}
+
+void HistoryStore::addTotals(const RunRecord& run) {
+  std::string sql = "UPDATE board_total SET ";
+  for (std::size_t i = 0; i < std::size(kTotalColumns); ++i) {
+    if (i > 0) sql += ", ";
+    sql += std::string(kTotalColumns[i].second) + " = " + kTotalColumns[i].second + " + ?" + std::to_string(i + 1);
+  }
+  SqliteStatement update(*db_, sql.c_str());
+  for (std::size_t i = 0; i < std::size(kTotalColumns); ++i)
+    update.bind(static_cast<int>(i) + 1, std::max<std::int64_t>(0, run.gained[kTotalColumns[i].first]));
+  update.run();
+}
+
+// An older state that a run before `keepFrom` ended is held at no run kept:
+// the states' key puts those first, so that they go in one range.
+void HistoryStore::dropOldRuns(std::int64_t keepFrom) {
+  if (keepFrom <= 0) return;
+  SqliteStatement states(*db_, "DELETE FROM slot_state WHERE to_run <= ?1");
+  states.bind(1, keepFrom).run();
+  SqliteStatement runs(*db_, "DELETE FROM run WHERE id < ?1");
+  runs.bind(1, keepFrom).run();
 }
 
 }  // namespace mervo

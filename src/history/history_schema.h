@@ -1,0 +1,44 @@
+#pragma once
+// The tables of the history file, made for a new file and brought up to
+// date from an older one, each in the caller's transaction.
+//
+//   run(id, time, calls_gained, zone)
+//       one row per recorded run, as long as a period, keep_days or the
+//       calls chart counts from it
+//   slot_latest(slot, run, name, calls, ul_files, dl_files, ul_kbytes,
+//               dl_kbytes, messages, cps, last_seen)
+//       each slot's state as of the last run that changed it, read in slot
+//       order alongside the scan; last_seen is the time of the run at
+//       which its calls last rose (NULL: not since the history began)
+//   slot_state(to_run, slot, from_run, name, calls, ...)
+//       an older state: the slot held it from run from_run until run
+//       to_run changed it. Keyed by (to_run, slot), so that a night's
+//       replaced states go in one place and the states a baseline run
+//       holds are one range (to_run above it)
+//   list_rank(period, list, rank, run, slot, name)
+//       the entries the last run wrote
+//   board_total(first_run, calls, ul_files, dl_files, ul_kbytes, dl_kbytes)
+//       one row: when the history began and what the board gained since
+//   board_record(kind, value, date, name)
+//       the board's best day, week and month by calls, and the day's
+//       record holder
+
+#include <cstdint>
+
+#include "history/sqlite_database.h"
+
+namespace mervo {
+
+inline constexpr std::int64_t kHistorySchemaVersion = 2;
+
+// Makes every table of the schema in an empty file and marks it.
+void createHistorySchema(SqliteDatabase& db);
+// Brings a file of schema `version` (older than this one) up to date, its
+// history intact.
+void upgradeHistorySchema(SqliteDatabase& db, std::int64_t version);
+// The index by name that finds a user who moved to another slot; made once
+// the first run's states are in, where a sort costs less than keeping it
+// as they go in.
+void indexNames(SqliteDatabase& db);
+
+}  // namespace mervo
