@@ -187,9 +187,12 @@ void HistoryRun::readBaselines(const std::vector<StoredRun>& recorded, const His
   // keep_days and the chart count in local days: from the first second of
   // the day so many days back, whatever the days' lengths between.
   const std::int64_t today = dayNumber(calendar_.dateOf(time_));
-  for (const std::int64_t back : {std::int64_t{keepDays_}, std::int64_t{kChartDays}}) {
-    keepFrom_ = std::min(keepFrom_, baselineRun(runs, calendar_.startOf(dateOfDayNumber(today - back))).id);
-  }
+  const auto runBefore = [&](std::int64_t days) {
+    return baselineRun(runs, calendar_.startOf(dateOfDayNumber(today - days))).id;
+  };
+  keepFrom_ = std::min(keepFrom_, runBefore(keepDays_));
+  // The chart's first day needs the run before it, for the calls made since.
+  keepRunsFrom_ = std::min(keepFrom_, runBefore(kChartDays - 1));
 }
 
 bool HistoryRun::readNextState() {
@@ -327,6 +330,7 @@ void HistoryRun::record(const TopTables& allTime) {
   run.gained = boardGained_;
   run.foldFrom = foldFrom_;
   run.keepFrom = keepFrom_;
+  run.keepRunsFrom = keepRunsFrom_;
   try {
     const auto id = store_->record(run, [this] { return signalled(); });
     if (!id) throw ProgramInterrupted(pendingSignal_(), interruptedRecordingWords(path_));

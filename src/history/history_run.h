@@ -103,7 +103,8 @@ class HistoryRun {
   std::int64_t thisRun_ = 1;
   std::int64_t foldFrom_ = 0;     // the first run dated ahead of this one; 0 for none
   std::int64_t callsAhead_ = 0;   // the calls those runs gained
-  std::int64_t keepFrom_ = 0;
+  std::int64_t keepFrom_ = 0;      // what the periods and keep_days count from
+  std::int64_t keepRunsFrom_ = 0;  // and the calls chart
   std::vector<PeriodState> periods_;
 
   StoredState next_;  // the next row of the stored states, when haveNext_

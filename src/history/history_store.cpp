@@ -406,7 +406,6 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
   std::int64_t id = 0;
   std::optional<SqliteTransaction> own;
   if (streamFailure_) std::rethrow_exception(streamFailure_);
-  const bool first = streaming_.has_value();
   if (streaming_) {
     if (writingStream_) reader_->wait();
     reader_.reset();
@@ -430,12 +429,10 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
     stopStreaming();
     return std::nullopt;
   }
-  if (first) {
-    SqliteStatement begin(*db_,
-                          "INSERT OR REPLACE INTO board_total(id, first_run, calls, ul_files, dl_files,"
-                          " ul_kbytes, dl_kbytes) VALUES(1, ?1, 0, 0, 0, 0, 0)");
-    begin.bind(1, run.time).run();
-  }
+  SqliteStatement begin(*db_,
+                        "INSERT OR IGNORE INTO board_total(id, first_run, calls, ul_files, dl_files,"
+                        " ul_kbytes, dl_kbytes) VALUES(1, ?1, 0, 0, 0, 0, 0)");
+  begin.bind(1, run.time).run();
   addTotals(run);
   indexNames(*db_);
 
@@ -447,7 +444,7 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
     insertRank.bind(5, rank.slot).bind(6, rank.name).run();
   }
 
-  dropOldRuns(run.keepFrom);
+  dropOldRuns(run.keepFrom, run.keepRunsFrom > 0 ? std::min(run.keepRunsFrom, run.keepFrom) : run.keepFrom);
   if (interrupted()) {
     stopStreaming();
     return std::nullopt;
@@ -484,12 +481,12 @@ void HistoryStore::addTotals(const RunRecord& run) {
 
 // An older state that a run before `keepFrom` ended is held at no run kept:
 // the states' key puts those first, so that they go in one range.
-void HistoryStore::dropOldRuns(std::int64_t keepFrom) {
+void HistoryStore::dropOldRuns(std::int64_t keepFrom, std::int64_t keepRunsFrom) {
   if (keepFrom <= 0) return;
   SqliteStatement states(*db_, "DELETE FROM slot_state WHERE to_run <= ?1");
   states.bind(1, keepFrom).run();
   SqliteStatement runs(*db_, "DELETE FROM run WHERE id < ?1");
-  runs.bind(1, keepFrom).run();
+  runs.bind(1, keepRunsFrom).run();
 }
 
 }  // namespace mervo

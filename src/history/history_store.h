@@ -163,9 +163,11 @@ struct RunRecord {
   // Runs from this one on were dated after the run being made (a clock
   // that was ahead): they are folded into it; 0 for none.
   std::int64_t foldFrom = 0;
-  // Runs before this one no period, keep_days or chart counts from any
-  // more: they go, with the older states no run from it on held.
+  // No period or keep_days counts from a run before this one any more:
+  // the older states no run from it on held go.
   std::int64_t keepFrom = 0;
+  // Nor the calls chart: the runs before this one go (0: the same as keepFrom).
+  std::int64_t keepRunsFrom = 0;
 };
 
 class HistoryStore {
@@ -229,7 +231,7 @@ class HistoryStore {
                       const std::function<bool()>& interrupted);
   void foldRunsAhead(std::int64_t from, std::int64_t run);
   void addTotals(const RunRecord& run);
-  void dropOldRuns(std::int64_t keepFrom);
+  void dropOldRuns(std::int64_t keepFrom, std::int64_t keepRunsFrom);
   void writeStreamed();
   void stopStreaming();
   std::unique_ptr<SqliteStatement> cursor_;

@@ -150,18 +150,22 @@ TEST_F(ListRunHistoryTest, TheNineListsAreTheSameWithTheHistoryAsWithout) {
   EXPECT_EQ(list("week/topulkb.lst"), "Ann\r\n80\r\n2\r\n");
 }
 
-TEST_F(ListRunHistoryTest, AClockThatWentBackIsRecordedAtTheLastRunsTimeWithANote) {
+TEST_F(ListRunHistoryTest, ARunDatedAfterThisOneFoldsIntoItWithANote) {
   const std::int64_t time = calendar.at(2026, 12, 22, 3);
+  runAt(time - 86400, {makeRecord("Ann", Counts{.calls = 1})});
   runAt(time, {makeRecord("Ann", Counts{.calls = 3})});
-  const ListRunOutcome outcome = runAt(time - 2 * 86400, {makeRecord("Ann", Counts{.calls = 5})});
+  // The clock went back two days: the run of the 22nd is ahead of this one.
+  const ListRunOutcome outcome = runAt(time - 2 * 3600, {makeRecord("Ann", Counts{.calls = 5})});
   ASSERT_EQ(outcome.notes.size(), 1u);
-  EXPECT_NE(outcome.notes[0].find("clock"), std::string::npos);
+  EXPECT_NE(outcome.notes[0].find("2026-12-22 03:00"), std::string::npos);
+  EXPECT_NE(outcome.notes[0].find("2026-12-22 01:00"), std::string::npos);
   HistoryStore store(disk.file("mervo/history.db"), [] { return false; });
   const auto runs = store.runs();
   ASSERT_EQ(runs.size(), 2u);
-  EXPECT_EQ(runs[1].time, time);
-  // The history began inside the day: it counts from the first run.
-  EXPECT_EQ(list("day/topcall.lst"), "Ann\r\n2\r\n");
+  EXPECT_EQ(runs[1].time, time - 2 * 3600);
+  EXPECT_EQ(runs[1].callsGained, 4);  // the folded run's 2 and this run's 2
+  // The day counts from the run of the 21st: Ann's 4 since then.
+  EXPECT_EQ(list("day/topcall.lst"), "Ann\r\n4\r\n");
 }
 
 TEST_F(ListRunHistoryTest, AnUnusableHistoryIsToldBeforeAnyListIsWritten) {
@@ -244,7 +248,13 @@ TEST_F(ListRunHistoryTest, ARunThatScansAgainRecordsThePassThatStands) {
   StoredState row;
   std::vector<std::int32_t> calls;
   while (store.nextState(row)) calls.push_back(row.state.figures[kCalls]);
-  EXPECT_EQ(calls, (std::vector<std::int32_t>{3, 6, 1, 2}));  // the first pass's 4 is nowhere
+  const PastStates past = store.pastStates({1});
+  SlotState held;
+  for (std::size_t i = 0; i < past.size(); ++i) {
+    past.stateOf(i, held);
+    calls.push_back(held.figures[kCalls]);
+  }
+  EXPECT_EQ(calls, (std::vector<std::int32_t>{6, 2, 3, 1}));  // the first pass's 4 is nowhere
 }
 
 TEST(ListRunHistoryNames, AnUpperCaseTreeGetsUpperCaseFoldersAndHistory) {
