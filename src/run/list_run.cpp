@@ -16,6 +16,7 @@
 #include "lists/top_tables.h"
 #include "lists/user_list_writer.h"
 #include "run/program_files.h"
+#include "settings/ini_file.h"
 #include "settings/mervo_ini.h"
 #include "userfile/user_file.h"
 #include "web/board_json.h"
@@ -157,6 +158,18 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   const std::optional<WebSettings> web = parseWebSettings(ini.web, ini.fileName);
   // The history needs the calendar its periods follow.
   const std::optional<HistorySettings> historySettings = clock.calendar ? ini.history : std::nullopt;
+  const LocalCalendar* calendar = clock.calendar;
+  std::unique_ptr<LocalCalendar> zoned;
+  if (historySettings && !historySettings->timeZone.empty()) {
+    const std::string& zone = historySettings->timeZone;
+    if (!clock.zoneKnown || !clock.calendarFor || !clock.zoneKnown(zone)) {
+      refuseIniLine(ini.fileName, historySettings->timeZoneLine,
+                    "time_zone takes a zone of the system's zone database, such as Europe/Berlin, not \"" +
+                        zone + "\"");
+    }
+    zoned = clock.calendarFor(zone);
+    calendar = zoned.get();
+  }
   std::vector<ProgramFile> own;
   locateProgramFiles(fs, settingsDirectoryFiles(), own);
   enterTornadoDirectory(fs, setup.tornadoPath);
@@ -192,7 +205,7 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   // A history that cannot be used is told before any file is written.
   std::optional<HistoryRun> history;
   if (historySettings) {
-    history.emplace(fs, *historySettings, HistoryClock{*clock.calendar, clock.now, clock.databaseDirectory, {}},
+    history.emplace(fs, *historySettings, HistoryClock{*calendar, clock.now, clock.databaseDirectory, historySettings->timeZone},
                     pendingSignal);
   }
   const ListPass pass = passOverStillUserFile(

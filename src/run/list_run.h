@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,11 +58,15 @@ struct ListRunOutcome {
 // What the history needs beyond the file system: the run's time and the
 // local calendar its periods follow (no history without one).
 struct HistoryInputs {
-  const LocalCalendar* calendar = nullptr;
+  const LocalCalendar* calendar = nullptr;  // the system's local time
   std::int64_t now = 0;  // seconds since the epoch
   // SQLite opens its file itself: where the file system's relative names
   // lie on the disk; empty for the current directory.
-  std::string databaseDirectory;
+  std::string databaseDirectory = {};
+  // The calendar of a zone that [history]'s time_zone names, and whether
+  // the zone database has it; none where zones cannot be named.
+  std::function<std::unique_ptr<LocalCalendar>(const std::string& zone)> calendarFor = nullptr;
+  std::function<bool(const std::string& zone)> zoneKnown = nullptr;
 };
 
 ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const PendingSignal& pendingSignal,

@@ -137,6 +137,10 @@ int main(int argc, char** argv) {
   io.madeAt = timeNow();
   const PosixLocalCalendar calendar;
   io.historyInputs.calendar = &calendar;
+  io.historyInputs.calendarFor = [](const std::string& zone) -> std::unique_ptr<LocalCalendar> {
+    return std::make_unique<PosixLocalCalendar>(zone);
+  };
+  io.historyInputs.zoneKnown = timeZoneKnown;
   io.historyInputs.now = static_cast<std::int64_t>(std::time(nullptr));
   int status = kExitSuccess;
   try {
