@@ -40,6 +40,12 @@ class ListRunHistoryTest : public ::testing::Test {
     fs.addFile("/bbs/users.tor", userFile(users));
     fs.changeDirectory("/start");
     HistoryInputs inputs{&calendar, time, disk.path()};
+    // Only Europe/Berlin is in this zone database: an hour east of UTC in
+    // winter, as the system's local time is here, and two hours in summer.
+    inputs.zoneKnown = [](const std::string& zone) { return zone == "Europe/Berlin"; };
+    inputs.calendarFor = [](const std::string&) -> std::unique_ptr<LocalCalendar> {
+      return std::make_unique<FixedCalendar>(7200);
+    };
     ErrorLocation location;
     return runListRun(
         fs, location, [signal] { return signal; }, 0, {}, inputs);
@@ -166,6 +172,38 @@ TEST_F(ListRunHistoryTest, ARunDatedAfterThisOneFoldsIntoItWithANote) {
   EXPECT_EQ(runs[1].callsGained, 4);  // the folded run's 2 and this run's 2
   // The day counts from the run of the 21st: Ann's 4 since then.
   EXPECT_EQ(list("day/topcall.lst"), "Ann\r\n4\r\n");
+}
+
+TEST_F(ListRunHistoryTest, ANamedTimeZoneFixesTheCalendarAndAChangeOfZoneIsSaid) {
+  // 23:30 UTC on the 22nd: the 23rd began at 23:00 UTC by the system's
+  // calendar, at 22:00 two hours east; the runs before lie on either side.
+  const std::int64_t time = calendar.at(2026, 12, 23, 0, 30);
+  fs.addFile("/start/mervo.ini", "[history]\nperiods = day\n");
+  runAt(time - 9000, {makeRecord("Ann", Counts{.calls = 1})});
+  runAt(time - 3600, {makeRecord("Ann", Counts{.calls = 3})});
+  EXPECT_EQ(list("day/topcall.lst"), "Ann\r\n2\r\n");
+  fs.addFile("/start/mervo.ini", "[history]\nperiods = day\ntime_zone = Europe/Berlin\n");
+  const ListRunOutcome outcome = runAt(time, {makeRecord("Ann", Counts{.calls = 5})});
+  ASSERT_EQ(outcome.notes.size(), 1u);
+  EXPECT_NE(outcome.notes[0].find("Europe/Berlin"), std::string::npos);
+  EXPECT_NE(outcome.notes[0].find("the system's"), std::string::npos);
+  HistoryStore store(disk.file("mervo/history.db"), [] { return false; });
+  EXPECT_EQ(store.runs().back().zone, "Europe/Berlin");
+  EXPECT_EQ(list("day/topcall.lst"), "Ann\r\n4\r\n");  // from the run before 22:00
+  // The same zone again says nothing.
+  EXPECT_TRUE(runAt(time + 60, {makeRecord("Ann", Counts{.calls = 6})}).notes.empty());
+
+  fs.addFile("/start/mervo.ini", "[history]\nperiods = day\n\ntime_zone = Mars/Olympus\n");
+  const std::vector<std::string> before = allLists();
+  try {
+    runAt(time + 120, {makeRecord("Ann", Counts{.calls = 7})});
+    FAIL() << "the run went on";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.number(), 5);
+    EXPECT_NE(error.facts().words.find("mervo.ini line 4"), std::string::npos) << error.facts().words;
+    EXPECT_NE(error.facts().words.find("\"Mars/Olympus\""), std::string::npos);
+  }
+  EXPECT_EQ(allLists(), before);
 }
 
 TEST_F(ListRunHistoryTest, AnUnusableHistoryIsToldBeforeAnyListIsWritten) {
