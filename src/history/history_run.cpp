@@ -138,6 +138,8 @@ void HistoryRun::beginPass(std::int64_t recordTotal) {
   }
   changed_.clear();
   replaced_.clear();
+  renames_ = {};
+  slotCount_ = recordTotal;
   callsGained_ = 0;
   boardGained_ = boardTotals_ = {};
   pastAt_ = pastEnd_ = 0;
@@ -271,6 +273,8 @@ void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const Inclus
     store_->streamState(slot, now_, std::nullopt);
   } else if (!unchanged || last_.lastSeen != lastSeen) {
     changed_.add(slot, now_, unchanged ? last_.run : 0, lastSeen);
+    if (!hasLast_ || last_.state.name != now_.name)
+      renames_.add(slot, hasLast_ ? std::string_view(last_.state.name) : std::string_view(), now_.name);
     // The state it replaces is kept for the periods, unless a run dated
     // ahead set it: that run's states become this run's.
     if (hasLast_ && !unchanged && (foldFrom_ == 0 || last_.run < foldFrom_))
@@ -326,6 +330,8 @@ void HistoryRun::record(const TopTables& allTime) {
   run.zone = zone_;
   run.changed = std::move(changed_);
   run.replaced = std::move(replaced_);
+  run.renames = std::move(renames_);
+  run.slotCount = slotCount_;
   run.ranks = ranksOf(allTime);
   run.gained = boardGained_;
   run.foldFrom = foldFrom_;
@@ -354,7 +360,19 @@ void HistoryRun::fillView(const TopTables& allTime, const std::vector<StoredRank
     runs = store_->runs();
   } catch (const SqliteError&) {
   }
+  std::vector<std::int64_t> ranked;
+  auto rankedOf = [&](const TopList& table) {
+    forEachEntry(table, [&](std::int64_t, const TopRow& row) { ranked.push_back(row.slot); });
+  };
+  for (TopListKey list : kWriteOrder) rankedOf(allTime.list(list));
+  for (const PeriodState& state : periods_) {
+    for (TopListKey list : kWriteOrder) rankedOf(state.tables.list(list));
+  }
   std::map<std::int64_t, std::optional<std::int64_t>> lastSeen;
+  try {
+    lastSeen = store_->lastSeenOf(ranked);
+  } catch (const SqliteError&) {
+  }
 
   auto lists = [&](std::string_view period, bool firstOfPeriod, auto tableOf) {
     PeriodLists shown;
@@ -371,14 +389,8 @@ void HistoryRun::fillView(const TopTables& allTime, const std::vector<StoredRank
           entry.movement = was == rank ? Movement::Same : was > rank ? Movement::Up : Movement::Down;
           entry.places = static_cast<int>(was > rank ? was - rank : rank - was);
         }
-        if (!lastSeen.count(row.slot)) {
-          try {
-            lastSeen[row.slot] = store_->lastSeenOf(row.slot);
-          } catch (const SqliteError&) {
-            lastSeen[row.slot] = std::nullopt;
-          }
-        }
-        if (const auto seen = lastSeen[row.slot]) entry.lastSeen = calendar_.momentOf(*seen);
+        const auto seen = lastSeen.find(row.slot);
+        if (seen != lastSeen.end() && seen->second) entry.lastSeen = calendar_.momentOf(*seen->second);
         entries.push_back(std::move(entry));
       });
       shown.lists.push_back(std::move(entries));

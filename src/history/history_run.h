@@ -123,6 +123,8 @@ class HistoryRun {
   FigureTotals boardTotals_{};
   ChangedStates changed_;
   ChangedStates replaced_;
+  Renames renames_;
+  std::int64_t slotCount_ = 0;
   std::vector<StoredRank> previousRanks_;
   BoardHistoryView view_;
   std::vector<std::string> notes_;

@@ -24,6 +24,22 @@ CREATE TABLE slot_latest(
   messages INTEGER NOT NULL,
   cps INTEGER NOT NULL,
   last_seen INTEGER);
+CREATE TABLE slot_change(
+  run INTEGER NOT NULL,
+  slot INTEGER NOT NULL,
+  name BLOB NOT NULL,
+  calls INTEGER NOT NULL,
+  ul_files INTEGER NOT NULL,
+  dl_files INTEGER NOT NULL,
+  ul_kbytes INTEGER NOT NULL,
+  dl_kbytes INTEGER NOT NULL,
+  messages INTEGER NOT NULL,
+  cps INTEGER NOT NULL,
+  last_seen INTEGER,
+  PRIMARY KEY(run, slot)) WITHOUT ROWID;
+CREATE TABLE slot_name(
+  name BLOB PRIMARY KEY,
+  slot INTEGER NOT NULL) WITHOUT ROWID;
 CREATE TABLE list_rank(
   period TEXT NOT NULL,
   list TEXT NOT NULL,
@@ -126,7 +142,10 @@ void upgradeHistorySchema(SqliteDatabase& db, std::int64_t version) {
 }
 
 void indexNames(SqliteDatabase& db) {
-  db.execute("CREATE INDEX IF NOT EXISTS slot_latest_name ON slot_latest(name)");
+  // Names in users.tor are unique; where a damaged file repeats one, the
+  // last slot holding it is the one found.
+  db.execute("INSERT OR REPLACE INTO slot_name(name, slot) SELECT name, slot FROM slot_latest"
+             " WHERE name != x'' ORDER BY name, slot");
 }
 
 }  // namespace mervo

@@ -10,6 +10,15 @@
 //       each slot's state as of the last run that changed it, read in slot
 //       order alongside the scan; last_seen is the time of the run at
 //       which its calls last rose (NULL: not since the history began)
+//   slot_change(run, slot, name, calls, ..., last_seen)
+//       a newer state than slot_latest's, set at run `run`: a night's
+//       changes are appended here in one place, and each night moves one
+//       seventh of the slots' changes into slot_latest, so that no night
+//       rewrites the whole of it. A slot's latest state is its row here
+//       with the highest run, or else its row in slot_latest
+//   slot_name(name, slot)
+//       the slot whose latest state has the name: a user whose record
+//       moved (users.tor packed or sorted) is found by it
 //   slot_state(to_run, slot, from_run, name, calls, ...)
 //       an older state: the slot held it from run from_run until run
 //       to_run changed it. Keyed by (to_run, slot), so that a night's
@@ -36,9 +45,8 @@ void createHistorySchema(SqliteDatabase& db);
 // Brings a file of schema `version` (older than this one) up to date, its
 // history intact.
 void upgradeHistorySchema(SqliteDatabase& db, std::int64_t version);
-// The index by name that finds a user who moved to another slot; made once
-// the first run's states are in, where a sort costs less than keeping it
-// as they go in.
+// Fills slot_name from slot_latest: once the first run's states are in,
+// where one sort costs less than keeping it up as they go in.
 void indexNames(SqliteDatabase& db);
 
 }  // namespace mervo

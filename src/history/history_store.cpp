@@ -95,6 +95,32 @@ void ChangedStates::add(std::int64_t slot, const SlotState& state, std::int64_t 
                       static_cast<std::uint8_t>(size), lastSeen.has_value()});
 }
 
+std::optional<std::size_t> ChangedStates::find(std::int64_t slot) const {
+  const auto at = std::lower_bound(entries_.begin(), entries_.end(), slot,
+                                   [](const Entry& entry, std::int64_t wanted) { return entry.slot < wanted; });
+  if (at == entries_.end() || at->slot != slot) return std::nullopt;
+  return static_cast<std::size_t>(at - entries_.begin());
+}
+
+void ChangedStates::stateOf(std::size_t i, StoredState& row) const {
+  row.slot = entries_[i].slot;
+  row.run = entries_[i].run;
+  row.state.name.assign(name(i));
+  row.state.figures = entries_[i].figures;
+  row.lastSeen = lastSeen(i);
+}
+
+void Renames::add(std::int64_t slot, std::string_view oldName, std::string_view newName) {
+  const std::size_t at = names_.size();
+  if (at > UINT32_MAX - 512) throw std::length_error("too many renamed slots");
+  const std::size_t oldSize = std::min<std::size_t>(oldName.size(), UINT8_MAX);
+  const std::size_t newSize = std::min<std::size_t>(newName.size(), UINT8_MAX);
+  names_.append(oldName.substr(0, oldSize));
+  names_.append(newName.substr(0, newSize));
+  entries_.push_back({slot, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at + oldSize),
+                      static_cast<std::uint8_t>(oldSize), static_cast<std::uint8_t>(newSize)});
+}
+
 void ChangedStates::clear() {
   entries_.clear();
   names_.clear();
@@ -208,15 +234,31 @@ std::optional<BoardTotals> HistoryStore::totals() {
   return totals;
 }
 
-// The latest states lie in slot order: one cursor reads them alongside the scan.
+// The latest states lie in slot order, slot_latest's under one cursor and
+// the newer ones of slot_change in memory: the walk merges the two.
 void HistoryStore::startStates() {
   finishStates();
+  loadChanges();
   cursor_ = std::make_unique<SqliteStatement>(*db_, (kSelectLatest + " ORDER BY slot").c_str());
   walkDone_ = false;
   batch_.resize(kWalkBatchRows);
   ahead_.resize(kWalkBatchRows);
   reader_ = std::make_unique<BackgroundTask>();
   readAhead();
+}
+
+void HistoryStore::loadChanges() {
+  changes_.clear();
+  changeAt_ = 0;
+  SqliteStatement select(*db_, (std::string("SELECT slot, run, name, ") + kFigureColumns +
+                                ", last_seen FROM (SELECT *, row_number() OVER (PARTITION BY slot ORDER BY run DESC)"
+                                " AS newest FROM slot_change) WHERE newest = 1 ORDER BY slot")
+                                   .c_str());
+  StoredState row;
+  while (select.step()) {
+    readLatest(select, row);
+    changes_.add(row.slot, row.state, row.run, row.lastSeen);
+  }
 }
 
 void HistoryStore::readAhead() {
@@ -227,19 +269,32 @@ void HistoryStore::readAhead() {
   });
 }
 
-bool HistoryStore::nextState(StoredState& row) {
+// The next row of slot_latest, or none at its end.
+StoredState* HistoryStore::peekLatest() {
   if (batchAt_ == batchSize_) {
-    if (!readingAhead_) return false;
+    if (!readingAhead_) return nullptr;
     readingAhead_ = false;
     reader_->wait();
     std::swap(batch_, ahead_);
     batchSize_ = aheadSize_;
     batchAt_ = 0;
     if (batchSize_ == batch_.size()) readAhead();
-    if (batchSize_ == 0) return false;
+    if (batchSize_ == 0) return nullptr;
   }
+  return &batch_[batchAt_];
+}
+
+bool HistoryStore::nextState(StoredState& row) {
+  StoredState* latest = peekLatest();
+  if (changeAt_ < changes_.size() && (!latest || changes_.slot(changeAt_) <= latest->slot)) {
+    if (latest && latest->slot == changes_.slot(changeAt_)) ++batchAt_;  // the newer state stands for it
+    changes_.stateOf(changeAt_++, row);
+    return true;
+  }
+  if (!latest) return false;
   // Swapped, not copied: both keep their names' room for the next rows.
-  std::swap(row, batch_[batchAt_++]);
+  std::swap(row, *latest);
+  ++batchAt_;
   return true;
 }
 
@@ -285,19 +340,45 @@ PastStates HistoryStore::pastStates(const std::vector<std::int64_t>& runs) {
 std::optional<StoredState> HistoryStore::latestNamed(std::string_view name) {
   // The walk's thread reads on the same connection: let it finish its batch.
   if (reader_) reader_->wait();
-  SqliteStatement select(*db_, (kSelectLatest + " WHERE name = ?1").c_str());
-  select.bind(1, name);
-  if (!select.step()) return std::nullopt;
+  SqliteStatement named(*db_, "SELECT slot FROM slot_name WHERE name = ?1");
+  named.bind(1, name);
+  if (!named.step()) return std::nullopt;
+  const std::int64_t slot = named.integer(0);
   StoredState row;
-  readLatest(select, row);
+  if (const auto change = changes_.find(slot)) {
+    changes_.stateOf(*change, row);
+  } else {
+    SqliteStatement select(*db_, (kSelectLatest + " WHERE slot = ?1").c_str());
+    select.bind(1, slot);
+    if (!select.step()) return std::nullopt;
+    readLatest(select, row);
+  }
+  if (row.state.name != name) return std::nullopt;
   return row;
 }
 
-std::optional<std::int64_t> HistoryStore::lastSeenOf(std::int64_t slot) {
-  SqliteStatement select(*db_, "SELECT last_seen FROM slot_latest WHERE slot = ?1");
-  select.bind(1, slot);
-  if (!select.step() || select.isNull(0)) return std::nullopt;
-  return select.integer(0);
+std::map<std::int64_t, std::optional<std::int64_t>> HistoryStore::lastSeenOf(
+    const std::vector<std::int64_t>& slots) {
+  std::map<std::int64_t, std::pair<std::int64_t, std::optional<std::int64_t>>> newest;  // slot: run, seen
+  for (std::int64_t slot : slots) newest[slot] = {-1, std::nullopt};
+  if (slots.empty()) return {};
+  // One pass over each table, whatever the number of slots asked about.
+  for (const char* table : {"slot_latest", "slot_change"}) {
+    std::string sql = std::string("SELECT slot, run, last_seen FROM ") + table + " WHERE slot IN (";
+    for (std::size_t i = 0; i < slots.size(); ++i) sql += (i ? ",?" : "?") + std::to_string(i + 1);
+    sql += ")";
+    SqliteStatement select(*db_, sql.c_str());
+    for (std::size_t i = 0; i < slots.size(); ++i) select.bind(static_cast<int>(i) + 1, slots[i]);
+    while (select.step()) {
+      auto& [run, seen] = newest[select.integer(0)];
+      if (select.integer(1) < run) continue;
+      run = select.integer(1);
+      seen = select.isNull(2) ? std::nullopt : std::optional<std::int64_t>(select.integer(2));
+    }
+  }
+  std::map<std::int64_t, std::optional<std::int64_t>> seen;
+  for (const auto& [slot, state] : newest) seen[slot] = state.second;
+  return seen;
 }
 
 std::int64_t HistoryStore::insertRun(std::int64_t time, std::int64_t callsGained, std::string_view zone) {
@@ -310,15 +391,17 @@ namespace {
 
 // Inserts `total` rows, kStatesPerInsert to a statement; `bindRow(insert,
 // first parameter, row)` binds one. False when interrupted.
+// `tail` follows the values (an upsert's ON CONFLICT).
 template <typename BindRow>
 bool insertRows(SqliteDatabase& db, const std::string& head, int columns, std::size_t total,
-                const std::function<bool()>& interrupted, BindRow bindRow) {
+                const std::function<bool()>& interrupted, BindRow bindRow, const std::string& tail = {}) {
   const std::size_t full = total - total % kStatesPerInsert;
   std::optional<SqliteStatement> insert;
-  if (full > 0) insert.emplace(db, insertSql(head, columns, kStatesPerInsert).c_str());
+  if (full > 0) insert.emplace(db, (insertSql(head, columns, kStatesPerInsert) + tail).c_str());
   for (std::size_t first = 0; first < total; first += kStatesPerInsert) {
     if (first > 0 && first % kInterruptCheckRows == 0 && interrupted && interrupted()) return false;
-    if (first == full) insert.emplace(db, insertSql(head, columns, static_cast<int>(total - full)).c_str());
+    if (first == full)
+      insert.emplace(db, (insertSql(head, columns, static_cast<int>(total - full)) + tail).c_str());
     const std::size_t rows = std::min<std::size_t>(kStatesPerInsert, total - first);
     for (std::size_t row = 0; row < rows; ++row) bindRow(*insert, static_cast<int>(row) * columns + 1, first + row);
     insert->run();
@@ -332,16 +415,95 @@ void bindFigures(SqliteStatement& insert, int at, const Figures& figures) {
 
 }  // namespace
 
+namespace {
+
+// Binds a latest state (slot, run, name, figures, last_seen) from `at` on;
+// an entry's own run where it has one, else `run`.
+void bindLatest(SqliteStatement& insert, int at, const ChangedStates& states, std::size_t i, std::int64_t run) {
+  insert.bind(at, states.slot(i)).bind(at + 1, states.run(i) > 0 ? states.run(i) : run);
+  insert.bind(at + 2, states.name(i));
+  bindFigures(insert, at + 3, states.figures(i));
+  if (const auto seen = states.lastSeen(i)) {
+    insert.bind(at + 3 + kFigureCount, *seen);
+  } else {
+    insert.bindNull(at + 3 + kFigureCount);
+  }
+}
+
+const std::string kSettle = std::string(" ON CONFLICT(slot) DO UPDATE SET run = excluded.run, name = excluded.name,") +
+                            " calls = excluded.calls, ul_files = excluded.ul_files, dl_files = excluded.dl_files," +
+                            " ul_kbytes = excluded.ul_kbytes, dl_kbytes = excluded.dl_kbytes," +
+                            " messages = excluded.messages, cps = excluded.cps, last_seen = excluded.last_seen";
+
+// How many nights it takes to move every slot's changes into slot_latest:
+// each night settles the slots of one slice of the slot numbers.
+constexpr std::int64_t kSettleSlices = 7;
+
+}  // namespace
+
 bool HistoryStore::insertLatest(const ChangedStates& states, std::int64_t run,
                                 const std::function<bool()>& interrupted) {
   return insertRows(*db_, kInsertLatest, kLatestColumns, states.size(), interrupted,
+                    [&](SqliteStatement& insert, int at, std::size_t i) { bindLatest(insert, at, states, i, run); });
+}
+
+bool HistoryStore::insertChanges(const ChangedStates& states, std::int64_t run, std::int64_t foldFirst,
+                                 std::int64_t foldLast, const std::function<bool()>& interrupted) {
+  // The slots being settled go straight to slot_latest.
+  std::vector<std::size_t> kept;
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    if (states.slot(i) < foldFirst || states.slot(i) > foldLast) kept.push_back(i);
+  }
+  const std::string head = std::string("INSERT OR REPLACE INTO slot_change(slot, run, name, ") + kFigureColumns +
+                           ", last_seen)";
+  return insertRows(*db_, head, kLatestColumns, kept.size(), interrupted,
                     [&](SqliteStatement& insert, int at, std::size_t i) {
-                      insert.bind(at, states.slot(i)).bind(at + 1, states.run(i) > 0 ? states.run(i) : run);
-                      insert.bind(at + 2, states.name(i));
-                      bindFigures(insert, at + 3, states.figures(i));
-                      if (const auto seen = states.lastSeen(i)) insert.bind(at + 3 + kFigureCount, *seen);
-                      else insert.bindNull(at + 3 + kFigureCount);
+                      bindLatest(insert, at, states, kept[i], run);
                     });
+}
+
+// The slots from `first` to `last` take their latest changes into
+// slot_latest: the walk's (those of runs dated ahead now this run's) and
+// this run's.
+void HistoryStore::settleSlice(const RunRecord& run, std::int64_t id, std::int64_t first, std::int64_t last) {
+  ChangedStates settled;
+  StoredState row;
+  std::size_t a = changes_.find(first).value_or(0);
+  while (a < changes_.size() && changes_.slot(a) < first) ++a;
+  std::size_t b = 0;
+  while (b < run.changed.size() && run.changed.slot(b) < first) ++b;
+  auto inSlice = [&](const ChangedStates& states, std::size_t i) {
+    return i < states.size() && states.slot(i) <= last;
+  };
+  while (inSlice(changes_, a) || inSlice(run.changed, b)) {
+    const bool fromRun = inSlice(run.changed, b) && (!inSlice(changes_, a) || run.changed.slot(b) <= changes_.slot(a));
+    if (fromRun) {
+      if (inSlice(changes_, a) && changes_.slot(a) == run.changed.slot(b)) ++a;
+      run.changed.stateOf(b++, row);
+      if (row.run == 0) row.run = id;
+    } else {
+      changes_.stateOf(a++, row);
+      if (run.foldFrom > 0 && row.run >= run.foldFrom) row.run = id;
+    }
+    settled.add(row.slot, row.state, row.run, row.lastSeen);
+  }
+  insertRows(*db_, std::string("INSERT INTO slot_latest(slot, run, name, ") + kFigureColumns + ", last_seen)",
+             kLatestColumns, settled.size(), {},
+             [&](SqliteStatement& insert, int at, std::size_t i) { bindLatest(insert, at, settled, i, id); },
+             kSettle);
+  SqliteStatement drop(*db_, "DELETE FROM slot_change WHERE slot BETWEEN ?1 AND ?2");
+  drop.bind(1, first).bind(2, last).run();
+}
+
+void HistoryStore::rename(const Renames& renames) {
+  SqliteStatement drop(*db_, "DELETE FROM slot_name WHERE name = ?1 AND slot = ?2");
+  for (std::size_t i = 0; i < renames.size(); ++i) {
+    if (!renames.oldName(i).empty()) drop.bind(1, renames.oldName(i)).bind(2, renames.slot(i)).run();
+  }
+  SqliteStatement put(*db_, "INSERT OR REPLACE INTO slot_name(name, slot) VALUES(?1, ?2)");
+  for (std::size_t i = 0; i < renames.size(); ++i) {
+    if (!renames.newName(i).empty()) put.bind(1, renames.newName(i)).bind(2, renames.slot(i)).run();
+  }
 }
 
 bool HistoryStore::insertReplaced(const ChangedStates& states, std::int64_t run,
@@ -424,17 +586,34 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
     id = insertRun(run.time, run.callsGained, run.zone);
   }
   SqliteTransaction& transaction = streaming_ ? *streaming_ : *own;
-  if (run.foldFrom > 0) foldRunsAhead(run.foldFrom, id);
-  if (!insertReplaced(run.replaced, id, interrupted) || !insertLatest(run.changed, id, interrupted)) {
-    stopStreaming();
-    return std::nullopt;
+  const bool first = db_->integer("SELECT count(*) FROM board_total") == 0;
+  if (first) {
+    // Every state is new: straight to slot_latest, and their names with them.
+    if (!insertLatest(run.changed, id, interrupted)) {
+      stopStreaming();
+      return std::nullopt;
+    }
+    indexNames(*db_);
+  } else {
+    if (run.foldFrom > 0) foldRunsAhead(run.foldFrom, id);
+    const std::int64_t width = std::max<std::int64_t>(1, (run.slotCount + kSettleSlices - 1) / kSettleSlices);
+    const std::int64_t slice = id % kSettleSlices;
+    const std::int64_t firstSettled = slice * width + 1;
+    const std::int64_t lastSettled = slice == kSettleSlices - 1 ? INT64_MAX : (slice + 1) * width;
+    if (!insertReplaced(run.replaced, id, interrupted) ||
+        !insertChanges(run.changed, id, firstSettled, lastSettled, interrupted)) {
+      stopStreaming();
+      return std::nullopt;
+    }
+    settleSlice(run, id, firstSettled, lastSettled);
+    rename(run.renames);
   }
+  changes_.clear();
   SqliteStatement begin(*db_,
                         "INSERT OR IGNORE INTO board_total(id, first_run, calls, ul_files, dl_files,"
                         " ul_kbytes, dl_kbytes) VALUES(1, ?1, 0, 0, 0, 0, 0)");
   begin.bind(1, run.time).run();
   addTotals(run);
-  indexNames(*db_);
 
   db_->execute("DELETE FROM list_rank");
   SqliteStatement insertRank(
@@ -463,6 +642,13 @@ void HistoryStore::foldRunsAhead(std::int64_t from, std::int64_t run) {
   ended.bind(1, from).bind(2, run).run();
   SqliteStatement set(*db_, "UPDATE slot_latest SET run = ?2 WHERE run >= ?1");
   set.bind(1, from).bind(2, run).run();
+  // Of a slot's changes at those runs only the last stands.
+  SqliteStatement passed(*db_,
+                         "DELETE FROM slot_change WHERE run >= ?1 AND EXISTS (SELECT 1 FROM slot_change later"
+                         " WHERE later.slot = slot_change.slot AND later.run > slot_change.run)");
+  passed.bind(1, from).run();
+  SqliteStatement changed(*db_, "UPDATE slot_change SET run = ?2 WHERE run >= ?1");
+  changed.bind(1, from).bind(2, run).run();
   SqliteStatement runs(*db_, "DELETE FROM run WHERE id >= ?1 AND id < ?2");
   runs.bind(1, from).bind(2, run).run();
 }

@@ -12,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +67,9 @@ class ChangedStates {
   void add(std::int64_t slot, const SlotState& state, std::int64_t run = 0,
            std::optional<std::int64_t> lastSeen = std::nullopt);
   void clear();
+  // The entry of `slot`, where the entries are in slot order.
+  std::optional<std::size_t> find(std::int64_t slot) const;
+  void stateOf(std::size_t i, StoredState& row) const;
   std::size_t size() const { return entries_.size(); }
   std::int64_t slot(std::size_t i) const { return entries_[i].slot; }
   const Figures& figures(std::size_t i) const { return entries_[i].figures; }
@@ -151,6 +155,29 @@ class PastStates {
   std::string names_;
 };
 
+// Slots whose latest name changed in a run (a new user, a slot taken
+// over, a record that moved), each with the name it had (empty: none).
+class Renames {
+ public:
+  void add(std::int64_t slot, std::string_view oldName, std::string_view newName);
+  std::size_t size() const { return entries_.size(); }
+  std::int64_t slot(std::size_t i) const { return entries_[i].slot; }
+  std::string_view oldName(std::size_t i) const { return text(entries_[i].oldAt, entries_[i].oldSize); }
+  std::string_view newName(std::size_t i) const { return text(entries_[i].newAt, entries_[i].newSize); }
+
+ private:
+  std::string_view text(std::uint32_t at, std::uint8_t size) const {
+    return std::string_view(names_).substr(at, size);
+  }
+  struct Entry {
+    std::int64_t slot;
+    std::uint32_t oldAt, newAt;
+    std::uint8_t oldSize, newSize;
+  };
+  std::vector<Entry> entries_;
+  std::string names_;
+};
+
 // What one run adds.
 struct RunRecord {
   std::int64_t time = 0;
@@ -158,6 +185,8 @@ struct RunRecord {
   std::string zone;
   ChangedStates changed;   // the slots' new latest states, in slot order
   ChangedStates replaced;  // the latest states they replace, each with the run it held from
+  Renames renames;
+  std::int64_t slotCount = 0;  // the records users.tor holds
   std::vector<StoredRank> ranks;
   FigureTotals gained{};  // what the board gained since the last run
   // Runs from this one on were dated after the run being made (a clock
@@ -200,8 +229,8 @@ class HistoryStore {
   PastStates pastStates(const std::vector<std::int64_t>& runs);
   // The latest state of the slot whose latest name is `name`.
   std::optional<StoredState> latestNamed(std::string_view name);
-  // When the calls of slot `slot` last rose; none since the history began.
-  std::optional<std::int64_t> lastSeenOf(std::int64_t slot);
+  // When the calls of each of `slots` last rose; none since the history began.
+  std::map<std::int64_t, std::optional<std::int64_t>> lastSeenOf(const std::vector<std::int64_t>& slots);
 
   // Adds the run in one transaction; `interrupted` is asked between rows,
   // and a true answer rolls everything back. Returns the new run's id, or
@@ -227,6 +256,12 @@ class HistoryStore {
   void readAhead();
   std::int64_t insertRun(std::int64_t time, std::int64_t callsGained, std::string_view zone);
   bool insertLatest(const ChangedStates& states, std::int64_t run, const std::function<bool()>& interrupted);
+  bool insertChanges(const ChangedStates& states, std::int64_t run, std::int64_t foldFirst, std::int64_t foldLast,
+                     const std::function<bool()>& interrupted);
+  void loadChanges();
+  StoredState* peekLatest();
+  void settleSlice(const RunRecord& run, std::int64_t id, std::int64_t first, std::int64_t last);
+  void rename(const Renames& renames);
   bool insertReplaced(const ChangedStates& states, std::int64_t run,
                       const std::function<bool()>& interrupted);
   void foldRunsAhead(std::int64_t from, std::int64_t run);
@@ -235,6 +270,10 @@ class HistoryStore {
   void writeStreamed();
   void stopStreaming();
   std::unique_ptr<SqliteStatement> cursor_;
+  // slot_change's latest row of each slot, in slot order, from the start
+  // of the walk until the run is recorded; the walk merges them in.
+  ChangedStates changes_;
+  std::size_t changeAt_ = 0;
   // Reading a row costs SQLite more than the scan spends on a record, so
   // the walk reads the next batch of rows while the scan takes this one.
   std::vector<StoredState> batch_;

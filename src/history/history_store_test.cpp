@@ -73,8 +73,8 @@ TEST(HistoryStore, ANewFileSaysWhatItIsAndKeepsWhatRunsRecord) {
   EXPECT_EQ(rows[1].run, 2);
   EXPECT_EQ(rows[1].state.figures[kCalls], 10);
   EXPECT_EQ(rows[1].lastSeen, 2000);
-  EXPECT_EQ(again.lastSeenOf(2), 2000);
-  EXPECT_EQ(again.lastSeenOf(1), std::nullopt);
+  EXPECT_EQ(again.lastSeenOf({2})[2], 2000);
+  EXPECT_EQ(again.lastSeenOf({1})[1], std::nullopt);
   // Run 1's state of Bo is kept for a period that counts from it.
   const PastStates past = again.pastStates({1});
   ASSERT_EQ(past.size(), 1u);
