@@ -466,23 +466,35 @@ bool HistoryStore::insertChanges(const ChangedStates& states, std::int64_t run, 
 // slot_latest: the walk's (those of runs dated ahead now this run's) and
 // this run's.
 void HistoryStore::settleSlice(const RunRecord& run, std::int64_t id, std::int64_t first, std::int64_t last) {
-  ChangedStates settled;
+  // The slice's latest changes before this run's (those of runs dated ahead
+  // are this run's already).
+  ChangedStates before;
   StoredState row;
-  std::size_t a = changes_.find(first).value_or(0);
-  while (a < changes_.size() && changes_.slot(a) < first) ++a;
+  SqliteStatement select(*db_, (std::string("SELECT slot, run, name, ") + kFigureColumns +
+                                ", last_seen FROM (SELECT *, row_number() OVER (PARTITION BY slot ORDER BY run DESC)"
+                                " AS newest FROM slot_change WHERE slot BETWEEN ?1 AND ?2 AND run <= ?3)"
+                                " WHERE newest = 1 ORDER BY slot")
+                                   .c_str());
+  select.bind(1, first).bind(2, last).bind(3, id);
+  while (select.step()) {
+    readLatest(select, row);
+    before.add(row.slot, row.state, row.run, row.lastSeen);
+  }
+  ChangedStates settled;
+  std::size_t a = 0;
   std::size_t b = 0;
   while (b < run.changed.size() && run.changed.slot(b) < first) ++b;
   auto inSlice = [&](const ChangedStates& states, std::size_t i) {
     return i < states.size() && states.slot(i) <= last;
   };
-  while (inSlice(changes_, a) || inSlice(run.changed, b)) {
-    const bool fromRun = inSlice(run.changed, b) && (!inSlice(changes_, a) || run.changed.slot(b) <= changes_.slot(a));
+  while (inSlice(before, a) || inSlice(run.changed, b)) {
+    const bool fromRun = inSlice(run.changed, b) && (!inSlice(before, a) || run.changed.slot(b) <= before.slot(a));
     if (fromRun) {
-      if (inSlice(changes_, a) && changes_.slot(a) == run.changed.slot(b)) ++a;
+      if (inSlice(before, a) && before.slot(a) == run.changed.slot(b)) ++a;
       run.changed.stateOf(b++, row);
       if (row.run == 0) row.run = id;
     } else {
-      changes_.stateOf(a++, row);
+      before.stateOf(a++, row);
       if (run.foldFrom > 0 && row.run >= run.foldFrom) row.run = id;
     }
     settled.add(row.slot, row.state, row.run, row.lastSeen);

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "base/environment.h"
+
 namespace mervo {
 
 namespace {
@@ -18,16 +20,16 @@ class ZoneInForce {
  public:
   explicit ZoneInForce(const std::string& zone) : active_(!zone.empty()) {
     if (!active_) return;
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    ::setenv("TZ", (":" + zone).c_str(), 1);
+    if (const char* old = std::getenv(kTimeZoneVariable)) old_ = old;
+    ::setenv(kTimeZoneVariable, (":" + zone).c_str(), 1);
     ::tzset();
   }
   ~ZoneInForce() {
     if (!active_) return;
     if (old_) {
-      ::setenv("TZ", old_->c_str(), 1);
+      ::setenv(kTimeZoneVariable, old_->c_str(), 1);
     } else {
-      ::unsetenv("TZ");
+      ::unsetenv(kTimeZoneVariable);
     }
     ::tzset();
   }
@@ -82,8 +84,7 @@ std::int64_t PosixLocalCalendar::startOf(const LocalDate& date) const {
 
 bool timeZoneKnown(const std::string& zone) {
   if (zone.empty() || zone.front() == '/' || zone.find("..") != std::string::npos) return false;
-  const char* dir = std::getenv("TZDIR");
-  const std::string path = std::string(dir && *dir ? dir : "/usr/share/zoneinfo") + "/" + zone;
+  const std::string path = "/usr/share/zoneinfo/" + zone;
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }

@@ -25,7 +25,7 @@ class PosixLocalCalendar : public LocalCalendar {
 };
 
 // Whether the zone database knows `zone` ("Europe/Berlin"): a file of that
-// name under TZDIR or /usr/share/zoneinfo, the name no way out of it.
+// name under /usr/share/zoneinfo, the name no way out of it.
 bool timeZoneKnown(const std::string& zone);
 
 }  // namespace mervo
