@@ -19,6 +19,8 @@ namespace {
 
 constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
 constexpr int kChartDays = 30;
+// A gap between two runs longer than this many days is said.
+constexpr int kQuietDays = 7;
 constexpr const char* kAllTime = "all";
 
 void readState(const UserRecord& record, SlotState& state) {
@@ -81,6 +83,43 @@ HistoryRun::HistoryRun(FileSystem& fs, const HistorySettings& settings, const Hi
   } catch (const HistoryFileRefused& refused) {
     throw refusedHistoryError(refused.fault(), path_);
   }
+  sayWhereThePeriodsStand(fs, settings);
+}
+
+void HistoryRun::sayWhereThePeriodsStand(FileSystem& fs, const HistorySettings& settings) {
+  if (periods_.empty()) return;
+  std::optional<std::int64_t> listsChanged;
+  for (const std::string& path : periodListPaths(settings)) {
+    if (const auto identity = fs.fileIdentity(path))
+      listsChanged = std::max(listsChanged.value_or(identity->changeSeconds), identity->changeSeconds);
+  }
+  if (!lastRun_) {
+    if (listsChanged) {
+      notes_.push_back("mervo: a new history begins in " + path_ + " beside period lists of an older one; " +
+                       sinceWords());
+    }
+    return;
+  }
+  // The lists are put in place a scan after the run's time, and recorded
+  // after them: an hour is more than a scan takes.
+  constexpr std::int64_t kScanSlack = 3600;
+  if (listsChanged && *listsChanged > lastRun_->time + kScanSlack) {
+    notes_.push_back("mervo: the history's last run, " + localTime(lastRun_->time) +
+                     ", is older than the period lists (" + localTime(*listsChanged) + "): an older " + path_ +
+                     " was put back; " + sinceWords());
+  } else if (time_ - lastRun_->time > kQuietDays * kSecondsPerDay) {
+    notes_.push_back("mervo: the history's last run was " + localTime(lastRun_->time) + ", more than " +
+                     std::to_string(kQuietDays) + " days ago; " + sinceWords());
+  }
+}
+
+std::string HistoryRun::sinceWords() const {
+  std::string words = "the periods count from";
+  for (const PeriodState& state : periods_) {
+    words += (&state == &periods_.front() ? " " : ", ") + std::string(periodKey(state.period)) + " " +
+             (state.countsFromNow ? "this run" : localTime(state.baseline.time));
+  }
+  return words + ".";
 }
 
 void HistoryRun::open(const HistoryClock& clock, const HistorySettings& settings) {
@@ -91,6 +130,7 @@ void HistoryRun::open(const HistoryClock& clock, const HistorySettings& settings
   firstRun_ = runs.empty();
   thisRun_ = runs.empty() ? 1 : runs.back().id + 1;
   foldRunsAhead(runs);
+  if (!runs.empty()) lastRun_ = runs.back();
   if (!runs.empty() && runs.back().zone != zone_) {
     const auto named = [](const std::string& zone) { return zone.empty() ? std::string("the system's") : zone; };
     notes_.push_back("mervo: the board's time zone is " + named(zone_) + ", the last run's was " +

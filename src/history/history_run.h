@@ -91,6 +91,10 @@ class HistoryRun {
   void fillView(const TopTables& allTime, const std::vector<StoredRank>& previous);
   void fillCallsPerDay(const std::vector<StoredRun>& runs, std::int64_t firstRun);
   std::string localTime(std::int64_t time) const;
+  // Says when the periods start over or count from far back: a new history
+  // beside period lists, a history older than the lists, a long gap.
+  void sayWhereThePeriodsStand(FileSystem& fs, const HistorySettings& settings);
+  std::string sinceWords() const;
 
   const LocalCalendar& calendar_;
   PendingSignal pendingSignal_;
@@ -105,6 +109,7 @@ class HistoryRun {
   std::int64_t callsAhead_ = 0;   // the calls those runs gained
   std::int64_t keepFrom_ = 0;      // what the periods and keep_days count from
   std::int64_t keepRunsFrom_ = 0;  // and the calls chart
+  std::optional<StoredRun> lastRun_;  // the last run kept
   std::vector<PeriodState> periods_;
 
   StoredState next_;  // the next row of the stored states, when haveNext_
