@@ -272,9 +272,13 @@ bool HistoryRun::namedStateAt(std::int64_t run, SlotState& state) {
     }
   }
   const auto latest = readingHistory(pendingSignal_, path_, [&] { return store_->latestNamed(now_.name); });
-  if (!latest || latest->run > run) return false;
-  state = latest->state;
-  return true;
+  for (const StoredState& named : latest) {
+    if (named.run <= run) {
+      state = named.state;
+      return true;
+    }
+  }
+  return false;
 }
 
 void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const InclusionRule& rule) {
@@ -295,10 +299,15 @@ void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const Inclus
   // The user's state at the last run: the slot's, or where the slot held
   // another name, the one of this name in another slot.
   const StoredState* before = hasLast_ && last_.state.name == now_.name ? &last_ : nullptr;
-  std::optional<StoredState> moved;
+  std::vector<StoredState> moved;
   if (!before && !firstRun_ && !now_.name.empty()) {
     moved = readingHistory(pendingSignal_, path_, [&] { return store_->latestNamed(now_.name); });
-    if (moved) before = &*moved;
+    // The user's last state is the one set last, where a packed file left
+    // the name in a slot past its end too.
+    const auto newest = std::max_element(moved.begin(), moved.end(), [](const StoredState& a, const StoredState& b) {
+      return a.run < b.run;
+    });
+    if (newest != moved.end()) before = &*newest;
   }
   const Figures gained = gainsSince(before ? &before->state : nullptr, now_);
   // A newcomer's calls, and those of a slot taken over, were made since

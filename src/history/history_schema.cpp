@@ -38,8 +38,9 @@ CREATE TABLE slot_change(
   last_seen INTEGER,
   PRIMARY KEY(run, slot)) WITHOUT ROWID;
 CREATE TABLE slot_name(
-  name BLOB PRIMARY KEY,
-  slot INTEGER NOT NULL) WITHOUT ROWID;
+  name BLOB NOT NULL,
+  slot INTEGER NOT NULL,
+  PRIMARY KEY(name, slot)) WITHOUT ROWID;
 CREATE TABLE list_rank(
   period TEXT NOT NULL,
   list TEXT NOT NULL,
@@ -142,9 +143,7 @@ void upgradeHistorySchema(SqliteDatabase& db, std::int64_t version) {
 }
 
 void indexNames(SqliteDatabase& db) {
-  // Names in users.tor are unique; where a damaged file repeats one, the
-  // last slot holding it is the one found.
-  db.execute("INSERT OR REPLACE INTO slot_name(name, slot) SELECT name, slot FROM slot_latest"
+  db.execute("INSERT OR IGNORE INTO slot_name(name, slot) SELECT name, slot FROM slot_latest"
              " WHERE name != x'' ORDER BY name, slot");
 }
 

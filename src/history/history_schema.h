@@ -17,8 +17,9 @@
 //       rewrites the whole of it. A slot's latest state is its row here
 //       with the highest run, or else its row in slot_latest
 //   slot_name(name, slot)
-//       the slot whose latest state has the name: a user whose record
-//       moved (users.tor packed or sorted) is found by it
+//       the slots whose latest state has the name (one in users.tor, and
+//       those past its end that it had before it was packed): a user whose
+//       record moved is found by it
 //   slot_state(to_run, slot, from_run, name, calls, ...)
 //       an older state: the slot held it from run from_run until run
 //       to_run changed it. Keyed by (to_run, slot), so that a night's

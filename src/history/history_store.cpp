@@ -337,24 +337,28 @@ PastStates HistoryStore::pastStates(const std::vector<std::int64_t>& runs) {
   return past;
 }
 
-std::optional<StoredState> HistoryStore::latestNamed(std::string_view name) {
+std::vector<StoredState> HistoryStore::latestNamed(std::string_view name) {
   // The walk's thread reads on the same connection: let it finish its batch.
   if (reader_) reader_->wait();
+  std::vector<StoredState> found;
   SqliteStatement named(*db_, "SELECT slot FROM slot_name WHERE name = ?1");
   named.bind(1, name);
-  if (!named.step()) return std::nullopt;
-  const std::int64_t slot = named.integer(0);
+  SqliteStatement select(*db_, (kSelectLatest + " WHERE slot = ?1").c_str());
   StoredState row;
-  if (const auto change = changes_.find(slot)) {
-    changes_.stateOf(*change, row);
-  } else {
-    SqliteStatement select(*db_, (kSelectLatest + " WHERE slot = ?1").c_str());
-    select.bind(1, slot);
-    if (!select.step()) return std::nullopt;
-    readLatest(select, row);
+  while (named.step()) {
+    const std::int64_t slot = named.integer(0);
+    if (const auto change = changes_.find(slot)) {
+      changes_.stateOf(*change, row);
+    } else {
+      select.bind(1, slot);
+      const bool there = select.step();
+      if (there) readLatest(select, row);
+      select.reset();
+      if (!there) continue;
+    }
+    if (row.state.name == name) found.push_back(row);
   }
-  if (row.state.name != name) return std::nullopt;
-  return row;
+  return found;
 }
 
 std::map<std::int64_t, std::optional<std::int64_t>> HistoryStore::lastSeenOf(
@@ -512,7 +516,7 @@ void HistoryStore::rename(const Renames& renames) {
   for (std::size_t i = 0; i < renames.size(); ++i) {
     if (!renames.oldName(i).empty()) drop.bind(1, renames.oldName(i)).bind(2, renames.slot(i)).run();
   }
-  SqliteStatement put(*db_, "INSERT OR REPLACE INTO slot_name(name, slot) VALUES(?1, ?2)");
+  SqliteStatement put(*db_, "INSERT OR IGNORE INTO slot_name(name, slot) VALUES(?1, ?2)");
   for (std::size_t i = 0; i < renames.size(); ++i) {
     if (!renames.newName(i).empty()) put.bind(1, renames.newName(i)).bind(2, renames.slot(i)).run();
   }

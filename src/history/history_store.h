@@ -227,8 +227,8 @@ class HistoryStore {
   // The older states held at any of `runs` (the periods' baselines), in
   // slot order: one range read from the oldest of them on.
   PastStates pastStates(const std::vector<std::int64_t>& runs);
-  // The latest state of the slot whose latest name is `name`.
-  std::optional<StoredState> latestNamed(std::string_view name);
+  // The latest states of the slots whose latest name is `name`.
+  std::vector<StoredState> latestNamed(std::string_view name);
   // When the calls of each of `slots` last rose; none since the history began.
   std::map<std::int64_t, std::optional<std::int64_t>> lastSeenOf(const std::vector<std::int64_t>& slots);
 

@@ -83,9 +83,10 @@ TEST(HistoryStore, ANewFileSaysWhatItIsAndKeepsWhatRunsRecord) {
   EXPECT_FALSE(past.heldAt(0, 2));
   EXPECT_EQ(again.pastStates({2}).size(), 0u);
   const auto named = again.latestNamed("Bo");
-  ASSERT_TRUE(named.has_value());
-  EXPECT_EQ(named->slot, 2);
-  EXPECT_FALSE(again.latestNamed("Cy").has_value());
+  ASSERT_EQ(named.size(), 1u);
+  EXPECT_EQ(named[0].slot, 2);
+  EXPECT_EQ(named[0].state.figures[kCalls], 10);  // the change of run 2, not yet settled
+  EXPECT_TRUE(again.latestNamed("Cy").empty());
   const auto ranks = again.lastRanks();  // only the last run's
   ASSERT_EQ(ranks.size(), 2u);
   EXPECT_EQ(ranks[1].period, "week");
