@@ -99,6 +99,56 @@ TEST(HistoryStore, ANewFileSaysWhatItIsAndKeepsWhatRunsRecord) {
   EXPECT_EQ(totals->gained[kCalls], 3);
 }
 
+// Schema 1 as the history wrote it: every state from its run on, words as blobs.
+void makeVersionOne(const std::string& path) {
+  SqliteDatabase db(path, never);
+  db.execute(R"(
+CREATE TABLE run(id INTEGER PRIMARY KEY, time INTEGER NOT NULL, calls_gained INTEGER NOT NULL);
+CREATE TABLE slot_state(slot INTEGER NOT NULL, run INTEGER NOT NULL, name BLOB NOT NULL,
+  calls INTEGER NOT NULL, ul_files INTEGER NOT NULL, dl_files INTEGER NOT NULL, ul_kbytes INTEGER NOT NULL,
+  dl_kbytes INTEGER NOT NULL, messages INTEGER NOT NULL, cps INTEGER NOT NULL,
+  PRIMARY KEY(run, slot)) WITHOUT ROWID;
+CREATE TABLE list_rank(period TEXT NOT NULL, list TEXT NOT NULL, rank INTEGER NOT NULL, run INTEGER NOT NULL,
+  slot INTEGER NOT NULL, name BLOB NOT NULL, PRIMARY KEY(period, list, rank)) WITHOUT ROWID;
+INSERT INTO run VALUES(1, 1000, 0), (2, 2000, 0), (3, 3000, 3);
+INSERT INTO slot_state VALUES(1, 1, x'416E6E', 5, 0, 0, 0, 0, 0, 0), (2, 1, x'426F', 7, 0, 0, 0, 0, 0, 0),
+  (1, 3, x'416E6E', 8, 0, 0, 0, 0, 0, 0), (3, 2, x'4379', 1, 0, 0, 0, 0, 0, 0);
+INSERT INTO list_rank VALUES(x'7765656B', x'746F7063616C6C', 1, 3, 1, x'416E6E');
+PRAGMA application_id=1297241679; PRAGMA user_version=1;
+)");
+}
+
+TEST(HistoryStore, AVersionOneFileIsUpgradedInPlaceWithItsHistory) {
+  ScratchFolder folder;
+  const std::string path = folder.file("history.db");
+  makeVersionOne(path);
+  {
+    HistoryStore store(path, never);
+    const auto runs = store.runs();
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[2].time, 3000);
+    std::vector<std::pair<std::int64_t, std::int32_t>> latest;
+    for (const StoredState& row : walk(store)) latest.push_back({row.run, row.state.figures[kCalls]});
+    EXPECT_EQ(latest, (std::vector<std::pair<std::int64_t, std::int32_t>>{{3, 8}, {1, 7}, {2, 1}}));
+    // Ann's 5 of run 1 held until run 3 changed it.
+    const PastStates past = store.pastStates({2});
+    ASSERT_EQ(past.size(), 1u);
+    EXPECT_TRUE(past.heldAt(0, 1));
+    EXPECT_FALSE(past.heldAt(0, 3));
+    EXPECT_EQ(store.lastSeenOf({1, 2})[1], 3000);  // Ann's calls rose at run 3
+    EXPECT_EQ(store.lastSeenOf({1, 2})[2], std::nullopt);
+    EXPECT_EQ(store.latestNamed("Cy").size(), 1u);
+    EXPECT_EQ(store.totals()->gained[kCalls], 3);
+    EXPECT_EQ(store.totals()->firstRun, 1000);
+    ASSERT_EQ(store.lastRanks().size(), 1u);
+    EXPECT_EQ(store.lastRanks()[0].period, "week");
+  }
+  SqliteDatabase raw(path, never);
+  EXPECT_EQ(raw.integer("PRAGMA user_version"), kHistorySchemaVersion);
+  EXPECT_EQ(raw.integer("SELECT count(*) FROM list_rank WHERE period = 'week' AND list = 'topcall'"), 1);
+  EXPECT_EQ(raw.integer("SELECT count(*) FROM sqlite_schema WHERE name IN ('run_1', 'slot_state_1', 'list_rank_1')"), 0);
+}
+
 TEST(HistoryStore, RefusesFilesThatAreNoMervoHistoryAndLeavesThemAlone) {
   struct Case {
     const char* what;
