@@ -6,6 +6,7 @@
 
 #include "history/calendar_days.h"
 #include "history/history_store.h"
+#include "history/sqlite_database.h"
 
 #include "testing/fixed_calendar.h"
 #include "testing/memory_file_system.h"
@@ -242,6 +243,62 @@ TEST_F(HistoryRunTest, RunsDatedAfterNowFoldIntoThisRunAndThePeriodsMoveOn) {
     HistoryStore store(folder.file("mervo/history.db"), [] { return false; });
     for (const StoredRun& run : store.runs()) EXPECT_LE(run.time, c.steps.back().time);
     EXPECT_EQ(store.runs().back().time, c.steps.back().time);
+  }
+}
+
+// keep_days counts local days from their first second: on a day of 25 or
+// 23 hours, and with a run exactly at the keep point, the state at the run
+// the day counts from stays, and nothing older than the keep point does.
+TEST_F(HistoryRunTest, KeepDaysCountsCalendarDaysWhateverTheirLength) {
+  const FixedCalendar winter(3600);
+  const FixedCalendar summer(7200);
+  struct Case {
+    const char* what;
+    FixedCalendar calendar;
+    std::vector<std::int64_t> runs;  // Ann calls once more at each; the last is now
+    std::size_t keptFrom;            // the run the keep point falls on
+  };
+  // Sunday 2027-10-31 is 25 hours long there, 2027-03-28 23.
+  const FixedCalendar autumn(7200, {{summer.at(2027, 10, 31, 3), 3600}});
+  const FixedCalendar spring(3600, {{winter.at(2027, 3, 28, 2), 7200}});
+  const Case cases[] = {
+      {"a 25-hour day",
+       autumn,
+       // 24 hours before now is Sunday 01:30, after the second run.
+       {autumn.at(2027, 10, 30, 3), autumn.at(2027, 10, 31, 0, 45), autumn.at(2027, 10, 31, 23, 30),
+        autumn.at(2027, 11, 1, 0, 30)},
+       0},
+      {"a 23-hour day",
+       spring,
+       // 24 hours before now is Saturday 23:30, before the second run.
+       {spring.at(2027, 3, 27, 3), spring.at(2027, 3, 27, 23, 45), spring.at(2027, 3, 28, 12),
+        spring.at(2027, 3, 29, 0, 30)},
+       1},
+      {"a run at the keep point",
+       winter,
+       {winter.at(2027, 1, 9, 3), winter.at(2027, 1, 10), winter.at(2027, 1, 10, 12), winter.at(2027, 1, 11, 0, 30)},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder folder;
+    std::filesystem::create_directory(folder.file("mervo"));
+    MemoryFileSystem tree;
+    tree.addDirectory("/bbs/mervo");
+    tree.changeDirectory("/bbs");
+    HistorySettings settings;
+    settings.periods = {Period::Day};
+    settings.keepDays = 1;
+    Ran ran;
+    int calls = 0;
+    for (std::int64_t time : c.runs) ran = runWith(tree, folder, c.calendar, time, {user("Ann", ++calls)}, settings);
+    // The day began between the last two runs: one call since.
+    EXPECT_EQ(entriesOf(ran.view.periods[1].lists[0]), "Ann 1");
+    SqliteDatabase raw(folder.file("mervo/history.db"), [] { return false; });
+    const std::int64_t keptFrom = static_cast<std::int64_t>(c.keptFrom) + 1;
+    // The state at the keep point's run stays, the older ones go.
+    EXPECT_EQ(raw.integer("SELECT min(to_run) FROM slot_state"), keptFrom + 1);
+    EXPECT_EQ(raw.integer("SELECT min(from_run) FROM slot_state"), keptFrom);
   }
 }
 
