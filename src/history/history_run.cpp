@@ -105,8 +105,8 @@ void HistoryRun::sayWhereThePeriodsStand(FileSystem& fs, const HistorySettings& 
   constexpr std::int64_t kScanSlack = 3600;
   if (listsChanged && *listsChanged > lastRun_->time + kScanSlack) {
     notes_.push_back("mervo: the history's last run, " + localTime(lastRun_->time) +
-                     ", is older than the period lists (" + localTime(*listsChanged) + "): an older " + path_ +
-                     " was put back; " + sinceWords());
+                     ", is older than the period lists (" + localTime(*listsChanged) + "): an older " +
+                     path_ + " was put back; " + sinceWords());
   } else if (time_ - lastRun_->time > kQuietDays * kSecondsPerDay) {
     notes_.push_back("mervo: the history's last run was " + localTime(lastRun_->time) + ", more than " +
                      std::to_string(kQuietDays) + " days ago; " + sinceWords());
@@ -132,11 +132,14 @@ void HistoryRun::open(const HistoryClock& clock, const HistorySettings& settings
   foldRunsAhead(runs);
   if (!runs.empty()) lastRun_ = runs.back();
   if (!runs.empty() && runs.back().zone != zone_) {
-    const auto named = [](const std::string& zone) { return zone.empty() ? std::string("the system's") : zone; };
+    const auto named = [](const std::string& zone) {
+      return zone.empty() ? std::string("the system's") : zone;
+    };
     notes_.push_back("mervo: the board's time zone is " + named(zone_) + ", the last run's was " +
                      named(runs.back().zone) + "; the periods follow " + named(zone_) + " from now on.");
   }
-  for (Period period : settings.periods) periods_.push_back({period, 0, false, false, {}, PeriodTables(0), {}});
+  for (Period period : settings.periods)
+    periods_.push_back({period, 0, false, false, {}, PeriodTables(0), {}});
   readBaselines(runs, settings);
   previousRanks_ = store_->lastRanks();
 }
@@ -149,9 +152,9 @@ void HistoryRun::foldRunsAhead(std::vector<StoredRun>& runs) {
       std::find_if(runs.begin(), runs.end(), [&](const StoredRun& run) { return run.time > time_; });
   if (ahead == runs.end()) return;
   foldFrom_ = ahead->id;
-  const std::int64_t latest =
-      std::max_element(ahead, runs.end(), [](const StoredRun& a, const StoredRun& b) { return a.time < b.time; })
-          ->time;
+  const std::int64_t latest = std::max_element(ahead, runs.end(), [](const StoredRun& a, const StoredRun& b) {
+                                return a.time < b.time;
+                              })->time;
   for (auto run = ahead; run != runs.end(); ++run) callsAhead_ += run->callsGained;
   notes_.push_back("mervo: the history's last run is dated " + localTime(latest) + ", after this run at " +
                    localTime(time_) + "; its gains count as this run's.");
@@ -304,9 +307,8 @@ void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const Inclus
     moved = readingHistory(pendingSignal_, path_, [&] { return store_->latestNamed(now_.name); });
     // The user's last state is the one set last, where a packed file left
     // the name in a slot past its end too.
-    const auto newest = std::max_element(moved.begin(), moved.end(), [](const StoredState& a, const StoredState& b) {
-      return a.run < b.run;
-    });
+    const auto newest = std::max_element(
+        moved.begin(), moved.end(), [](const StoredState& a, const StoredState& b) { return a.run < b.run; });
     if (newest != moved.end()) before = &*newest;
   }
   const Figures gained = gainsSince(before ? &before->state : nullptr, now_);
@@ -446,7 +448,8 @@ void HistoryRun::fillView(const TopTables& allTime, const std::vector<StoredRank
     }
     return shown;
   };
-  PeriodLists all = lists(kAllTime, false, [&](TopListKey list) -> const TopList& { return allTime.list(list); });
+  PeriodLists all =
+      lists(kAllTime, false, [&](TopListKey list) -> const TopList& { return allTime.list(list); });
   all.gained = boardTotals_;
   view_.periods.push_back(std::move(all));
   for (const PeriodState& state : periods_) {

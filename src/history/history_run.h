@@ -105,10 +105,10 @@ class HistoryRun {
   int keepDays_ = 0;
   bool firstRun_ = true;
   std::int64_t thisRun_ = 1;
-  std::int64_t foldFrom_ = 0;     // the first run dated ahead of this one; 0 for none
-  std::int64_t callsAhead_ = 0;   // the calls those runs gained
-  std::int64_t keepFrom_ = 0;      // what the periods and keep_days count from
-  std::int64_t keepRunsFrom_ = 0;  // and the calls chart
+  std::int64_t foldFrom_ = 0;         // the first run dated ahead of this one; 0 for none
+  std::int64_t callsAhead_ = 0;       // the calls those runs gained
+  std::int64_t keepFrom_ = 0;         // what the periods and keep_days count from
+  std::int64_t keepRunsFrom_ = 0;     // and the calls chart
   std::optional<StoredRun> lastRun_;  // the last run kept
   std::vector<PeriodState> periods_;
 

@@ -7,7 +7,6 @@
 #include "history/calendar_days.h"
 #include "history/history_store.h"
 #include "history/sqlite_database.h"
-
 #include "testing/fixed_calendar.h"
 #include "testing/memory_file_system.h"
 #include "testing/scratch_folder.h"
@@ -147,7 +146,8 @@ TEST_F(HistoryRunTest, CallsBetweenRunsDaysApartAreSpreadOverTheDaysByTheTime) {
 
 TEST_F(HistoryRunTest, APeriodsFirstRunHasEveryEntryNewAndTheViewTellsGainsAndLastSeen) {
   runAt(fs, disk, calendar, calendar.at(2026, 12, 23, 3), {user("Ann", 1), user("Bo", 1)});
-  BoardHistoryView view = runAt(fs, disk, calendar, calendar.at(2026, 12, 24, 3), {user("Ann", 5), user("Bo", 3)});
+  BoardHistoryView view =
+      runAt(fs, disk, calendar, calendar.at(2026, 12, 24, 3), {user("Ann", 5), user("Bo", 3)});
   EXPECT_EQ(entriesOf(view.periods[1].lists[0]), "Ann 4, Bo 2");
   EXPECT_EQ(view.periods[1].lists[0][0].movement, Movement::New);  // the week's first list
   view = runAt(fs, disk, calendar, calendar.at(2026, 12, 25, 3), {user("Ann", 6), user("Bo", 3)});
@@ -155,7 +155,8 @@ TEST_F(HistoryRunTest, APeriodsFirstRunHasEveryEntryNewAndTheViewTellsGainsAndLa
   EXPECT_EQ(view.periods[1].gained[kCalls], 5 + 2);
   EXPECT_EQ(view.periods[0].gained[kCalls], 6 + 3);  // all time: the board's totals
   ASSERT_TRUE(view.periods[1].lists[0][1].lastSeen.has_value());
-  EXPECT_EQ(view.periods[1].lists[0][1].lastSeen->epoch, calendar.at(2026, 12, 24, 3));  // Bo's calls last rose then
+  EXPECT_EQ(view.periods[1].lists[0][1].lastSeen->epoch,
+            calendar.at(2026, 12, 24, 3));  // Bo's calls last rose then
   // Monday: a new week, the same users on top, and all of them new to it.
   view = runAt(fs, disk, calendar, calendar.at(2026, 12, 28, 3), {user("Ann", 8), user("Bo", 4)});
   EXPECT_EQ(entriesOf(view.periods[1].lists[0]), "Ann 2, Bo 1");
@@ -169,7 +170,8 @@ TEST_F(HistoryRunTest, APeriodsFirstRunHasEveryEntryNewAndTheViewTellsGainsAndLa
 TEST_F(HistoryRunTest, UsersKeepTheirGainsWhenTheFileIsPackedOrSorted) {
   const std::int64_t monday = calendar.at(2026, 12, 21, 3);
   runAt(fs, disk, calendar, monday, {user("Ann", 10), user("Bo", 20), user("Cy", 30), user("Dee", 40)});
-  runAt(fs, disk, calendar, monday + 86400, {user("Ann", 11), user("Bo", 20), user("Cy", 32), user("Dee", 40)});
+  runAt(fs, disk, calendar, monday + 86400,
+        {user("Ann", 11), user("Bo", 20), user("Cy", 32), user("Dee", 40)});
   struct Case {
     const char* what;
     std::vector<UserRecord> users;
@@ -179,7 +181,8 @@ TEST_F(HistoryRunTest, UsersKeepTheirGainsWhenTheFileIsPackedOrSorted) {
       // Bo deleted and the file packed: Cy and Dee move up a slot.
       {"packed", {user("Ann", 11), user("Cy", 32), user("Dee", 41)}, "Cy 2, Ann 1, Dee 1"},
       {"sorted the other way", {user("Dee", 41), user("Cy", 32), user("Ann", 11)}, "Cy 2, Dee 1, Ann 1"},
-      {"shifted by a newcomer", {user("Eve", 1), user("Dee", 41), user("Cy", 33), user("Ann", 11)},
+      {"shifted by a newcomer",
+       {user("Eve", 1), user("Dee", 41), user("Cy", 33), user("Ann", 11)},
        "Cy 3, Eve 1, Dee 1, Ann 1"},
   };
   std::int64_t time = monday + 2 * 86400;
@@ -190,7 +193,8 @@ TEST_F(HistoryRunTest, UsersKeepTheirGainsWhenTheFileIsPackedOrSorted) {
     time += 3600;
   }
   // Cy's calls last rose at the run of Tuesday and, after the move, at the last.
-  const BoardHistoryView view = runAt(fs, disk, calendar, time, {user("Dee", 41), user("Cy", 33), user("Ann", 11)});
+  const BoardHistoryView view =
+      runAt(fs, disk, calendar, time, {user("Dee", 41), user("Cy", 33), user("Ann", 11)});
   ASSERT_EQ(view.periods[1].lists[0][0].name, "Cy");
   EXPECT_EQ(view.periods[1].lists[0][0].lastSeen->epoch, time - 3600);
   EXPECT_EQ(view.periods[1].lists[0].back().lastSeen->epoch, monday + 86400);  // Ann
@@ -215,11 +219,20 @@ TEST_F(HistoryRunTest, RunsDatedAfterNowFoldIntoThisRunAndThePeriodsMoveOn) {
   };
   const Case cases[] = {
       {"ahead", {{monday, 1}, {far, 3}, {monday + day, 4}}, 1, "2100-01-01 00:00", "Ann 3"},
-      {"behind", {{monday, 1}, {monday + day, 2}, {monday + 2 * day, 4}, {monday + day + 3600, 5}}, 1,
-       "2026-12-23 03:00", "Ann 4"},
-      {"far ahead, then right again", {{monday, 1}, {far, 3}, {monday + day, 4}, {monday + 2 * day, 6}}, 0, "",
+      {"behind",
+       {{monday, 1}, {monday + day, 2}, {monday + 2 * day, 4}, {monday + day + 3600, 5}},
+       1,
+       "2026-12-23 03:00",
+       "Ann 4"},
+      {"far ahead, then right again",
+       {{monday, 1}, {far, 3}, {monday + day, 4}, {monday + 2 * day, 6}},
+       0,
+       "",
        "Ann 5"},
-      {"several runs ahead", {{monday, 1}, {far, 2}, {far + day, 3}, {monday + day, 7}}, 1, "2100-01-02 00:00",
+      {"several runs ahead",
+       {{monday, 1}, {far, 2}, {far + day, 3}, {monday + day, 7}},
+       1,
+       "2100-01-02 00:00",
        "Ann 6"},
   };
   for (const Case& c : cases) {
@@ -232,7 +245,8 @@ TEST_F(HistoryRunTest, RunsDatedAfterNowFoldIntoThisRunAndThePeriodsMoveOn) {
     HistorySettings settings;
     settings.periods = {Period::Week};
     Ran ran;
-    for (const Step& step : c.steps) ran = runWith(tree, folder, calendar, step.time, {user("Ann", step.calls)}, settings);
+    for (const Step& step : c.steps)
+      ran = runWith(tree, folder, calendar, step.time, {user("Ann", step.calls)}, settings);
     ASSERT_EQ(ran.notes.size(), c.notes);
     if (c.notes > 0) {
       EXPECT_NE(ran.notes[0].find(c.named), std::string::npos) << ran.notes[0];
@@ -276,7 +290,8 @@ TEST_F(HistoryRunTest, KeepDaysCountsCalendarDaysWhateverTheirLength) {
        1},
       {"a run at the keep point",
        winter,
-       {winter.at(2027, 1, 9, 3), winter.at(2027, 1, 10), winter.at(2027, 1, 10, 12), winter.at(2027, 1, 11, 0, 30)},
+       {winter.at(2027, 1, 9, 3), winter.at(2027, 1, 10), winter.at(2027, 1, 10, 12),
+        winter.at(2027, 1, 11, 0, 30)},
        1},
   };
   for (const Case& c : cases) {
@@ -291,7 +306,8 @@ TEST_F(HistoryRunTest, KeepDaysCountsCalendarDaysWhateverTheirLength) {
     settings.keepDays = 1;
     Ran ran;
     int calls = 0;
-    for (std::int64_t time : c.runs) ran = runWith(tree, folder, c.calendar, time, {user("Ann", ++calls)}, settings);
+    for (std::int64_t time : c.runs)
+      ran = runWith(tree, folder, c.calendar, time, {user("Ann", ++calls)}, settings);
     // The day began between the last two runs: one call since.
     EXPECT_EQ(entriesOf(ran.view.periods[1].lists[0]), "Ann 1");
     SqliteDatabase raw(folder.file("mervo/history.db"), [] { return false; });

@@ -143,8 +143,9 @@ void upgradeHistorySchema(SqliteDatabase& db, std::int64_t version) {
 }
 
 void indexNames(SqliteDatabase& db) {
-  db.execute("INSERT OR IGNORE INTO slot_name(name, slot) SELECT name, slot FROM slot_latest"
-             " WHERE name != x'' ORDER BY name, slot");
+  db.execute(
+      "INSERT OR IGNORE INTO slot_name(name, slot) SELECT name, slot FROM slot_latest"
+      " WHERE name != x'' ORDER BY name, slot");
 }
 
 }  // namespace mervo

@@ -38,8 +38,8 @@ std::string insertSql(const std::string& head, int columns, int rows) {
 
 // slot, run, name, the figures, last_seen.
 constexpr int kLatestColumns = 3 + kFigureCount + 1;
-const std::string kInsertLatest = std::string("INSERT OR REPLACE INTO slot_latest(slot, run, name, ") +
-                                  kFigureColumns + ", last_seen)";
+const std::string kInsertLatest =
+    std::string("INSERT OR REPLACE INTO slot_latest(slot, run, name, ") + kFigureColumns + ", last_seen)";
 // to_run, slot, from_run, name, the figures.
 constexpr int kReplacedColumns = 4 + kFigureCount;
 const std::string kInsertReplaced =
@@ -62,14 +62,19 @@ void readLatest(const SqliteStatement& select, StoredState& row) {
   row.slot = select.integer(0);
   row.run = select.integer(1);
   row.state.name.assign(select.bytes(2));
-  for (int i = 0; i < kFigureCount; ++i) row.state.figures[i] = static_cast<std::int32_t>(select.integer(3 + i));
-  row.lastSeen = select.isNull(3 + kFigureCount) ? std::nullopt
-                                                  : std::optional<std::int64_t>(select.integer(3 + kFigureCount));
+  for (int i = 0; i < kFigureCount; ++i)
+    row.state.figures[i] = static_cast<std::int32_t>(select.integer(3 + i));
+  row.lastSeen = select.isNull(3 + kFigureCount)
+                     ? std::nullopt
+                     : std::optional<std::int64_t>(select.integer(3 + kFigureCount));
 }
 
 // The figures the board's running totals keep, by column.
-constexpr std::pair<Figure, const char*> kTotalColumns[] = {
-    {kCalls, "calls"}, {kUlFiles, "ul_files"}, {kDlFiles, "dl_files"}, {kUlKBytes, "ul_kbytes"}, {kDlKBytes, "dl_kbytes"}};
+constexpr std::pair<Figure, const char*> kTotalColumns[] = {{kCalls, "calls"},
+                                                            {kUlFiles, "ul_files"},
+                                                            {kDlFiles, "dl_files"},
+                                                            {kUlKBytes, "ul_kbytes"},
+                                                            {kDlKBytes, "dl_kbytes"}};
 
 HistoryFileFault faultOfOpening(const SqliteError& error) {
   switch (sqliteFault(error.code())) {
@@ -96,8 +101,9 @@ void ChangedStates::add(std::int64_t slot, const SlotState& state, std::int64_t 
 }
 
 std::optional<std::size_t> ChangedStates::find(std::int64_t slot) const {
-  const auto at = std::lower_bound(entries_.begin(), entries_.end(), slot,
-                                   [](const Entry& entry, std::int64_t wanted) { return entry.slot < wanted; });
+  const auto at =
+      std::lower_bound(entries_.begin(), entries_.end(), slot,
+                       [](const Entry& entry, std::int64_t wanted) { return entry.slot < wanted; });
   if (at == entries_.end() || at->slot != slot) return std::nullopt;
   return static_cast<std::size_t>(at - entries_.begin());
 }
@@ -147,8 +153,9 @@ void PastStates::add(std::int64_t slot, std::int64_t fromRun, std::int64_t toRun
 }
 
 void PastStates::sort() {
-  std::sort(entries_.begin(), entries_.end(),
-            [](const Entry& a, const Entry& b) { return std::tie(a.slot, a.toRun) < std::tie(b.slot, b.toRun); });
+  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+    return std::tie(a.slot, a.toRun) < std::tie(b.slot, b.toRun);
+  });
 }
 
 void PastStates::stateOf(std::size_t i, SlotState& state) const {
@@ -195,7 +202,6 @@ void HistoryStore::checkOrCreate() {
   creating.commit();
 }
 
-
 std::vector<StoredRun> HistoryStore::runs() {
   std::vector<StoredRun> runs;
   SqliteStatement select(*db_, "SELECT id, time, calls_gained, zone FROM run ORDER BY id");
@@ -225,7 +231,8 @@ std::vector<RunCalls> HistoryStore::runsSince(std::int64_t time) {
 }
 
 std::optional<BoardTotals> HistoryStore::totals() {
-  SqliteStatement select(*db_, "SELECT first_run, calls, ul_files, dl_files, ul_kbytes, dl_kbytes FROM board_total");
+  SqliteStatement select(
+      *db_, "SELECT first_run, calls, ul_files, dl_files, ul_kbytes, dl_kbytes FROM board_total");
   if (!select.step()) return std::nullopt;
   BoardTotals totals;
   totals.firstRun = select.integer(0);
@@ -250,10 +257,11 @@ void HistoryStore::startStates() {
 void HistoryStore::loadChanges() {
   changes_.clear();
   changeAt_ = 0;
-  SqliteStatement select(*db_, (std::string("SELECT slot, run, name, ") + kFigureColumns +
-                                ", last_seen FROM (SELECT *, row_number() OVER (PARTITION BY slot ORDER BY run DESC)"
-                                " AS newest FROM slot_change) WHERE newest = 1 ORDER BY slot")
-                                   .c_str());
+  SqliteStatement select(
+      *db_, (std::string("SELECT slot, run, name, ") + kFigureColumns +
+             ", last_seen FROM (SELECT *, row_number() OVER (PARTITION BY slot ORDER BY run DESC)"
+             " AS newest FROM slot_change) WHERE newest = 1 ORDER BY slot")
+                .c_str());
   StoredState row;
   while (select.step()) {
     readLatest(select, row);
@@ -330,7 +338,8 @@ PastStates HistoryStore::pastStates(const std::vector<std::int64_t>& runs) {
     if (std::none_of(runs.begin(), runs.end(), [&](std::int64_t run) { return from <= run && run < to; }))
       continue;
     state.name.assign(select.bytes(3));
-    for (int i = 0; i < kFigureCount; ++i) state.figures[i] = static_cast<std::int32_t>(select.integer(4 + i));
+    for (int i = 0; i < kFigureCount; ++i)
+      state.figures[i] = static_cast<std::int32_t>(select.integer(4 + i));
     past.add(select.integer(0), from, to, state);
   }
   past.sort();
@@ -407,7 +416,8 @@ bool insertRows(SqliteDatabase& db, const std::string& head, int columns, std::s
     if (first == full)
       insert.emplace(db, (insertSql(head, columns, static_cast<int>(total - full)) + tail).c_str());
     const std::size_t rows = std::min<std::size_t>(kStatesPerInsert, total - first);
-    for (std::size_t row = 0; row < rows; ++row) bindRow(*insert, static_cast<int>(row) * columns + 1, first + row);
+    for (std::size_t row = 0; row < rows; ++row)
+      bindRow(*insert, static_cast<int>(row) * columns + 1, first + row);
     insert->run();
   }
   return true;
@@ -423,7 +433,8 @@ namespace {
 
 // Binds a latest state (slot, run, name, figures, last_seen) from `at` on;
 // an entry's own run where it has one, else `run`.
-void bindLatest(SqliteStatement& insert, int at, const ChangedStates& states, std::size_t i, std::int64_t run) {
+void bindLatest(SqliteStatement& insert, int at, const ChangedStates& states, std::size_t i,
+                std::int64_t run) {
   insert.bind(at, states.slot(i)).bind(at + 1, states.run(i) > 0 ? states.run(i) : run);
   insert.bind(at + 2, states.name(i));
   bindFigures(insert, at + 3, states.figures(i));
@@ -434,10 +445,11 @@ void bindLatest(SqliteStatement& insert, int at, const ChangedStates& states, st
   }
 }
 
-const std::string kSettle = std::string(" ON CONFLICT(slot) DO UPDATE SET run = excluded.run, name = excluded.name,") +
-                            " calls = excluded.calls, ul_files = excluded.ul_files, dl_files = excluded.dl_files," +
-                            " ul_kbytes = excluded.ul_kbytes, dl_kbytes = excluded.dl_kbytes," +
-                            " messages = excluded.messages, cps = excluded.cps, last_seen = excluded.last_seen";
+const std::string kSettle =
+    std::string(" ON CONFLICT(slot) DO UPDATE SET run = excluded.run, name = excluded.name,") +
+    " calls = excluded.calls, ul_files = excluded.ul_files, dl_files = excluded.dl_files," +
+    " ul_kbytes = excluded.ul_kbytes, dl_kbytes = excluded.dl_kbytes," +
+    " messages = excluded.messages, cps = excluded.cps, last_seen = excluded.last_seen";
 
 // How many nights it takes to move every slot's changes into slot_latest:
 // each night settles the slots of one slice of the slot numbers.
@@ -447,8 +459,9 @@ constexpr std::int64_t kSettleSlices = 7;
 
 bool HistoryStore::insertLatest(const ChangedStates& states, std::int64_t run,
                                 const std::function<bool()>& interrupted) {
-  return insertRows(*db_, kInsertLatest, kLatestColumns, states.size(), interrupted,
-                    [&](SqliteStatement& insert, int at, std::size_t i) { bindLatest(insert, at, states, i, run); });
+  return insertRows(
+      *db_, kInsertLatest, kLatestColumns, states.size(), interrupted,
+      [&](SqliteStatement& insert, int at, std::size_t i) { bindLatest(insert, at, states, i, run); });
 }
 
 bool HistoryStore::insertChanges(const ChangedStates& states, std::int64_t run, std::int64_t foldFirst,
@@ -458,12 +471,11 @@ bool HistoryStore::insertChanges(const ChangedStates& states, std::int64_t run, 
   for (std::size_t i = 0; i < states.size(); ++i) {
     if (states.slot(i) < foldFirst || states.slot(i) > foldLast) kept.push_back(i);
   }
-  const std::string head = std::string("INSERT OR REPLACE INTO slot_change(slot, run, name, ") + kFigureColumns +
-                           ", last_seen)";
-  return insertRows(*db_, head, kLatestColumns, kept.size(), interrupted,
-                    [&](SqliteStatement& insert, int at, std::size_t i) {
-                      bindLatest(insert, at, states, kept[i], run);
-                    });
+  const std::string head =
+      std::string("INSERT OR REPLACE INTO slot_change(slot, run, name, ") + kFigureColumns + ", last_seen)";
+  return insertRows(
+      *db_, head, kLatestColumns, kept.size(), interrupted,
+      [&](SqliteStatement& insert, int at, std::size_t i) { bindLatest(insert, at, states, kept[i], run); });
 }
 
 // The slots from `first` to `last` take their latest changes into
@@ -474,11 +486,12 @@ void HistoryStore::settleSlice(const RunRecord& run, std::int64_t id, std::int64
   // are this run's already).
   ChangedStates before;
   StoredState row;
-  SqliteStatement select(*db_, (std::string("SELECT slot, run, name, ") + kFigureColumns +
-                                ", last_seen FROM (SELECT *, row_number() OVER (PARTITION BY slot ORDER BY run DESC)"
-                                " AS newest FROM slot_change WHERE slot BETWEEN ?1 AND ?2 AND run <= ?3)"
-                                " WHERE newest = 1 ORDER BY slot")
-                                   .c_str());
+  SqliteStatement select(
+      *db_, (std::string("SELECT slot, run, name, ") + kFigureColumns +
+             ", last_seen FROM (SELECT *, row_number() OVER (PARTITION BY slot ORDER BY run DESC)"
+             " AS newest FROM slot_change WHERE slot BETWEEN ?1 AND ?2 AND run <= ?3)"
+             " WHERE newest = 1 ORDER BY slot")
+                .c_str());
   select.bind(1, first).bind(2, last).bind(3, id);
   while (select.step()) {
     readLatest(select, row);
@@ -492,7 +505,8 @@ void HistoryStore::settleSlice(const RunRecord& run, std::int64_t id, std::int64
     return i < states.size() && states.slot(i) <= last;
   };
   while (inSlice(before, a) || inSlice(run.changed, b)) {
-    const bool fromRun = inSlice(run.changed, b) && (!inSlice(before, a) || run.changed.slot(b) <= before.slot(a));
+    const bool fromRun =
+        inSlice(run.changed, b) && (!inSlice(before, a) || run.changed.slot(b) <= before.slot(a));
     if (fromRun) {
       if (inSlice(before, a) && before.slot(a) == run.changed.slot(b)) ++a;
       run.changed.stateOf(b++, row);
@@ -503,10 +517,11 @@ void HistoryStore::settleSlice(const RunRecord& run, std::int64_t id, std::int64
     }
     settled.add(row.slot, row.state, row.run, row.lastSeen);
   }
-  insertRows(*db_, std::string("INSERT INTO slot_latest(slot, run, name, ") + kFigureColumns + ", last_seen)",
-             kLatestColumns, settled.size(), {},
-             [&](SqliteStatement& insert, int at, std::size_t i) { bindLatest(insert, at, settled, i, id); },
-             kSettle);
+  insertRows(
+      *db_, std::string("INSERT INTO slot_latest(slot, run, name, ") + kFigureColumns + ", last_seen)",
+      kLatestColumns, settled.size(), {},
+      [&](SqliteStatement& insert, int at, std::size_t i) { bindLatest(insert, at, settled, i, id); },
+      kSettle);
   SqliteStatement drop(*db_, "DELETE FROM slot_change WHERE slot BETWEEN ?1 AND ?2");
   drop.bind(1, first).bind(2, last).run();
 }
@@ -546,7 +561,8 @@ void HistoryStore::startStreaming(std::int64_t time) {
   reader_ = std::make_unique<BackgroundTask>();
 }
 
-void HistoryStore::streamState(std::int64_t slot, const SlotState& state, std::optional<std::int64_t> lastSeen) {
+void HistoryStore::streamState(std::int64_t slot, const SlotState& state,
+                               std::optional<std::int64_t> lastSeen) {
   if (streamFailure_) return;
   streamFilling_.add(slot, state, 0, lastSeen);
   if (streamFilling_.size() >= kStreamBatchRows) writeStreamed();
@@ -673,7 +689,8 @@ void HistoryStore::addTotals(const RunRecord& run) {
   std::string sql = "UPDATE board_total SET ";
   for (std::size_t i = 0; i < std::size(kTotalColumns); ++i) {
     if (i > 0) sql += ", ";
-    sql += std::string(kTotalColumns[i].second) + " = " + kTotalColumns[i].second + " + ?" + std::to_string(i + 1);
+    sql += std::string(kTotalColumns[i].second) + " = " + kTotalColumns[i].second + " + ?" +
+           std::to_string(i + 1);
   }
   SqliteStatement update(*db_, sql.c_str());
   for (std::size_t i = 0; i < std::size(kTotalColumns); ++i)

@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "files/background_task.h"
 #include "base/local_calendar.h"
+#include "files/background_task.h"
 #include "history/board_history_view.h"
 #include "history/history_schema.h"
 #include "history/period_rules.h"
@@ -256,8 +256,8 @@ class HistoryStore {
   void readAhead();
   std::int64_t insertRun(std::int64_t time, std::int64_t callsGained, std::string_view zone);
   bool insertLatest(const ChangedStates& states, std::int64_t run, const std::function<bool()>& interrupted);
-  bool insertChanges(const ChangedStates& states, std::int64_t run, std::int64_t foldFirst, std::int64_t foldLast,
-                     const std::function<bool()>& interrupted);
+  bool insertChanges(const ChangedStates& states, std::int64_t run, std::int64_t foldFirst,
+                     std::int64_t foldLast, const std::function<bool()>& interrupted);
   void loadChanges();
   StoredState* peekLatest();
   void settleSlice(const RunRecord& run, std::int64_t id, std::int64_t first, std::int64_t last);

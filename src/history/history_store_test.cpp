@@ -146,7 +146,9 @@ TEST(HistoryStore, AVersionOneFileIsUpgradedInPlaceWithItsHistory) {
   SqliteDatabase raw(path, never);
   EXPECT_EQ(raw.integer("PRAGMA user_version"), kHistorySchemaVersion);
   EXPECT_EQ(raw.integer("SELECT count(*) FROM list_rank WHERE period = 'week' AND list = 'topcall'"), 1);
-  EXPECT_EQ(raw.integer("SELECT count(*) FROM sqlite_schema WHERE name IN ('run_1', 'slot_state_1', 'list_rank_1')"), 0);
+  EXPECT_EQ(raw.integer(
+                "SELECT count(*) FROM sqlite_schema WHERE name IN ('run_1', 'slot_state_1', 'list_rank_1')"),
+            0);
 }
 
 TEST(HistoryStore, RefusesFilesThatAreNoMervoHistoryAndLeavesThemAlone) {

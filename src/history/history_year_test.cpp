@@ -74,7 +74,8 @@ std::string modelCallers(const std::vector<ModelRun>& runs, std::int64_t start) 
     }
     if (gained > 0) gains.push_back({now[slot].name, gained, slot});
   }
-  std::stable_sort(gains.begin(), gains.end(), [](const Gain& a, const Gain& b) { return a.calls > b.calls; });
+  std::stable_sort(gains.begin(), gains.end(),
+                   [](const Gain& a, const Gain& b) { return a.calls > b.calls; });
   std::string text;
   for (std::size_t i = 0; i < gains.size() && i < 10; ++i) {
     text += (text.empty() ? "" : ", ") + gains[i].name + " " + std::to_string(gains[i].calls);
@@ -119,9 +120,9 @@ TEST(HistoryYear, EveryNightsPeriodListsFollowTheRules) {
     for (User& user : users) {
       if (random(3) == 0) user.calls += static_cast<int>(1 + random(4));
     }
-    if (night == 100) users.erase(users.begin() + 3);                     // deleted, the file packed
+    if (night == 100) users.erase(users.begin() + 3);                    // deleted, the file packed
     if (night == 150) users[5] = {"Taker " + std::to_string(night), 2};  // a slot taken over
-    if (night == 250) users[7].calls = 1;                                 // totals reset
+    if (night == 250) users[7].calls = 1;                                // totals reset
     if (night % 45 == 0) users.push_back({"New " + std::to_string(night), 1});
     // One night's run at midnight exactly, a week's first second.
     const std::int64_t time = night == 48 ? calendar.at(date.year, date.month, date.day)

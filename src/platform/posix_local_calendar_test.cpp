@@ -70,7 +70,8 @@ TEST(PosixLocalCalendar, DaysFollowTheZonesOwnClockChanges) {
 TEST(PosixLocalCalendar, KnowsTheZonesOfTheDatabaseOnly) {
   EXPECT_TRUE(timeZoneKnown("Europe/Berlin"));
   EXPECT_TRUE(timeZoneKnown("UTC"));
-  for (const char* unknown : {"", "Europe/Nowhere", "Europe", "/etc/passwd", "../../etc/passwd", "Mars/Olympus"}) {
+  for (const char* unknown :
+       {"", "Europe/Nowhere", "Europe", "/etc/passwd", "../../etc/passwd", "Mars/Olympus"}) {
     SCOPED_TRACE(unknown);
     EXPECT_FALSE(timeZoneKnown(unknown));
   }

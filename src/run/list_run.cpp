@@ -205,7 +205,8 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   // A history that cannot be used is told before any file is written.
   std::optional<HistoryRun> history;
   if (historySettings) {
-    history.emplace(fs, *historySettings, HistoryClock{*calendar, clock.now, clock.databaseDirectory, historySettings->timeZone},
+    history.emplace(fs, *historySettings,
+                    HistoryClock{*calendar, clock.now, clock.databaseDirectory, historySettings->timeZone},
                     pendingSignal);
   }
   const ListPass pass = passOverStillUserFile(

@@ -59,7 +59,7 @@ struct ListRunOutcome {
 // local calendar its periods follow (no history without one).
 struct HistoryInputs {
   const LocalCalendar* calendar = nullptr;  // the system's local time
-  std::int64_t now = 0;  // seconds since the epoch
+  std::int64_t now = 0;                     // seconds since the epoch
   // SQLite opens its file itself: where the file system's relative names
   // lie on the disk; empty for the current directory.
   std::string databaseDirectory = {};
