@@ -185,9 +185,10 @@ void HistoryStore::checkOrCreate() {
   // A rollback journal works where WAL's shared memory does not (a network
   // share); FULL syncs the journal before the file changes, which costs a
   // few syncs once a night and keeps a power cut from spoiling the history.
-  // A 16 MiB page cache holds a first run's new states without spilling
-  // them to the file before the commit.
-  db_->execute("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-16384");
+  // A 4 MiB page cache: a first run's new pages lie beyond the old file's
+  // end and go out before the commit without being journaled, and a night
+  // reads its states once in order; more would only add to the memory.
+  db_->execute("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-4096");
   if (application == kHistoryApplicationId) {
     const std::int64_t version = db_->integer("PRAGMA user_version");
     if (version == kHistorySchemaVersion) return;
