@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "files/file_paths.h"
+#include "history/daily_calls.h"
 #include "history/history_faults.h"
 #include "history/history_files.h"
 #include "history/history_store.h"
@@ -466,54 +467,17 @@ void HistoryRun::fillView(const TopTables& allTime, const std::vector<StoredRank
   fillCallsPerDay(runs, firstRun);
 }
 
-// The calls a run gained were made since the run before: on its day, or
-// where the runs lie more than a day apart, spread over the local days
-// between in proportion to the time, the shares rounded so that they add
-// up (the largest remainders get the odd calls).
 void HistoryRun::fillCallsPerDay(const std::vector<StoredRun>& runs, std::int64_t firstRun) {
   const std::int64_t today = dayNumber(calendar_.dateOf(time_));
   const std::int64_t firstDay = today - (kChartDays - 1);
   const std::int64_t began = dayNumber(calendar_.dateOf(firstRun));
-  std::map<std::int64_t, std::int64_t> calls;
-  std::map<std::int64_t, bool> estimated;
-  for (std::size_t i = 1; i < runs.size(); ++i) {
-    const StoredRun& from = runs[i - 1];
-    const StoredRun& to = runs[i];
-    const std::int64_t lastDay = dayNumber(calendar_.dateOf(to.time));
-    if (lastDay < firstDay) continue;
-    if (to.time - from.time <= kSecondsPerDay) {
-      calls[lastDay] += to.callsGained;
-      continue;
-    }
-    struct Share {
-      std::int64_t day, calls, remainder;
-    };
-    std::vector<Share> shares;
-    const std::int64_t span = to.time - from.time;
-    for (std::int64_t day = dayNumber(calendar_.dateOf(from.time)); day <= lastDay; ++day) {
-      const std::int64_t begin = std::max(from.time, calendar_.startOf(dateOfDayNumber(day)));
-      const std::int64_t end = std::min(to.time, calendar_.startOf(dateOfDayNumber(day + 1)));
-      if (end <= begin) continue;
-      const std::int64_t part = to.callsGained * (end - begin);
-      shares.push_back({day, part / span, part % span});
-    }
-    std::int64_t left = to.callsGained;
-    for (const Share& share : shares) left -= share.calls;
-    std::stable_sort(shares.begin(), shares.end(),
-                     [](const Share& a, const Share& b) { return a.remainder > b.remainder; });
-    for (Share& share : shares) {
-      if (left <= 0) break;
-      ++share.calls;
-      --left;
-    }
-    for (const Share& share : shares) {
-      calls[share.day] += share.calls;
-      estimated[share.day] = true;
-    }
-  }
+  std::vector<RunCalls> calls;
+  for (const StoredRun& run : runs) calls.push_back({run.time, run.callsGained});
+  const std::map<std::int64_t, DayCalls> days = callsByDay(calls, calendar_, firstDay);
   for (std::int64_t day = firstDay; day <= today; ++day) {
-    DailyCalls shown{dateOfDayNumber(day), std::nullopt, estimated.count(day) > 0};
-    if (day >= began) shown.calls = calls.count(day) ? calls[day] : 0;
+    const auto at = days.find(day);
+    DailyCalls shown{dateOfDayNumber(day), std::nullopt, at != days.end() && at->second.estimated};
+    if (day >= began) shown.calls = at != days.end() ? at->second.calls : 0;
     view_.callsPerDay.push_back(shown);
   }
 }
