@@ -17,7 +17,8 @@ struct Share {
 };
 
 // The calls of the run at `to` made since the run at `from`, day by day.
-std::vector<Share> sharesOf(std::int64_t from, std::int64_t to, std::int64_t calls, const LocalCalendar& calendar) {
+std::vector<Share> sharesOf(std::int64_t from, std::int64_t to, std::int64_t calls,
+                            const LocalCalendar& calendar) {
   std::vector<Share> shares;
   const std::int64_t span = to - from;
   const std::int64_t lastDay = dayNumber(calendar.dateOf(to));

@@ -132,6 +132,9 @@ void HistoryRun::open(const HistoryClock& clock, const HistorySettings& settings
   thisRun_ = runs.empty() ? 1 : runs.back().id + 1;
   foldRunsAhead(runs);
   if (!runs.empty()) lastRun_ = runs.back();
+  runs_ = runs;
+  records_ = store_->records();
+  weekStartsOnSunday_ = settings.weekStartsOnSunday;
   if (!runs.empty() && runs.back().zone != zone_) {
     const auto named = [](const std::string& zone) {
       return zone.empty() ? std::string("the system's") : zone;
@@ -387,6 +390,7 @@ void HistoryRun::record(const TopTables& allTime) {
   run.ranks = ranksOf(allTime);
   run.gained = boardGained_;
   run.foldFrom = foldFrom_;
+  run.records = newRecords(run.callsGained);
   run.keepFrom = keepFrom_;
   run.keepRunsFrom = keepRunsFrom_;
   try {
@@ -465,6 +469,57 @@ void HistoryRun::fillView(const TopTables& allTime, const std::vector<StoredRank
   view_.firstRun = calendar_.momentOf(firstRun);
   if (totals) view_.recordedSinceStart = totals->gained;
   fillCallsPerDay(runs, firstRun);
+}
+
+std::vector<StoredRecord> HistoryRun::newRecords(std::int64_t callsGained) {
+  std::vector<RunCalls> calls;
+  for (const StoredRun& run : runs_) calls.push_back({run.time, run.callsGained});
+  calls.push_back({time_, callsGained});
+  const LocalDate date = calendar_.dateOf(time_);
+  const std::int64_t today = dayNumber(date);
+  const std::int64_t week =
+      dayNumber(calendar_.dateOf(periodStart(Period::Week, time_, weekStartsOnSunday_, calendar_)));
+  const std::int64_t month = dayNumber({date.year, date.month, 1});
+  const std::map<std::int64_t, DayCalls> days = callsByDay(calls, calendar_, std::min(week, month));
+  auto sumFrom = [&](std::int64_t first) {
+    std::int64_t sum = 0;
+    for (auto at = days.lower_bound(first); at != days.end() && at->first <= today; ++at)
+      sum += at->second.calls;
+    return sum;
+  };
+  struct Candidate {
+    const char* kind;
+    std::int64_t value;
+    std::int64_t day;
+    std::string name;
+    std::optional<BoardRecord>* shown;
+  };
+  std::vector<Candidate> candidates = {
+      {"day", sumFrom(today), today, "", &view_.records.bestDay},
+      {"week", sumFrom(week), week, "", &view_.records.bestWeek},
+      {"month", sumFrom(month), month, "", &view_.records.bestMonth},
+  };
+  for (const PeriodState& state : periods_) {
+    if (state.period != Period::Day) continue;
+    const auto& top = state.tables.list(TopListKey::topcall).topRows();
+    if (!top.empty() && !top.front().primary.empty())
+      candidates.push_back(
+          {"holder", top.front().primaryValue, today, top.front().name, &view_.records.dayHolder});
+  }
+  std::vector<StoredRecord> set;
+  for (const Candidate& candidate : candidates) {
+    const auto held = std::find_if(records_.begin(), records_.end(),
+                                   [&](const StoredRecord& record) { return record.kind == candidate.kind; });
+    const std::string day = isoDate(dateOfDayNumber(candidate.day));
+    const bool beaten = candidate.value > 0 && (held == records_.end() || candidate.value > held->value);
+    if (beaten) set.push_back({candidate.kind, candidate.value, day, candidate.name});
+    const StoredRecord* shown = beaten ? &set.back() : held != records_.end() ? &*held : nullptr;
+    if (!shown) continue;
+    LocalDate on;
+    std::sscanf(shown->date.c_str(), "%d-%d-%d", &on.year, &on.month, &on.day);
+    *candidate.shown = BoardRecord{shown->value, on, shown->name, beaten};
+  }
+  return set;
 }
 
 void HistoryRun::fillCallsPerDay(const std::vector<StoredRun>& runs, std::int64_t firstRun) {

@@ -91,6 +91,8 @@ class HistoryRun {
   void fillView(const TopTables& allTime, const std::vector<StoredRank>& previous);
   void fillCallsPerDay(const std::vector<StoredRun>& runs, std::int64_t firstRun);
   std::string localTime(std::int64_t time) const;
+  // The records the run sets, beside those it keeps; fills the view's.
+  std::vector<StoredRecord> newRecords(std::int64_t callsGained);
   // Says when the periods start over or count from far back: a new history
   // beside period lists, a history older than the lists, a long gap.
   void sayWhereThePeriodsStand(FileSystem& fs, const HistorySettings& settings);
@@ -110,6 +112,9 @@ class HistoryRun {
   std::int64_t keepFrom_ = 0;         // what the periods and keep_days count from
   std::int64_t keepRunsFrom_ = 0;     // and the calls chart
   std::optional<StoredRun> lastRun_;  // the last run kept
+  std::vector<StoredRun> runs_;       // every run kept, oldest first
+  std::vector<StoredRecord> records_;
+  bool weekStartsOnSunday_ = false;
   std::vector<PeriodState> periods_;
 
   StoredState next_;  // the next row of the stored states, when haveNext_

@@ -260,6 +260,40 @@ TEST_F(HistoryRunTest, RunsDatedAfterNowFoldIntoThisRunAndThePeriodsMoveOn) {
   }
 }
 
+TEST_F(HistoryRunTest, TheBoardsRecordsAreKeptAsRunsCome) {
+  HistorySettings settings;
+  settings.periods = {Period::Day};
+  const std::int64_t monday = calendar.at(2026, 12, 21, 3);
+  runWith(fs, disk, calendar, monday, {user("Ann", 0), user("Bo", 0)}, settings);
+  Ran ran = runWith(fs, disk, calendar, monday + 17 * 3600, {user("Ann", 5), user("Bo", 0)}, settings);
+  ASSERT_TRUE(ran.view.records.dayHolder.has_value());
+  EXPECT_EQ(ran.view.records.dayHolder->name, "Ann");
+  EXPECT_TRUE(ran.view.records.dayHolder->setNow);
+  ran = runWith(fs, disk, calendar, monday + 86400, {user("Ann", 6), user("Bo", 1)}, settings);
+  const BoardRecords& records = ran.view.records;
+  struct Expected {
+    const char* what;
+    const std::optional<BoardRecord>& record;
+    std::int64_t value;
+    LocalDate date;
+    bool setNow;
+  };
+  const Expected expected[] = {
+      {"best day: Monday's 5 stands", records.bestDay, 5, {2026, 12, 21}, false},
+      {"best week: 7 so far", records.bestWeek, 7, {2026, 12, 21}, true},
+      {"best month", records.bestMonth, 7, {2026, 12, 1}, true},
+      {"the day's holder: Ann's 5 of Monday", records.dayHolder, 5, {2026, 12, 21}, false},
+  };
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(e.what);
+    ASSERT_TRUE(e.record.has_value());
+    EXPECT_EQ(e.record->value, e.value);
+    EXPECT_EQ(e.record->date, e.date);
+    EXPECT_EQ(e.record->setNow, e.setNow);
+  }
+  EXPECT_EQ(records.dayHolder->name, "Ann");
+}
+
 // keep_days counts local days from their first second: on a day of 25 or
 // 23 hours, and with a run exactly at the keep point, the state at the run
 // the day counts from stays, and nothing older than the keep point does.

@@ -178,6 +178,16 @@ class Renames {
   std::string names_;
 };
 
+// One of the board's records (board_record): kind "day", "week", "month"
+// (most calls in one) or "holder" (most calls one user gained in a day),
+// the day or the period's first day ("2027-01-04"), and the holder's name.
+struct StoredRecord {
+  std::string kind;
+  std::int64_t value = 0;
+  std::string date;
+  std::string name;
+};
+
 // What one run adds.
 struct RunRecord {
   std::int64_t time = 0;
@@ -188,7 +198,8 @@ struct RunRecord {
   Renames renames;
   std::int64_t slotCount = 0;  // the records users.tor holds
   std::vector<StoredRank> ranks;
-  FigureTotals gained{};  // what the board gained since the last run
+  FigureTotals gained{};              // what the board gained since the last run
+  std::vector<StoredRecord> records;  // the records it set
   // Runs from this one on were dated after the run being made (a clock
   // that was ahead): they are folded into it; 0 for none.
   std::int64_t foldFrom = 0;
@@ -216,6 +227,7 @@ class HistoryStore {
   std::vector<RunCalls> runsSince(std::int64_t time);
   // None before the first run is recorded.
   std::optional<BoardTotals> totals();
+  std::vector<StoredRecord> records();
 
   // Walks slot_latest in slot order. Only one walk at a time, finished
   // before record(); while it goes, the store takes no other call but
