@@ -69,6 +69,7 @@ auto readingHistory(const PendingSignal& pendingSignal, const std::string& path,
 HistoryRun::HistoryRun(FileSystem& fs, const HistorySettings& settings, const HistoryClock& clock,
                        PendingSignal pendingSignal)
     : calendar_(clock.calendar),
+      fs_(fs),
       pendingSignal_(std::move(pendingSignal)),
       zone_(clock.zone),
       keepDays_(settings.keepDays) {
@@ -88,26 +89,28 @@ HistoryRun::HistoryRun(FileSystem& fs, const HistorySettings& settings, const Hi
 }
 
 void HistoryRun::sayWhereThePeriodsStand(FileSystem& fs, const HistorySettings& settings) {
-  if (periods_.empty()) return;
-  std::optional<std::int64_t> listsChanged;
-  for (const std::string& path : periodListPaths(settings)) {
-    if (const auto identity = fs.fileIdentity(path))
-      listsChanged = std::max(listsChanged.value_or(identity->changeSeconds), identity->changeSeconds);
-  }
+  const std::vector<std::string> lists = periodListPaths(settings);
+  if (lists.empty()) return;
+  firstList_ = lists.front();
+  const std::optional<FileIdentity> list = fs.fileIdentity(firstList_);
   if (!lastRun_) {
-    if (listsChanged) {
+    if (list) {
       notes_.push_back("mervo: a new history begins in " + path_ + " beside period lists of an older one; " +
                        sinceWords());
     }
     return;
   }
-  // The lists are put in place a scan after the run's time, and recorded
-  // after them: an hour is more than a scan takes.
-  constexpr std::int64_t kScanSlack = 3600;
-  if (listsChanged && *listsChanged > lastRun_->time + kScanSlack) {
-    notes_.push_back("mervo: the history's last run, " + localTime(lastRun_->time) +
-                     ", is older than the period lists (" + localTime(*listsChanged) + "): an older " +
-                     path_ + " was put back; " + sinceWords());
+  // Each run puts new lists in place: lists other than the last run's are
+  // those of a run the history does not know, one after the copy of the
+  // history that was put back.
+  const std::optional<BoardTotals> totals =
+      readingHistory(pendingSignal_, path_, [&] { return store_->totals(); });
+  const bool known = totals && totals->listsInode != 0;
+  if (list && known &&
+      (static_cast<std::uint64_t>(totals->listsDevice) != list->device ||
+       static_cast<std::uint64_t>(totals->listsInode) != list->inode)) {
+    notes_.push_back("mervo: the period lists are newer than the history's last run, " +
+                     localTime(lastRun_->time) + ": an older " + path_ + " was put back; " + sinceWords());
   } else if (time_ - lastRun_->time > kQuietDays * kSecondsPerDay) {
     notes_.push_back("mervo: the history's last run was " + localTime(lastRun_->time) + ", more than " +
                      std::to_string(kQuietDays) + " days ago; " + sinceWords());
@@ -391,6 +394,13 @@ void HistoryRun::record(const TopTables& allTime) {
   run.gained = boardGained_;
   run.foldFrom = foldFrom_;
   run.records = newRecords(run.callsGained);
+  // The lists are in place: which file the first is, for the next run to know.
+  if (!firstList_.empty()) {
+    if (const auto list = fs_.fileIdentity(firstList_)) {
+      run.listsDevice = static_cast<std::int64_t>(list->device);
+      run.listsInode = static_cast<std::int64_t>(list->inode);
+    }
+  }
   run.keepFrom = keepFrom_;
   run.keepRunsFrom = keepRunsFrom_;
   try {

@@ -99,6 +99,7 @@ class HistoryRun {
   std::string sinceWords() const;
 
   const LocalCalendar& calendar_;
+  FileSystem& fs_;
   PendingSignal pendingSignal_;
   std::string path_;
   std::unique_ptr<HistoryStore> store_;
@@ -113,6 +114,7 @@ class HistoryRun {
   std::int64_t keepRunsFrom_ = 0;     // and the calls chart
   std::optional<StoredRun> lastRun_;  // the last run kept
   std::vector<StoredRun> runs_;       // every run kept, oldest first
+  std::string firstList_;             // the first period list's path; "" without periods
   std::vector<StoredRecord> records_;
   bool weekStartsOnSunday_ = false;
   std::vector<PeriodState> periods_;

@@ -56,7 +56,9 @@ CREATE TABLE board_total(
   ul_files INTEGER NOT NULL,
   dl_files INTEGER NOT NULL,
   ul_kbytes INTEGER NOT NULL,
-  dl_kbytes INTEGER NOT NULL);
+  dl_kbytes INTEGER NOT NULL,
+  lists_device INTEGER NOT NULL DEFAULT 0,
+  lists_inode INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE board_record(
   kind TEXT PRIMARY KEY,
   value INTEGER NOT NULL,

@@ -27,8 +27,10 @@
 //       holds are one range (to_run above it)
 //   list_rank(period, list, rank, run, slot, name)
 //       the entries the last run wrote
-//   board_total(first_run, calls, ul_files, dl_files, ul_kbytes, dl_kbytes)
-//       one row: when the history began and what the board gained since
+//   board_total(first_run, calls, ul_files, dl_files, ul_kbytes, dl_kbytes,
+//               lists_device, lists_inode)
+//       one row: when the history began, what the board gained since, and
+//       which file the last run's first period list was (0: none)
 //   board_record(kind, value, date, name)
 //       the board's best day, week and month by calls, and the day's
 //       record holder

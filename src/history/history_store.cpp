@@ -232,13 +232,16 @@ std::vector<RunCalls> HistoryStore::runsSince(std::int64_t time) {
 }
 
 std::optional<BoardTotals> HistoryStore::totals() {
-  SqliteStatement select(
-      *db_, "SELECT first_run, calls, ul_files, dl_files, ul_kbytes, dl_kbytes FROM board_total");
+  SqliteStatement select(*db_,
+                         "SELECT first_run, calls, ul_files, dl_files, ul_kbytes, dl_kbytes, lists_device, "
+                         "lists_inode FROM board_total");
   if (!select.step()) return std::nullopt;
   BoardTotals totals;
   totals.firstRun = select.integer(0);
   for (std::size_t i = 0; i < std::size(kTotalColumns); ++i)
     totals.gained[kTotalColumns[i].first] = select.integer(static_cast<int>(i) + 1);
+  totals.listsDevice = select.integer(6);
+  totals.listsInode = select.integer(7);
   return totals;
 }
 
@@ -658,6 +661,8 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
                         " ul_kbytes, dl_kbytes) VALUES(1, ?1, 0, 0, 0, 0, 0)");
   begin.bind(1, run.time).run();
   addTotals(run);
+  SqliteStatement lists(*db_, "UPDATE board_total SET lists_device = ?1, lists_inode = ?2");
+  lists.bind(1, run.listsDevice).bind(2, run.listsInode).run();
 
   SqliteStatement setRecord(
       *db_, "INSERT OR REPLACE INTO board_record(kind, value, date, name) VALUES(?1, ?2, ?3, ?4)");

@@ -122,6 +122,10 @@ struct StoredRun {
 struct BoardTotals {
   std::int64_t firstRun = 0;
   FigureTotals gained{};
+  // The file the last run's first period list was, by device and inode: a
+  // list of another run's is from one the history does not know.
+  std::int64_t listsDevice = 0;
+  std::int64_t listsInode = 0;
 };
 
 // Older states: slot `slot` held `state` from run `fromRun` until run
@@ -200,6 +204,8 @@ struct RunRecord {
   std::vector<StoredRank> ranks;
   FigureTotals gained{};              // what the board gained since the last run
   std::vector<StoredRecord> records;  // the records it set
+  std::int64_t listsDevice = 0;       // as in BoardTotals
+  std::int64_t listsInode = 0;
   // Runs from this one on were dated after the run being made (a clock
   // that was ahead): they are folded into it; 0 for none.
   std::int64_t foldFrom = 0;

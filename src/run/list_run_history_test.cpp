@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -172,6 +174,44 @@ TEST_F(ListRunHistoryTest, ARunDatedAfterThisOneFoldsIntoItWithANote) {
   EXPECT_EQ(runs[1].callsGained, 4);  // the folded run's 2 and this run's 2
   // The day counts from the run of the 21st: Ann's 4 since then.
   EXPECT_EQ(list("day/topcall.lst"), "Ann\r\n4\r\n");
+}
+
+TEST_F(ListRunHistoryTest, AHistoryStartedAnewOrPutBackOrLongIdleIsSaid) {
+  const std::int64_t time = calendar.at(2027, 1, 5, 3);
+  const std::string db = disk.file("mervo/history.db");
+  struct Case {
+    const char* what;
+    std::function<void()> between;  // after the first two runs
+    std::int64_t then;              // the third run's time
+    const char* words;
+  };
+  const Case cases[] = {
+      {"history.db deleted", [&] { std::filesystem::remove(db); }, time + 2 * 86400, "a new history begins"},
+      {"an older history.db put back",
+       [&] {
+         std::filesystem::copy_file(db + ".first", db, std::filesystem::copy_options::overwrite_existing);
+       },
+       time + 2 * 86400, "an older mervo/history.db was put back"},
+      {"nine days idle", [] {}, time + 10 * 86400, "more than 7 days ago"},
+      {"an ordinary night", [] {}, time + 2 * 86400, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(db);
+    fs.addFile("/bbs/mervo/day/topcall.lst", "");
+    runAt(time, {makeRecord("Ann", Counts{.calls = 1})});
+    std::filesystem::copy_file(db, db + ".first", std::filesystem::copy_options::overwrite_existing);
+    runAt(time + 86400, {makeRecord("Ann", Counts{.calls = 2})});
+    c.between();
+    const ListRunOutcome outcome = runAt(c.then, {makeRecord("Ann", Counts{.calls = 3})});
+    if (!c.words) {
+      EXPECT_TRUE(outcome.notes.empty());
+      continue;
+    }
+    ASSERT_EQ(outcome.notes.size(), 1u);
+    EXPECT_NE(outcome.notes[0].find(c.words), std::string::npos) << outcome.notes[0];
+    EXPECT_NE(outcome.notes[0].find("the periods count from day "), std::string::npos) << outcome.notes[0];
+  }
 }
 
 TEST_F(ListRunHistoryTest, ANamedTimeZoneFixesTheCalendarAndAChangeOfZoneIsSaid) {
