@@ -1,44 +1,14 @@
-# Refuses an include that runs against the layers: each source folder may
-# include its own headers and those of the folders listed for it, and only
-# the OS edge (platform, terminal) and the program's main may include the
-# system's own headers. Each outside library is wrapped in one room, and
-# only that room may include its headers. Test support (testing/) may use
-# every folder; in src/ only tests (*_test.cpp) may include it or GoogleTest
-# (fuzz/ and tools/ use it too), so production carries no test code. Run by
-# the build (target check_layers) with
+# Refuses an include that runs against the layers of cmake/layers.cmake:
+# each source folder may include its own headers and those of the folders
+# listed for it there, and only the OS edge and the program's main may
+# include the system's own headers. Each outside library is wrapped in one
+# room, and only that room may include its headers. Test support (testing/)
+# may use every folder; in src/ only tests (*_test.cpp) may include it or
+# GoogleTest (fuzz/ and tools/ use it too), so production carries no test
+# code. Run by the build (target check_layers) with
 # -DSOURCE_DIR=... -DSTAMP=...
 cmake_minimum_required(VERSION 3.20)
-set(allowed_base base)
-set(allowed_text base text)
-set(allowed_files base files)
-set(allowed_platform base files platform)
-set(allowed_terminal base text terminal)
-set(allowed_userfile base files userfile)
-set(allowed_config base text files config)
-set(allowed_script_settings base text files script_settings)
-set(allowed_settings base text files settings)
-set(allowed_lists base text files userfile config lists)
-set(allowed_history base text files userfile config lists settings history)
-set(allowed_web base text files userfile config lists settings history web)
-set(allowed_run base text files userfile config script_settings lists settings history web run)
-# The doubles, fixtures and builders that tests, fuzz targets and tools share;
-# a scratch directory on the real disk among them, hence the OS headers.
-set(allowed_testing ${allowed_run} platform terminal testing)
-# The program's main wires the real file system and terminal in.
-set(allowed_main ${allowed_run} platform terminal)
-# The POSIX headers (<csignal> and the other C++ headers stay free to all).
-set(os_headers "sys/|(unistd|fcntl|termios|dirent|poll|pwd|grp|signal|mntent|langinfo|pthread|limits|stdlib|time)\\.h")
-
-# Outside libraries: the headers of each, and the one folder that wraps it.
-set(libraries curses iconv inih sqlite)
-set(curses_headers "curses\\.h|ncurses|ncursesw/|term\\.h")
-set(curses_room terminal)
-set(iconv_headers "iconv\\.h")
-set(iconv_room web)
-set(inih_headers "ini\\.h|INIReader")
-set(inih_room settings)
-set(sqlite_headers "sqlite3")
-set(sqlite_room history)
+include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
 
 set(faults)
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}/src
@@ -81,7 +51,7 @@ foreach(source IN LISTS sources)
         list(APPEND faults "${source}: ${line} runs against the layers")
       endif()
     elseif(line MATCHES "^#include <(${os_headers})"
-           AND NOT folder MATCHES "^(platform|terminal|testing)$"
+           AND NOT folder IN_LIST os_edge
            AND NOT source STREQUAL "run/main.cpp")
       list(APPEND faults "${source}: ${line} calls the OS outside its edge")
     endif()

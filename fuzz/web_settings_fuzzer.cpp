@@ -1,10 +1,11 @@
-// mervo.ini and the web page on arbitrary bytes: the whole file, both
-// sections, is read or refused with error 5 and words naming mervo.ini; no
+// mervo.ini and the web page on arbitrary bytes: the whole file, every
+// section, is read or refused with error 5 and words naming mervo.ini; no
 // value taken holds a control byte or a line end, a page or JSON file taken
-// is never empty nor a directory, the history's periods are distinct and in
-// order and its days within bounds; and any bytes as a name or a title come
-// out of the page as plain UTF-8 text with no markup of their own, and out
-// of its JSON copy as plain UTF-8 strings that end where they should.
+// is never empty nor a directory, a metrics file taken is a .prom file, the
+// history's periods are distinct and in order and its days within bounds;
+// and any bytes as a name or a title come out of the page as plain UTF-8
+// text with no markup of their own, and out of its JSON copy as plain UTF-8
+// strings that end where they should.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "base/run_error.h"
 #include "fuzz_check.h"
 #include "lists/top_tables.h"
+#include "metrics/metrics_settings.h"
 #include "settings/mervo_ini.h"
 #include "testing/user_record_builder.h"
 #include "web/board_json.h"
@@ -51,6 +53,12 @@ void checkSettings(std::string_view bytes) {
       check(!settings->page.empty() && settings->page.back() != '/', "a page is a file");
       check(settings->json.empty() || settings->json.back() != '/', "a JSON file is a file");
     }
+    const auto metrics = mervo::parseMetricsSettings(ini.metrics);
+    if (metrics) {
+      const std::string& file = metrics->file;
+      const std::size_t name = file.rfind('/') == std::string::npos ? 0 : file.rfind('/') + 1;
+      check(file.size() > name + 5 && file.ends_with(".prom"), "a metrics file is a .prom file");
+    }
   } catch (const mervo::RunError& error) {
     check(error.number() == mervo::kIllegalCall, "a bad mervo.ini is error 5");
     check(error.facts().words.find("mervo.ini") != std::string::npos, "the words name mervo.ini");
@@ -67,7 +75,7 @@ void checkPage(std::string_view bytes) {
   mervo::ListRunSetup setup;
   mervo::TopTables tables(1);
   tables.offer(1, record, setup);
-  const std::string page = mervo::webPageBytes(settings, {{}, &tables, "2026-12-24T00:10:05+0100"});
+  const std::string page = mervo::webPageBytes(settings, {{}, &tables, mervo::BoardMoment{1798067405, 3600}});
   const auto body = page.find("<body>");
   check(body != std::string::npos, "a body");
   std::string text = page.substr(body);
@@ -82,7 +90,7 @@ void checkPage(std::string_view bytes) {
     plain.title = "t";
     mervo::TopTables named(1);
     named.offer(1, mervo::userRecordOf({.name = "n"}), setup);
-    std::string other = mervo::webPageBytes(plain, {{}, &named, "2026-12-24T00:10:05+0100"});
+    std::string other = mervo::webPageBytes(plain, {{}, &named, mervo::BoardMoment{1798067405, 3600}});
     other = other.substr(other.find("<body>"));
     std::size_t count = 0;
     for (char c : other) count += c == '<';
@@ -112,7 +120,7 @@ void checkJson(std::string_view bytes) {
   mervo::ListRunSetup setup;
   mervo::TopTables tables(1);
   tables.offer(1, mervo::userRecordOf({.name = name}), setup);
-  std::string json = mervo::boardJsonBytes(settings, {{}, &tables, "2026-12-24T00:10:05+0100"});
+  std::string json = mervo::boardJsonBytes(settings, {{}, &tables, mervo::BoardMoment{1798067405, 3600}});
   std::erase(json, '\n');
   check(mervo::isPlainUtf8(json), "the JSON is plain UTF-8");
   static const std::size_t expected = [&] {
@@ -120,7 +128,7 @@ void checkJson(std::string_view bytes) {
     plain.title = "t";
     mervo::TopTables named(1);
     named.offer(1, mervo::userRecordOf({.name = "n"}), setup);
-    return structuralQuotes(mervo::boardJsonBytes(plain, {{}, &named, "2026-12-24T00:10:05+0100"}));
+    return structuralQuotes(mervo::boardJsonBytes(plain, {{}, &named, mervo::BoardMoment{1798067405, 3600}}));
   }();
   check(structuralQuotes(json) == expected, "no JSON structure from a name or the title");
 }

@@ -10,6 +10,7 @@
 #include "history/daily_calls.h"
 #include "history/history_faults.h"
 #include "history/history_files.h"
+#include "history/history_journal.h"
 #include "history/history_store.h"
 #include "history/sqlite_database.h"
 #include "lists/top_list_files.h"
@@ -60,7 +61,7 @@ auto readingHistory(const PendingSignal& pendingSignal, const std::string& path,
     return read();
   } catch (const SqliteError& error) {
     endIfSignalled(pendingSignal);
-    throw historyReadError(error.code(), path);
+    throw historyReadError(error, path);
   }
 }
 
@@ -73,13 +74,15 @@ HistoryRun::HistoryRun(FileSystem& fs, const HistorySettings& settings, const Hi
       pendingSignal_(std::move(pendingSignal)),
       zone_(clock.zone),
       keepDays_(settings.keepDays) {
-  path_ = fs.newFileName(kHistoryPath);
+  path_ = historyFileName(fs);
   // A missing mervo directory is told as the lists would tell it, not as a
   // history that cannot be opened.
   inRole(PathRole::ListDirectory, [&] { fs.listDirectory(parentDirectory(path_)); });
   // A link to the history is followed only where the lists' links would be:
   // made by the running user or root, and leading to a file.
   inRole(PathRole::History, [&] { fs.checkOutputLinks(path_); });
+  // SQLite would copy a hot journal back on its first read.
+  refuseForeignJournal(fs, path_, sqliteJournalIsHot, joinPath(clock.databaseDirectory, path_));
   try {
     readingHistory(pendingSignal_, path_, [&] { open(clock, settings); });
   } catch (const HistoryFileRefused& refused) {
@@ -103,7 +106,7 @@ void HistoryRun::sayWhereThePeriodsStand(FileSystem& fs, const HistorySettings& 
   // Each run puts new lists in place: lists other than the last run's are
   // those of a run the history does not know, one after the copy of the
   // history that was put back.
-  const std::optional<BoardTotals> totals =
+  const std::optional<HistoryTotals> totals =
       readingHistory(pendingSignal_, path_, [&] { return store_->totals(); });
   const bool known = totals && totals->listsInode != 0;
   if (list && known &&
@@ -128,8 +131,14 @@ std::string HistoryRun::sinceWords() const {
 
 void HistoryRun::open(const HistoryClock& clock, const HistorySettings& settings) {
   time_ = clock.now;
-  store_ = std::make_unique<HistoryStore>(joinPath(clock.databaseDirectory, path_),
-                                          [this] { return signalled(); });
+  store_ = std::make_unique<HistoryStore>(
+      joinPath(clock.databaseDirectory, path_),
+      SqliteWaiting{.interrupted = [this] { return signalled(); },
+                    .longest = clock.lockWait,
+                    .begins =
+                        [say = clock.waitBegins, path = path_](std::chrono::milliseconds longest) {
+                          if (say) say(path, longest);
+                        }});
   std::vector<StoredRun> runs = store_->runs();
   firstRun_ = runs.empty();
   thisRun_ = runs.empty() ? 1 : runs.back().id + 1;
@@ -358,10 +367,9 @@ void HistoryRun::offerToPeriods(std::int64_t slot, const UserRecord& record, con
 std::vector<std::unique_ptr<OutputFile>> HistoryRun::writePeriodLists(FileSystem& fs) const {
   std::vector<std::unique_ptr<OutputFile>> files;
   for (const PeriodState& state : periods_) {
-    const std::string_view key = periodKey(state.period);
-    fs.makeDirectory(periodListFolder(key));
     for (TopListKey list : kWriteOrder) {
-      files.push_back(writeTopList(state.tables.list(list), periodListPath(key, list), fs));
+      files.push_back(
+          writeTopList(state.tables.list(list), periodListPath(list, periodLetter(state.period)), fs));
     }
   }
   return files;
@@ -410,7 +418,7 @@ void HistoryRun::record(const TopTables& allTime) {
     if (signalled()) {
       throw ProgramInterrupted(pendingSignal_(), interruptedRecordingWords(path_));
     }
-    throw historyRecordError(error.code(), path_);
+    throw historyRecordError(error, path_);
   }
   fillView(allTime, previousRanks_);
 }
@@ -419,7 +427,7 @@ void HistoryRun::fillView(const TopTables& allTime, const std::vector<StoredRank
   std::map<std::tuple<std::string, std::string, std::int64_t>, const StoredRank*> before;
   for (const StoredRank& rank : previous) before[{rank.period, rank.list, rank.slot}] = &rank;
   // The run is recorded; what cannot be read back shows as unknown.
-  std::optional<BoardTotals> totals;
+  std::optional<HistoryTotals> totals;
   std::vector<StoredRun> runs;
   try {
     totals = store_->totals();

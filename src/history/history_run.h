@@ -4,6 +4,7 @@
 // seven lists for the caller to commit with the nine, and, once they are
 // committed, records the run in one transaction.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,12 +29,18 @@
 namespace mervo {
 
 // The run's time, the calendar its periods follow, and where SQLite finds
-// the file system's relative names ("" for the current directory).
+// the file system's relative names ("" for the current directory). While
+// another program holds the file (a sqlite3 shell's transaction), the run
+// waits at most `lockWait` in all (none: as long as it takes), and tells
+// `waitBegins` (the history's name as spelt on the disk, the longest wait)
+// as the wait starts.
 struct HistoryClock {
   const LocalCalendar& calendar;
   std::int64_t now = 0;
   std::string databaseDirectory;
-  std::string zone;  // the board's time zone as mervo.ini names it; "" for the system's
+  std::optional<std::chrono::milliseconds> lockWait = {};
+  std::function<void(const std::string& path, std::chrono::milliseconds longest)> waitBegins = {};
+  std::string zone = {};  // the board's time zone as mervo.ini names it; "" for the system's
 };
 
 class HistoryRun {
@@ -52,7 +59,7 @@ class HistoryRun {
   // Takes record `slot` of the scan; slots come in increasing order.
   void offer(std::int64_t slot, const UserRecord& record, const InclusionRule& rule);
 
-  // Makes the periods' folders and writes and prepares their lists, to be
+  // Writes and prepares the periods' lists beside the all-time ones, to be
   // committed together with the nine.
   std::vector<std::unique_ptr<OutputFile>> writePeriodLists(FileSystem& fs) const;
 

@@ -132,9 +132,9 @@ void ChangedStates::clear() {
   names_.clear();
 }
 
-HistoryStore::HistoryStore(const std::string& path, std::function<bool()> interrupted) {
+HistoryStore::HistoryStore(const std::string& path, SqliteWaiting waiting) {
   try {
-    db_ = std::make_unique<SqliteDatabase>(path, std::move(interrupted));
+    db_ = std::make_unique<SqliteDatabase>(path, std::move(waiting));
   } catch (const SqliteError& error) {
     throw HistoryFileRefused(faultOfOpening(error));
   }
@@ -188,7 +188,8 @@ void HistoryStore::checkOrCreate() {
   // A 4 MiB page cache: a first run's new pages lie beyond the old file's
   // end and go out before the commit without being journaled, and a night
   // reads its states once in order; more would only add to the memory.
-  db_->execute("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-4096");
+  db_->useRollbackJournal("FULL");
+  db_->execute("PRAGMA cache_size=-4096");
   if (application == kHistoryApplicationId) {
     const std::int64_t version = db_->integer("PRAGMA user_version");
     if (version == kHistorySchemaVersion) return;
@@ -231,12 +232,12 @@ std::vector<RunCalls> HistoryStore::runsSince(std::int64_t time) {
   return runs;
 }
 
-std::optional<BoardTotals> HistoryStore::totals() {
+std::optional<HistoryTotals> HistoryStore::totals() {
   SqliteStatement select(*db_,
                          "SELECT first_run, calls, ul_files, dl_files, ul_kbytes, dl_kbytes, lists_device, "
                          "lists_inode FROM board_total");
   if (!select.step()) return std::nullopt;
-  BoardTotals totals;
+  HistoryTotals totals;
   totals.firstRun = select.integer(0);
   for (std::size_t i = 0; i < std::size(kTotalColumns); ++i)
     totals.gained[kTotalColumns[i].first] = select.integer(static_cast<int>(i) + 1);

@@ -119,7 +119,7 @@ struct StoredRun {
 
 // The board's figures gained since the history began (calls, files and
 // kilobytes up and down; the other entries stay 0), and when it began.
-struct BoardTotals {
+struct HistoryTotals {
   std::int64_t firstRun = 0;
   FigureTotals gained{};
   // The file the last run's first period list was, by device and inode: a
@@ -204,7 +204,7 @@ struct RunRecord {
   std::vector<StoredRank> ranks;
   FigureTotals gained{};              // what the board gained since the last run
   std::vector<StoredRecord> records;  // the records it set
-  std::int64_t listsDevice = 0;       // as in BoardTotals
+  std::int64_t listsDevice = 0;       // as in HistoryTotals
   std::int64_t listsInode = 0;
   // Runs from this one on were dated after the run being made (a clock
   // that was ahead): they are folded into it; 0 for none.
@@ -220,10 +220,15 @@ class HistoryStore {
  public:
   // Opens the history at `path`, creating it when there is none; a file
   // that is not a MERVO history of this schema or newer, or that cannot be
-  // written, is HistoryFileRefused and is left as it was. `interrupted`
-  // ends a wait for another holder of the file.
-  HistoryStore(const std::string& path, std::function<bool()> interrupted);
+  // written, is HistoryFileRefused and is left as it was. A wait for another
+  // holder of the file goes as `waiting` says.
+  HistoryStore(const std::string& path, SqliteWaiting waiting);
+  HistoryStore(const std::string& path, std::function<bool()> interrupted)
+      : HistoryStore(path, SqliteWaiting{.interrupted = std::move(interrupted)}) {}
   ~HistoryStore();
+
+  // The connection, for tests that ask SQLite how it is set.
+  SqliteDatabase& connection() { return *db_; }
 
   // Every recorded run, oldest first.
   std::vector<StoredRun> runs();
@@ -232,7 +237,7 @@ class HistoryStore {
   // Runs recorded at or after `time`, oldest first.
   std::vector<RunCalls> runsSince(std::int64_t time);
   // None before the first run is recorded.
-  std::optional<BoardTotals> totals();
+  std::optional<HistoryTotals> totals();
   std::vector<StoredRecord> records();
 
   // Walks slot_latest in slot order. Only one walk at a time, finished

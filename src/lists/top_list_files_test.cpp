@@ -21,24 +21,25 @@ using top_test::Counts;
 using top_test::everyoneCounted;
 using top_test::makeRecord;
 
-constexpr bool kThreeColumns = true;
-constexpr bool kCountsEveryRow = true;
+constexpr TopListOptions kTwoColumns{};
+constexpr TopListOptions kThreeColumns{.threeColumns = true};
+constexpr TopListOptions kCallers{.countsEveryRow = true};
 
 TEST(TopListBytesTest, EntriesAreTwoOrThreeLines) {
-  TopList two(5, !kThreeColumns, !kCountsEveryRow);
+  TopList two(5, kTwoColumns);
   two.add("Ann Lee", 10);
   two.add("Bob", 9);
   EXPECT_EQ(topListBytes(two), "Ann Lee\r\n10\r\nBob\r\n9\r\n");
 
-  TopList three(5, kThreeColumns, !kCountsEveryRow);
+  TopList three(5, kThreeColumns);
   three.add("Ann", 4, -7);
   three.add("\x8e\x01 x", 4, 120);
   EXPECT_EQ(topListBytes(three), "\x8e\x01 x\r\n4\r\n120\r\nAnn\r\n4\r\n-7\r\n");
 
-  TopList none(5, kThreeColumns, !kCountsEveryRow);
+  TopList none(5, kThreeColumns);
   EXPECT_EQ(topListBytes(none), "");
 
-  TopList callers(2, !kThreeColumns, kCountsEveryRow);
+  TopList callers(2, kCallers);
   EXPECT_EQ(topListBytes(callers), "\r\n\r\n\r\n\r\n");
 }
 
@@ -59,6 +60,24 @@ TEST_F(TopListFilesTest, CallersOfFiveRecordsWithTheSysOpLeftOut) {
     tables.offer(static_cast<std::int64_t>(i + 1), records[i], setup);
   commitTogether(writeTopLists(tables, fs));
   EXPECT_EQ(fs.contents("mervo/topcall.lst"), "Ann\r\n5\r\n\r\n\r\nBob\r\n0\r\nCy\r\n0\r\nDi\r\n0\r\n");
+}
+
+TEST_F(TopListFilesTest, CallersOfTwelveUsersAllLeftOutAreTenEmptyRows) {
+  // The SysOp and the CoSysOp are left out of the callers list, and every
+  // user is one of them: each keeps an empty row, of which ten are written.
+  ListRunSetup setup = everyoneCounted();
+  setup.flagChar[2 * pairOf(TopListKey::topcall)] = '0';
+  setup.flagChar[2 * pairOf(TopListKey::topcall) + 1] = '0';
+  TopTables tables(12);
+  for (std::int64_t i = 1; i <= 12; ++i) {
+    const std::uint16_t access = i % 2 == 0 ? 255 : 200;
+    tables.offer(i, makeRecord("Sys" + std::to_string(i), {.calls = static_cast<std::int32_t>(i)}, access),
+                 setup);
+  }
+  commitTogether(writeTopLists(tables, fs));
+  std::string tenEmptyRows;
+  for (int row = 0; row < 10; ++row) tenEmptyRows += "\r\n\r\n";
+  EXPECT_EQ(fs.contents("mervo/topcall.lst"), tenEmptyRows);
 }
 
 TEST_F(TopListFilesTest, WritesAllSevenFiles) {
@@ -87,21 +106,32 @@ TEST_F(TopListFilesTest, WritesAllSevenFiles) {
   EXPECT_EQ(fs.openOutputs(), 0);
 }
 
-TEST_F(TopListFilesTest, TheSameListsInAnotherDirectory) {
-  fs.addDirectory("mervo/week");
-  TopTables tables(1);
-  tables.offer(1, makeRecord("Ann", {.calls = 4, .ulFiles = 1, .ulKBytes = 7}), everyoneCounted());
-  commitTogether(writeTopLists(tables, fs, "mervo/week"));
-  const char* const expected[] = {"mervo/week/topcall.lst", "mervo/week/topcps.lst",  "mervo/week/topdlf.lst",
-                                  "mervo/week/topdlkb.lst", "mervo/week/toppost.lst", "mervo/week/topulf.lst",
-                                  "mervo/week/topulkb.lst"};
-  for (std::size_t i = 0; i < kWriteOrder.size(); ++i) {
-    SCOPED_TRACE(expected[i]);
-    EXPECT_EQ(topListPath(kWriteOrder[i], "mervo/week"), expected[i]);
-    EXPECT_TRUE(fs.exists(expected[i]));
+// A display script's "File To Show" takes at most 8 characters without
+// the extension: a period's list is the all-time list's stem and the
+// period's letter, beside the all-time list.
+TEST(TopListPathTest, APeriodsListIsTheStemAndTheLetterBesideTheAllTimeList) {
+  struct Case {
+    TopListKey key;
+    const char* allTime;
+    const char* week;
+    const char* year;
+  } cases[] = {
+      {TopListKey::topcall, "mervo/topcall.lst", "mervo/topcallw.lst", "mervo/topcally.lst"},
+      {TopListKey::topcps, "mervo/topcps.lst", "mervo/topcpsw.lst", "mervo/topcpsy.lst"},
+      {TopListKey::topdlf, "mervo/topdlf.lst", "mervo/topdlfw.lst", "mervo/topdlfy.lst"},
+      {TopListKey::topdlkb, "mervo/topdlkb.lst", "mervo/topdlkbw.lst", "mervo/topdlkby.lst"},
+      {TopListKey::toppost, "mervo/toppost.lst", "mervo/toppostw.lst", "mervo/topposty.lst"},
+      {TopListKey::topulf, "mervo/topulf.lst", "mervo/topulfw.lst", "mervo/topulfy.lst"},
+      {TopListKey::topulkb, "mervo/topulkb.lst", "mervo/topulkbw.lst", "mervo/topulkby.lst"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.allTime);
+    EXPECT_EQ(topListPath(c.key), c.allTime);
+    EXPECT_EQ(periodListPath(c.key, 'w'), c.week);
+    EXPECT_EQ(periodListPath(c.key, 'y'), c.year);
+    const std::string name = periodListPath(c.key, 'm').substr(std::string("mervo/").size());
+    EXPECT_LE(name.find('.'), 8u) << name;
   }
-  EXPECT_EQ(fs.contents("mervo/week/topulf.lst"), "Ann\r\n1\r\n7\r\n");
-  EXPECT_FALSE(fs.exists("mervo/topcall.lst"));
 }
 
 TEST_F(TopListFilesTest, WritesAtMostTenEntries) {

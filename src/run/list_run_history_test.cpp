@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@
 #include "testing/fault_injecting_file_system.h"
 #include "testing/fixed_calendar.h"
 #include "testing/memory_file_system.h"
-#include "testing/scratch_folder.h"
+#include "testing/run_error_checks.h"
+#include "testing/scratch_directory.h"
 #include "testing/top_records.h"
 
 namespace mervo {
@@ -35,7 +37,7 @@ class ListRunHistoryTest : public ::testing::Test {
  protected:
   ListRunHistoryTest() : calendar(3600) {
     bbs().mervoIni("[history]\nperiods = day, week\n").buildInto(fs);
-    std::filesystem::create_directory(disk.file("mervo"));
+    std::filesystem::create_directory(disk.path("mervo"));
   }
 
   ListRunOutcome runAt(std::int64_t time, std::initializer_list<UserRecord> users, int signal = 0) {
@@ -59,12 +61,12 @@ class ListRunHistoryTest : public ::testing::Test {
     return bytes;
   }
   std::size_t recordedRuns() {
-    HistoryStore store(disk.file("mervo/history.db"), [] { return false; });
+    HistoryStore store(disk.path("mervo/history.db"), [] { return false; });
     return store.runs().size();
   }
 
   MemoryFileSystem fs;
-  ScratchFolder disk;
+  ScratchDirectory disk;
   FixedCalendar calendar;
 };
 
@@ -131,13 +133,13 @@ TEST_F(ListRunHistoryTest, PeriodListsRankWhatEachUserGainedSinceThePeriodsBasel
     ErrorLocation location;
     runListRun(
         fs, location, [] { return 0; }, 0, {}, HistoryInputs{&calendar, step.time, disk.path()});
-    EXPECT_EQ(list("day/topcall.lst"), step.dayCalls);
-    EXPECT_EQ(list("week/topcall.lst"), step.weekCalls);
+    EXPECT_EQ(list("topcalld.lst"), step.dayCalls);
+    EXPECT_EQ(list("topcallw.lst"), step.weekCalls);
     if (step.weekDlf) {
-      EXPECT_EQ(list("week/topdlf.lst"), step.weekDlf);
+      EXPECT_EQ(list("topdlfw.lst"), step.weekDlf);
     }
     if (step.weekCps) {
-      EXPECT_EQ(list("week/topcps.lst"), step.weekCps);
+      EXPECT_EQ(list("topcpsw.lst"), step.weekCps);
     }
   }
   EXPECT_EQ(recordedRuns(), std::size(steps));
@@ -155,7 +157,7 @@ TEST_F(ListRunHistoryTest, TheNineListsAreTheSameWithTheHistoryAsWithout) {
   runListRun(
       fs, location, [] { return 0; }, 0);
   EXPECT_EQ(allLists(), withHistory);
-  EXPECT_EQ(list("week/topulkb.lst"), "Ann\r\n80\r\n2\r\n");
+  EXPECT_EQ(list("topulkbw.lst"), "Ann\r\n80\r\n2\r\n");
 }
 
 TEST_F(ListRunHistoryTest, ARunDatedAfterThisOneFoldsIntoItWithANote) {
@@ -167,18 +169,18 @@ TEST_F(ListRunHistoryTest, ARunDatedAfterThisOneFoldsIntoItWithANote) {
   ASSERT_EQ(outcome.notes.size(), 1u);
   EXPECT_NE(outcome.notes[0].find("2026-12-22 03:00"), std::string::npos);
   EXPECT_NE(outcome.notes[0].find("2026-12-22 01:00"), std::string::npos);
-  HistoryStore store(disk.file("mervo/history.db"), [] { return false; });
+  HistoryStore store(disk.path("mervo/history.db"), [] { return false; });
   const auto runs = store.runs();
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[1].time, time - 2 * 3600);
   EXPECT_EQ(runs[1].callsGained, 4);  // the folded run's 2 and this run's 2
   // The day counts from the run of the 21st: Ann's 4 since then.
-  EXPECT_EQ(list("day/topcall.lst"), "Ann\r\n4\r\n");
+  EXPECT_EQ(list("topcalld.lst"), "Ann\r\n4\r\n");
 }
 
 TEST_F(ListRunHistoryTest, AHistoryStartedAnewOrPutBackOrLongIdleIsSaid) {
   const std::int64_t time = calendar.at(2027, 1, 5, 3);
-  const std::string db = disk.file("mervo/history.db");
+  const std::string db = disk.path("mervo/history.db");
   struct Case {
     const char* what;
     std::function<void()> between;  // after the first two runs
@@ -198,7 +200,7 @@ TEST_F(ListRunHistoryTest, AHistoryStartedAnewOrPutBackOrLongIdleIsSaid) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(db);
-    fs.addFile("/bbs/mervo/day/topcall.lst", "");
+    fs.addFile("/bbs/mervo/topcalld.lst", "");
     runAt(time, {makeRecord("Ann", Counts{.calls = 1})});
     std::filesystem::copy_file(db, db + ".first", std::filesystem::copy_options::overwrite_existing);
     runAt(time + 86400, {makeRecord("Ann", Counts{.calls = 2})});
@@ -221,15 +223,15 @@ TEST_F(ListRunHistoryTest, ANamedTimeZoneFixesTheCalendarAndAChangeOfZoneIsSaid)
   fs.addFile("/start/mervo.ini", "[history]\nperiods = day\n");
   runAt(time - 9000, {makeRecord("Ann", Counts{.calls = 1})});
   runAt(time - 3600, {makeRecord("Ann", Counts{.calls = 3})});
-  EXPECT_EQ(list("day/topcall.lst"), "Ann\r\n2\r\n");
+  EXPECT_EQ(list("topcalld.lst"), "Ann\r\n2\r\n");
   fs.addFile("/start/mervo.ini", "[history]\nperiods = day\ntime_zone = Europe/Berlin\n");
   const ListRunOutcome outcome = runAt(time, {makeRecord("Ann", Counts{.calls = 5})});
   ASSERT_EQ(outcome.notes.size(), 1u);
   EXPECT_NE(outcome.notes[0].find("Europe/Berlin"), std::string::npos);
   EXPECT_NE(outcome.notes[0].find("the system's"), std::string::npos);
-  HistoryStore store(disk.file("mervo/history.db"), [] { return false; });
+  HistoryStore store(disk.path("mervo/history.db"), [] { return false; });
   EXPECT_EQ(store.runs().back().zone, "Europe/Berlin");
-  EXPECT_EQ(list("day/topcall.lst"), "Ann\r\n4\r\n");  // from the run before 22:00
+  EXPECT_EQ(list("topcalld.lst"), "Ann\r\n4\r\n");  // from the run before 22:00
   // The same zone again says nothing.
   EXPECT_TRUE(runAt(time + 60, {makeRecord("Ann", Counts{.calls = 6})}).notes.empty());
 
@@ -249,19 +251,17 @@ TEST_F(ListRunHistoryTest, ANamedTimeZoneFixesTheCalendarAndAChangeOfZoneIsSaid)
 TEST_F(ListRunHistoryTest, AnUnusableHistoryIsToldBeforeAnyListIsWritten) {
   runAt(calendar.at(2026, 12, 21, 3), {makeRecord("Ann", Counts{.calls = 3})});
   const std::vector<std::string> before = allLists();
-  disk.write("mervo/history.db", std::string(2048, '#'));
-  try {
-    runAt(calendar.at(2026, 12, 22, 3), {makeRecord("Ann", Counts{.calls = 9})});
-    FAIL() << "the run went on";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.number(), kPathFileAccessError);
-    EXPECT_EQ(error.facts().role, PathRole::History);
-    EXPECT_EQ(error.facts().path, "mervo/history.db");
-    EXPECT_NE(error.facts().words.find("not a MERVO history"), std::string::npos);
-    EXPECT_NE(error.facts().words.find("mv mervo/history.db"), std::string::npos);
-  }
+  disk.put("mervo/history.db", std::string(2048, '#'));
+  const std::optional<RunError> failure =
+      failureOf([&] { runAt(calendar.at(2026, 12, 22, 3), {makeRecord("Ann", Counts{.calls = 9})}); });
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->number(), kPathFileAccessError);
+  EXPECT_EQ(failure->facts().role, PathRole::History);
+  EXPECT_EQ(failure->facts().path, "mervo/history.db");
+  EXPECT_NE(failure->facts().words.find("not a MERVO history"), std::string::npos);
+  EXPECT_NE(failure->facts().words.find("mv mervo/history.db"), std::string::npos);
   EXPECT_EQ(allLists(), before);
-  EXPECT_EQ(disk.read("mervo/history.db"), std::string(2048, '#'));
+  EXPECT_EQ(disk.get("mervo/history.db"), std::string(2048, '#'));
   EXPECT_EQ(fs.openOutputs(), 0);
 }
 
@@ -283,7 +283,7 @@ TEST_F(ListRunHistoryTest, ASignalWhileRecordingLeavesTheListsCurrentAndTheHisto
     EXPECT_NE(interrupted.words().find("lists are written and current"), std::string::npos);
   }
   EXPECT_EQ(list("topcall.lst"), "Ann\r\n8\r\n");
-  EXPECT_EQ(list("day/topcall.lst"), "Ann\r\n5\r\n");
+  EXPECT_EQ(list("topcalld.lst"), "Ann\r\n5\r\n");
   EXPECT_EQ(recordedRuns(), 1u);
 }
 
@@ -294,7 +294,7 @@ class UserFileChangedAfterScan : public FaultInjectingFileSystem {
   UserFileChangedAfterScan(MemoryFileSystem& inner, std::string later)
       : FaultInjectingFileSystem(inner), inner_(inner), later_(std::move(later)) {}
   std::unique_ptr<OutputFile> create(const std::string& path) override {
-    if (path == "mervo/day/topcall.lst" && !later_.empty()) {
+    if (path == "mervo/topcalld.lst" && !later_.empty()) {
       inner_.addFile("/bbs/users.tor", later_);
       later_.clear();
     }
@@ -318,10 +318,10 @@ TEST_F(ListRunHistoryTest, ARunThatScansAgainRecordsThePassThatStands) {
   runListRun(
       changing, location, [] { return 0; }, 0, {},
       HistoryInputs{&calendar, calendar.at(2026, 12, 22, 3), disk.path()});
-  EXPECT_EQ(list("day/topcall.lst"), "Ann\r\n3\r\nBo\r\n1\r\n");
+  EXPECT_EQ(list("topcalld.lst"), "Ann\r\n3\r\nBo\r\n1\r\n");
   EXPECT_EQ(list("topcall.lst"), "Ann\r\n6\r\nBo\r\n2\r\n");
   EXPECT_EQ(recordedRuns(), 2u);
-  HistoryStore store(disk.file("mervo/history.db"), [] { return false; });
+  HistoryStore store(disk.path("mervo/history.db"), [] { return false; });
   store.startStates();
   StoredState row;
   std::vector<std::int32_t> calls;
@@ -335,7 +335,7 @@ TEST_F(ListRunHistoryTest, ARunThatScansAgainRecordsThePassThatStands) {
   EXPECT_EQ(calls, (std::vector<std::int32_t>{6, 2, 3, 1}));  // the first pass's 4 is nowhere
 }
 
-TEST(ListRunHistoryNames, AnUpperCaseTreeGetsUpperCaseFoldersAndHistory) {
+TEST(ListRunHistoryNames, AnUpperCaseTreeGetsUpperCasePeriodListsAndHistory) {
   // Everything in upper case but setup.dat.
   MemoryFileSystem memory = bbs()
                                 .names(NameCase::upper)
@@ -344,8 +344,8 @@ TEST(ListRunHistoryNames, AnUpperCaseTreeGetsUpperCaseFoldersAndHistory) {
                                 .mervoIni("[history]\nperiods = week\n")
                                 .build();
   memory.addFile("/start/setup.dat", bbs().setupText());
-  ScratchFolder disk;
-  std::filesystem::create_directory(disk.file("MERVO"));
+  ScratchDirectory disk;
+  std::filesystem::create_directory(disk.path("MERVO"));
   const FixedCalendar calendar(0);
   for (int day = 21; day <= 22; ++day) {
     DosNameFileSystem fs(memory);
@@ -354,12 +354,64 @@ TEST(ListRunHistoryNames, AnUpperCaseTreeGetsUpperCaseFoldersAndHistory) {
     const ListRunOutcome outcome = runListRun(
         fs, location, [] { return 0; }, 0, {},
         HistoryInputs{&calendar, calendar.at(2026, 12, day), disk.path()});
-    EXPECT_EQ(outcome.periods, std::vector<std::string>{"MERVO/WEEK"});
+    ASSERT_EQ(outcome.periods.size(), 1u);
+    EXPECT_EQ(outcome.periods[0].period, "week");
+    EXPECT_EQ(outcome.periods[0].lists,
+              (std::vector<std::string>{"MERVO/TOPCALLW.LST", "MERVO/TOPCPSW.LST", "MERVO/TOPDLFW.LST",
+                                        "MERVO/TOPDLKBW.LST", "MERVO/TOPPOSTW.LST", "MERVO/TOPULFW.LST",
+                                        "MERVO/TOPULKBW.LST"}));
     memory.addFile("/bbs/USERS.TOR", userFile({makeRecord("Ann", Counts{.calls = 5})}));
   }
-  EXPECT_EQ(memory.contents("/bbs/MERVO/WEEK/TOPCALL.LST"), "Ann\r\n2\r\n");
-  EXPECT_TRUE(std::filesystem::exists(disk.file("MERVO/HISTORY.DB")));
-  EXPECT_FALSE(memory.exists("/bbs/MERVO/week"));
+  EXPECT_EQ(memory.contents("/bbs/MERVO/TOPCALLW.LST"), "Ann\r\n2\r\n");
+  EXPECT_TRUE(std::filesystem::exists(disk.path("MERVO/HISTORY.DB")));
+  // Beside the all-time lists, in no folder of their own.
+  for (const char* folder : {"/bbs/MERVO/WEEK", "/bbs/MERVO/week"})
+    EXPECT_FALSE(memory.exists(folder)) << folder;
+  EXPECT_FALSE(memory.exists("/bbs/MERVO/topcallw.lst"));
+}
+
+// The period lists are the program's own files as much as the nine: a
+// page or JSON copy that leads to one of them is refused before anything is
+// written.
+TEST_F(ListRunHistoryTest, APageNamedLikeAPeriodListIsRefusedBeforeAnythingIsWritten) {
+  runAt(calendar.at(2026, 12, 21, 3), {makeRecord("Ann", Counts{.calls = 3})});
+  struct Case {
+    const char* setting;
+    const char* own;
+  } cases[] = {
+      {"page = mervo/topcallw.lst", "mervo/topcallw.lst"},
+      {"page = /bbs/mervo/../mervo/topulkbd.lst", "mervo/topulkbd.lst"},
+      {"json = ../bbs/mervo/topdlfd.lst", "mervo/topdlfd.lst"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    const std::string setting = c.setting;
+    const std::string key = setting.substr(0, setting.find(' '));
+    fs.addFile("/start/mervo.ini", "[history]\nperiods = day, week\n[web]\n" + setting + "\n" +
+                                       (key == "json" ? "page = /bbs/top10.html\n" : ""));
+    const UserRecord later = makeRecord("Ann", Counts{.calls = 5});
+    fs.addFile("/bbs/users.tor", userFile({later}));
+    const auto files = fs.files();
+    const std::optional<RunError> error = failureOf([&] { runAt(calendar.at(2026, 12, 22, 3), {later}); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->number(), kPathFileAccessError);
+    EXPECT_NE(error->facts().words.find(std::string("the ") + c.own + " that mervo itself reads or writes"),
+              std::string::npos)
+        << error->facts().words;
+    EXPECT_EQ(fs.files(), files);
+  }
+  EXPECT_EQ(recordedRuns(), 1u);
+}
+
+// A tree that a run of the old layout left its period folders in: they
+// stay as they were, and the lists go beside the all-time ones.
+TEST_F(ListRunHistoryTest, AnOldPeriodFolderIsLeftAlone) {
+  fs.addDirectory("/bbs/mervo/week");
+  fs.addFile("/bbs/mervo/week/topcall.lst", "Old\r\n9\r\n");
+  runAt(calendar.at(2026, 12, 21, 3), {makeRecord("Ann", Counts{.calls = 3})});
+  runAt(calendar.at(2026, 12, 22, 3), {makeRecord("Ann", Counts{.calls = 5})});
+  EXPECT_EQ(list("topcallw.lst"), "Ann\r\n2\r\n");
+  EXPECT_EQ(list("week/topcall.lst"), "Old\r\n9\r\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -53,15 +54,6 @@ std::string currentDirectory() {
   std::error_code error;
   std::filesystem::path here = std::filesystem::current_path(error);
   return error ? std::string() : here.string();
-}
-
-// The local time now, as the web page shows it.
-std::string timeNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  char text[32] = "";
-  if (localtime_r(&now, &local)) std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
-  return text;
 }
 
 }  // namespace
@@ -134,14 +126,24 @@ int main(int argc, char** argv) {
   ProgramIo io{fs, terminal != nullptr || (listRun && terminalThere), std::cout, std::cerr, pendingSignal};
   io.surroundings = {startDirectory, userNameOf(::geteuid()), currentDirectory, mountPointOf, pathAccessOf};
   if (terminal) io.pathEncoding = terminal->pathEncoding();
-  io.madeAt = timeNow();
+  // One reading of the clock: the page's time is the history's.
   const PosixLocalCalendar calendar;
+  const auto now = static_cast<std::int64_t>(std::time(nullptr));
+  io.madeAt = calendar.momentOf(now);
   io.historyInputs.calendar = &calendar;
   io.historyInputs.calendarFor = [](const std::string& zone) -> std::unique_ptr<LocalCalendar> {
     return std::make_unique<PosixLocalCalendar>(zone);
   };
   io.historyInputs.zoneKnown = timeZoneKnown;
-  io.historyInputs.now = static_cast<std::int64_t>(std::time(nullptr));
+  io.historyInputs.now = now;
+  io.steadyClock = [] { return std::chrono::steady_clock::now().time_since_epoch(); };
+  // The list run's picture comes only at its end: the history's wait is
+  // said on stderr, as the directory's is.
+  io.historyInputs.lockWait = *wait;
+  io.historyInputs.waitBegins = [&](const std::string& path, std::chrono::milliseconds longest) {
+    const std::string words = historyWaitWords(path, longest);
+    std::cerr << (terminalThere ? wrapWords(words, kWordsWidth) : words) << std::flush;
+  };
   int status = kExitSuccess;
   try {
     status = runProgram(commandText, screen, io);

@@ -108,17 +108,31 @@ missing_tool() {
   fi
 }
 
-# The units the README shows are the shipped examples, comments aside.
-case="README's units"
-ini_block() {  # N: the Nth ```ini block of the README, blank lines left out
-  awk -v n="$1" '/^```ini$/ { i++; inside = (i == n); next } /^```$/ { inside = 0 } inside && NF' "$source_dir/README.md"
-}
-n=0
-for unit in mervo-do.service mervo-do.timer mervo-do.path; do
-  n=$((n + 1))
-  [ "$(ini_block $n)" = "$(configured "$source_dir/packaging/examples/$unit.in" /usr | grep -v '^#' | awk NF)" ] ||
-    fail "the README's unit $n is not examples/$unit"
+# The README and the manual page point to the shipped examples rather than
+# copy them: every example they name is shipped, the manual page names each
+# one, and their crontab lines run the shipped line's command (the manual
+# page's is the shipped line itself).
+case="the examples the texts name"
+shipped=$(cd "$source_dir/packaging/examples" && for f in *.in; do echo "${f%.in}"; done)
+page_text=$(configured "$source_dir/packaging/mervo.1.in" /usr | sed 's/\\-/-/g')
+for f in $shipped; do
+  grep -qF "$f" <<<"$page_text" || fail "the manual page does not name examples/$f"
 done
+while read -r f; do
+  grep -qx "$f" <<<"$shipped" || fail "$f is named but not shipped in packaging/examples/"
+done < <(cat "$source_dir/README.md" - <<<"$page_text" | grep -oE 'mervo-do\.[a-z]+|mervo\.crontab' | sort -u)
+cron_lines() { grep -E '^ *[0-9*]+ [0-9*]+ [*] [*] [*] ' | sed 's/^ *//'; }
+shipped_cron=$(configured "$source_dir/packaging/examples/mervo.crontab.in" /usr | cron_lines)
+[ -n "$shipped_cron" ] && [ "$(wc -l <<<"$shipped_cron")" = 1 ] || fail "examples/mervo.crontab holds no one job line: $shipped_cron"
+[ "$(cron_lines <<<"$page_text")" = "$shipped_cron" ] ||
+  fail "the manual page's crontab line is not the shipped one: $(cron_lines <<<"$page_text")"
+command_of() { sed -E 's/^([^ ]+ +){5}//'; }
+readme_cron=$(cron_lines <"$source_dir/README.md")
+[ -n "$readme_cron" ] || fail "the README shows no crontab line"
+while read -r line; do
+  [ "$(command_of <<<"$line")" = "$(command_of <<<"$shipped_cron")" ] ||
+    fail "the README's crontab line runs another command than the shipped one: $line"
+done <<<"$readme_cron"
 
 case="the credits"
 grep -qx "Copyright (C) $holder" "$source_dir/LICENSE" || fail "LICENSE does not name $holder"
