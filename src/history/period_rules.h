@@ -32,10 +32,6 @@ struct RecordedRun {
 // never empty.
 RecordedRun baselineRun(const std::vector<RecordedRun>& runs, std::int64_t start);
 
-// The time the run being made is recorded at: `now`, or the last recorded
-// run's time when the clock went back behind it.
-std::int64_t recordingTime(std::int64_t now, std::optional<std::int64_t> lastRecorded);
-
 // A slot's state: its name and figures, stored in Figure order.
 struct SlotState {
   std::string name;

@@ -20,6 +20,7 @@
 #include "metrics/prometheus_text.h"
 #include "metrics/run_figures.h"
 #include "run/program_files.h"
+#include "settings/ini_file.h"
 #include "settings/mervo_ini.h"
 #include "userfile/user_file.h"
 #include "web/board_json.h"
@@ -218,6 +219,18 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   const std::optional<WebSettings>& web = outputs.web;
   // The history needs the calendar its periods follow.
   const std::optional<HistorySettings> historySettings = clock.calendar ? ini.history : std::nullopt;
+  const LocalCalendar* calendar = clock.calendar;
+  std::unique_ptr<LocalCalendar> zoned;
+  if (historySettings && !historySettings->timeZone.empty()) {
+    const std::string& zone = historySettings->timeZone;
+    if (!clock.zoneKnown || !clock.calendarFor || !clock.zoneKnown(zone)) {
+      refuseIniLine(ini.fileName, historySettings->timeZoneLine,
+                    "time_zone takes a zone of the system's zone database, such as Europe/Berlin, not \"" +
+                        zone + "\"");
+    }
+    zoned = clock.calendarFor(zone);
+    calendar = zoned.get();
+  }
   std::vector<ProgramFile> own;
   locateProgramFiles(fs, settingsDirectoryFiles(), own);
   enterTornadoDirectory(fs, setup.tornadoPath);
@@ -249,10 +262,10 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   // A history that cannot be used is told before any file is written.
   std::optional<HistoryRun> history;
   if (historySettings) {
-    history.emplace(
-        fs, *historySettings,
-        HistoryClock{*clock.calendar, clock.now, clock.databaseDirectory, clock.lockWait, clock.waitBegins},
-        pendingSignal);
+    history.emplace(fs, *historySettings,
+                    HistoryClock{*calendar, clock.now, clock.databaseDirectory, clock.lockWait,
+                                 clock.waitBegins, historySettings->timeZone},
+                    pendingSignal);
   }
   const ListPass pass = passOverStillUserFile(
       {fs, location, pendingSignal, setup, flushThreshold, history ? &*history : nullptr});
