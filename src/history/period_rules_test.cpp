@@ -115,10 +115,19 @@ TEST(PeriodRules, GainsCountFromTheBaselineOnlyForTheSameUserAndFiguresThatDidNo
     Figures gains;
   };
   const Case cases[] = {
-      {"a user who called", &before, {"Ann Lee", inRecordOrder({13, 1, 4, 30, 90, 6, 1200})}, inRecordOrder({3, 0, 2, 0, 50, 1, 200})},
+      {"a user who called",
+       &before,
+       {"Ann Lee", inRecordOrder({13, 1, 4, 30, 90, 6, 1200})},
+       inRecordOrder({3, 0, 2, 0, 50, 1, 200})},
       {"nothing changed", &before, before, inRecordOrder({0, 0, 0, 0, 0, 0, 0})},
-      {"a new slot", nullptr, {"Bo Ek", inRecordOrder({4, 0, 1, 0, 7, 0, 900})}, inRecordOrder({4, 0, 1, 0, 7, 0, 900})},
-      {"a slot taken over", &before, {"Bo Ek", inRecordOrder({12, 1, 3, 30, 41, 5, 900})}, inRecordOrder({12, 1, 3, 30, 41, 5, 900})},
+      {"a new slot",
+       nullptr,
+       {"Bo Ek", inRecordOrder({4, 0, 1, 0, 7, 0, 900})},
+       inRecordOrder({4, 0, 1, 0, 7, 0, 900})},
+      {"a slot taken over",
+       &before,
+       {"Bo Ek", inRecordOrder({12, 1, 3, 30, 41, 5, 900})},
+       inRecordOrder({12, 1, 3, 30, 41, 5, 900})},
       {"a reset: the figures that went down count whole",
        &before,
        {"Ann Lee", inRecordOrder({2, 1, 0, 31, 0, 5, 1000})},

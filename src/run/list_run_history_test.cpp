@@ -81,10 +81,17 @@ TEST_F(ListRunHistoryTest, PeriodListsRankWhatEachUserGainedSinceThePeriodsBasel
     const char* weekCps = nullptr;
   };
   const auto ann = [](int calls, int dlFiles = 0, int dlKb = 0) {
-    return makeRecord("Ann", Figures{{Figure::calls, calls}, {Figure::dlFiles, dlFiles}, {Figure::dlKBytes, dlKb}, {Figure::cps, 900}});
+    return makeRecord("Ann", Figures{{Figure::calls, calls},
+                                     {Figure::dlFiles, dlFiles},
+                                     {Figure::dlKBytes, dlKb},
+                                     {Figure::cps, 900}});
   };
-  const auto bo = [](int calls) { return makeRecord("Bo", Figures{{Figure::calls, calls}, {Figure::cps, 1500}}); };
-  const auto sysop = [](int calls) { return makeRecord("Sys Op", Figures{{Figure::calls, calls}, {Figure::cps, 5000}}, 255); };
+  const auto bo = [](int calls) {
+    return makeRecord("Bo", Figures{{Figure::calls, calls}, {Figure::cps, 1500}});
+  };
+  const auto sysop = [](int calls) {
+    return makeRecord("Sys Op", Figures{{Figure::calls, calls}, {Figure::cps, 5000}}, 255);
+  };
   const Step steps[] = {
       {"the first run: nothing gained yet",
        calendar.at(2026, 12, 20, 3),
@@ -119,7 +126,8 @@ TEST_F(ListRunHistoryTest, PeriodListsRankWhatEachUserGainedSinceThePeriodsBasel
        ""},
       {"then a reset, an appended record and a slot taken over",
        calendar.at(2026, 12, 28, 5),
-       {ann(2), makeRecord("Di", Figures{{Figure::calls, 1}}), sysop(63), bo(4), makeRecord("Ed", Figures{{Figure::calls, 6}})},
+       {ann(2), makeRecord("Di", Figures{{Figure::calls, 1}}), sysop(63), bo(4),
+        makeRecord("Ed", Figures{{Figure::calls, 6}})},
        "Ed\r\n6\r\nBo\r\n3\r\nAnn\r\n2\r\nDi\r\n1\r\n",
        "Ed\r\n6\r\nBo\r\n3\r\nAnn\r\n2\r\nDi\r\n1\r\n"},
   };
@@ -146,8 +154,13 @@ TEST_F(ListRunHistoryTest, PeriodListsRankWhatEachUserGainedSinceThePeriodsBasel
 
 TEST_F(ListRunHistoryTest, TheNineListsAreTheSameWithTheHistoryAsWithout) {
   const std::int64_t time = calendar.at(2026, 12, 21, 3);
-  runAt(time - 86400, {makeRecord("Ann", Figures{{Figure::calls, 3}}), makeRecord("Bo", Figures{{Figure::calls, 1}})});
-  runAt(time, {makeRecord("Ann", Figures{{Figure::calls, 9}, {Figure::ulFiles, 2}, {Figure::ulKBytes, 80}, {Figure::messages, 3}, {Figure::cps, 700}}),
+  runAt(time - 86400,
+        {makeRecord("Ann", Figures{{Figure::calls, 3}}), makeRecord("Bo", Figures{{Figure::calls, 1}})});
+  runAt(time, {makeRecord("Ann", Figures{{Figure::calls, 9},
+                                         {Figure::ulFiles, 2},
+                                         {Figure::ulKBytes, 80},
+                                         {Figure::messages, 3},
+                                         {Figure::cps, 700}}),
                makeRecord("Bo", Figures{{Figure::calls, 1}})});
   const std::vector<std::string> withHistory = allLists();
   fs.addFile("/start/mervo.ini", "");
@@ -251,8 +264,9 @@ TEST_F(ListRunHistoryTest, AnUnusableHistoryIsToldBeforeAnyListIsWritten) {
   runAt(calendar.at(2026, 12, 21, 3), {makeRecord("Ann", Figures{{Figure::calls, 3}})});
   const std::vector<std::string> before = allLists();
   disk.put("mervo/history.db", std::string(2048, '#'));
-  const std::optional<RunError> failure =
-      failureOf([&] { runAt(calendar.at(2026, 12, 22, 3), {makeRecord("Ann", Figures{{Figure::calls, 9}})}); });
+  const std::optional<RunError> failure = failureOf([&] {
+    runAt(calendar.at(2026, 12, 22, 3), {makeRecord("Ann", Figures{{Figure::calls, 9}})});
+  });
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->number(), kPathFileAccessError);
   EXPECT_EQ(failure->facts().role, PathRole::History);
@@ -308,10 +322,10 @@ class UserFileChangedAfterScan : public FaultInjectingFileSystem {
 TEST_F(ListRunHistoryTest, ARunThatScansAgainRecordsThePassThatStands) {
   runAt(calendar.at(2026, 12, 21, 3),
         {makeRecord("Ann", Figures{{Figure::calls, 3}}), makeRecord("Bo", Figures{{Figure::calls, 1}})});
-  fs.addFile("/bbs/users.tor",
-             userFile({makeRecord("Ann", Figures{{Figure::calls, 4}}), makeRecord("Bo", Figures{{Figure::calls, 1}})}));
-  UserFileChangedAfterScan changing(
-      fs, userFile({makeRecord("Ann", Figures{{Figure::calls, 6}}), makeRecord("Bo", Figures{{Figure::calls, 2}})}));
+  fs.addFile("/bbs/users.tor", userFile({makeRecord("Ann", Figures{{Figure::calls, 4}}),
+                                         makeRecord("Bo", Figures{{Figure::calls, 1}})}));
+  UserFileChangedAfterScan changing(fs, userFile({makeRecord("Ann", Figures{{Figure::calls, 6}}),
+                                                  makeRecord("Bo", Figures{{Figure::calls, 2}})}));
   changing.changeDirectory("/start");
   ErrorLocation location;
   runListRun(

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/figures.h"
 #include "userfile/user_record_layout.h"
@@ -43,16 +44,21 @@ struct UserRecord {
                                 std::uint32_t{p[3]} << 24;
     return static_cast<std::int32_t>(value);  // two's complement, as stored
   }
-  Figures figures() const {
-    Figures all;
-    for (Figure each : kFigures) all[each] = figure(each);
-    return all;
-  }
+  Figures figures() const { return figuresAt(std::make_index_sequence<kFigureCount>()); }
   std::uint8_t protocol() const;
   std::int16_t lines() const;
   std::int32_t accessLevel() const;  // unsigned 16-bit, 0 to 65535
   std::string_view flags() const;
   std::string_view aka() const;
+
+ private:
+  // Each figure at an offset known when compiled: seven plain loads.
+  template <std::size_t... I>
+  Figures figuresAt(std::index_sequence<I...>) const {
+    Figures all;
+    ((all[kFigures[I]] = figure(kFigures[I])), ...);
+    return all;
+  }
 };
 
 }  // namespace mervo
