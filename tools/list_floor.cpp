@@ -63,7 +63,9 @@ bool writeSynced(const std::string& path, const std::string& bytes) {
   return (::close(fd) == 0 && synced) || fail(path);
 }
 
-std::string baseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+std::string baseName(const std::string& path) {
+  return path.substr(path.find_last_of('/') + 1);
+}
 
 }  // namespace
 

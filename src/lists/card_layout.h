@@ -100,7 +100,9 @@ class RecordTexts {
 };
 
 // The same text as numberText, straight into the card.
-inline char* putNumber(char* at, std::int64_t value) { return std::to_chars(at, at + 24, value).ptr; }
+inline char* putNumber(char* at, std::int64_t value) {
+  return std::to_chars(at, at + 24, value).ptr;
+}
 
 // Blanks from `at` up to the next zone start, `at` being in `column`.
 inline char* padToZone(char* at, int column) {

@@ -23,7 +23,10 @@ void ensureRoom(std::vector<char>& bytes, std::size_t used, std::size_t size) {
 
 CardPipeline::CardPipeline(OutputFile& file, ErrorLocation& where, std::size_t pieceSize, std::size_t workers,
                            std::size_t blockRecords)
-    : file_(file), where_(where), pieceSize_(pieceSize), blockRecords_(std::max<std::size_t>(blockRecords, 1)) {
+    : file_(file),
+      where_(where),
+      pieceSize_(pieceSize),
+      blockRecords_(std::max<std::size_t>(blockRecords, 1)) {
   workers = std::max<std::size_t>(workers, 1);
   // Each worker makes a block while the writer writes the one made before
   // and the scan fills the next: one slot more than workers.
@@ -122,8 +125,10 @@ void CardPipeline::makeCards(const Input& input, Output& output) {
     output.used = output.lineEnds.back();
   }
   ensureRoom(output.bytes, output.used, input.text.size());
-  std::copy(input.text.begin(), input.text.end(), output.bytes.begin() + static_cast<std::ptrdiff_t>(output.used));
-  for (std::uint32_t end : input.textEnds) output.lineEnds.push_back(static_cast<std::uint32_t>(output.used + end));
+  std::copy(input.text.begin(), input.text.end(),
+            output.bytes.begin() + static_cast<std::ptrdiff_t>(output.used));
+  for (std::uint32_t end : input.textEnds)
+    output.lineEnds.push_back(static_cast<std::uint32_t>(output.used + end));
   output.used += input.text.size();
   output.cards = input.cards;
   output.cardLocations.assign(input.locations.begin(),

@@ -28,7 +28,9 @@ void UserListWriter::append(std::string_view bytes) {
   used_ = static_cast<std::size_t>(card_layout::put(buffer_.data() + used_, bytes) - buffer_.data());
 }
 
-UserRecord& UserListWriter::nextRecord() { return pipeline_ ? pipeline_->nextRecord() : record_; }
+UserRecord& UserListWriter::nextRecord() {
+  return pipeline_ ? pipeline_->nextRecord() : record_;
+}
 
 void UserListWriter::endOfLine() {
   if (pipeline_) {
