@@ -160,10 +160,12 @@ fi
 # short schedule only nights 1-5, every 30th and 360-365 are run: the
 # history then sees gaps of days between its runs, and holds fewer runs on
 # night 365 than a board that ran every night would. The plain run is the
-# same users.tor without [history]; the fold night is the slowest night after
-# night 5 (where the history folds its old runs); B/changed is the history
-# file's growth from night 1 to the last night, per changed user and night
-# run.
+# same users.tor without [history]; nights 1, 5 and 365 are the best of
+# BENCH_REPEATS runs from the same state; the fold night is the slowest
+# night after night 5, run once (where the history folds its old runs, if a
+# night costs more for it; on a busy machine it may be noise); B/changed is
+# the history file's growth from night 1 to the last night, per changed
+# user and night run.
 nights_for() {  # nights_for RECORDS: the nights to run
   local schedule=${BENCH_NIGHTS:-}
   [ -n "$schedule" ] || { [ "$1" -le 100000 ] && schedule=all || schedule=short; }
@@ -194,8 +196,21 @@ if wants nights; then
     for night in $(nights_for "$records"); do
       "$bin/tools/make_demo" --night "$night" 100 "$dir/tornado/users.tor"
       date=$(date -u -d "2026-01-01 + $((night - 1)) days" +%Y-%m-%d)
-      read -r wall peak < <(cd "$dir" && one env TZ=UTC LD_PRELOAD="$faketime_lib" FAKETIME="@$date 23:55:00" \
-        FAKETIME_DONT_FAKE_MONOTONIC=1 "$bin/src/mervo" DO)
+      # Nights 1, 5 and 365 are run BENCH_REPEATS times (3) from the same
+      # state, and the best counts; the others once.
+      repeats=1
+      case $night in 1 | 5 | 365) repeats=${BENCH_REPEATS:-3} ;; esac
+      [ "$repeats" -gt 1 ] && cp -a "$dir/tornado/mervo" "$dir/before-night"
+      runs=()
+      for ((repeat = 1; repeat <= repeats; repeat++)); do
+        if [ "$repeat" -gt 1 ]; then
+          rm -rf "$dir/tornado/mervo" && cp -a "$dir/before-night" "$dir/tornado/mervo"
+        fi
+        runs+=("$(cd "$dir" && one env TZ=UTC LD_PRELOAD="$faketime_lib" FAKETIME="@$date 23:55:00" \
+          FAKETIME_DONT_FAKE_MONOTONIC=1 "$bin/src/mervo" DO)")
+      done
+      rm -rf "$dir/before-night"
+      read -r wall peak < <(printf '%s\n' "${runs[@]}" | sort -n | awk 'NR == 1 { w = $1 } $2 > p { p = $2 } END { print w, p }')
       echo "$night $wall $peak $(stat -c %s "$db")" >>"$log"
       [ "$night" -eq 1 ] && size_first=$(stat -c %s "$db")
       made=$((made + 1))
