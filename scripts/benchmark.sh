@@ -20,6 +20,8 @@
 #
 # BENCH_DIR     the real disk's work directory (bench/out of the tree)
 # BENCH_TMPFS   the tmpfs one (/dev/shm/mervo-bench-$USER; none: skipped)
+# BENCH_MERVO   another mervo to measure (an older build, say) with the
+#               tools of this tree
 # BENCH_NIGHTS  all | short: every night of the year, or nights 1-5, every
 #               30th and 360-365 (default: all at 100,000 records, short at
 #               1,000,000)
@@ -34,6 +36,7 @@ wants() { [ "$sections" = all ] || [ "$sections" = "$1" ] || { [ "$sections" = d
 
 scripts/build.sh build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 bin=$PWD/build-bench
+mervo=${BENCH_MERVO:-$bin/src/mervo}
 work=${BENCH_DIR:-$PWD/bench/out}
 tmpfs=${BENCH_TMPFS:-/dev/shm/mervo-bench-${USER:-$(id -un)}}
 pairs=${BENCH_PAIRS:-3}
@@ -65,11 +68,11 @@ lists_on() {  # lists_on WORK_DIR: one line per size
     rm -f "$dir/mervo.ini"
     mkdir -p "$dir/floor"
     # The old lists a run replaces, for mervo and for the floor alike.
-    (cd "$dir" && "$bin/src/mervo" DO >/dev/null)
+    (cd "$dir" && "$mervo" DO >/dev/null)
     "$bin/tools/list_floor" "$dir/tornado/mervo" "$dir/tornado/users.tor" "$dir/floor" >/dev/null
     local runs=() pair mervo_wall mervo_peak floor_wall
     for ((pair = 0; pair < pairs; pair++)); do
-      read -r mervo_wall mervo_peak < <(cd "$dir" && one "$bin/src/mervo" DO)
+      read -r mervo_wall mervo_peak < <(cd "$dir" && one "$mervo" DO)
       floor_wall=$("$bin/tools/list_floor" "$dir/tornado/mervo" "$dir/tornado/users.tor" "$dir/floor" |
         sed -E 's/wall=([0-9.]+).*/\1/')
       runs+=("$mervo_wall $mervo_peak $floor_wall")
@@ -80,7 +83,7 @@ lists_on() {  # lists_on WORK_DIR: one line per size
         if ($2 > p) p = $2; if (NR == 1 || r < lo) lo = r; if (r > hi) hi = r }
       END { printf "%.3f %.1f %.3f %.2f-%.2f\n", m, p, f, lo, hi }')
     printf '[web]\npage = %s\n' "$dir/top10.html" >"$dir/mervo.ini"
-    read -r web_s _ < <(cd "$dir" && best "$bin/src/mervo" DO)
+    read -r web_s _ < <(cd "$dir" && best "$mervo" DO)
     rm -f "$dir/mervo.ini"
     local ratio
     ratio=$(awk -v a="$mervo_s" -v b="$floor_s" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
@@ -121,20 +124,20 @@ if wants history; then
     runs=()
     for ((pair = 0; pair < pairs; pair++)); do
       rm -f "$dir/mervo.ini" "$db"
-      read -r plain _ < <(cd "$dir" && one "$bin/src/mervo" DO)
+      read -r plain _ < <(cd "$dir" && one "$mervo" DO)
       printf '[history]\nperiods = week, month\n' >"$dir/mervo.ini"
-      read -r first first_peak < <(cd "$dir" && one "$bin/src/mervo" DO)
+      read -r first first_peak < <(cd "$dir" && one "$mervo" DO)
       "$bin/tools/make_demo" --add-calls 100 "$dir/tornado/users.tor"
       rm -f "$dir/mervo.ini"
-      read -r plain_night _ < <(cd "$dir" && one "$bin/src/mervo" DO)
+      read -r plain_night _ < <(cd "$dir" && one "$mervo" DO)
       printf '[history]\nperiods = week, month\n' >"$dir/mervo.ini"
-      read -r night night_peak < <(cd "$dir" && one "$bin/src/mervo" DO)
+      read -r night night_peak < <(cd "$dir" && one "$mervo" DO)
       runs+=("$plain $first $first_peak $plain_night $night $night_peak")
     done
     size_before=$(stat -c %s "$db")
     for night in 1 2 3 4 5; do
       "$bin/tools/make_demo" --add-calls 100 "$dir/tornado/users.tor"
-      (cd "$dir" && "$bin/src/mervo" DO)
+      (cd "$dir" && "$mervo" DO)
     done
     size_after=$(stat -c %s "$db")
     per_user=$(((size_after - size_before) / (5 * (records / 100))))
@@ -207,7 +210,7 @@ if wants nights; then
           rm -rf "$dir/tornado/mervo" && cp -a "$dir/before-night" "$dir/tornado/mervo"
         fi
         runs+=("$(cd "$dir" && one env TZ=UTC LD_PRELOAD="$faketime_lib" FAKETIME="@$date 23:55:00" \
-          FAKETIME_DONT_FAKE_MONOTONIC=1 "$bin/src/mervo" DO)")
+          FAKETIME_DONT_FAKE_MONOTONIC=1 "$mervo" DO)")
       done
       rm -rf "$dir/before-night"
       read -r wall peak < <(printf '%s\n' "${runs[@]}" | sort -n | awk 'NR == 1 { w = $1 } $2 > p { p = $2 } END { print w, p }')
@@ -216,7 +219,7 @@ if wants nights; then
       made=$((made + 1))
     done
     mv "$dir/mervo.ini" "$dir/history.ini"
-    read -r plain _ < <(cd "$dir" && best "$bin/src/mervo" DO)
+    read -r plain _ < <(cd "$dir" && best "$mervo" DO)
     mv "$dir/history.ini" "$dir/mervo.ini"
     awk -v r="$records" -v made="$made" -v plain="$plain" -v first_size="$size_first" -v changed=$((records / 100)) '
       { t[$1] = $2; if ($3 > peak) peak = $3; last = $1; size = $4
