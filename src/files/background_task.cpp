@@ -12,17 +12,18 @@ namespace {
 // that slept costs about as much as that again, on both sides.
 constexpr std::chrono::microseconds kSpinFor{50};
 
-// Spins until `ready()` or the time is up; true when ready.
+// Looks until `ready()` or the time is up; true when ready. Between looks
+// the processor goes to any other thread that wants it: on a busy machine
+// the one this thread waits for may be among them.
 template <typename Ready>
 bool spinUntil(Ready&& ready) {
   if (ready()) return true;
   const auto until = std::chrono::steady_clock::now() + kSpinFor;
   do {
-    for (int i = 0; i < 64; ++i) {
-      if (ready()) return true;
-    }
+    std::this_thread::yield();
+    if (ready()) return true;
   } while (std::chrono::steady_clock::now() < until);
-  return ready();
+  return false;
 }
 
 }  // namespace
