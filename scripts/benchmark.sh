@@ -179,6 +179,20 @@ nights_for() {  # nights_for RECORDS: the nights to run
   fi
 }
 
+# The state a repeated night starts from: the history and the periods'
+# lists; the nine lists are replaced whatever they hold. The copy is synced,
+# so that its writeback does not weigh on the run.
+state_entries() { find "$1" -mindepth 1 -maxdepth 1 ! -name '*.lst'; }
+keep_state() {
+  rm -rf "$2" && mkdir -p "$2"
+  state_entries "$1" | while read -r entry; do cp -a "$entry" "$2/"; done
+}
+restore_state() {
+  state_entries "$1" | while read -r entry; do rm -rf "$entry"; done
+  cp -a "$2/." "$1/"
+  if [ -f "$1/history.db" ]; then sync "$1/history.db"; fi
+}
+
 if wants nights; then
   faketime_lib=${FAKETIME_LIB:-/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1}
   [ -f "$faketime_lib" ] || { echo "no libfaketime at $faketime_lib (apt-get install libfaketime)" >&2; exit 1; }
@@ -203,12 +217,10 @@ if wants nights; then
       # state, and the best counts; the others once.
       repeats=1
       case $night in 1 | 5 | 365) repeats=${BENCH_REPEATS:-3} ;; esac
-      [ "$repeats" -gt 1 ] && cp -a "$dir/tornado/mervo" "$dir/before-night"
+      [ "$repeats" -gt 1 ] && keep_state "$dir/tornado/mervo" "$dir/before-night"
       runs=()
       for ((repeat = 1; repeat <= repeats; repeat++)); do
-        if [ "$repeat" -gt 1 ]; then
-          rm -rf "$dir/tornado/mervo" && cp -a "$dir/before-night" "$dir/tornado/mervo"
-        fi
+        [ "$repeat" -gt 1 ] && restore_state "$dir/tornado/mervo" "$dir/before-night"
         runs+=("$(cd "$dir" && one env TZ=UTC LD_PRELOAD="$faketime_lib" FAKETIME="@$date 23:55:00" \
           FAKETIME_DONT_FAKE_MONOTONIC=1 "$mervo" DO)")
       done
