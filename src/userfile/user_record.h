@@ -31,9 +31,8 @@ struct UserRecord {
   std::string_view address3() const;
   std::string_view comment() const;  // always the 40 raw bytes
   std::string_view password() const;
-  std::uint8_t passwordLength() const {
-    return bytes[record_layout::kPassword.offset];
-  }  // the raw length byte
+  // The raw length byte.
+  std::uint8_t passwordLength() const { return bytes[record_layout::kPassword.offset]; }
   std::string_view homePhone() const;
   std::string_view dataPhone() const;
   std::string_view language() const;
@@ -45,9 +44,8 @@ struct UserRecord {
   std::int32_t messages() const { return int32At(record_layout::kMessages); }
   std::uint8_t protocol() const { return bytes[record_layout::kProtocol]; }
   std::int16_t lines() const { return static_cast<std::int16_t>(uint16At(record_layout::kLines)); }
-  std::int32_t accessLevel() const {
-    return uint16At(record_layout::kAccess);
-  }  // unsigned 16-bit, 0 to 65535
+  // Unsigned 16-bit, 0 to 65535.
+  std::int32_t accessLevel() const { return uint16At(record_layout::kAccess); }
   std::string_view flags() const;
   std::string_view aka() const;
   std::int32_t cps() const { return int32At(record_layout::kCps); }
