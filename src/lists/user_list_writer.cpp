@@ -1,6 +1,7 @@
 #include "lists/user_list_writer.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "lists/card_layout.h"
 
@@ -8,11 +9,23 @@ namespace mervo {
 
 using card_layout::kCardRoom;
 
+namespace {
+
+// The pipeline keeps five threads busy (the scan, the user file's
+// read-ahead, two card makers and the writer): on a machine with fewer
+// than four cores they take turns, and the list is made slower than on
+// the scan's thread alone.
+bool enoughCoresForThePipeline() {
+  return std::thread::hardware_concurrency() >= 4;
+}
+
+}  // namespace
+
 UserListWriter::UserListWriter(std::unique_ptr<OutputFile> file, ErrorLocation& location,
                                std::size_t flushThreshold)
     : file_(std::move(file)), location_(location), flushThreshold_(flushThreshold) {
   // Making cards on other threads pays only for large pieces.
-  if (file_->writesFromAnyThread() && flushThreshold >= kCardRoom) {
+  if (file_->writesFromAnyThread() && flushThreshold >= kCardRoom && enoughCoresForThePipeline()) {
     pipeline_ = std::make_unique<CardPipeline>(*file_, location_, flushThreshold);
     return;
   }
