@@ -8,15 +8,10 @@ namespace {
 
 using namespace record_layout;
 
-static_assert(kFigureAt[Figure::cps] + 4 == kRecordBytesRead,
-              "the last field read ends the record's read part");
+static_assert(kFigureAt[Figure::cps] + 4 == kRecordBytesRead, "the last field read ends the record's read part");
 
 std::string_view bytesOf(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
-std::uint16_t readU16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
 }
 
 }  // namespace
@@ -60,9 +55,6 @@ std::string_view UserRecord::comment() const {
 std::string_view UserRecord::password() const {
   return counted(*this, kPassword);
 }
-std::uint8_t UserRecord::passwordLength() const {
-  return bytes[kPassword.offset];
-}
 std::string_view UserRecord::homePhone() const {
   return counted(*this, kHomePhone);
 }
@@ -71,15 +63,6 @@ std::string_view UserRecord::dataPhone() const {
 }
 std::string_view UserRecord::language() const {
   return counted(*this, kLanguage);
-}
-std::uint8_t UserRecord::protocol() const {
-  return bytes[kProtocol];
-}
-std::int16_t UserRecord::lines() const {
-  return static_cast<std::int16_t>(readU16(&bytes[kLines]));
-}
-std::int32_t UserRecord::accessLevel() const {
-  return readU16(&bytes[kAccess]);
 }
 std::string_view UserRecord::flags() const {
   return counted(*this, kFlags);
