@@ -38,6 +38,7 @@ struct UserRecord {
   std::string_view homePhone() const;
   std::string_view dataPhone() const;
   std::string_view language() const;
+  // The seven figures, one or all of them.
   std::int32_t figure(Figure figure) const { return int32At(record_layout::kFigureAt[figure]); }
   Figures figures() const { return figuresAt(std::make_index_sequence<kFigureCount>()); }
   std::uint8_t protocol() const { return bytes[record_layout::kProtocol]; }

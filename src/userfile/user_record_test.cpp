@@ -148,6 +148,14 @@ TEST(UserRecord, NumbersAreLittleEndianAsStored) {
   EXPECT_EQ(record.lines(), -1);
   EXPECT_EQ(record.accessLevel(), 65535);
   EXPECT_EQ(record.figure(Figure::cps), 12345);
+  // All seven at once read the same.
+  EXPECT_EQ(record.figures(), (Figures{{Figure::calls, 0x01020304},
+                                       {Figure::ulFiles, -1},
+                                       {Figure::dlFiles, INT32_MIN},
+                                       {Figure::ulKBytes, INT32_MAX},
+                                       {Figure::dlKBytes, 10000},
+                                       {Figure::messages, -2},
+                                       {Figure::cps, 12345}}));
 }
 
 TEST(UserRecord, AccessLevelIsUnsigned) {
