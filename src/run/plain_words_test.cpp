@@ -229,17 +229,33 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        222,
        RunMode::ListRun,
        "/home/bbs",
-       {.path = "setup.dat",
-        .words = "setup.dat has 18 lines, it needs 19: ...",
-        .role = PathRole::SettingsFile},
-       "setup.dat has 18 lines, it needs 19: ..."},
+       {.path = "SETUP.DAT",
+        .role = PathRole::SettingsFile,
+        .kind = FailureKind::TooFewLines,
+        .count = 19,
+        .lines = 18},
+       "SETUP.DAT has 18 lines, it needs 19: copy the sample over it (cp /usr/share/mervo/setup.dat "
+       "/home/bbs/SETUP.DAT) and redo its settings with mervo SETUP"},
+      {62,
+       137,
+       RunMode::ScriptEditor,
+       "/home/bbs",
+       {.path = "topdlf.dat",
+        .role = PathRole::ScriptSettingsFile,
+        .kind = FailureKind::TooFewLines,
+        .count = 12,
+        .lines = 1},
+       "topdlf.dat has 1 line, it needs 12: copy the sample over it (cp /usr/share/mervo/topdlf.dat "
+       "/home/bbs/topdlf.dat) and redo its settings with mervo SETTRS"},
+      // Named as it was read, from where mervo was started.
       {62,
        222,
        RunMode::ListRun,
        "/home/bbs",
-       {.path = "SETUP.DAT", .role = PathRole::SettingsFile, .detail = "SETUP.DAT has 18 lines, it needs 19"},
-       "SETUP.DAT has 18 lines, it needs 19: copy the sample over it (cp /usr/share/mervo/setup.dat "
-       "/home/bbs/SETUP.DAT) and redo its settings with mervo SETUP"},
+       {.path = "SETUP.DAT", .role = PathRole::SettingsFile, .kind = FailureKind::LinuxLineEnds, .count = 19},
+       "SETUP.DAT ends its lines with LF only, as Linux editors write them, so mervo reads it as one long "
+       "line and finds fewer than the 19 lines it needs: its lines must end with CR LF, as on DOS. Convert "
+       "it with sed -i 's/$/\\r/' SETUP.DAT or save it in the text editor's DOS format."},
       {62,
        137,
        RunMode::ScriptEditor,
@@ -253,7 +269,9 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        "/home/bbs",
        {.path = "SETUP.DAT",
         .role = PathRole::SettingsFile,
-        .detail = "line 3 of SETUP.DAT holds the access level \"1e10\""},
+        .kind = FailureKind::AccessLevelOutOfRange,
+        .value = "1e10",
+        .count = 3},
        "line 3 of SETUP.DAT holds the access level \"1e10\", beyond -2147483648 to 2147483647: correct it "
        "with mervo SETUP, run in /home/bbs"},
       {61,
@@ -495,7 +513,7 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
        RunMode::ListRun,
        70,
        "/srv/tornado",
-       {.path = "mervo/history.db", .role = PathRole::History, .detail = "can only be read"},
+       {.path = "mervo/history.db", .role = PathRole::History, .kind = FailureKind::HistoryReadOnly},
        {"/srv/tornado/mervo/history.db can only be read by user nobody, so no run can be added to it; its "
         "owner is user bbs, its mode 444 (r--r--r--): run mervo as user bbs, who owns it (sudo -u bbs mervo "
         "DO). No list was changed."},
@@ -505,7 +523,7 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
        RunMode::ListRun,
        70,
        "/srv/tornado",
-       {.path = "mervo/history.db", .role = PathRole::History, .detail = "can only be read"},
+       {.path = "mervo/history.db", .role = PathRole::History, .kind = FailureKind::HistoryReadOnly},
        {": chmod u+rw /srv/tornado/mervo/history.db. No list was changed."},
        {"mv "}},
       {"another user's mervo.ini",
@@ -558,10 +576,13 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
        {.path = "mervo/history.db",
         .systemError = ENOSPC,
         .role = PathRole::History,
-        .detail = "The lists are written and current (SQLite: database or disk is full)"},
+        .kind = FailureKind::HistoryDiskFull,
+        .listsWritten = true,
+        .said = "database or disk is full"},
        {"the file system mounted at /srv is full (No space left on device) while writing "
         "/srv/tornado/mervo/history.db and its journal: free some space there (df -h /srv) and run mervo "
-        "again. The lists are written and current (SQLite: database or disk is full)"},
+        "again. The lists are written and current; the history keeps its last good state, and the next good "
+        "run records again. (SQLite: database or disk is full)"},
        {"the old list files are unchanged"}},
       {"the quota used up under the history",
        "bbs",
@@ -571,7 +592,7 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
        {.path = "mervo/history.db",
         .systemError = EDQUOT,
         .role = PathRole::History,
-        .detail = "No list was changed."},
+        .kind = FailureKind::HistoryDiskFull},
        {"the disk quota of user bbs on the file system mounted at /srv is used up (Disk quota exceeded) "
         "while "
         "writing /srv/tornado/mervo/history.db and its journal: free some space there or raise the quota and "
@@ -585,7 +606,7 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
        {.path = "mervo/history.db",
         .systemError = EFBIG,
         .role = PathRole::History,
-        .detail = "No list was changed."},
+        .kind = FailureKind::HistoryDiskFull},
        {"/srv/tornado/mervo/history.db grew past the largest file mervo may write (File too large), the file "
         "size limit (ulimit -f, or LimitFSIZE= of its service): raise it and run mervo again. No list was "
         "changed."},
@@ -597,7 +618,7 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
        "/srv/tornado",
        {.path = "mervo/history.db-journal",
         .role = PathRole::HistoryJournal,
-        .detail = kJournalOfAnotherDatabase},
+        .kind = FailureKind::JournalOfAnotherDatabase},
        {"/srv/tornado/mervo/history.db-journal is a journal that SQLite left from a write that did not "
         "finish; "
         "its owner is user bbs, its mode 644 (rw-r--r--); it was left by a write to another database: the "
@@ -615,7 +636,7 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
        "/srv/tornado",
        {.path = "MERVO/HISTORY.DB-journal",
         .role = PathRole::HistoryJournal,
-        .detail = kJournalOfAnotherUser},
+        .kind = FailureKind::JournalOfAnotherUser},
        {"/srv/tornado/MERVO/HISTORY.DB-journal is a journal of a write to the history by user nobody, who "
         "does "
         "not own the history.",
