@@ -147,9 +147,9 @@ struct FailureFacts {
   std::string path = {};
   int systemError = 0;
   PathRole role = PathRole::None;
-  // What only the thrower knows of what went wrong, said in place of the
-  // first half of the words' own sentence, before what to do about it; or,
-  // for a kind that says so, the part of its sentence the kind leaves open.
+  // For a kind whose fault its thrower words itself (a line of mervo.ini,
+  // a code page refused), what it found wrong, as the error's own text
+  // gives it.
   std::string detail = {};
   FailureKind kind = FailureKind::None;
   // The path as the file system shows it, whole, where it resolved it.
