@@ -6,8 +6,10 @@
 //   periods = week, month      ; any of: day, week, month, year
 //   week_starts = monday       ; or sunday
 //   keep_days = 400
+//   time_zone = Europe/Berlin  ; the board's calendar; the system's without it
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +31,11 @@ struct HistorySettings {
   std::vector<Period> periods;      // distinct, in the order day, week, month, year
   bool weekStartsOnSunday = false;  // otherwise on Monday
   int keepDays = 400;
+  // The zone database's name of the board's time zone; empty for the
+  // system's local time. Whether the zone exists is the platform's to say:
+  // `timeZoneLine` is the line of mervo.ini to name when it does not.
+  std::string timeZone;
+  int timeZoneLine = 0;
 };
 
 // How long states may be kept, in days: from the longest period asked for
