@@ -243,8 +243,8 @@ TEST_F(ListRunHistoryTest, ANamedTimeZoneFixesTheCalendarAndAChangeOfZoneIsSaid)
     FAIL() << "the run went on";
   } catch (const RunError& error) {
     EXPECT_EQ(error.number(), 5);
-    EXPECT_NE(error.facts().words.find("mervo.ini line 4"), std::string::npos) << error.facts().words;
-    EXPECT_NE(error.facts().words.find("\"Mars/Olympus\""), std::string::npos);
+    EXPECT_NE(failureWords(error).find("mervo.ini line 4"), std::string::npos) << failureWords(error);
+    EXPECT_NE(failureWords(error).find("\"Mars/Olympus\""), std::string::npos);
   }
   EXPECT_EQ(allLists(), before);
 }

@@ -211,7 +211,7 @@ TEST_F(ListRunMetricsTest, TheWordsNameThePageOrItsJsonCopyThatTheFileWouldTake)
     mervoIni(c.ini);
     const auto error = failureOf([&] { run(); });
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->facts().words.substr(0, c.words.size()), c.words) << error->facts().words;
+    EXPECT_EQ(failureWords(*error).substr(0, c.words.size()), c.words) << failureWords(*error);
   }
 }
 
