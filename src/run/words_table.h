@@ -2,7 +2,7 @@
 // The plain words' one table: for each kind of failure, kind of path (its
 // role), error number and errno, the sentence that says what failed and
 // what to do, from the facts its thrower gave. A new role or failure is a
-// row here; no thrower words its own.
+// row here.
 
 #include <string>
 
