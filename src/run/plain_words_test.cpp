@@ -634,6 +634,15 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        333,
        RunMode::ListRun,
        "/srv/tornado",
+       {.path = "mervo/history.db", .role = PathRole::History, .kind = FailureKind::HistoryUnreadable},
+       "/srv/tornado/mervo/history.db cannot be opened by user bbs, so no run can be added to it; its "
+       "directory /srv/tornado/mervo must be writable too: run mervo as the user that owns the BBS's files. "
+       "No "
+       "list was changed."},
+      {70,
+       333,
+       RunMode::ListRun,
+       "/srv/tornado",
        {.path = "mervo/history.db",
         .role = PathRole::History,
         .kind = FailureKind::HistoryHeld,
