@@ -232,5 +232,21 @@ TEST(ManualPageTest, TheMonitoringSectionTellsEveryMetric) {
   }
 }
 
+// A SysOp copies the page's sqlite3 lines as they stand: each opens the
+// history read-only, so that none can change it or leave a journal of its own.
+TEST(ManualPageTest, ItsSqliteShellLinesOpenTheHistoryReadOnly) {
+  std::ifstream file(MERVO_MANUAL_PAGE, std::ios::binary);
+  ASSERT_TRUE(file) << MERVO_MANUAL_PAGE;
+  int shown = 0;
+  for (std::string line; std::getline(file, line);) {
+    const std::string text = renderedLine(line);
+    const std::size_t at = text.find("sqlite3 ");
+    if (at == std::string::npos || text.find("history.db", at) == std::string::npos) continue;
+    ++shown;
+    EXPECT_TRUE(text.substr(at).starts_with("sqlite3 -readonly ")) << line;
+  }
+  EXPECT_GT(shown, 0);
+}
+
 }  // namespace
 }  // namespace mervo
