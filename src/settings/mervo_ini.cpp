@@ -19,7 +19,7 @@ struct Section {
 
 const Section kSections[] = {
     {"web", {"page", "json", "title", "codepage"}},
-    {"history", {"periods", "week_starts", "keep_days"}},
+    {"history", {"periods", "week_starts", "keep_days", "quiet_days"}},
 };
 
 std::string listed(const std::vector<std::string_view>& names) {

@@ -67,8 +67,8 @@ TEST(MervoIniTest, IsCheckedWholeAndTheFirstFaultIsTold) {
       {"keep_days = 9\n[history]\n",
        "mervo.ini line 1: \"keep_days\" stands before a [web] or [history] heading"},
       {"[history]\nperiod = week\n",
-       "mervo.ini line 2: \"period\" is not a setting mervo knows; [history] has periods, week_starts and "
-       "keep_days"},
+       "mervo.ini line 2: \"period\" is not a setting mervo knows; [history] has periods, week_starts, "
+       "keep_days and quiet_days"},
       {"[history]\npage = a.html\n",
        "mervo.ini line 2: \"page\" is not a setting mervo knows; [history] has"},
       {"[web]\nperiods = week\n",
