@@ -20,8 +20,18 @@ std::vector<std::string> periodListPaths(const HistorySettings& settings) {
   return paths;
 }
 
-std::vector<std::string> historyFilePaths(const HistorySettings& settings) {
+std::vector<std::string> quietListPaths() {
+  return {kQuietListPath, kUnseenListPath};
+}
+
+std::vector<std::string> historyListPaths(const HistorySettings& settings) {
   std::vector<std::string> paths = periodListPaths(settings);
+  for (const std::string& path : quietListPaths()) paths.push_back(path);
+  return paths;
+}
+
+std::vector<std::string> historyFilePaths(const HistorySettings& settings) {
+  std::vector<std::string> paths = historyListPaths(settings);
   paths.push_back(kHistoryPath);
   return paths;
 }

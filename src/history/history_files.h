@@ -1,7 +1,7 @@
 #pragma once
 // The files the history adds to a list run, in the mervo directory: the
-// history itself and, for each period asked for, the seven lists in the
-// period's own folder.
+// history itself, the lists of the users who have gone quiet and, for each
+// period asked for, the seven lists in the period's own folder.
 
 #include <string>
 #include <vector>
@@ -11,13 +11,23 @@
 namespace mervo {
 
 inline constexpr const char* kHistoryPath = "mervo/history.db";
+// The quiet users who called most, for a display script (8 characters, as
+// its "File To Show" takes them), and every quiet user, for the SysOp.
+inline constexpr const char* kQuietListPath = "mervo/topquiet.lst";
+inline constexpr const char* kUnseenListPath = "mervo/unseen.lst";
+
+// The history's lists that every period shares: topquiet.lst, unseen.lst.
+std::vector<std::string> quietListPaths();
 
 // The folders of the periods asked for, "mervo/week" and so on.
 std::vector<std::string> periodListFolders(const HistorySettings& settings);
 // Each period's seven lists, period by period, in the order they are written.
 std::vector<std::string> periodListPaths(const HistorySettings& settings);
-// Every file the history adds to the Tornado tree: the period lists, then
-// the history itself.
+// Every list the history adds, committed with the nine: the period lists,
+// then the quiet lists.
+std::vector<std::string> historyListPaths(const HistorySettings& settings);
+// Every file the history adds to the Tornado tree: its lists, then the
+// history itself.
 std::vector<std::string> historyFilePaths(const HistorySettings& settings);
 
 }  // namespace mervo

@@ -40,7 +40,7 @@ std::vector<std::pair<FileSystem*, std::string>> writtenPaths(FileSystem& fs,
   std::vector<std::pair<FileSystem*, std::string>> paths;
   for (const std::string& path : listFilePaths()) paths.emplace_back(&fs, path);
   if (history) {
-    for (const std::string& path : periodListPaths(*history)) paths.emplace_back(&fs, path);
+    for (const std::string& path : historyListPaths(*history)) paths.emplace_back(&fs, path);
   }
   if (web) paths.emplace_back(&fs.pathsAsWritten(), web->page);
   if (web && !web->json.empty()) paths.emplace_back(&fs.pathsAsWritten(), web->json);
