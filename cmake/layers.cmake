@@ -31,8 +31,10 @@ set(allowed_lists base text files userfile config lists)
 set(allowed_history base text files userfile config lists settings history)
 # web: the web page of the lists and its JSON copy.
 set(allowed_web base text files userfile config lists settings history web)
+# metrics: the board's figures for Prometheus, the [metrics] section.
+set(allowed_metrics base text files userfile config lists settings history metrics)
 # run: the driver, the error trap, the usage and closing screens.
-set(allowed_run base text files userfile config script_settings lists settings history web run)
+set(allowed_run base text files userfile config script_settings lists settings history web metrics run)
 # testing: the doubles, fixtures and builders that tests, fuzz targets and
 # tools share (a scratch directory on the real disk among them, hence the OS
 # headers). No production folder may include it; in the others only tests

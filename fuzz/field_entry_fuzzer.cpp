@@ -4,9 +4,12 @@
 // outside the field ever changes, and whenever a key is asked for the
 // cursor stands on a cell of the field; each entry ends on the field's row
 // with the cursor hidden and insert mode off, and its result is at most
-// 255 typed characters, none a control code.
+// 255 typed characters, none a control code; an entry held to the field's
+// width, as the script settings editor holds it, gives no longer item,
+// its blanks at either end aside.
 //
-// Input: row, column, width, colours, then the keys.
+// Input: row, column, width, colours (the top bit: held to the width),
+// then the keys.
 
 #include <algorithm>
 #include <csignal>
@@ -81,13 +84,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   screen.setColors(colours & 0x0f, (colours >> 4) & 0x07);
   const mervo::ScreenPicture start = screen.picture();
   const Field field{row, column, std::min(width, mervo::TextScreen::kColumns + 1 - column)};
+  const std::size_t longest =
+      (colours & 0x80) != 0 ? static_cast<std::size_t>(width) : mervo::TextScreen::kLongestEntry;
   WatchedKeys keys(input.rest(), start, field);
   screen.setBackend(&keys);
   try {
     for (;;) {
       screen.moveCursor(row, column);
-      const std::string result = screen.readFieldEntry(width);
+      const std::string result = screen.readFieldEntry(width, longest);
       check(result.size() <= 255, "an entry holds at most 255 characters");
+      const std::size_t first = result.find_first_not_of(' ');
+      check(first == std::string::npos || result.find_last_not_of(' ') - first < longest,
+            "an item is no longer than it may be, its blanks aside");
       for (char c : result) check(static_cast<std::uint8_t>(c) >= 32, "an entry holds only typed characters");
       check(screen.cursorRow() == row, "an entry ends on its field's row");
       check(!screen.cursorVisible() && !screen.insertMode(),

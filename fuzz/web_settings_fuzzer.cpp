@@ -1,10 +1,11 @@
-// mervo.ini and the web page on arbitrary bytes: the whole file, both
-// sections, is read or refused with error 5 and words naming mervo.ini; no
+// mervo.ini and the web page on arbitrary bytes: the whole file, every
+// section, is read or refused with error 5 and words naming mervo.ini; no
 // value taken holds a control byte or a line end, a page or JSON file taken
-// is never empty nor a directory, the history's periods are distinct and in
-// order and its days within bounds; and any bytes as a name or a title come
-// out of the page as plain UTF-8 text with no markup of their own, and out
-// of its JSON copy as plain UTF-8 strings that end where they should.
+// is never empty nor a directory, a metrics file taken is a .prom file, the
+// history's periods are distinct and in order and its days within bounds;
+// and any bytes as a name or a title come out of the page as plain UTF-8
+// text with no markup of their own, and out of its JSON copy as plain UTF-8
+// strings that end where they should.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "base/run_error.h"
 #include "fuzz_check.h"
 #include "lists/top_tables.h"
+#include "metrics/metrics_settings.h"
 #include "settings/mervo_ini.h"
 #include "testing/user_record_builder.h"
 #include "web/board_json.h"
@@ -50,6 +52,12 @@ void checkSettings(std::string_view bytes) {
     if (settings) {
       check(!settings->page.empty() && settings->page.back() != '/', "a page is a file");
       check(settings->json.empty() || settings->json.back() != '/', "a JSON file is a file");
+    }
+    const auto metrics = mervo::parseMetricsSettings(ini.metrics);
+    if (metrics) {
+      const std::string& file = metrics->file;
+      const std::size_t name = file.rfind('/') == std::string::npos ? 0 : file.rfind('/') + 1;
+      check(file.size() > name + 5 && file.ends_with(".prom"), "a metrics file is a .prom file");
     }
   } catch (const mervo::RunError& error) {
     check(error.number() == mervo::kIllegalCall, "a bad mervo.ini is error 5");

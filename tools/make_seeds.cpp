@@ -237,6 +237,8 @@ void webSettingsSeeds() {
       "[History]\rperiods = week, Month ; two\rweek_starts = sunday\rkeep_days = 400\r[WEB]\r\n"
       "Page = top10.html\njson = top10.json\r\n");
   put("web_settings", "mixed_ends", "[web] page = a.html\r\n[history]\nperiods = day,,year\rkeep_days = 9\n");
+  put("web_settings", "metrics",
+      "[Metrics]\r\nfile = /var/lib/prometheus/node-exporter/mervo.prom\r\n[web]\npage = top.prom\n");
 }
 
 }  // namespace

@@ -6,16 +6,17 @@
 
 namespace mervo {
 
-std::vector<std::string> periodListFolders(const HistorySettings& settings) {
-  std::vector<std::string> folders;
-  for (Period period : settings.periods) folders.push_back(periodListFolder(periodKey(period)));
-  return folders;
+std::vector<std::string> periodListPaths(Period period) {
+  std::vector<std::string> paths;
+  for (TopListKey key : kWriteOrder) paths.push_back(periodListPath(key, periodLetter(period)));
+  return paths;
 }
 
 std::vector<std::string> periodListPaths(const HistorySettings& settings) {
   std::vector<std::string> paths;
   for (Period period : settings.periods) {
-    for (TopListKey key : kWriteOrder) paths.push_back(periodListPath(periodKey(period), key));
+    const std::vector<std::string> lists = periodListPaths(period);
+    paths.insert(paths.end(), lists.begin(), lists.end());
   }
   return paths;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The files the history adds to a list run, in the mervo directory: the
 // history itself, the lists of the users who have gone quiet and, for each
-// period asked for, the seven lists in the period's own folder.
+// period asked for, seven lists beside the all-time ones (topcallw.lst for
+// the week's callers).
 
 #include <string>
 #include <vector>
@@ -19,8 +20,9 @@ inline constexpr const char* kUnseenListPath = "mervo/unseen.lst";
 // The history's lists that every period shares: topquiet.lst, unseen.lst.
 std::vector<std::string> quietListPaths();
 
-// The folders of the periods asked for, "mervo/week" and so on.
-std::vector<std::string> periodListFolders(const HistorySettings& settings);
+// The seven lists of `period`, "mervo/topcallw.lst" and so on, in the order
+// they are written.
+std::vector<std::string> periodListPaths(Period period);
 // Each period's seven lists, period by period, in the order they are written.
 std::vector<std::string> periodListPaths(const HistorySettings& settings);
 // Every list the history adds, committed with the nine: the period lists,

@@ -161,10 +161,9 @@ void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const Inclus
 std::vector<std::unique_ptr<OutputFile>> HistoryRun::writePeriodLists(FileSystem& fs) const {
   std::vector<std::unique_ptr<OutputFile>> files;
   for (const PeriodState& state : periods_) {
-    const std::string_view key = periodKey(state.period);
-    fs.makeDirectory(periodListFolder(key));
     for (TopListKey list : kWriteOrder) {
-      files.push_back(writeTopList(state.tables.list(list), periodListPath(key, list), fs));
+      files.push_back(
+          writeTopList(state.tables.list(list), periodListPath(list, periodLetter(state.period)), fs));
     }
   }
   return files;

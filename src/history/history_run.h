@@ -49,7 +49,7 @@ class HistoryRun {
   // Takes record `slot` of the scan; slots come in increasing order.
   void offer(std::int64_t slot, const UserRecord& record, const InclusionRule& rule);
 
-  // Makes the periods' folders and writes and prepares their lists, to be
+  // Writes and prepares the periods' lists beside the all-time ones, to be
   // committed together with the nine.
   std::vector<std::unique_ptr<OutputFile>> writePeriodLists(FileSystem& fs) const;
 

@@ -81,7 +81,7 @@ TEST_F(HistoryRunTest, TheViewGivesEachEntrysMovementTheFirstDayAndTheCallsPerDa
   EXPECT_EQ(weekCalls[0].figures, std::vector<std::int64_t>{7});
   EXPECT_EQ(weekCalls[0].movement, Movement::Same);
   EXPECT_EQ(weekCalls[1].name, "Dee");
-  EXPECT_EQ(fs.contents("/bbs/mervo/week/topcall.lst"), "Bo\r\n7\r\nDee\r\n2\r\n");
+  EXPECT_EQ(fs.contents("/bbs/mervo/topcallw.lst"), "Bo\r\n7\r\nDee\r\n2\r\n");
 
   ASSERT_EQ(view.callsPerDay.size(), 30u);
   EXPECT_EQ(view.callsPerDay.back().date, (LocalDate{2026, 12, 25}));

@@ -40,6 +40,16 @@ constexpr std::size_t indexOf(StatFigure figure) {
 }
 static_assert(indexOf(StatFigure::averageCps) + 1 == kStatFigureCount);
 
+// The totals over the users the statistics count, exact.
+struct BoardTotals {
+  std::int64_t calls = 0;
+  std::int64_t ulFiles = 0;
+  std::int64_t dlFiles = 0;
+  std::int64_t ulKBytes = 0;
+  std::int64_t dlKBytes = 0;
+  std::int64_t messages = 0;
+};
+
 class Statistics {
  public:
   // Adds `record` to the totals when the statistics pair counts its user.
@@ -55,6 +65,9 @@ class Statistics {
   std::string statFileText(std::int64_t users) const;
   // The numbers of stat.lst, in its order.
   StatFigures statFigures(std::int64_t users) const;
+  BoardTotals totals() const {
+    return {callsTotal_, ulFilesTotal_, dlFilesTotal_, ulKBytesTotal_, dlKBytesTotal_, messagesTotal_};
+  }
 
  private:
   struct Averages {

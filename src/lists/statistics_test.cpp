@@ -75,6 +75,24 @@ TEST(Statistics, StatFileHoldsTotalsAndRoundedDownAverages) {
             "2\r\n0\r\n1\r\n1\r\n25\r\n16436\r\n52\r\n1\r\n2200\r\n");
 }
 
+TEST(Statistics, TotalsAreTheStatFileOnesWithTheMessages) {
+  const BoardTotals totals = sampleStatistics().totals();
+  EXPECT_EQ(totals.calls, 11);
+  EXPECT_EQ(totals.ulFiles, 3);
+  EXPECT_EQ(totals.dlFiles, 7);
+  EXPECT_EQ(totals.ulKBytes, 7);
+  EXPECT_EQ(totals.dlKBytes, 101);
+  EXPECT_EQ(totals.messages, 4);  // the SysOp's 99 left out
+  // Past 32 bits they add up, not wrap.
+  Statistics big;
+  for (int i = 0; i < 3; ++i) {
+    big.accumulate(recordOf({1, 0, 0, 0, 2147483647, 2147483647, 0, 2147483647, 0}), setupWith('1', '1'));
+  }
+  EXPECT_EQ(big.totals().ulKBytes, 3 * std::int64_t{2147483647});
+  EXPECT_EQ(big.totals().dlKBytes, 3 * std::int64_t{2147483647});
+  EXPECT_EQ(big.totals().messages, 3 * std::int64_t{2147483647});
+}
+
 TEST(Statistics, EdgeCasesOfTheAverages) {
   struct Case {
     const char* name;

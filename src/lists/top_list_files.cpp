@@ -1,20 +1,33 @@
 #include "lists/top_list_files.h"
 
+#include <algorithm>
+
 #include "files/file_paths.h"
 #include "text/text_format.h"
 
 namespace mervo {
 
-std::string topListPath(TopListKey key, std::string_view directory) {
-  return joinPath(std::string(directory), std::string(topListFacts(key).stem) + ".lst");
+namespace {
+
+// A display script shows a file named in at most 8 characters, extension
+// left out: a period's letter must fit behind every stem.
+constexpr std::size_t kShownNameLength = 8;
+static_assert(std::ranges::all_of(kTopLists, [](const TopListFacts& list) {
+  return list.stem.size() < kShownNameLength;
+}));
+
+std::string listPath(std::string stem) {
+  return joinPath(std::string(kListDirectory), stem + ".lst");
 }
 
-std::string periodListFolder(std::string_view period) {
-  return joinPath(std::string(kListDirectory), std::string(period));
+}  // namespace
+
+std::string topListPath(TopListKey key) {
+  return listPath(std::string(topListFacts(key).stem));
 }
 
-std::string periodListPath(std::string_view period, TopListKey key) {
-  return topListPath(key, periodListFolder(period));
+std::string periodListPath(TopListKey key, char periodLetter) {
+  return listPath(std::string(topListFacts(key).stem) + periodLetter);
 }
 
 std::string topListBytes(const TopList& list) {
@@ -31,12 +44,9 @@ std::unique_ptr<OutputFile> writeTopList(const TopList& list, const std::string&
   return prepareFile(fs, path, topListBytes(list));
 }
 
-std::vector<std::unique_ptr<OutputFile>> writeTopLists(const TopTables& tables, FileSystem& fs,
-                                                       std::string_view directory) {
+std::vector<std::unique_ptr<OutputFile>> writeTopLists(const TopTables& tables, FileSystem& fs) {
   std::vector<std::unique_ptr<OutputFile>> files;
-  for (TopListKey key : kWriteOrder) {
-    files.push_back(writeTopList(tables.list(key), topListPath(key, directory), fs));
-  }
+  for (TopListKey key : kWriteOrder) files.push_back(writeTopList(tables.list(key), topListPath(key), fs));
   return files;
 }
 

@@ -15,12 +15,12 @@
 
 namespace mervo {
 
-// "mervo/topcall.lst" and so on: the list's file in `directory`.
-std::string topListPath(TopListKey key, std::string_view directory = kListDirectory);
-// The folder of a period's lists: "mervo/week".
-std::string periodListFolder(std::string_view period);
-// A period's list in the period's folder: "mervo/week/topcall.lst".
-std::string periodListPath(std::string_view period, TopListKey key);
+// "mervo/topcall.lst" and so on: the all-time list's file.
+std::string topListPath(TopListKey key);
+// A period's list beside the all-time one, its stem followed by the
+// period's letter: "mervo/topcallw.lst". The stem stays within the 8
+// characters of a display script's "File To Show".
+std::string periodListPath(TopListKey key, char periodLetter);
 
 // The whole file of a ranked table: per entry its name line, its primary
 // value line and, for three-column lists, its secondary value line, each
@@ -31,11 +31,10 @@ std::string topListBytes(const TopList& list);
 // once committed.
 std::unique_ptr<OutputFile> writeTopList(const TopList& list, const std::string& path, FileSystem& fs);
 
-// Writes and prepares the seven files in `directory` in kWriteOrder, each
-// closed before the next is created, and hands them back in that order for
-// the caller to commit together with its other files. A failure leaves
-// every list as it was.
-std::vector<std::unique_ptr<OutputFile>> writeTopLists(const TopTables& tables, FileSystem& fs,
-                                                       std::string_view directory = kListDirectory);
+// Writes and prepares the seven all-time files in kWriteOrder, each closed
+// before the next is created, and hands them back in that order for the
+// caller to commit together with its other files. A failure leaves every
+// list as it was.
+std::vector<std::unique_ptr<OutputFile>> writeTopLists(const TopTables& tables, FileSystem& fs);
 
 }  // namespace mervo

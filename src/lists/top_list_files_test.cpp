@@ -87,21 +87,32 @@ TEST_F(TopListFilesTest, WritesAllSevenFiles) {
   EXPECT_EQ(fs.openOutputs(), 0);
 }
 
-TEST_F(TopListFilesTest, TheSameListsInAnotherDirectory) {
-  fs.addDirectory("mervo/week");
-  TopTables tables(1);
-  tables.offer(1, makeRecord("Ann", {.calls = 4, .ulFiles = 1, .ulKBytes = 7}), everyoneCounted());
-  commitTogether(writeTopLists(tables, fs, "mervo/week"));
-  const char* const expected[] = {"mervo/week/topcall.lst", "mervo/week/topcps.lst",  "mervo/week/topdlf.lst",
-                                  "mervo/week/topdlkb.lst", "mervo/week/toppost.lst", "mervo/week/topulf.lst",
-                                  "mervo/week/topulkb.lst"};
-  for (std::size_t i = 0; i < kWriteOrder.size(); ++i) {
-    SCOPED_TRACE(expected[i]);
-    EXPECT_EQ(topListPath(kWriteOrder[i], "mervo/week"), expected[i]);
-    EXPECT_TRUE(fs.exists(expected[i]));
+// A display script's "File To Show" takes at most 8 characters without
+// the extension: a period's list is the all-time list's stem and the
+// period's letter, beside the all-time list.
+TEST(TopListPathTest, APeriodsListIsTheStemAndTheLetterBesideTheAllTimeList) {
+  struct Case {
+    TopListKey key;
+    const char* allTime;
+    const char* week;
+    const char* year;
+  } cases[] = {
+      {TopListKey::topcall, "mervo/topcall.lst", "mervo/topcallw.lst", "mervo/topcally.lst"},
+      {TopListKey::topcps, "mervo/topcps.lst", "mervo/topcpsw.lst", "mervo/topcpsy.lst"},
+      {TopListKey::topdlf, "mervo/topdlf.lst", "mervo/topdlfw.lst", "mervo/topdlfy.lst"},
+      {TopListKey::topdlkb, "mervo/topdlkb.lst", "mervo/topdlkbw.lst", "mervo/topdlkby.lst"},
+      {TopListKey::toppost, "mervo/toppost.lst", "mervo/toppostw.lst", "mervo/topposty.lst"},
+      {TopListKey::topulf, "mervo/topulf.lst", "mervo/topulfw.lst", "mervo/topulfy.lst"},
+      {TopListKey::topulkb, "mervo/topulkb.lst", "mervo/topulkbw.lst", "mervo/topulkby.lst"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.allTime);
+    EXPECT_EQ(topListPath(c.key), c.allTime);
+    EXPECT_EQ(periodListPath(c.key, 'w'), c.week);
+    EXPECT_EQ(periodListPath(c.key, 'y'), c.year);
+    const std::string name = periodListPath(c.key, 'm').substr(std::string("mervo/").size());
+    EXPECT_LE(name.find('.'), 8u) << name;
   }
-  EXPECT_EQ(fs.contents("mervo/week/topulf.lst"), "Ann\r\n1\r\n7\r\n");
-  EXPECT_FALSE(fs.exists("mervo/topcall.lst"));
 }
 
 TEST_F(TopListFilesTest, WritesAtMostTenEntries) {

@@ -55,25 +55,35 @@ std::string spelt(ProgramIo& io, const std::string& name) {
   }
 }
 
-// The line that names the period folders a list run wrote, if any.
+// A line for each period whose lists a list run wrote: where, and from its
+// first file to its last ("the week's lists written to /bbs/mervo as
+// topcallw.lst to topulkbw.lst").
 std::string periodWords(const std::string& here, const ListRunOutcome& lists) {
   std::string words;
-  for (const std::string& folder : lists.periods) {
-    words += (words.empty() ? "the period lists written to " : ", ") + fullPath(here, folder);
+  for (const WrittenPeriodLists& period : lists.periods) {
+    if (period.lists.empty()) continue;
+    words += "the " + period.period + "'s lists written to " +
+             fullPath(here, parentDirectory(period.lists.front())) + " as " + baseName(period.lists.front()) +
+             " to " + baseName(period.lists.back()) + "\n";
   }
-  return words.empty() ? words : words + "\n";
+  return words;
 }
 
 // The page keeps the bits the SysOp's umask gives it; a strict umask
 // (077, 027) leaves a page that a web server running as another user cannot
 // read, and the page then fails where nobody looks. Said, not changed.
-std::string pageReadWords(ProgramIo& io, const std::string& page) {
-  const std::optional<std::uint32_t> bits = io.fs.permissionBits(page);
+// `reader` names who must read `file`.
+std::string readableWords(ProgramIo& io, const std::string& file, const std::string& reader) {
+  const std::optional<std::uint32_t> bits = io.fs.permissionBits(file);
   if (!bits || (*bits & 0004) != 0) return {};
   char mode[8];
   std::snprintf(mode, sizeof mode, "%04o", *bits & 07777);
-  return std::string("its permission bits are ") + mode +
-         ", which other users may not read: the web server's user must be able to read it\n";
+  return std::string("its permission bits are ") + mode + ", which other users may not read: " + reader +
+         " user must be able to read it\n";
+}
+
+std::string pageReadWords(ProgramIo& io, const std::string& page) {
+  return readableWords(io, page, "the web server's");
 }
 
 // The line that says what a mode did, shown below its last picture.
@@ -90,7 +100,11 @@ std::string doneWords(RunMode mode, ProgramIo& io, const ListRunOutcome& lists, 
                                        pageReadWords(io, lists.page)) +
              (lists.json.empty() ? std::string()
                                  : "its JSON copy written to " + fullPath(here, spelt(io, lists.json)) +
-                                       "\n" + pageReadWords(io, lists.json));
+                                       "\n" + pageReadWords(io, lists.json)) +
+             (lists.metrics.empty()
+                  ? std::string()
+                  : "the metrics file written to " + fullPath(here, spelt(io, lists.metrics)) + "\n" +
+                        readableWords(io, lists.metrics, "the node exporter's"));
     case RunMode::SetupEditor:
       return spelt(io, "setup.dat") + (saved ? " saved" + in : std::string(" not changed")) + "\n";
     case RunMode::ScriptEditor:
@@ -144,7 +158,7 @@ void runMode(RunMode mode, TextScreen& screen, ProgramIo& io, ErrorLocation& loc
       break;
     case RunMode::ListRun:
       lists = runListRun(io.fs, location, io.pendingSignal, io.userListFlushThreshold, io.madeAt,
-                         io.historyInputs);
+                         io.historyInputs, io.steadyClock);
       // Also without a terminal: what they tell needs a look even when all went well.
       for (const std::string& note : lists.notes) io.err << note << "\n";
       break;

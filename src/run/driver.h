@@ -61,6 +61,9 @@ struct ProgramIo {
   std::string madeAt = {};
   // The time and local calendar the history's periods follow.
   HistoryInputs historyInputs = {};
+  // What the list run measures its own length by, for the figures for
+  // monitoring.
+  SteadyClock steadyClock = {};
   // How the file system names its files, as the terminal's locale says:
   // the setup editor stores the path typed in it so.
   PathEncoding pathEncoding = PathEncoding::Bytes;

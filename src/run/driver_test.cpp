@@ -9,8 +9,10 @@
 #include "files/dos_name_file_system.h"
 #include "testing/bbs_fixture.h"
 #include "testing/fault_injecting_file_system.h"
+#include "testing/fixed_calendar.h"
 #include "testing/memory_file_system.h"
 #include "testing/picture_log.h"
+#include "testing/scratch_folder.h"
 
 namespace mervo {
 namespace {
@@ -205,8 +207,9 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
     bool terminal;
     std::string done;
     std::string ini = {};
-    std::uint32_t pageBits = 0;  // of a page there before the run, which it keeps
-    std::uint32_t jsonBits = 0;  // the same for its JSON copy
+    std::uint32_t pageBits = 0;     // of a page there before the run, which it keeps
+    std::uint32_t jsonBits = 0;     // the same for its JSON copy
+    std::uint32_t metricsBits = 0;  // and for the metrics file
   } cases[] = {
       {"DO", "", true, "2 users: nine lists written to /bbs/mervo\n"},
       {"DO", "", false, ""},
@@ -239,6 +242,17 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
        "its permission bits are 0600, which other users may not read: the web server's user must be able to "
        "read it\n",
        "[web]\npage = /www/top10.html\njson = /www/top10.json\n", 0, 0600},
+      // The metrics file comes last, and the node exporter must read it.
+      {"DO", "", true,
+       "2 users: nine lists written to /bbs/mervo\nthe web page written to /www/top10.html\n"
+       "the metrics file written to /bbs/mervo/board.prom\n",
+       "[metrics]\nfile = mervo/board.prom\n[web]\npage = /www/top10.html\n"},
+      {"DO", "", true,
+       "2 users: nine lists written to /bbs/mervo\nthe metrics file written to /www/mervo.prom\n"
+       "its permission bits are 0640, which other users may not read: the node exporter's user must be able "
+       "to read it\n",
+       "[metrics]\nfile = /www/mervo.prom\n", 0, 0, 0640},
+      {"DO", "", false, "", "[metrics]\nfile = /www/mervo.prom\n"},
       {"SETUP", std::string("\0D", 2), true, "setup.dat saved in /home\n"},
       {"SETUP", "\x1b", true, "setup.dat not changed\n"},
       {"SETTRS", std::string("\0D", 2), true,
@@ -268,6 +282,10 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
       fs.addFile("/www/top10.json", "old");
       fs.setPermissionBits("/www/top10.json", c.jsonBits);
     }
+    if (c.metricsBits != 0) {
+      fs.addFile("/www/mervo.prom", "old");
+      fs.setPermissionBits("/www/mervo.prom", c.metricsBits);
+    }
     TextScreen screen;
     screen.queueKeys(c.keys);
     std::ostringstream out, err;
@@ -293,6 +311,44 @@ TEST(Driver, SaysWhatWasDoneInTheSpellingOnTheDisk) {
     EXPECT_EQ(runProgram(command, screen, io), kExitSuccess) << err.str();
     EXPECT_EQ(io.doneWords, std::string(command) == "DO" ? "1 user: nine lists written to /bbs/MERVO\n"
                                                          : "SETUP.DAT not changed\n");
+  }
+}
+
+// With a history, a line for each period says where its seven lists went,
+// by the first and the last, as they are spelt on the disk.
+TEST(Driver, SaysWhereEachPeriodsListsWent) {
+  struct Case {
+    NameCase names;
+    std::string done;
+  } cases[] = {
+      {NameCase::lower,
+       "1 user: nine lists written to /bbs/mervo\n"
+       "the day's lists written to /bbs/mervo as topcalld.lst to topulkbd.lst\n"
+       "the month's lists written to /bbs/mervo as topcallm.lst to topulkbm.lst\n"},
+      {NameCase::upper,
+       "1 user: nine lists written to /bbs/MERVO\n"
+       "the day's lists written to /bbs/MERVO as TOPCALLD.LST to TOPULKBD.LST\n"
+       "the month's lists written to /bbs/MERVO as TOPCALLM.LST to TOPULKBM.LST\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(inNameCase("mervo", c.names));
+    MemoryFileSystem disk = bbs()
+                                .names(c.names)
+                                .startIn("/home")
+                                .mervoIni("[history]\nperiods = month, day\n")
+                                .usersTor(std::string(624, '\0'))
+                                .build();
+    ScratchFolder history;
+    std::filesystem::create_directory(history.file(inNameCase("mervo", c.names)));
+    const FixedCalendar calendar(0);
+    DosNameFileSystem fs(disk);
+    TextScreen screen;
+    std::ostringstream out, err;
+    ProgramIo io{fs, true, out, err, [] { return 0; }};
+    io.surroundings.currentDirectory = [&disk] { return disk.currentDirectory(); };
+    io.historyInputs = {&calendar, calendar.at(2026, 12, 24, 23, 55), history.path()};
+    EXPECT_EQ(runProgram("DO", screen, io), kExitSuccess) << err.str();
+    EXPECT_EQ(io.doneWords, c.done);
   }
 }
 

@@ -15,6 +15,9 @@
 #include "lists/top_list_files.h"
 #include "lists/top_tables.h"
 #include "lists/user_list_writer.h"
+#include "metrics/metrics_settings.h"
+#include "metrics/prometheus_text.h"
+#include "metrics/run_figures.h"
 #include "run/program_files.h"
 #include "settings/mervo_ini.h"
 #include "userfile/user_file.h"
@@ -30,21 +33,68 @@ namespace {
 // How many records pass between two looks at the signal flag.
 constexpr std::int64_t kSignalCheckInterval = 1024;
 
+// What mervo.ini asks the run to write beside its lists.
+struct NamedOutputs {
+  std::optional<WebSettings> web;
+  std::optional<MetricsSettings> metrics;
+};
+
+// The files of `outputs`, as mervo.ini names them.
+std::vector<std::string> namedFiles(const NamedOutputs& outputs) {
+  std::vector<std::string> files;
+  if (outputs.web) files.push_back(outputs.web->page);
+  if (outputs.web && !outputs.web->json.empty()) files.push_back(outputs.web->json);
+  if (outputs.metrics) files.push_back(outputs.metrics->file);
+  return files;
+}
+
 // Every file the run writes, each on the file system that finds its name:
-// the nine lists and the periods' lists in the Tornado tree, and the web
-// page and its JSON copy if asked for, as written. (The history is SQLite's
-// to write, and its journal is no leftover of the run's own.)
-std::vector<std::pair<FileSystem*, std::string>> writtenPaths(FileSystem& fs,
-                                                              const std::optional<WebSettings>& web,
+// the nine lists and the periods' lists in the Tornado tree, and the files
+// mervo.ini names, as written. (The history is SQLite's to write, and its
+// journal is no leftover of the run's own.)
+std::vector<std::pair<FileSystem*, std::string>> writtenPaths(FileSystem& fs, const NamedOutputs& outputs,
                                                               const std::optional<HistorySettings>& history) {
   std::vector<std::pair<FileSystem*, std::string>> paths;
   for (const std::string& path : listFilePaths()) paths.emplace_back(&fs, path);
   if (history) {
     for (const std::string& path : historyListPaths(*history)) paths.emplace_back(&fs, path);
   }
-  if (web) paths.emplace_back(&fs.pathsAsWritten(), web->page);
-  if (web && !web->json.empty()) paths.emplace_back(&fs.pathsAsWritten(), web->json);
+  for (const std::string& path : namedFiles(outputs)) paths.emplace_back(&fs.pathsAsWritten(), path);
   return paths;
+}
+
+// Neither the page, its JSON copy nor the figures for monitoring takes the
+// place of a file the program reads or writes, nor of each other; a page
+// that could not be written is found out now, not after the scan.
+void checkNamedOutputs(FileSystem& webFs, const NamedOutputs& outputs, std::vector<ProgramFile> own) {
+  if (const auto& web = outputs.web) {
+    refuseProgramFile(webFs, web->page, "page", own);
+    if (!web->json.empty()) refuseProgramFile(webFs, web->json, "json", own);
+    checkPageDirectory(*web, webFs);
+  }
+  if (const auto& metrics = outputs.metrics) {
+    const NamedOutputs pageFiles{outputs.web, std::nullopt};
+    locateProgramFiles(webFs, namedFiles(pageFiles), own);
+    refuseProgramFile(webFs, metrics->file, "[metrics] file", own, PathRole::Metrics);
+    checkMetricsDirectory(*metrics, webFs);
+  }
+}
+
+// The figures of the pass that stands, for a run that began `microseconds`
+// ago at `startSeconds`, with the history's own when there is one.
+MetricsFigures metricsFigures(std::int64_t users, const Statistics& statistics, std::int64_t startSeconds,
+                              std::int64_t microseconds, const HistoryRun* history) {
+  MetricsFigures figures = runFigures(users, statistics.totals());
+  figures.runStartSeconds = startSeconds;
+  figures.runMicroseconds = microseconds;
+  if (history) figures.history = historyFigures(history->view());
+  return figures;
+}
+
+// Microseconds on `clock` since `start`.
+std::int64_t microsecondsSince(const SteadyClock& clock, std::chrono::nanoseconds start) {
+  if (!clock) return 0;
+  return std::chrono::duration_cast<std::chrono::microseconds>(clock() - start).count();
 }
 
 // The top-10 tables for `recordTotal` users: memory they cannot have is
@@ -149,12 +199,16 @@ ListPass passOverStillUserFile(const PassInputs& in) {
 }  // namespace
 
 ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const PendingSignal& pendingSignal,
-                          std::size_t flushThreshold, std::string_view madeAt, const HistoryInputs& clock) {
+                          std::size_t flushThreshold, std::string_view madeAt, const HistoryInputs& clock,
+                          const SteadyClock& steadyClock) {
+  const std::chrono::nanoseconds started = steadyClock ? steadyClock() : std::chrono::nanoseconds{};
   location.set(kLocationSetup);
   const ListRunSetup setup = loadListRunSetup(fs);
-  // mervo.ini is checked whole, both sections, before anything is written.
+  // mervo.ini is checked whole, every section, before anything is written.
   const MervoIni ini = loadMervoIni(fs);
-  const std::optional<WebSettings> web = parseWebSettings(ini.web, ini.fileName);
+  const NamedOutputs outputs{parseWebSettings(ini.web, ini.fileName),
+                             parseMetricsSettings(ini.metrics, ini.fileName)};
+  const std::optional<WebSettings>& web = outputs.web;
   // The history needs the calendar its periods follow.
   const std::optional<HistorySettings> historySettings = clock.calendar ? ini.history : std::nullopt;
   std::vector<ProgramFile> own;
@@ -167,15 +221,8 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   const auto lock = inRole(PathRole::TornadoDirectory, [&] { return fs.lockDirectory("."); });
   locateProgramFiles(fs, tornadoDirectoryFiles(), own);
   if (historySettings) locateProgramFiles(fs, historyFilePaths(*historySettings), own);
-  if (web) {
-    // Neither the page nor its JSON copy takes the place of a file the
-    // program reads or writes.
-    refuseProgramFile(webFs, web->page, "page", own);
-    if (!web->json.empty()) refuseProgramFile(webFs, web->json, "json", own);
-    // A page that could not be written is found out now, not after the scan.
-    checkPageDirectory(*web, webFs);
-  }
-  const auto written = writtenPaths(fs, web, historySettings);
+  checkNamedOutputs(webFs, outputs, own);
+  const auto written = writtenPaths(fs, outputs, historySettings);
   // A link another user planted, or one to nowhere, is told before the scan.
   for (const auto& [files, path] : written) files->checkOutputLinks(path);
   for (const auto& [files, path] : written) files->removeLeftovers(path);
@@ -183,8 +230,8 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   location.set(kLocationScan);
   // Two spellings of a name the run writes are told now, not after a scan
   // of a large user file, and before any file is created.
-  // (The page's and the JSON copy's words tell of a file written after the
-  // lists: not yet.)
+  // (The words of the files mervo.ini names tell of a file written after
+  // the lists: not yet.)
   for (const auto& entry : written) {
     const PathRole role = entry.first == &webFs ? PathRole::None : PathRole::List;
     inRole(role, [&entry] { entry.first->foundName(entry.second); });
@@ -198,13 +245,20 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   const ListPass pass = passOverStillUserFile(
       {fs, location, pendingSignal, setup, flushThreshold, history ? &*history : nullptr});
 
-  ListRunOutcome outcome{
-      pass.recordTotal, web ? web->page : std::string(), web ? web->json : std::string(), {}, {}};
+  const std::optional<MetricsSettings>& metrics = outputs.metrics;
+  ListRunOutcome outcome{pass.recordTotal,
+                         web ? web->page : std::string(),
+                         web ? web->json : std::string(),
+                         metrics ? metrics->file : std::string(),
+                         {},
+                         {}};
   if (history) {
     history->record(*pass.tables);
     outcome.notes = history->notes();
-    for (const std::string& folder : periodListFolders(*historySettings)) {
-      outcome.periods.push_back(fs.foundName(folder));
+    for (Period period : historySettings->periods) {
+      WrittenPeriodLists& periodLists = outcome.periods.emplace_back();
+      periodLists.period = periodKey(period);
+      for (const std::string& path : periodListPaths(period)) periodLists.lists.push_back(fs.foundName(path));
     }
   }
   if (web) {
@@ -212,6 +266,12 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
                        history ? &history->view() : nullptr};
     writeWebPage(webFs, *web, webPageBytes(*web, facts));
     if (!web->json.empty()) writeJsonCopy(webFs, *web, boardJsonBytes(*web, facts));
+  }
+  if (metrics) {
+    const MetricsFigures figures =
+        metricsFigures(pass.recordTotal, pass.statistics, clock.now, microsecondsSince(steadyClock, started),
+                       history ? &*history : nullptr);
+    writeMetricsFile(webFs, *metrics, prometheusText(figures));
   }
   return outcome;
 }

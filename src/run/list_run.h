@@ -3,8 +3,10 @@
 // (another while the BBS changes it under the scan), then the nine list
 // files, the periods' lists and the web page.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,30 +43,44 @@ inline constexpr std::size_t kUserListFlushThreshold = std::size_t{1} << 20;
 // program's own files, and a link on the way to an output that the running
 // user or root did not make, or that leads nowhere, are RunError 75.
 //
+// With a [metrics] section, the board's figures for Prometheus follow the
+// page, in a file of their own named and checked like the page's; it may
+// not be the page or its JSON copy either.
+//
 // With a [history] section, the run also opens mervo/history.db before it
 // writes anything, writes each period's seven lists with the nine (one
 // set), and records itself once they are committed, from the pass that
 // stands.
+// The seven lists of one period that a run wrote.
+struct WrittenPeriodLists {
+  std::string period;              // "week"
+  std::vector<std::string> lists;  // "mervo/topcallw.lst" and on, as spelt on the disk, in the order written
+};
+
 struct ListRunOutcome {
-  std::int64_t users = 0;            // how many were listed
-  std::string page;                  // the web page as mervo.ini names it; "" when none was written
-  std::string json;                  // its JSON copy, the same way
-  std::vector<std::string> periods;  // the period folders written, "mervo/week" as spelt on the disk
-  std::vector<std::string> notes;    // lines for the SysOp, such as a clock that went back
+  std::int64_t users = 0;                   // how many were listed
+  std::string page;                         // the web page as mervo.ini names it; "" when none was written
+  std::string json;                         // its JSON copy, the same way
+  std::string metrics;                      // the figures for Prometheus, the same way
+  std::vector<WrittenPeriodLists> periods;  // the periods asked for, in the order day, week, month, year
+  std::vector<std::string> notes;           // lines for the SysOp, such as a clock that went back
 };
 
 // What the history needs beyond the file system: the run's time and the
 // local calendar its periods follow (no history without one).
 struct HistoryInputs {
   const LocalCalendar* calendar = nullptr;
-  std::int64_t now = 0;  // seconds since the epoch
+  std::int64_t now = 0;  // seconds since the epoch; the figures for monitoring tell it too
   // SQLite opens its file itself: where the file system's relative names
   // lie on the disk; empty for the current directory.
   std::string databaseDirectory;
 };
 
+// A clock that only goes forward, for how long a run takes; none gives 0.
+using SteadyClock = std::function<std::chrono::nanoseconds()>;
+
 ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const PendingSignal& pendingSignal,
                           std::size_t flushThreshold = kUserListFlushThreshold, std::string_view madeAt = {},
-                          const HistoryInputs& clock = {});
+                          const HistoryInputs& clock = {}, const SteadyClock& steadyClock = {});
 
 }  // namespace mervo

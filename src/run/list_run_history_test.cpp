@@ -11,6 +11,7 @@
 #include "testing/fault_injecting_file_system.h"
 #include "testing/fixed_calendar.h"
 #include "testing/memory_file_system.h"
+#include "testing/run_error_checks.h"
 #include "testing/scratch_folder.h"
 #include "testing/top_records.h"
 
@@ -123,13 +124,13 @@ TEST_F(ListRunHistoryTest, PeriodListsRankWhatEachUserGainedSinceThePeriodsBasel
     ErrorLocation location;
     runListRun(
         fs, location, [] { return 0; }, 0, {}, HistoryInputs{&calendar, step.time, disk.path()});
-    EXPECT_EQ(list("day/topcall.lst"), step.dayCalls);
-    EXPECT_EQ(list("week/topcall.lst"), step.weekCalls);
+    EXPECT_EQ(list("topcalld.lst"), step.dayCalls);
+    EXPECT_EQ(list("topcallw.lst"), step.weekCalls);
     if (step.weekDlf) {
-      EXPECT_EQ(list("week/topdlf.lst"), step.weekDlf);
+      EXPECT_EQ(list("topdlfw.lst"), step.weekDlf);
     }
     if (step.weekCps) {
-      EXPECT_EQ(list("week/topcps.lst"), step.weekCps);
+      EXPECT_EQ(list("topcpsw.lst"), step.weekCps);
     }
   }
   EXPECT_EQ(recordedRuns(), std::size(steps));
@@ -147,7 +148,7 @@ TEST_F(ListRunHistoryTest, TheNineListsAreTheSameWithTheHistoryAsWithout) {
   runListRun(
       fs, location, [] { return 0; }, 0);
   EXPECT_EQ(allLists(), withHistory);
-  EXPECT_EQ(list("week/topulkb.lst"), "Ann\r\n80\r\n2\r\n");
+  EXPECT_EQ(list("topulkbw.lst"), "Ann\r\n80\r\n2\r\n");
 }
 
 TEST_F(ListRunHistoryTest, AClockThatWentBackIsRecordedAtTheLastRunsTimeWithANote) {
@@ -161,7 +162,7 @@ TEST_F(ListRunHistoryTest, AClockThatWentBackIsRecordedAtTheLastRunsTimeWithANot
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[1].time, time);
   // The history began inside the day: it counts from the first run.
-  EXPECT_EQ(list("day/topcall.lst"), "Ann\r\n2\r\n");
+  EXPECT_EQ(list("topcalld.lst"), "Ann\r\n2\r\n");
 }
 
 TEST_F(ListRunHistoryTest, AnUnusableHistoryIsToldBeforeAnyListIsWritten) {
@@ -201,7 +202,7 @@ TEST_F(ListRunHistoryTest, ASignalWhileRecordingLeavesTheListsCurrentAndTheHisto
     EXPECT_NE(interrupted.words().find("lists are written and current"), std::string::npos);
   }
   EXPECT_EQ(list("topcall.lst"), "Ann\r\n8\r\n");
-  EXPECT_EQ(list("day/topcall.lst"), "Ann\r\n5\r\n");
+  EXPECT_EQ(list("topcalld.lst"), "Ann\r\n5\r\n");
   EXPECT_EQ(recordedRuns(), 1u);
 }
 
@@ -212,7 +213,7 @@ class UserFileChangedAfterScan : public FaultInjectingFileSystem {
   UserFileChangedAfterScan(MemoryFileSystem& inner, std::string later)
       : FaultInjectingFileSystem(inner), inner_(inner), later_(std::move(later)) {}
   std::unique_ptr<OutputFile> create(const std::string& path) override {
-    if (path == "mervo/day/topcall.lst" && !later_.empty()) {
+    if (path == "mervo/topcalld.lst" && !later_.empty()) {
       inner_.addFile("/bbs/users.tor", later_);
       later_.clear();
     }
@@ -236,7 +237,7 @@ TEST_F(ListRunHistoryTest, ARunThatScansAgainRecordsThePassThatStands) {
   runListRun(
       changing, location, [] { return 0; }, 0, {},
       HistoryInputs{&calendar, calendar.at(2026, 12, 22, 3), disk.path()});
-  EXPECT_EQ(list("day/topcall.lst"), "Ann\r\n3\r\nBo\r\n1\r\n");
+  EXPECT_EQ(list("topcalld.lst"), "Ann\r\n3\r\nBo\r\n1\r\n");
   EXPECT_EQ(list("topcall.lst"), "Ann\r\n6\r\nBo\r\n2\r\n");
   EXPECT_EQ(recordedRuns(), 2u);
   HistoryStore store(disk.file("mervo/history.db"), [] { return false; });
@@ -247,7 +248,7 @@ TEST_F(ListRunHistoryTest, ARunThatScansAgainRecordsThePassThatStands) {
   EXPECT_EQ(calls, (std::vector<std::int32_t>{3, 6, 1, 2}));  // the first pass's 4 is nowhere
 }
 
-TEST(ListRunHistoryNames, AnUpperCaseTreeGetsUpperCaseFoldersAndHistory) {
+TEST(ListRunHistoryNames, AnUpperCaseTreeGetsUpperCasePeriodListsAndHistory) {
   // Everything in upper case but setup.dat.
   MemoryFileSystem memory = bbs()
                                 .names(NameCase::upper)
@@ -266,12 +267,64 @@ TEST(ListRunHistoryNames, AnUpperCaseTreeGetsUpperCaseFoldersAndHistory) {
     const ListRunOutcome outcome = runListRun(
         fs, location, [] { return 0; }, 0, {},
         HistoryInputs{&calendar, calendar.at(2026, 12, day), disk.path()});
-    EXPECT_EQ(outcome.periods, std::vector<std::string>{"MERVO/WEEK"});
+    ASSERT_EQ(outcome.periods.size(), 1u);
+    EXPECT_EQ(outcome.periods[0].period, "week");
+    EXPECT_EQ(outcome.periods[0].lists,
+              (std::vector<std::string>{"MERVO/TOPCALLW.LST", "MERVO/TOPCPSW.LST", "MERVO/TOPDLFW.LST",
+                                        "MERVO/TOPDLKBW.LST", "MERVO/TOPPOSTW.LST", "MERVO/TOPULFW.LST",
+                                        "MERVO/TOPULKBW.LST"}));
     memory.addFile("/bbs/USERS.TOR", userFile({makeRecord("Ann", Counts{.calls = 5})}));
   }
-  EXPECT_EQ(memory.contents("/bbs/MERVO/WEEK/TOPCALL.LST"), "Ann\r\n2\r\n");
+  EXPECT_EQ(memory.contents("/bbs/MERVO/TOPCALLW.LST"), "Ann\r\n2\r\n");
   EXPECT_TRUE(std::filesystem::exists(disk.file("MERVO/HISTORY.DB")));
-  EXPECT_FALSE(memory.exists("/bbs/MERVO/week"));
+  // Beside the all-time lists, in no folder of their own.
+  for (const char* folder : {"/bbs/MERVO/WEEK", "/bbs/MERVO/week"})
+    EXPECT_FALSE(memory.exists(folder)) << folder;
+  EXPECT_FALSE(memory.exists("/bbs/MERVO/topcallw.lst"));
+}
+
+// The period lists are the program's own files as much as the nine: a
+// page or JSON copy that leads to one of them is refused before anything is
+// written.
+TEST_F(ListRunHistoryTest, APageNamedLikeAPeriodListIsRefusedBeforeAnythingIsWritten) {
+  runAt(calendar.at(2026, 12, 21, 3), {makeRecord("Ann", Counts{.calls = 3})});
+  struct Case {
+    const char* setting;
+    const char* own;
+  } cases[] = {
+      {"page = mervo/topcallw.lst", "mervo/topcallw.lst"},
+      {"page = /bbs/mervo/../mervo/topulkbd.lst", "mervo/topulkbd.lst"},
+      {"json = ../bbs/mervo/topdlfd.lst", "mervo/topdlfd.lst"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    const std::string setting = c.setting;
+    const std::string key = setting.substr(0, setting.find(' '));
+    fs.addFile("/start/mervo.ini", "[history]\nperiods = day, week\n[web]\n" + setting + "\n" +
+                                       (key == "json" ? "page = /bbs/top10.html\n" : ""));
+    const UserRecord later = makeRecord("Ann", Counts{.calls = 5});
+    fs.addFile("/bbs/users.tor", userFile({later}));
+    const auto files = fs.files();
+    const std::optional<RunError> error = failureOf([&] { runAt(calendar.at(2026, 12, 22, 3), {later}); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->number(), kPathFileAccessError);
+    EXPECT_NE(error->facts().words.find(std::string("the ") + c.own + " that mervo itself reads or writes"),
+              std::string::npos)
+        << error->facts().words;
+    EXPECT_EQ(fs.files(), files);
+  }
+  EXPECT_EQ(recordedRuns(), 1u);
+}
+
+// A tree that a run of the old layout left its period folders in: they
+// stay as they were, and the lists go beside the all-time ones.
+TEST_F(ListRunHistoryTest, AnOldPeriodFolderIsLeftAlone) {
+  fs.addDirectory("/bbs/mervo/week");
+  fs.addFile("/bbs/mervo/week/topcall.lst", "Old\r\n9\r\n");
+  runAt(calendar.at(2026, 12, 21, 3), {makeRecord("Ann", Counts{.calls = 3})});
+  runAt(calendar.at(2026, 12, 22, 3), {makeRecord("Ann", Counts{.calls = 5})});
+  EXPECT_EQ(list("topcallw.lst"), "Ann\r\n2\r\n");
+  EXPECT_EQ(list("week/topcall.lst"), "Old\r\n9\r\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
   const PosixLocalCalendar calendar;
   io.historyInputs.calendar = &calendar;
   io.historyInputs.now = static_cast<std::int64_t>(std::time(nullptr));
+  io.steadyClock = [] { return std::chrono::steady_clock::now().time_since_epoch(); };
   int status = kExitSuccess;
   try {
     status = runProgram(commandText, screen, io);

@@ -17,6 +17,7 @@
 
 #include "base/environment.h"
 #include "base/run_error.h"
+#include "metrics/prometheus_text.h"
 #include "run/error_trap.h"
 
 namespace mervo {
@@ -207,6 +208,28 @@ TEST(ManualPageTest, TheDiagnosticsQuoteTheTrapsMessagesAsShown) {
   bool found = false;
   for (std::size_t i = 0; i + 1 < tags.size(); ++i) found = found || tags[i] + " " + tags[i + 1] == general;
   EXPECT_TRUE(found) << general;
+}
+
+TEST(ManualPageTest, TheMonitoringSectionTellsEveryMetric) {
+  const auto sections = tagsBySection();
+  ASSERT_TRUE(sections.contains("MONITORING"));
+  const std::set<std::string> told = wordsOf(sections.at("MONITORING"));
+  // The fullest file, the history's metrics in it.
+  MetricsFigures figures;
+  figures.history = HistoryFigures{};
+  std::set<std::string> written;
+  std::istringstream lines(prometheusText(figures));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("# TYPE ")) written.insert(line.substr(7, line.find(' ', 7) - 7));
+  }
+  EXPECT_GT(written.size(), 0u);
+  for (const std::string& name : written) {
+    EXPECT_TRUE(told.contains(name)) << name << " has no paragraph in MONITORING";
+  }
+  for (const std::string& word : told) {
+    if (!word.starts_with("mervo_")) continue;
+    EXPECT_TRUE(written.contains(word)) << word << " is not a metric mervo writes";
+  }
 }
 
 }  // namespace

@@ -313,6 +313,29 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        {.path = "data", .systemError = ENOENT, .role = PathRole::JsonDirectory},
        "The JSON copy's directory data (json in mervo.ini) does not exist (No such file or directory); "
        "create it or correct json. No list file was changed."},
+      {61,
+       137,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "/var/lib/node/mervo.prom", .systemError = ENOSPC, .role = PathRole::Metrics},
+       "The metrics file /var/lib/node/mervo.prom ([metrics] file in mervo.ini) could not be written (the "
+       "disk is full); the old file, if any, is as it was. The nine list files, and the web page if one is "
+       "asked for, are written and current."},
+      {75,
+       137,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "/var/lib/node/mervo.prom", .systemError = EROFS, .role = PathRole::Metrics},
+       "The metrics file /var/lib/node/mervo.prom ([metrics] file in mervo.ini) could not be written (its "
+       "file system is mounted read-only); the old file, if any, is as it was. The nine list files, and the "
+       "web page if one is asked for, are written and current."},
+      {76,
+       222,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "/var/lib/node", .systemError = ENOENT, .role = PathRole::MetricsDirectory},
+       "The metrics file's directory /var/lib/node ([metrics] file in mervo.ini) does not exist (No such "
+       "file or directory); create it or correct [metrics] file. No list file was changed."},
       {76,
        333,
        RunMode::ListRun,

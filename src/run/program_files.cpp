@@ -27,7 +27,7 @@ void locateProgramFiles(FileSystem& fs, const std::vector<std::string>& names,
 }
 
 void refuseProgramFile(FileSystem& fs, const std::string& path, const std::string& key,
-                       const std::vector<ProgramFile>& own) {
+                       const std::vector<ProgramFile>& own, PathRole role) {
   const FilePlace place = placeOf(fs, path);
   for (const ProgramFile& file : own) {
     if (!samePlace(place, file.place)) continue;
@@ -35,7 +35,7 @@ void refuseProgramFile(FileSystem& fs, const std::string& path, const std::strin
                               file.name + " that mervo itself reads or writes; nothing was written: give " +
                               key + " in mervo.ini a file of its own.";
     throw RunError(kPathFileAccessError, path + ": one of mervo's own files",
-                   FailureFacts{.path = path, .words = words, .role = PathRole::Page});
+                   FailureFacts{.path = path, .words = words, .role = role});
   }
 }
 

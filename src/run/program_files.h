@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/run_error.h"
 #include "files/file_place.h"
 #include "files/file_system.h"
 
@@ -26,9 +27,9 @@ struct ProgramFile {
 void locateProgramFiles(FileSystem& fs, const std::vector<std::string>& names,
                         std::vector<ProgramFile>& into);
 
-// RunError 75 with words when `path` (`key` in mervo.ini) is, or resolves
-// to, one of `own`.
+// RunError 75 with words, and with `role` for what `path` was to be, when
+// `path` (`key` in mervo.ini) is, or resolves to, one of `own`.
 void refuseProgramFile(FileSystem& fs, const std::string& path, const std::string& key,
-                       const std::vector<ProgramFile>& own);
+                       const std::vector<ProgramFile>& own, PathRole role = PathRole::Page);
 
 }  // namespace mervo

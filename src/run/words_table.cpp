@@ -533,11 +533,17 @@ std::string jsonNotWritten(const Scene& s) {
          "current.";
 }
 
-// The directory of a file that mervo.ini names with `key`.
-std::string webDirectoryMissing(const Scene& s, const std::string& key) {
-  const std::string named =
-      std::string(key == "json" ? "The JSON copy's directory " : "The web page's directory ") + s.facts.path +
-      " (" + key + " in mervo.ini)";
+std::string metricsNotWritten(const Scene& s) {
+  return "The metrics file " + s.facts.path + " ([metrics] file in mervo.ini) could not be written (" +
+         pageReason(s.number, s.facts.systemError) +
+         "); the old file, if any, is as it was. The nine list files, and the web page if one is asked for, "
+         "are written and current.";
+}
+
+// The directory of a file that mervo.ini names with `key`: `whose` says
+// what the file is ("The web page's").
+std::string namedDirectoryMissing(const Scene& s, const std::string& whose, const std::string& key) {
+  const std::string named = whose + " directory " + s.facts.path + " (" + key + " in mervo.ini)";
   const int err = s.facts.systemError;
   if (err == EMFILE || err == ENFILE) {
     return named + " could not be looked at" + s.reason() + ": " +
@@ -559,11 +565,15 @@ std::string webDirectoryMissing(const Scene& s, const std::string& key) {
 }
 
 std::string pageDirectoryMissing(const Scene& s) {
-  return webDirectoryMissing(s, "page");
+  return namedDirectoryMissing(s, "The web page's", "page");
 }
 
 std::string jsonDirectoryMissing(const Scene& s) {
-  return webDirectoryMissing(s, "json");
+  return namedDirectoryMissing(s, "The JSON copy's", "json");
+}
+
+std::string metricsDirectoryMissing(const Scene& s) {
+  return namedDirectoryMissing(s, "The metrics file's", "[metrics] file");
 }
 
 using enum PathRole;
@@ -573,6 +583,8 @@ const WordsRow kWords[] = {
     {JsonCopy, kAny, kAny, jsonNotWritten},
     {PageDirectory, kAny, kAny, pageDirectoryMissing},
     {JsonDirectory, kAny, kAny, jsonDirectoryMissing},
+    {Metrics, kAny, kAny, metricsNotWritten},
+    {MetricsDirectory, kAny, kAny, metricsDirectoryMissing},
 
     {{}, kAny, EMFILE, tooManyOpen},
     {{}, kAny, ENFILE, tooManyOpen},

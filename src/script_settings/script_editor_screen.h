@@ -28,7 +28,9 @@ inline constexpr int kSettingRowOffset = 1;
 inline constexpr int kSettingCellColumn = 61;
 inline constexpr int kSettingCellWidth = 9;
 inline constexpr int kValueColumn = 62;
-// The value field ends before the box side at column 70.
+// The value field ends before the box side at column 70; a value typed in
+// it is no longer than the field (a display script's file name, without its
+// extension, has 8 characters at most).
 inline constexpr int kValueWidth = 8;
 
 // Clears the screen and draws the key legend, the help box, the list box

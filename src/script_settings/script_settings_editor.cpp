@@ -161,13 +161,15 @@ void ScriptSettingsEditor::changeSetting(ScriptSettings& working) {
 }
 
 // Takes a new text for `value` from the keyboard, typed within the value
-// field; an entry of blanks only keeps the old value.
+// field; an entry of blanks only keeps the old value. A value is no longer
+// than its field: a longer entry is refused to be mended, not cut, so that
+// what is saved is what was typed (a cut file name would show another file).
 void ScriptSettingsEditor::enterText(std::string& value) {
   const int row = setting_ + kSettingRowOffset;
   writeAt(screen_, row, kSettingCellColumn, std::string(kSettingCellWidth, ' '), kValueColors);
   screen_.moveCursor(row, kValueColumn);
-  const std::string entry = screen_.readFieldEntry(kValueWidth);
-  const std::string_view typed = trim(entry).substr(0, kValueWidth);
+  const std::string entry = screen_.readFieldEntry(kValueWidth, kValueWidth);
+  const std::string_view typed = trim(entry);
   if (!typed.empty()) value = typed;
 }
 

@@ -8,14 +8,13 @@
 #include "base/run_error.h"
 #include "script_settings/script_editor_screen.h"
 #include "script_settings/script_settings_editor.h"
+#include "testing/pc_keys.h"
 #include "testing/script_editor_fixture.h"
 
 namespace mervo::testing {
 namespace {
 
 using namespace std::string_literals;
-
-const std::string kDel("\0S", 2);
 
 // topdlf.dat as saved with setting `number` changed to `value`.
 std::string topdlfWith(int number, const std::string& value) {
@@ -99,7 +98,7 @@ TEST_F(ScriptEditorTest, F10KeepsAListsChangesEscDropsThemAndOnlyTheListPaneSave
 }
 
 // Setting `setting` of topdlf gets the entry `typed` (Enter included).
-TEST_F(ScriptEditorTest, TextEntriesAreTrimmedCutToEightAndEmptyOnesKeepTheValue) {
+TEST_F(ScriptEditorTest, TextEntriesAreTrimmedAndEmptyOnesKeepTheValue) {
   struct Case {
     const char* name;
     int setting;
@@ -109,14 +108,16 @@ TEST_F(ScriptEditorTest, TextEntriesAreTrimmedCutToEightAndEmptyOnesKeepTheValue
   } cases[] = {
       {"plain", 2, "ab\r", "ab", " ab      "},
       {"blanks around", 2, "  ab  \r", "ab", " ab      "},
-      {"twelve characters", 2, "ABCDEFGHIJKL\r", "ABCDEFGH", " ABCDEFGH"},
+      {"twelve characters, refused, then cut at the cursor", 2, "ABCDEFGHIJKL\r" + kCtrlEndKey + "\r",
+       "ABCDEFGH", " ABCDEFGH"},
       {"eight characters between blanks", 2, "  12345678  \r", "12345678", " 12345678"},
       {"empty", 2, "\r", "DLF", " DLF     "},
       {"blanks only", 2, "    \r", "DLF", " DLF     "},
       {"empty quotes", 2, "\"\"\r", "DLF", " DLF     "},
       {"blanks inside quotes", 2, "\"  x y  \"\r", "x y", " x y     "},
-      {"long enough to scroll the field", 2, "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234\r", "ABCDEFGH", " ABCDEFGH"},
-      {"refused, then mended: the cursor waits on the comma", 2, "a,b\r" + kDel + "\r", "ab", " ab      "},
+      {"long enough to scroll the field, refused, then cut", 2,
+       "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234\r" + kCtrlEndKey + "\r", "ABCDEFGH", " ABCDEFGH"},
+      {"refused, then mended: the cursor waits on the comma", 2, "a,b\r" + kDelKey + "\r", "ab", " ab      "},
       {"refused, then typed over from the comma", 2, "a,b\rok\r", "aok", " aok     "},
       {"setting 7 of a list with Data2", 7, "99\r", "99", " 99      "},
       {"refused six times, then erased", 12, repeat(",\r", 6) + kEsc + "z\r", "z", " z       "},
@@ -135,6 +136,56 @@ TEST_F(ScriptEditorTest, TextEntriesAreTrimmedCutToEightAndEmptyOnesKeepTheValue
     EXPECT_EQ(firstChangedCell(before, edited, c.setting + 1), "");
     std::array<std::string, kScriptListCount> expected = savedUnchanged();
     expected[2] = topdlfWith(c.setting, c.stored);
+    expectSaved(fs, expected);
+  }
+}
+
+// A value is never cut to its 8 characters: an entry longer than that,
+// its blanks at either end not counted, beeps and stays in the field with
+// the cursor on the first character that does not fit, the 9th, until it
+// is mended. Nothing typed is stored unless it was accepted whole.
+TEST_F(ScriptEditorTest, AnEntryLongerThanItsSettingIsRefusedNotCut) {
+  struct Case {
+    const char* name;
+    std::string typed;  // Enter follows
+    int refusedAt;      // the index of the character under the cursor then; -1 when accepted
+    std::string mend;   // the keys that mend it, Enter added
+    std::string stored;
+  } cases[] = {
+      {"exactly eight", "ABCDEFGH", -1, "", "ABCDEFGH"},
+      {"eight and blanks behind", "ABCDEFGH   ", -1, "", "ABCDEFGH"},
+      {"eight behind blanks", "   ABCDEFGH", -1, "", "ABCDEFGH"},
+      {"nine", "ABCDEFGHI", 8, kDelKey, "ABCDEFGH"},
+      {"nine behind blanks", "  ABCDEFGHI", 10, kDelKey, "ABCDEFGH"},
+      {"nine in quotes, blanks around", "\" ABCDEFGHI \"", 10, kDelKey, "ABCDEFGH"},
+      {"the longest entry", "ABCDEFGHI" + std::string(246, 'x'), 8, kCtrlEndKey, "ABCDEFGH"},
+      {"a path in place of a name", "MERVO\\WEEK\\TOPCALL", 8, kEsc + "TOPCALLW", "TOPCALLW"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const std::string toSetting = kEnter + kDown + kEnter;
+    const std::string typed = toSetting + c.typed + kEnter;
+    const bool refused = c.refusedAt >= 0;
+    run(typed + (refused ? c.mend + kEnter : "") + kF10 + kF10);
+    const ScreenPicture& shot = after(typed);
+    if (refused) {
+      // Still typing: the next keys go to the entry, in overwrite mode.
+      EXPECT_EQ(shot.cursorRow(), 3);
+      EXPECT_TRUE(shot.cursorVisible());
+      EXPECT_FALSE(shot.insertMode());
+      EXPECT_EQ(script->beeps, 1);
+      ASSERT_GE(shot.cursorColumn(), 62);
+      ASSERT_LE(shot.cursorColumn(), 69);
+      EXPECT_EQ(shot.cell(3, shot.cursorColumn()).ch, static_cast<std::uint8_t>(c.typed[c.refusedAt]));
+    } else {
+      EXPECT_EQ(script->beeps, 0);
+    }
+    std::string cell = " " + c.stored;
+    cell.resize(9, ' ');
+    EXPECT_EQ(settingCell(screen, 2), cell);
+    std::array<std::string, kScriptListCount> expected = savedUnchanged();
+    expected[0] = "1\r\n" + c.stored + "\r\n10\r\n11\r\n12\r\n13\r\n14\r\n15\r\n16\r\n17\r\n";
     expectSaved(fs, expected);
   }
 }
@@ -244,11 +295,13 @@ TEST_F(ScriptEditorTest, ATwelveCharacterValueIsMarkedCutInEveryFormAndSavedWhol
 }
 
 // Typed past the end of the value field, the entry scrolls within its
-// eight cells; no other cell of the screen changes at any key.
+// eight cells; no other cell of the screen changes at any key. Too long to
+// be taken, it is cut at the cursor by hand.
 TEST_F(ScriptEditorTest, TypingPastTheEndOfTheFieldKeepsTheFrameWhole) {
   const std::string toSetting = kEnter + kDown + kEnter;
   const std::string typed = "ABCDEFGHIJKL";
-  run(toSetting + typed + "\r" + kF10 + kF10);
+  const std::string mended = toSetting + typed + "\r" + kCtrlEndKey + "\r";
+  run(mended + kF10 + kF10);
   const ScreenPicture& before = after(toSetting);
   for (std::size_t count = 0; count <= typed.size(); ++count) {
     SCOPED_TRACE("typed " + std::to_string(count));
@@ -265,7 +318,7 @@ TEST_F(ScriptEditorTest, TypingPastTheEndOfTheFieldKeepsTheFrameWhole) {
     EXPECT_EQ(shot.cursorRow(), 3);
     EXPECT_EQ(shot.cursorColumn(), 62 + static_cast<int>(std::min<std::size_t>(count, 7)));
   }
-  EXPECT_EQ(settingCell(after(toSetting + typed + "\r"), 2), " ABCDEFGH");
+  EXPECT_EQ(settingCell(after(mended), 2), " ABCDEFGH");
   std::array<std::string, kScriptListCount> expected = savedUnchanged();
   expected[0] = "1\r\nABCDEFGH\r\n10\r\n11\r\n12\r\n13\r\n14\r\n15\r\n16\r\n17\r\n";
   expectSaved(fs, expected);

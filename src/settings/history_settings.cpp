@@ -12,14 +12,15 @@ namespace {
 struct PeriodName {
   Period period;
   std::string_view name;
+  char letter;
   int longestDays;  // the most days one such period spans
 };
 
 constexpr PeriodName kPeriods[] = {
-    {Period::Day, "day", 1},
-    {Period::Week, "week", 7},
-    {Period::Month, "month", 31},
-    {Period::Year, "year", 366},
+    {Period::Day, "day", 'd', 1},
+    {Period::Week, "week", 'w', 7},
+    {Period::Month, "month", 'm', 31},
+    {Period::Year, "year", 'y', 366},
 };
 
 const PeriodName* periodNamed(std::string_view name) {
@@ -81,13 +82,21 @@ int keepDaysOf(const IniSetting& setting, std::string_view fileName, int fewest)
   return daysOf(setting, fileName, fewest, fewest > 1 ? " (the longest period asked for)" : "");
 }
 
+const PeriodName& periodFacts(Period period) {
+  for (const PeriodName& named : kPeriods) {
+    if (named.period == period) return named;
+  }
+  return kPeriods[0];
+}
+
 }  // namespace
 
 std::string_view periodKey(Period period) {
-  for (const PeriodName& named : kPeriods) {
-    if (named.period == period) return named.name;
-  }
-  return kPeriods[0].name;
+  return periodFacts(period).name;
+}
+
+char periodLetter(Period period) {
+  return periodFacts(period).letter;
 }
 
 HistorySettings parseHistorySettings(std::span<const IniSetting> settings, std::string_view fileName) {

@@ -19,8 +19,12 @@ namespace mervo {
 enum class Period { Day, Week, Month, Year };
 
 // "day", "week", "month", "year": the period's name in mervo.ini, and so
-// the folder of its lists and its key on the web page.
+// its key in the history and on the web page.
 std::string_view periodKey(Period period);
+// 'd', 'w', 'm', 'y': the letter that follows the stem in the names of the
+// period's lists (topcallw.lst), keeping them short enough for a display
+// script's "File To Show".
+char periodLetter(Period period);
 
 struct HistorySettings {
   std::vector<Period> periods;      // distinct, in the order day, week, month, year

@@ -97,5 +97,22 @@ TEST(HistorySettingsTest, AValueItDoesNotTakeIsToldWithItsLine) {
   }
 }
 
+// Each period's name is read back as itself, and its letter is its own:
+// two periods with one letter would write their lists to the same files.
+TEST(HistorySettingsTest, EachPeriodHasItsNameAndALetterOfItsOwn) {
+  using enum Period;
+  struct Case {
+    Period period;
+    std::string_view key;
+    char letter;
+  } cases[] = {{Day, "day", 'd'}, {Week, "week", 'w'}, {Month, "month", 'm'}, {Year, "year", 'y'}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(periodKey(c.period), c.key);
+    EXPECT_EQ(periodLetter(c.period), c.letter);
+    EXPECT_EQ(historyOf("periods = " + std::string(c.key) + "\n").periods, std::vector<Period>{c.period});
+  }
+}
+
 }  // namespace
 }  // namespace mervo

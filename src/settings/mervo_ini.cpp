@@ -20,6 +20,7 @@ struct Section {
 const Section kSections[] = {
     {"web", {"page", "json", "title", "codepage"}},
     {"history", {"periods", "week_starts", "keep_days", "quiet_days"}},
+    {"metrics", {"file"}},
 };
 
 std::string listed(const std::vector<std::string_view>& names) {
@@ -44,11 +45,13 @@ class Checker {
     const Section* section = sectionNamed(setting.section);
     if (setting.key.empty()) {
       if (!section)
-        return "section [" + setting.section + "] is not one mervo knows; it reads [web] and [history]";
+        return "section [" + setting.section +
+               "] is not one mervo knows; it reads [web], [history] and [metrics]";
       headings_.insert(setting.section);
       return {};
     }
-    if (setting.section.empty()) return "\"" + setting.key + "\" stands before a [web] or [history] heading";
+    if (setting.section.empty())
+      return "\"" + setting.key + "\" stands before a [web], [history] or [metrics] heading";
     if (std::ranges::find(section->keys, setting.key) == section->keys.end()) {
       return "\"" + setting.key + "\" is not a setting mervo knows; [" + setting.section + "] has " +
              listed(section->keys);
@@ -73,8 +76,11 @@ MervoIni parseMervoIni(std::string_view bytes, const std::string& fileName) {
   MervoIni ini;
   ini.fileName = fileName;
   std::vector<IniSetting> history;
-  for (const IniSetting& setting : settings)
-    (setting.section == "web" ? ini.web : history).push_back(setting);
+  for (const IniSetting& setting : settings) {
+    if (setting.section == "web") ini.web.push_back(setting);
+    if (setting.section == "history") history.push_back(setting);
+    if (setting.section == "metrics") ini.metrics.push_back(setting);
+  }
   if (checker.saw("history")) ini.history = parseHistorySettings(history, fileName);
   return ini;
 }

@@ -13,6 +13,9 @@
 //   week_starts = monday
 //   keep_days = 400
 //
+//   [metrics]              the board's figures for Prometheus (see metrics/metrics_settings.h)
+//   file = /var/lib/prometheus/node-exporter/mervo.prom
+//
 // Sections and keys are found in any case.
 
 #include <optional>
@@ -34,6 +37,7 @@ struct MervoIni {
   std::vector<IniSetting> web;  // the settings of [web], in file order
   // None without a [history] heading: then the run keeps no history.
   std::optional<HistorySettings> history;
+  std::vector<IniSetting> metrics;  // the settings of [metrics], in file order
 };
 
 // The sections of `bytes`, the text of mervo.ini. RunError 5 with words

@@ -62,10 +62,11 @@ TEST(MervoIniTest, IsCheckedWholeAndTheFirstFaultIsTold) {
   struct Case {
     std::string_view text, words;
   } cases[] = {
-      {"[Www]\n", "mervo.ini line 1: section [www] is not one mervo knows; it reads [web] and [history]"},
+      {"[Www]\n",
+       "mervo.ini line 1: section [www] is not one mervo knows; it reads [web], [history] and [metrics]"},
       {"[web]\npage = a\n[histroy]\nperiods = week\n", "mervo.ini line 3: section [histroy] is not one"},
       {"keep_days = 9\n[history]\n",
-       "mervo.ini line 1: \"keep_days\" stands before a [web] or [history] heading"},
+       "mervo.ini line 1: \"keep_days\" stands before a [web], [history] or [metrics] heading"},
       {"[history]\nperiod = week\n",
        "mervo.ini line 2: \"period\" is not a setting mervo knows; [history] has periods, week_starts, "
        "keep_days and quiet_days"},

@@ -19,27 +19,30 @@ namespace mervo {
 
 namespace {
 
-constexpr std::size_t kMaxEntryLength = 255;
 constexpr std::size_t kTabWidth = 8;
 constexpr int kScrollBottom = 24;
 constexpr std::string_view kItemBlanks = " \t\n";
 constexpr std::string_view kBreak = "*Break*";
 
 // The typed text read as one item, or nothing when more than blanks follow
-// it; then `refusedAt` is the first of those characters.
+// it; then `refusedAt` is the first of those characters. `itemStart` is
+// where the item begins in the typed text.
 struct TakenItem {
   std::optional<std::string> value;
   std::size_t refusedAt = 0;
+  std::size_t itemStart = 0;
 };
 
 TakenItem takeItem(std::string_view entry) {
   const std::size_t start = entry.find_first_not_of(kItemBlanks);
   if (start == std::string_view::npos) return {std::string()};
   std::string_view item;
+  std::size_t itemStart = start;
   std::size_t restStart = entry.size();
   if (entry[start] == '"') {
     const std::size_t close = entry.find('"', start + 1);
-    item = entry.substr(start + 1, close == std::string_view::npos ? close : close - start - 1);
+    itemStart = start + 1;
+    item = entry.substr(itemStart, close == std::string_view::npos ? close : close - itemStart);
     if (close != std::string_view::npos) restStart = close + 1;
   } else {
     const std::size_t comma = entry.find(',', start);
@@ -50,7 +53,19 @@ TakenItem takeItem(std::string_view entry) {
   }
   const std::size_t refused = entry.find_first_not_of(kItemBlanks, restStart);
   if (refused != std::string_view::npos) return {std::nullopt, refused};
-  return {std::string(item)};
+  return {std::string(item), 0, itemStart};
+}
+
+// Where in the typed text an item longer than `longest` characters, its
+// blanks at either end not counted, has its first character too many;
+// npos when it fits.
+std::size_t beyondLongest(const TakenItem& item, std::size_t longest) {
+  const std::string_view value = *item.value;
+  const std::size_t first = value.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::string_view::npos;
+  const std::size_t last = value.find_last_not_of(' ');
+  if (last - first + 1 <= longest) return std::string_view::npos;
+  return item.itemStart + first + longest;
 }
 
 }  // namespace
@@ -63,8 +78,10 @@ TakenItem takeItem(std::string_view entry) {
 // the position, marked at either end where the text goes on beyond it.
 class EntryReader {
  public:
-  // `fieldWidth` 0 gives the unbounded entry.
-  EntryReader(TextScreen& screen, int fieldWidth) : screen_(screen), fieldWidth_(fieldWidth) {}
+  // `fieldWidth` 0 gives the unbounded entry; a field's item may be no
+  // longer than `longest`.
+  EntryReader(TextScreen& screen, int fieldWidth, std::size_t longest = TextScreen::kLongestEntry)
+      : screen_(screen), fieldWidth_(fieldWidth), longest_(longest) {}
 
   std::string read() {
     struct Restore {
@@ -91,8 +108,9 @@ class EntryReader {
   bool inField() const { return fieldWidth_ > 0; }
 
   // A refused entry stays in the field to be mended, the cursor on the
-  // first character that is too many; Enter ends at the end of the entry,
-  // and no line end follows (on the bottom rows it would scroll the screen).
+  // first character that is too many: what follows the item, or what goes
+  // beyond the longest item. Enter ends at the end of the entry, and no
+  // line end follows (on the bottom rows it would scroll the screen).
   std::string readInField() {
     if (screen_.column_ > TextScreen::kColumns) throw RunError(kIllegalCall, "entry field position");
     fieldWidth_ = std::min(fieldWidth_, TextScreen::kColumns + 1 - screen_.column_);
@@ -102,14 +120,15 @@ class EntryReader {
       while (!handle(waitKey())) drawField();
       position_ = text_.size();
       const TakenItem item = takeItem(text_);
-      if (item.value) {
+      const std::size_t refusedAt = item.value ? beyondLongest(item, longest_) : item.refusedAt;
+      if (refusedAt == std::string_view::npos) {
         drawField();
         placeCursor();
         return *item.value;
       }
       screen_.beep();
       screen_.insertMode_ = false;
-      position_ = item.refusedAt;
+      position_ = refusedAt;
       drawField();
     }
   }
@@ -214,7 +233,7 @@ class EntryReader {
   // entry is full.
   bool type(char c) {
     const bool grows = screen_.insertMode_ || position_ == text_.size();
-    if (grows && text_.size() >= kMaxEntryLength) {
+    if (grows && text_.size() >= TextScreen::kLongestEntry) {
       screen_.beep();
       return false;
     }
@@ -360,6 +379,7 @@ class EntryReader {
   std::size_t position_ = 0;
   std::size_t drawn_ = 0;
   int fieldWidth_ = 0;
+  std::size_t longest_ = TextScreen::kLongestEntry;
   // The first character a field shows (its first cell holds the mark when
   // that is not the first of the entry).
   std::size_t firstShown_ = 0;
@@ -371,9 +391,9 @@ std::string TextScreen::readEntry() {
   return EntryReader(*this, 0).read();
 }
 
-std::string TextScreen::readFieldEntry(int width) {
+std::string TextScreen::readFieldEntry(int width, std::size_t longest) {
   if (width < 1) throw RunError(kIllegalCall, "entry field width");
-  return EntryReader(*this, width).read();
+  return EntryReader(*this, width, longest).read();
 }
 
 }  // namespace mervo

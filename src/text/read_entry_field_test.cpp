@@ -281,6 +281,51 @@ TEST(ReadFieldEntryTest, ARefusedEntryBeepsAndStaysInTheFieldWithTheCursorOnWhat
   }
 }
 
+// An item may be held to a length: a longer one is refused as text after
+// the item is, the cursor on its first character beyond the length, with
+// blanks around the item not counted.
+TEST(ReadFieldEntryTest, AnItemLongerThanItMayBeIsRefusedAtItsFirstCharacterTooMany) {
+  const Field eight{7, 30, 8};
+  struct Case {
+    const char* name;
+    std::string keys;  // Enter is added; when refused, the mend and Enter too
+    std::size_t longest;
+    int cursor;  // the field's cell under the cursor when refused; -1 when taken
+    std::string shown;
+    std::string mend;
+    std::string result;
+  };
+  const std::vector<Case> cases = {
+      {"as long as it may be", "abcd", 4, -1, "abcd    ", "", "abcd"},
+      {"blanks around it not counted", " abcd  ", 4, -1, " abcd   ", "", "abcd"},
+      {"one too many", "abcde", 4, 4, "abcde   ", kDelKey, "abcd"},
+      {"one too many behind blanks", "  abcde", 4, 6, "  abcde ", kBackspaceKey, "abce"},
+      {"quoted, blanks inside not counted", "\" abc \"", 3, -1, "\" abc \" ", "", " abc "},
+      {"quoted, one too many", "\"abcd\"", 3, 4, "\"abcd\"  ", kDelKey, "abc"},
+      {"longer than the field", digits(12), 8, 3, "<678901 ", kCtrlEndKey, digits(8)},
+      {"a comma is refused first", "abcdef,", 4, 6, "abcdef, ", kDelKey + kEnterKey + kDelKey + kDelKey,
+       "abcd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool refused = c.cursor >= 0;
+    FieldRun run(eight, c.keys + kEnterKey + (refused ? c.mend + kEnterKey : ""));
+    run.result = run.screen.readFieldEntry(eight.width, c.longest);
+    run.watch.checkOutside(run.screen);
+    EXPECT_EQ(run.result, c.result);
+    if (!refused) {
+      EXPECT_EQ(run.watch.beeps, 0);
+      EXPECT_EQ(fieldCells(run.screen, eight), marked(c.shown));
+      continue;
+    }
+    const ScreenPicture& shot = run.watch.waits.at(keysOf(c.keys).size() + 1);
+    EXPECT_EQ(fieldCells(shot, eight), marked(c.shown));
+    EXPECT_EQ(shot.cursorColumn(), eight.column + c.cursor);
+    EXPECT_FALSE(shot.insertMode());
+    EXPECT_GE(run.watch.beeps, 1);
+  }
+}
+
 TEST(ReadFieldEntryTest, CtrlCWritesBreakWithinTheField) {
   struct Case {
     const char* name;

@@ -5,6 +5,7 @@
 // takes keys and sounds the bell.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -133,9 +134,13 @@ class TextScreen : public ScreenPicture {
   // field shows the part of a longer text around the position, with a mark
   // in its first or last cell where the text goes on. Nothing is drawn
   // outside it: no line end after Enter, and a refused entry beeps and stays
-  // in the field to be mended. Ctrl+C writes "*Break*" within the field.
-  // RunError 5 for a width below 1 or a cursor pending at column 81.
-  std::string readFieldEntry(int width);
+  // in the field to be mended. An item longer than `longest` characters,
+  // without its blanks at either end, is refused so too, the cursor on its
+  // first character beyond `longest`. Ctrl+C writes "*Break*" within the
+  // field. RunError 5 for a width below 1 or a cursor pending at column 81.
+  std::string readFieldEntry(int width, std::size_t longest = kLongestEntry);
+  // The most characters an entry holds.
+  static constexpr std::size_t kLongestEntry = 255;
   // Without a backend the bell is held until present() has one to show
   // the screen on (a list run starts its terminal only at the end).
   void beep();

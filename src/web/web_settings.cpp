@@ -1,8 +1,8 @@
 #include "web/web_settings.h"
 
 #include "base/run_error.h"
-#include "files/file_paths.h"
 #include "settings/mervo_ini.h"
+#include "settings/named_output.h"
 
 namespace mervo {
 
@@ -14,19 +14,6 @@ void checkIsFile(const IniSetting& setting, const std::string& fileName) {
                   setting.key == "page"
                       ? "page must name the HTML file to write, such as /var/www/bbs/top10.html"
                       : "json must name the JSON file to write, such as /var/www/bbs/top10.json");
-  }
-}
-
-// `role` says which key of mervo.ini named `path`.
-void checkDirectoryOf(const std::string& path, PathRole role, FileSystem& fs) {
-  const std::string directory = parentDirectory(path);
-  try {
-    fs.listDirectory(directory);
-  } catch (const RunError& error) {
-    // Words of the file system's own say more than these.
-    if (!error.facts().words.empty()) throw;
-    throw RunError(error.number(), "directory " + directory + " of a file named in mervo.ini",
-                   FailureFacts{.path = directory, .systemError = error.facts().systemError, .role = role});
   }
 }
 
@@ -56,8 +43,8 @@ std::optional<WebSettings> parseWebSettings(std::span<const IniSetting> settings
 }
 
 void checkPageDirectory(const WebSettings& settings, FileSystem& fs) {
-  checkDirectoryOf(settings.page, PathRole::PageDirectory, fs);
-  if (!settings.json.empty()) checkDirectoryOf(settings.json, PathRole::JsonDirectory, fs);
+  checkNamedFileDirectory(fs, settings.page, PathRole::PageDirectory);
+  if (!settings.json.empty()) checkNamedFileDirectory(fs, settings.json, PathRole::JsonDirectory);
 }
 
 }  // namespace mervo

@@ -56,7 +56,8 @@ TEST(WebSettingsTest, FaultsNameTheLineAndWhatIsWrong) {
     std::string_view text, words;
   } cases[] = {
       {"[web]\npgae = /var/www/top.html\n", "mervo.ini line 2: \"pgae\" is not a setting mervo knows"},
-      {"page = /var/www/top.html\n", "mervo.ini line 1: \"page\" stands before a [web] or [history] heading"},
+      {"page = /var/www/top.html\n",
+       "mervo.ini line 1: \"page\" stands before a [web], [history] or [metrics] heading"},
       {"[web]\npage = a.html\n[www]\npage = b.html\n",
        "mervo.ini line 3: section [www] is not one mervo knows"},
       {"[web]\npage = a.html\npage = b.html\n", "mervo.ini line 3: page is given a second time"},

@@ -3,7 +3,8 @@
 # disk: each mode runs on it without a rename, writes the same bytes as on
 # a lower-case directory and leaves exactly one entry per name; a second
 # spelling of a list file makes the run change nothing. The web page, in
-# the web's tree, is named exactly as mervo.ini writes it.
+# the web's tree, is named exactly as mervo.ini writes it; a week's lists
+# stand beside the all-time ones, as short upper-case names.
 mervo=$1
 build=$2
 source "$(dirname "$0")/lib.sh"
@@ -90,5 +91,37 @@ check "one-line heading: words name the line" grep -qF 'MERVO.INI line 1: holds 
   "$E2E_TMP/err"
 check_eq "one-line heading: nothing changed" "$(cd "$up" && find . -type f -exec md5sum {} + | sort)" "$before"
 check_eq "one-line heading: no page" "$(entries "$E2E_TMP/www")" "Top10.html top10.html "
+
+# --- A history of the week: its seven lists stand beside the all-time ones
+# in MERVO, named as a display script's File To Show can give them
+# (TOPCALLW), upper case like the rest, and no folder of their own. Two
+# nights of the same week, the clock faked, so that the second counts what
+# every fourth user did since the first.
+faketime_library=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+at() {  # "YYYY-MM-DD HH:MM:SS" COMMAND...: COMMAND with the clock at that UTC time
+  local time=$1
+  shift
+  LD_PRELOAD=$faketime_library FAKETIME="@$time" FAKETIME_DONT_FAKE_MONOTONIC=1 TZ=UTC \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$@"
+}
+if [ -e "$faketime_library" ]; then
+  printf '[HISTORY]\rPERIODS = WEEK\r' >"$up/MERVO.INI"
+  (cd "$up" && at "2027-01-05 23:55:00" "$mervo" DO </dev/null >"$E2E_TMP/out" 2>"$E2E_TMP/err")
+  check_eq "week, Tuesday: exit status" "$?" 0
+  # One more call for Tomas Jankauskas, New User, Katya Ivanova and
+  # Mindaugas Stankus (records 4, 8, 12 and 16): ties keep record order.
+  "$build/tools/make_demo" --add-calls 4 "$up/TORNADO/USERS.TOR"
+  (cd "$up" && at "2027-01-06 23:55:00" "$mervo" DO </dev/null >"$E2E_TMP/out" 2>"$E2E_TMP/err")
+  check_eq "week, Wednesday: exit status" "$?" 0
+  check_eq "week: the error output" "$(cat "$E2E_TMP/err")" ""
+  week_entries="HISTORY.DB ${mervo_entries% }"
+  for stem in TOPCALL TOPCPS TOPDLF TOPDLKB TOPPOST TOPULF TOPULKB; do week_entries+=" ${stem}W.LST"; done
+  check_eq "week: the lists beside the all-time ones, no WEEK folder" "$(entries "$up/TORNADO/MERVO")" \
+    "$(tr ' ' '\n' <<<"$week_entries" | LC_ALL=C sort | tr '\n' ' ')"
+  check_eq "week: this week's callers in TOPCALLW.LST" "$(od -c "$up/TORNADO/MERVO/TOPCALLW.LST")" \
+    "$(printf 'Tomas Jankauskas\r\n1\r\nNew User\r\n1\r\nKatya Ivanova\r\n1\r\nMindaugas Stankus\r\n1\r\n' | od -c)"
+else
+  echo "SKIP: $faketime_library is not installed (scripts/ensure-packages.sh installs faketime): no week checked"
+fi
 
 e2e_finish

@@ -21,6 +21,7 @@ failures=0
 fail() { echo "FAIL: $case: $*"; failures=$((failures + 1)); }
 
 lists="users.lst stat.lst topcall.lst topcps.lst topdlf.lst topdlkb.lst toppost.lst topulf.lst topulkb.lst"
+week_lists="topcallw.lst topcpsw.lst topdlfw.lst topdlkbw.lst toppostw.lst topulfw.lst topulkbw.lst"
 
 # A demo directory with a history of one run and a second night's users.
 fresh() {
@@ -32,7 +33,7 @@ fresh() {
   snapshot
 }
 db() { echo "$root/d/tornado/mervo/history.db"; }
-lists_sum() { (cd "$root/d/tornado/mervo" && cat $lists week/*.lst | md5sum); }
+lists_sum() { (cd "$root/d/tornado/mervo" && cat $lists $week_lists | md5sum); }
 snapshot() { lists_sum >"$root/lists.sum"; }
 lists_unchanged() { lists_sum | cmp -s - "$root/lists.sum" || fail "a list was changed"; }
 runs_recorded() { sqlite3 "$(db)" "SELECT count(*) FROM run"; }
@@ -128,7 +129,7 @@ before=$(runs_recorded)
 cp "$root/d/tornado/users.tor" "$root/plain/tornado/users.tor"
 (cd "$root/plain" && "$mervo" DO </dev/null >/dev/null 2>&1)
 for f in $lists; do cmp -s "$root/d/tornado/mervo/$f" "$root/plain/tornado/mervo/$f" || fail "$f is not the run's"; done
-left=$(ls -A "$root/d/tornado/mervo" "$root/d/tornado/mervo/week" | grep '^\.' || true)
+left=$(ls -A "$root/d/tornado/mervo" | grep '^\.' || true)
 [ -z "$left" ] || fail "left behind: $left"
 
 # A full disk during the history's transaction: a small tmpfs where the
@@ -146,7 +147,7 @@ if mount -t tmpfs -o size=16m tmpfs "$root/disk" 2>/dev/null; then
   cp "$root/disk/tornado/users.tor" "$root/d/tornado/users.tor"
   (cd "$root/d" && "$mervo" DO </dev/null >/dev/null 2>&1)  # the lists this night must give
   # Room for the new lists and a little more, not for a whole new set of states.
-  need=$(cat "$root/d/tornado/mervo/"*.lst "$root/d/tornado/mervo/week/"*.lst | wc -c)
+  need=$(cat "$root/d/tornado/mervo/"*.lst | wc -c)
   free=$(df --output=avail -B1 "$root/disk" | tail -1)
   fallocate -l $((free - need - 96 * 1024)) "$root/disk/filler" 2>/dev/null ||
     head -c $((free - need - 96 * 1024)) /dev/zero >"$root/disk/filler"

@@ -11,12 +11,13 @@
 set -u
 mervo=$1
 export LC_ALL=C
-command -v faketime >/dev/null || { echo "SKIP: faketime is not installed"; exit 77; }
+faketime_library=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+[ -e "$faketime_library" ] || { echo "SKIP: libfaketime is not installed"; exit 77; }
 command -v sqlite3 >/dev/null || { echo "SKIP: the sqlite3 shell is not installed"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-MERVO="$mervo" WORK="$work" python3 - <<'PY'
+MERVO="$mervo" WORK="$work" FAKETIME_LIBRARY="$faketime_library" python3 - <<'PY'
 import datetime, os, shutil, sqlite3, struct, subprocess, sys, zoneinfo
 
 mervo, work = os.environ["MERVO"], os.environ["WORK"]
@@ -28,6 +29,7 @@ def fail(text):
     print("FAIL:", text)
 
 FIGURES = ["calls", "ulf", "dlf", "ulkb", "dlkb", "msgs", "cps"]
+LETTERS = {"day": "d", "week": "w", "month": "m", "year": "y"}
 OFFSETS = {"calls": 434, "ulf": 438, "dlf": 442, "ulkb": 446, "dlkb": 450, "msgs": 458, "cps": 555}
 
 def record(user):
@@ -101,13 +103,14 @@ def expected_lists(runs, period, zone, sunday):
     }
 
 def run_at(tornado_parent, moment, zone_name):
-    # faketime reads its start as a local time of TZ, and the clock runs on from there.
+    # libfaketime reads its start as a local time of TZ, and the clock runs on from there.
     zone = zoneinfo.ZoneInfo(zone_name)
     stamp = datetime.datetime.fromtimestamp(moment, zone).strftime("%Y-%m-%d %H:%M:%S")
-    env = dict(os.environ, TZ=zone_name, FAKETIME_DONT_FAKE_MONOTONIC="1")
+    env = dict(os.environ, TZ=zone_name, FAKETIME="@" + stamp, FAKETIME_DONT_FAKE_MONOTONIC="1",
+               LD_PRELOAD=os.environ["FAKETIME_LIBRARY"])
     # A sanitized build lets faketime's preloaded library come first.
     env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""), "verify_asan_link_order=0"]))
-    return subprocess.run(["faketime", "-f", "@" + stamp, mervo, "DO"], cwd=tornado_parent, env=env,
+    return subprocess.run([mervo, "DO"], cwd=tornado_parent, env=env,
                           capture_output=True, text=True, stdin=subprocess.DEVNULL)
 
 def month(zone_name, first_day, sunday, periods, keep_days):
@@ -181,10 +184,14 @@ def month(zone_name, first_day, sunday, periods, keep_days):
         for period in periods:
             want = expected_lists(runs, period, zone, sunday)
             for name, text in want.items():
-                path = os.path.join(home, "tornado", "mervo", period, name + ".lst")
+                # Beside the all-time list: topcallw.lst is the week's callers.
+                file_name = name + LETTERS[period] + ".lst"
+                path = os.path.join(home, "tornado", "mervo", file_name)
                 got = open(path, newline="").read() if os.path.exists(path) else None
                 if got != text:
-                    fail("%s %s %s/%s.lst: %r, not %r" % (zone_name, stamp, period, name, got, text))
+                    fail("%s %s %s: %r, not %r" % (zone_name, stamp, file_name, got, text))
+            if os.path.exists(os.path.join(home, "tornado", "mervo", period)):
+                fail("%s %s: a folder mervo/%s was made" % (zone_name, stamp, period))
 
     # The nine all-time lists are those of a run without the history.
     plain = os.path.join(work, "plain")

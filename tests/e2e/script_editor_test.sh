@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The script settings editor on a real terminal: change settings of two
-# lists and save them with F10, leave with Esc without writing, type past
+# lists and save them with F10, refuse a path typed for File To Show (too
+# long to be kept, and never cut), leave with Esc without writing, type past
 # the end of a value field, and a missing settings file ending in the error
 # trap before anything is drawn.
 mervo=$1
@@ -41,11 +42,29 @@ e2e_keys Enter
 check "settings pane" e2e_wait_for 'Would You Like To Use Default Interface in `Top 10 Callers`?'
 e2e_keys Down
 check "file name help" e2e_wait_for 'Name of The `Top 10 Callers` File (w/o extension!)'
+# The folder path that a display script cannot take: refused, not cut to
+# MERVO\WE, and kept in the field with the cursor on its 9th character.
 e2e_keys Enter
-e2e_text "  NEWCALLERS  "
-e2e_keys Enter F10
+e2e_text 'MERVO\WEEK\TOPCALL'
+e2e_keys Enter
+# cursor_at: the character under the cursor, and the cursor's row.
+cursor_at() {
+  local x y
+  x=$(e2e_pane cursor_x) y=$(e2e_pane cursor_y)
+  printf '%s,%s' "$(e2e_row $((y + 1)) | python3 -c 'import sys; print(sys.stdin.read()[int(sys.argv[1])])' "$x")" "$y"
+}
+check "the path refused: the cursor on its 9th character, still in the field" e2e_until test "$(cursor_at)" = E,2
+check "the path refused: nothing stored" e2e_has_text 'Name of The `Top 10 Callers` File (w/o extension!)'
+check "the path refused: the field still holds it" e2e_has_text '│ File To Show         │ «'
+# Esc erases the entry (seen alone, not as the start of a key sequence);
+# the week's callers are shown by their 8-character name.
+e2e_keys Escape
+check "Esc erased the entry" e2e_wait_for '│ File To Show         │         │'
+e2e_text "  TOPCALLW  "
+e2e_keys Enter
+check "the name taken as typed" e2e_wait_for '│ File To Show         │ TOPCALLW│'
+e2e_keys F10
 check "back in the list pane" e2e_wait_for 'Setup `Top 10 Callers` Script'
-check "the entry cut to eight" e2e_wait_for '│ NEWCALLE│'
 e2e_keys Down Down
 check "third list" e2e_wait_for 'Setup `Top 10 File DownLoaders` Script'
 e2e_keys Enter
@@ -60,7 +79,7 @@ e2e_keys F10
 check "editor ended" e2e_wait_done
 check_eq "exit status after F10" "$E2E_STATUS" 0
 check "terminal modes restored" e2e_stty_kept
-file_is topcall.dat crlf 1 NEWCALLE 6 10 6 50 14 1 7 0
+file_is topcall.dat crlf 1 TOPCALLW 6 10 6 50 14 1 7 0
 file_is topdlf.dat crlf 0 topdlf 6 10 6 45 6 60 14 1 7 0
 for list in topcps toppost; do file_is $list.dat crlf 1 $list 6 10 6 50 14 1 7 0; done
 for list in topulf topdlkb topulkb; do file_is $list.dat crlf 1 $list 6 10 6 45 6 60 14 1 7 0; done
@@ -83,8 +102,9 @@ check_eq "no file replaced" "$(stat -c %i "$dir"/*.dat | tr '\n' ' ')" "$inodes_
 file_is topcall.dat crlf 1 topcall 6 10 6 50 14 1 7 0
 
 # --- Typing past the end of a value field: the entry scrolls within the
-# field's eight cells and the box stays whole; a value of twelve characters
-# from the file shows cut and marked, and is saved whole.
+# field's eight cells and the box stays whole, and is refused until cut by
+# hand; a value of twelve characters from the file shows cut and marked,
+# and is saved whole.
 # with_field ROW CELLS: ROW (as captured) with CELLS in columns 62 to 69.
 with_field() { printf '%s%s%s' "${1:0:61}" "$2" "${1:69}"; }
 row_is() { [ "$(e2e_row "$1")" = "$2" ]; }
@@ -109,7 +129,10 @@ e2e_text "KL"
 check "twelve typed" e2e_until row_is 3 "$(with_field "$row" '«GHIJKL ')"
 check "twelve typed: every other row as it was" others_as 3 "$E2E_TMP/around"
 e2e_keys Enter
-check "the entry cut to eight" e2e_wait_for '│ File To Show         │ ABCDEFGH│'
+check "twelve refused: the cursor on the 9th" e2e_until test "$(cursor_at)" = I,2
+check "twelve refused: every other row as it was" others_as 3 "$E2E_TMP/around"
+e2e_keys C-End Enter
+check "cut at the cursor by hand, then taken" e2e_wait_for '│ File To Show         │ ABCDEFGH│'
 e2e_keys Escape
 check "dropped: the long value again" e2e_wait_for '│ File To Show         │ TOP10CA»│'
 e2e_keys F10

@@ -57,11 +57,11 @@ as_shown() {  # code page 437 text as the page shows it, control bytes as their 
   for i in "${!glyphs[@]}"; do text=${text//$(printf "\\x$(printf %02x $((i + 1)))")/${glyphs[$i]}}; done
   printf '%s' "$text"
 }
-list_entries() {  # DIRECTORY PREFIX: "PREFIXlist|name|value[|value]" of the seven list files there
+list_entries() {  # LETTER PREFIX: "PREFIXlist|name|value[|value]" of the seven lists, all-time or a period's
   local list size lines i entry
   for list in topcall topcps topdlf topdlkb toppost topulf topulkb; do
     case $list in topdl* | topul*) size=3 ;; *) size=2 ;; esac
-    mapfile -t lines < <(tr -d '\r' <"$1/$list.lst")
+    mapfile -t lines < <(tr -d '\r' <"$root/d/tornado/mervo/$list$1.lst")
     for ((i = 0; i + size <= ${#lines[@]}; i += size)); do
       entry="$2$list|$(printf '%s' "${lines[i]}" | as_shown)|${lines[i + 1]}"
       [ "$size" -eq 3 ] && entry+="|${lines[i + 2]}"
@@ -70,13 +70,14 @@ list_entries() {  # DIRECTORY PREFIX: "PREFIXlist|name|value[|value]" of the sev
   done
 }
 expected=$root/expected
-list_entries "$root/d/tornado/mervo" "" >"$expected"
+list_entries "" "" >"$expected"
 : >"$root/expected-periods"
 for period in $periods; do
   if [ "$period" = all ]; then
     sed 's/^/all|/' "$expected" >>"$root/expected-periods"
   else
-    list_entries "$root/d/tornado/mervo/$period" "$period|" >>"$root/expected-periods"
+    # A period's lists are the all-time ones' stems and its letter: topcallw.lst.
+    list_entries "${period:0:1}" "$period|" >>"$root/expected-periods"
   fi
 done
 mapfile -t stat < <(tr -d '\r' <"$root/d/tornado/mervo/stat.lst")
