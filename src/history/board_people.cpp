@@ -7,7 +7,7 @@ namespace mervo {
 BoardPeople::BoardPeople(const LocalCalendar& calendar, const PeopleRun& run)
     : calendar_(calendar),
       days_(calendar),
-      seeing_{run.time, !run.previousRun, callsCountForRecords(run.previousRun, run.time)},
+      seeing_{run.time, run.first, !run.first && callsCountForRecords(run.previousRun, run.time)},
       rules_(days_, run.time, run.firstRun, run.quietDays),
       weekStartsOnSunday_(run.weekStartsOnSunday),
       quiet_(run.recordTotal, run.quietDays, run.firstRun) {}

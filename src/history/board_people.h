@@ -18,9 +18,12 @@
 namespace mervo {
 
 struct PeopleRun {
-  std::int64_t time = 0;                    // the run being made
-  std::optional<std::int64_t> previousRun;  // none on the history's first run
-  std::int64_t firstRun = 0;                // the history's first run: `time` on it
+  std::int64_t time = 0;  // the run being made
+  bool first = false;     // the history's first run
+  // The latest run before it (none on the first run, or when every run
+  // was dated ahead of it and is folded into it).
+  std::optional<std::int64_t> previousRun;
+  std::int64_t firstRun = 0;  // the history's first run: `time` on it
   int quietDays = 30;
   bool weekStartsOnSunday = false;
   std::int64_t recordTotal = 0;

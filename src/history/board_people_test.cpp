@@ -15,7 +15,8 @@ class BoardPeopleTest : public ::testing::Test {
   PeopleRun nightOf(int month, int day, int previousDay = -1) const {
     PeopleRun run;
     run.time = calendar_.at(2027, month, day, 3);
-    if (previousDay >= 0) run.previousRun = calendar_.at(2027, month, previousDay, 3);
+    run.first = previousDay < 0;
+    if (!run.first) run.previousRun = calendar_.at(2027, month, previousDay, 3);
     run.firstRun = firstRun_;
     run.recordTotal = 10;
     return run;

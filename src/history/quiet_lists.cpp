@@ -12,9 +12,11 @@ namespace mervo {
 
 namespace {
 
-constexpr std::size_t kSlotWidth = 7;
-constexpr std::size_t kNameWidth = 37;  // a record's name field holds at most that
-constexpr std::size_t kCallsWidth = 10;
+// Wider numbers push the line on, as they are rare: the line fits in 80
+// columns of a terminal, or of the manual page that shows one.
+constexpr std::size_t kSlotWidth = 6;
+constexpr std::size_t kNameWidth = 36;  // a record's name field holds at most that
+constexpr std::size_t kCallsWidth = 7;
 constexpr std::string_view kGap = "  ";
 
 std::string rightAligned(std::string_view text, std::size_t width) {

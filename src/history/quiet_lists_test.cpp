@@ -50,15 +50,15 @@ TEST_F(QuietListsTest, UnseenListsEveryQuietUserLongestAwayFirst) {
   lists.add(99, "A name of all thirty-six characters!", 1234567890, calendar_.at(2026, 10, 2, 23, 30), 93,
             true);
   EXPECT_EQ(lists.unseenBytes(calendar_),
-            "   Slot  Name                                        Calls  Last seen\r\n"
-            "      3  SysOp                                         900  before 2026-09-01\r\n"
-            "      5  B\x94rje                                          75  before 2026-09-01\r\n"
-            "     99  A name of all thirty-six characters!   1234567890  2026-10-02\r\n"
-            "      2  Ann                                            40  2026-11-01\r\n"
-            "     17  Cy                                             40  2026-11-01\r\n"
+            "  Slot  Name                                    Calls  Last seen\r\n"
+            "     3  SysOp                                     900  before 2026-09-01\r\n"
+            "     5  B\x94rje                                      75  before 2026-09-01\r\n"
+            "    99  A name of all thirty-six characters!  1234567890  2026-10-02\r\n"
+            "     2  Ann                                        40  2026-11-01\r\n"
+            "    17  Cy                                         40  2026-11-01\r\n"
             "5 users not seen for 30 days or more\r\n");
   EXPECT_EQ(QuietLists(100, 45, firstRun_).unseenBytes(calendar_),
-            "   Slot  Name                                        Calls  Last seen\r\n"
+            "  Slot  Name                                    Calls  Last seen\r\n"
             "0 users not seen for 45 days or more\r\n");
   QuietLists one(100, 30, firstRun_);
   one.add(4, "Ann", 1, std::nullopt, 30, true);

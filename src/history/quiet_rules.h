@@ -16,13 +16,15 @@ class QuietRules {
  public:
   // For the run at `now` of a history that began at `firstRun`.
   QuietRules(DayCounter& days, std::int64_t now, std::int64_t firstRun, int quietDays)
-      : days_(days), now_(now), firstRun_(firstRun), quietDays_(quietDays) {}
+      : days_(days), now_(now), sinceFirstRun_(daysBetween(firstRun, now, days)), quietDays_(quietDays) {}
 
   // Whole days since the user was last seen; since the history's first
   // run for one not seen since it began, who has been away at least that
-  // long.
+  // long. (Most users are one or the other, or seen now: no date to work
+  // out for them.)
   std::int64_t daysAway(const std::optional<std::int64_t>& lastSeen) const {
-    return daysBetween(lastSeen.value_or(firstRun_), now_, days_);
+    if (!lastSeen) return sinceFirstRun_;
+    return *lastSeen == now_ ? 0 : daysBetween(*lastSeen, now_, days_);
   }
   // Gone quiet: has called (all-time calls above 0), and away quiet_days
   // or more.
@@ -35,7 +37,7 @@ class QuietRules {
  private:
   DayCounter& days_;
   std::int64_t now_;
-  std::int64_t firstRun_;
+  std::int64_t sinceFirstRun_;
   int quietDays_;
 };
 
