@@ -75,7 +75,7 @@ void checkPage(std::string_view bytes) {
   mervo::ListRunSetup setup;
   mervo::TopTables tables(1);
   tables.offer(1, record, setup);
-  const std::string page = mervo::webPageBytes(settings, {{}, &tables, "2026-12-24T00:10:05+0100"});
+  const std::string page = mervo::webPageBytes(settings, {{}, &tables, mervo::BoardMoment{1798067405, 3600}});
   const auto body = page.find("<body>");
   check(body != std::string::npos, "a body");
   std::string text = page.substr(body);
@@ -90,7 +90,7 @@ void checkPage(std::string_view bytes) {
     plain.title = "t";
     mervo::TopTables named(1);
     named.offer(1, mervo::userRecordOf({.name = "n"}), setup);
-    std::string other = mervo::webPageBytes(plain, {{}, &named, "2026-12-24T00:10:05+0100"});
+    std::string other = mervo::webPageBytes(plain, {{}, &named, mervo::BoardMoment{1798067405, 3600}});
     other = other.substr(other.find("<body>"));
     std::size_t count = 0;
     for (char c : other) count += c == '<';
@@ -120,7 +120,7 @@ void checkJson(std::string_view bytes) {
   mervo::ListRunSetup setup;
   mervo::TopTables tables(1);
   tables.offer(1, mervo::userRecordOf({.name = name}), setup);
-  std::string json = mervo::boardJsonBytes(settings, {{}, &tables, "2026-12-24T00:10:05+0100"});
+  std::string json = mervo::boardJsonBytes(settings, {{}, &tables, mervo::BoardMoment{1798067405, 3600}});
   std::erase(json, '\n');
   check(mervo::isPlainUtf8(json), "the JSON is plain UTF-8");
   static const std::size_t expected = [&] {
@@ -128,7 +128,7 @@ void checkJson(std::string_view bytes) {
     plain.title = "t";
     mervo::TopTables named(1);
     named.offer(1, mervo::userRecordOf({.name = "n"}), setup);
-    return structuralQuotes(mervo::boardJsonBytes(plain, {{}, &named, "2026-12-24T00:10:05+0100"}));
+    return structuralQuotes(mervo::boardJsonBytes(plain, {{}, &named, mervo::BoardMoment{1798067405, 3600}}));
   }();
   check(structuralQuotes(json) == expected, "no JSON structure from a name or the title");
 }

@@ -1,6 +1,7 @@
 // Writes the web page and its JSON copy of a board with a history, made up
-// (three periods, every kind of movement, hostile names, a month of calls),
-// for the browser test and for a look at the page:
+// (three periods, every kind of movement, hostile names, a month of calls
+// with estimated days and days before the history, quiet callers and
+// records), for the browser test and for a look at the page:
 //
 //   web_sample DIR                DIR/history.html, DIR/history.json
 
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
   const mervo::BoardHistoryView view = mervo::history_test::sampleHistoryView(*tables);
   mervo::WebPageFacts facts{{18, 4113, 431, 632, 9001, 140000, 228, 23, 35, 500, 7777, 27, 6, 122, 1876},
                             tables.get(),
-                            "2026-12-25T04:00:00+0100",
+                            mervo::history_test::kSampleMadeAt,
                             &view};
   if (!writeFile(dir + "/history.html", mervo::webPageBytes(settings, facts)) ||
       !writeFile(dir + "/history.json", mervo::boardJsonBytes(settings, facts))) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -57,8 +58,8 @@ struct ProgramIo {
   // Handed to the list run: tests set 0, so that each line of the user list
   // is a write of its own.
   std::size_t userListFlushThreshold = kUserListFlushThreshold;
-  // When the run started, for the web page ("2026-12-24T00:10:05+0100").
-  std::string madeAt = {};
+  // When the run started, at the board's offset then, for the web page.
+  std::optional<BoardMoment> madeAt = {};
   // The time and local calendar the history's periods follow.
   HistoryInputs historyInputs = {};
   // What the list run measures its own length by, for the figures for

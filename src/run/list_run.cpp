@@ -199,8 +199,8 @@ ListPass passOverStillUserFile(const PassInputs& in) {
 }  // namespace
 
 ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const PendingSignal& pendingSignal,
-                          std::size_t flushThreshold, std::string_view madeAt, const HistoryInputs& clock,
-                          const SteadyClock& steadyClock) {
+                          std::size_t flushThreshold, const std::optional<BoardMoment>& madeAt,
+                          const HistoryInputs& clock, const SteadyClock& steadyClock) {
   const std::chrono::nanoseconds started = steadyClock ? steadyClock() : std::chrono::nanoseconds{};
   location.set(kLocationSetup);
   const ListRunSetup setup = loadListRunSetup(fs);
@@ -262,7 +262,7 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
     }
   }
   if (web) {
-    WebPageFacts facts{pass.statistics.statFigures(pass.recordTotal), pass.tables.get(), std::string(madeAt),
+    WebPageFacts facts{pass.statistics.statFigures(pass.recordTotal), pass.tables.get(), madeAt,
                        history ? &history->view() : nullptr};
     writeWebPage(webFs, *web, webPageBytes(*web, facts));
     if (!web->json.empty()) writeJsonCopy(webFs, *web, boardJsonBytes(*web, facts));

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "base/local_calendar.h"
@@ -80,7 +80,8 @@ struct HistoryInputs {
 using SteadyClock = std::function<std::chrono::nanoseconds()>;
 
 ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const PendingSignal& pendingSignal,
-                          std::size_t flushThreshold = kUserListFlushThreshold, std::string_view madeAt = {},
+                          std::size_t flushThreshold = kUserListFlushThreshold,
+                          const std::optional<BoardMoment>& madeAt = std::nullopt,
                           const HistoryInputs& clock = {}, const SteadyClock& steadyClock = {});
 
 }  // namespace mervo

@@ -66,7 +66,7 @@ class ListRunMetricsTest : public ::testing::Test {
       return std::chrono::nanoseconds(steps++ == 0 ? 5000000000 : 6250000000);
     };
     runListRun(
-        faults, location, [] { return 0; }, 0, "2026-12-24T00:10:05+0100",
+        faults, location, [] { return 0; }, 0, BoardMoment{1798150205, 3600},
         {.now = 1798150205, .databaseDirectory = {}}, clock);
   }
   void listsAreOld() const {

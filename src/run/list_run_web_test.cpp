@@ -39,7 +39,7 @@ class ListRunWebTest : public ::testing::Test {
   }
   void run() {
     runListRun(
-        faults, location, [] { return 0; }, 0, "2026-12-24T00:10:05+0100");
+        faults, location, [] { return 0; }, 0, BoardMoment{1798067405, 3600});
   }
   void listsAreOld() const {
     for (const std::string& path : listFilePaths()) {
@@ -195,7 +195,8 @@ TEST_F(ListRunWebTest, JsonCopyHoldsTheEntriesOfTheListFiles) {
   run();
   const json_test::Value root = json_test::parsed(fs.contents("/www/top10.json"));
   ASSERT_FALSE(root.isNull());
-  EXPECT_EQ(root["madeAt"].text(), "2026-12-24T00:10:05+0100");
+  EXPECT_EQ(root["madeAt"].text(), "2026-12-24T00:10:05+01:00");
+  EXPECT_EQ(root["madeAtEpoch"].number(), 1798067405);
   const auto& lists = root["periods"].array().at(0)["lists"].array();
   ASSERT_EQ(lists.size(), kWriteOrder.size());
   const CodePage codePage = CodePage::named("437");

@@ -56,15 +56,6 @@ std::string currentDirectory() {
   return error ? std::string() : here.string();
 }
 
-// The local time now, as the web page shows it.
-std::string timeNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  char text[32] = "";
-  if (localtime_r(&now, &local)) std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
-  return text;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,10 +126,12 @@ int main(int argc, char** argv) {
   ProgramIo io{fs, terminal != nullptr || (listRun && terminalThere), std::cout, std::cerr, pendingSignal};
   io.surroundings = {startDirectory, userNameOf(::geteuid()), currentDirectory, mountPointOf, pathAccessOf};
   if (terminal) io.pathEncoding = terminal->pathEncoding();
-  io.madeAt = timeNow();
+  // One reading of the clock: the page's time is the history's.
   const PosixLocalCalendar calendar;
+  const auto now = static_cast<std::int64_t>(std::time(nullptr));
+  io.madeAt = calendar.momentOf(now);
   io.historyInputs.calendar = &calendar;
-  io.historyInputs.now = static_cast<std::int64_t>(std::time(nullptr));
+  io.historyInputs.now = now;
   io.steadyClock = [] { return std::chrono::steady_clock::now().time_since_epoch(); };
   int status = kExitSuccess;
   try {

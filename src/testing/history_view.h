@@ -1,13 +1,15 @@
 #pragma once
 // A board's history as the page gets it, made up for the tests and for the
-// sample page the browser test looks at: a small board scanned into its
-// tables, all time as the history gives it for them, two periods of its
-// own with every kind of movement and hostile names, an empty list and a
-// month of calls.
+// sample page the browser test looks at: a small board at +02:00 scanned
+// into its tables, all time as the history gives it for them, two periods
+// of its own with every kind of movement and hostile names, an empty list,
+// a month of calls that began inside the month with a gap between runs,
+// who has gone quiet and the records, some set by the run.
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,8 +22,21 @@
 namespace mervo::history_test {
 
 inline RankedEntry ranked(std::string name, std::vector<std::int64_t> figures, Movement movement,
-                          int places = 0) {
-  return RankedEntry{std::move(name), std::move(figures), movement, places, std::nullopt};
+                          int places = 0, std::optional<BoardMoment> lastSeen = std::nullopt) {
+  return RankedEntry{std::move(name), std::move(figures), movement, places, lastSeen};
+}
+
+// The sample's moments, at the board's +02:00.
+inline constexpr std::int32_t kSampleOffset = 7200;
+inline constexpr std::int64_t kWeekStart = 1797804000;     // Mon 21 Dec 2026 00:00
+inline constexpr std::int64_t kWeekSince = 1797803700;     // Sun 20 Dec 23:55, the last run before it
+inline constexpr std::int64_t kMonthStart = 1796076000;    // Tue 1 Dec 2026 00:00
+inline constexpr std::int64_t kHistoryBegan = 1796263200;  // Thu 3 Dec 2026 04:00, the first run
+inline constexpr std::int64_t kLastSeen = 1798069800;      // Thu 24 Dec 2026 00:50
+inline constexpr BoardMoment kSampleMadeAt{1798164000, kSampleOffset};  // Fri 25 Dec 2026 04:00
+
+inline constexpr BoardMoment atBoard(std::int64_t epoch) {
+  return BoardMoment{epoch, kSampleOffset};
 }
 
 // The sample board's tables: a hostile name on top of the callers, a
@@ -57,9 +72,9 @@ inline constexpr std::array<std::pair<Movement, int>, 4> kSampleMovements = {
 
 // All time as the history gives it for `tables`: the entries with figures
 // (the history leaves the empty rows out), each with the next of the
-// sample's movements.
+// sample's movements, every third not seen since the history began.
 inline PeriodLists allTimeAsGiven(const TopTables& tables) {
-  PeriodLists period{"all", std::nullopt, std::nullopt, {}, {}};
+  PeriodLists period{"all", std::nullopt, std::nullopt, {17527, 414, 357, 1041, 133120, 2016, 0}, {}};
   for (TopListKey key : kWriteOrder) {
     const TopList& list = tables.list(key);
     std::vector<RankedEntry>& entries = period.lists.emplace_back();
@@ -69,14 +84,17 @@ inline PeriodLists allTimeAsGiven(const TopTables& tables) {
       const auto& [movement, places] = kSampleMovements[turn++ % kSampleMovements.size()];
       std::vector<std::int64_t> figures = {row.primaryValue};
       if (list.threeColumns()) figures.push_back(row.secondaryValue);
-      entries.push_back(ranked(row.name, figures, movement, places));
+      const std::size_t seen = turn % 3;
+      entries.push_back(
+          ranked(row.name, figures, movement, places,
+                 seen ? std::optional(atBoard(kLastSeen - 3600 * std::int64_t(seen))) : std::nullopt));
     }
   }
   return period;
 }
 
 // The seven lists of a period of the sample's own; `hostile` is the name
-// at the top of the callers list.
+// at the top of the callers list. Everyone in them was seen in the period.
 inline std::vector<std::vector<RankedEntry>> periodSample(const std::string& hostile) {
   std::vector<std::vector<RankedEntry>> lists(7);
   lists[0] = {ranked(hostile, {50}, Movement::Up, 2), ranked("Jonas Petraitis", {15}, Movement::Down, 1),
@@ -91,34 +109,61 @@ inline std::vector<std::vector<RankedEntry>> periodSample(const std::string& hos
               ranked(std::string(35, 'W'), {1999999999}, Movement::Down, 3)};
   lists[5] = {};
   lists[6] = {ranked("User 7", {1041, 2}, Movement::New)};
+  std::int64_t hour = 0;
+  for (auto& list : lists) {
+    for (RankedEntry& entry : list) {
+      if (!entry.figures.empty()) entry.lastSeen = atBoard(kLastSeen - 3600 * hour++);
+    }
+  }
   return lists;
 }
 
-// The sample's periods, in UTC: the week from Monday 21 December 2026,
-// the month from 1 December, the history from the 3rd at 04:00.
-inline constexpr std::int64_t kWeekStart = 1797811200;
-inline constexpr std::int64_t kMonthStart = 1796083200;
-inline constexpr std::int64_t kHistoryBegan = 1796270400;
+// 2026-11-26 to 2026-12-25: the week before the history began, a day
+// without calls now and then, three days spread over a gap between runs.
+inline std::vector<DailyCalls> sampleCallsPerDay() {
+  std::vector<DailyCalls> days;
+  for (int day = 0; day < 30; ++day) {
+    const LocalDate date{2026, day < 5 ? 11 : 12, day < 5 ? 26 + day : day - 4};
+    std::int64_t calls = day % 6 == 5 ? 0 : (day * 37) % 90 + day;
+    const bool estimated = day >= 13 && day <= 15;
+    if (estimated) calls = day == 15 ? 51 : 52;
+    if (day == 29) calls = 9;  // the run at 04:00
+    days.push_back({date, day < 7 ? std::nullopt : std::optional(calls), estimated});
+  }
+  return days;
+}
 
 // The whole history for the sample's `tables`.
 inline BoardHistoryView sampleHistoryView(const TopTables& tables) {
   BoardHistoryView view;
+  view.firstRun = atBoard(kHistoryBegan);
   view.periods = {
       allTimeAsGiven(tables),
-      {"week", BoardMoment{kWeekStart, 0}, BoardMoment{kWeekStart, 0}, {}, periodSample("Week \\ \"top\"")},
+      {"week",
+       atBoard(kWeekStart),
+       atBoard(kWeekSince),
+       {257, 3, 35, 1041, 13312, 221, 0},
+       periodSample("Week \\ \"top\"")},
       // The history began on 3 December, inside the month.
       {"month",
-       BoardMoment{kMonthStart, 0},
-       BoardMoment{kHistoryBegan, 0},
-       {},
+       atBoard(kMonthStart),
+       atBoard(kHistoryBegan),
+       {1180, 12, 286, 1041, 146432, 2229, 0},
        periodSample("Month\x7F\xFF")},
   };
-  // 2026-11-26 to 2026-12-25, a day without calls now and then.
-  for (int day = 0; day < 30; ++day) {
-    const int inMonth = day < 5 ? 26 + day : day - 4;
-    const std::int64_t calls = day % 6 == 5 ? 0 : (day * 37) % 90 + day;
-    view.callsPerDay.push_back({LocalDate{2026, day < 5 ? 11 : 12, inMonth}, calls, false});
-  }
+  view.callsPerDay = sampleCallsPerDay();
+  view.activeUsers = {3, 5, 5};
+  view.quiet = {
+      {7, "Old Timer", 1, std::nullopt, 22},
+      {8, "<b>Gone</b> & \"away\"", 3, atBoard(1796508600), 19},    // Sun 6 Dec 00:10
+      {9, std::string(35, 'Q'), 1234567, atBoard(1796934000), 14},  // Thu 10 Dec 22:20
+      {10, "Vytautas \x99", 12, std::nullopt, 22},
+  };
+  view.records.bestDay = BoardRecord{102, {2026, 12, 20}, "", false};
+  view.records.bestWeek = BoardRecord{392, {2026, 12, 14}, "", false};
+  view.records.bestMonth = BoardRecord{1180, {2026, 12, 1}, "", true};
+  view.records.dayHolder = BoardRecord{40, {2026, 12, 20}, "<i>&amp;\"Q\"\x01</i>", false};
+  view.recordedSinceStart = {1180, 12, 286, 1041, 146432, 2229, 0};
   return view;
 }
 

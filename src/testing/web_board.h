@@ -27,7 +27,8 @@ class WebBoardTest : public ::testing::Test {
       statistics.accumulate(record, setup);
       tables->offer(++i, record, setup);
     }
-    facts = WebPageFacts{statistics.statFigures(i), tables.get(), "2026-12-24T00:10:05+0100"};
+    // 2026-12-24T00:10:05+01:00
+    facts = WebPageFacts{statistics.statFigures(i), tables.get(), BoardMoment{1798067405, 3600}};
   }
 
   ListRunSetup setup = top_test::everyoneCounted();

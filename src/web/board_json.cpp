@@ -2,6 +2,7 @@
 
 #include "history/calendar_days.h"
 #include "web/json_text.h"
+#include "web/moment_text.h"
 #include "web/movement_mark.h"
 #include "web/page_faces.h"
 #include "web/shown_lists.h"
@@ -10,28 +11,67 @@ namespace mervo {
 
 namespace {
 
+const std::string kNull = "null";
+
+std::string number(std::int64_t value) {
+  return std::to_string(value);
+}
+
+std::string flag(bool value) {
+  return value ? "true" : "false";
+}
+
+std::string dateValue(const LocalDate& date) {
+  return jsonString(isoDate(date));
+}
+
+// `"name": "2027-03-08T23:55:00+01:00", "nameEpoch": 1804546500`: each time
+// as the board's local time and as the very instant, both null when absent.
+std::string momentFields(const char* name, const std::optional<BoardMoment>& moment) {
+  const std::string key = std::string("\"") + name;
+  return key + "\": " + (moment ? jsonString(rfc3339(*moment)) : kNull) + ", " + key +
+         "Epoch\": " + (moment ? number(moment->epoch) : kNull);
+}
+
 template <std::size_t N>
-void figureObject(std::string& out, const char* name, const StatFace (&figures)[N],
-                  const StatFigures& numbers) {
-  out += "    \"";
-  out += name;
-  out += "\": {";
+std::string figureObject(const StatFace (&figures)[N], const StatFigures& numbers) {
+  std::string out = "{";
   for (std::size_t i = 0; i < N; ++i) {
     out += i ? ", \"" : "\"";
     out += figures[i].key;
-    out += "\": " + std::to_string(numbers[indexOf(figures[i].figure)]);
+    out += "\": " + number(numbers[indexOf(figures[i].figure)]);
   }
-  out += "}";
+  return out + "}";
+}
+
+std::string gainedObject(const std::optional<FigureTotals>& gained) {
+  if (!gained) return kNull;
+  std::string out = "{";
+  for (const GainFace& face : kGains) {
+    out += out.size() > 1 ? ", \"" : "\"";
+    out += face.key;
+    out += "\": " + number((*gained)[face.figure]);
+  }
+  return out + "}";
+}
+
+std::string activeObject(const BoardHistoryView* history) {
+  if (!history) return kNull;
+  std::string out = "{";
+  for (std::size_t i = 0; i < kActiveWindows.size(); ++i) {
+    out += (i ? ", \"" : "\"") + number(kActiveWindows[i]) + "\": " + number(history->activeUsers[i]);
+  }
+  return out + "}";
 }
 
 void entryObject(std::string& out, std::size_t rank, const ShownEntry& entry, const CodePage& codePage) {
-  out += "          {\"rank\": " + std::to_string(rank) +
+  out += "          {\"rank\": " + number(static_cast<std::int64_t>(rank)) +
          ", \"name\": " + jsonString(codePage.toUtf8(entry.name)) + ", \"figures\": [";
-  for (std::size_t i = 0; i < entry.figures.size(); ++i)
-    out += (i ? ", " : "") + std::to_string(entry.figures[i]);
+  for (std::size_t i = 0; i < entry.figures.size(); ++i) out += (i ? ", " : "") + number(entry.figures[i]);
   out += "], \"movement\": ";
-  out += entry.movement ? jsonString(movementKey(*entry.movement)) : std::string("null");
-  out += ", \"places\": " + std::to_string(entry.movement ? entry.places : 0) + "}";
+  out += entry.movement ? jsonString(movementKey(*entry.movement)) : kNull;
+  out += ", \"places\": " + number(entry.movement ? entry.places : 0) + ", " +
+         momentFields("lastSeen", entry.lastSeen) + "}";
 }
 
 void listObject(std::string& out, const TopListFacts& face, const std::vector<ShownEntry>& entries,
@@ -49,8 +89,8 @@ void listObject(std::string& out, const TopListFacts& face, const std::vector<Sh
 
 void periodObject(std::string& out, const ShownPeriod& period, const CodePage& codePage) {
   out += "    {\"key\": " + jsonString(period.key) + ", \"label\": " + jsonString(periodLabel(period.key)) +
-         ", \"since\": " + (period.since.empty() ? std::string("null") : jsonString(period.since)) +
-         ",\n      \"lists\": [\n";
+         ",\n      " + momentFields("start", period.start) + ", " + momentFields("since", period.since) +
+         ",\n      \"gained\": " + gainedObject(period.gained) + ",\n      \"lists\": [\n";
   for (std::size_t i = 0; i < period.lists.size(); ++i) {
     if (i) out += ",\n";
     listObject(out, kTopLists[i], period.lists[i], codePage);
@@ -58,40 +98,72 @@ void periodObject(std::string& out, const ShownPeriod& period, const CodePage& c
   out += "\n      ]}";
 }
 
-void callsPerDay(std::string& out, const BoardHistoryView* history) {
-  out += "  \"callsPerDay\": [";
-  if (history) {
-    for (std::size_t i = 0; i < history->callsPerDay.size(); ++i) {
-      const DailyCalls& day = history->callsPerDay[i];
-      out += (i ? ",\n    " : "\n    ") + std::string("{\"date\": ") + jsonString(isoDate(day.date)) +
-             ", \"calls\": " + std::to_string(day.calls.value_or(0)) + "}";
-    }
-    if (!history->callsPerDay.empty()) out += "\n  ";
-  }
-  out += "]\n";
+// `"key": [` the items, one a line, `]`.
+template <typename Item, typename Write>
+void arrayField(std::string& out, const char* key, const std::vector<Item>& items, Write write) {
+  out += std::string("  \"") + key + "\": [";
+  for (std::size_t i = 0; i < items.size(); ++i) out += (i ? ",\n    " : "\n    ") + write(items[i]);
+  out += items.empty() ? "]" : "\n  ]";
+}
+
+std::string dayObject(const DailyCalls& day) {
+  return "{\"date\": " + dateValue(day.date) + ", \"calls\": " + (day.calls ? number(*day.calls) : kNull) +
+         ", \"estimated\": " + flag(day.estimated) + "}";
+}
+
+std::string quietObject(const QuietUser& user, const BoardHistoryView& history, const CodePage& codePage) {
+  return "{\"name\": " + jsonString(codePage.toUtf8(user.name)) + ", \"calls\": " + number(user.calls) +
+         ", " + momentFields("lastSeen", user.lastSeen) +
+         ", \"before\": " + (user.lastSeen ? kNull : dateValue(localDateOf(history.firstRun))) +
+         ", \"daysQuiet\": " + number(user.daysQuiet) + "}";
+}
+
+std::string recordObject(const std::optional<BoardRecord>& record, bool named, const CodePage& codePage) {
+  if (!record) return kNull;
+  std::string out = "{\"value\": " + number(record->value) + ", \"date\": " + dateValue(record->date);
+  if (named) out += ", \"name\": " + jsonString(codePage.toUtf8(record->name));
+  return out + ", \"setNow\": " + flag(record->setNow) + "}";
+}
+
+std::string recordsObject(const BoardHistoryView* history, const CodePage& codePage) {
+  if (!history) return kNull;
+  const BoardRecords& records = history->records;
+  return "{\n    \"bestDay\": " + recordObject(records.bestDay, false, codePage) +
+         ",\n    \"bestWeek\": " + recordObject(records.bestWeek, false, codePage) +
+         ",\n    \"bestMonth\": " + recordObject(records.bestMonth, false, codePage) +
+         ",\n    \"dayHolder\": " + recordObject(records.dayHolder, true, codePage) + "\n  }";
+}
+
+// What only a history knows: empty lists and null objects without one.
+void historyFields(std::string& out, const BoardHistoryView* history, const CodePage& codePage) {
+  arrayField(out, "callsPerDay", history ? history->callsPerDay : std::vector<DailyCalls>{}, dayObject);
+  out += ",\n";
+  arrayField(out, "quiet", history ? history->quiet : std::vector<QuietUser>{},
+             [&](const QuietUser& user) { return quietObject(user, *history, codePage); });
+  out += ",\n  \"records\": " + recordsObject(history, codePage) + "\n";
 }
 
 }  // namespace
 
 std::string boardJsonBytes(const WebSettings& settings, const WebPageFacts& facts) {
+  const BoardHistoryView* history = facts.history;
   std::string out;
-  out.reserve(32 * 1024);
-  out += "{\n  \"version\": " + std::to_string(kBoardJsonVersion) + ",\n";
+  out.reserve(48 * 1024);
+  out += "{\n  \"version\": " + number(kBoardJsonVersion) + ",\n";
   out += "  \"title\": " + jsonString(webPageTitle(settings)) + ",\n";
-  out += "  \"madeAt\": " + (facts.madeAt.empty() ? std::string("null") : jsonString(facts.madeAt)) + ",\n";
-  out += "  \"history\": " + std::string(facts.history ? "true" : "false") + ",\n";
-  out += "  \"statistics\": {\n";
-  figureObject(out, "totals", kTotals, facts.figures);
-  out += ",\n";
-  figureObject(out, "averages", kAverages, facts.figures);
-  out += "\n  },\n  \"periods\": [\n";
-  const std::vector<ShownPeriod> periods = shownPeriods(*facts.tables, facts.history);
+  out += "  " + momentFields("madeAt", facts.madeAt) + ",\n";
+  out += "  \"history\": " + flag(history != nullptr) + ",\n";
+  out += "  " + momentFields("firstRun", history ? std::optional(history->firstRun) : std::nullopt) + ",\n";
+  out += "  \"statistics\": {\n    \"totals\": " + figureObject(kTotals, facts.figures) +
+         ",\n    \"averages\": " + figureObject(kAverages, facts.figures) +
+         ",\n    \"activeUsers\": " + activeObject(history) + "\n  },\n  \"periods\": [\n";
+  const std::vector<ShownPeriod> periods = shownPeriods(*facts.tables, history);
   for (std::size_t i = 0; i < periods.size(); ++i) {
     if (i) out += ",\n";
     periodObject(out, periods[i], settings.codePage);
   }
   out += "\n  ],\n";
-  callsPerDay(out, facts.history);
+  historyFields(out, history, settings.codePage);
   out += "}\n";
   return out;
 }

@@ -5,6 +5,7 @@
 
 #include "history/calendar_days.h"
 #include "web/html_text.h"
+#include "web/moment_text.h"
 
 namespace mervo {
 
@@ -35,11 +36,6 @@ std::int64_t niceStep(std::int64_t rough) {
 
 std::string unit(double value) {
   return tenthsText(static_cast<std::int64_t>(value * 10 + 0.5));
-}
-
-// "12-24" of "2026-12-24": the month and day are enough under the chart.
-std::string shortDate(const std::string& date) {
-  return date.size() == 10 ? date.substr(5) : date;
 }
 
 struct Frame {
@@ -75,6 +71,15 @@ std::int64_t drawnCalls(const DailyCalls& day) {
   return day.calls.value_or(0);
 }
 
+// What a screen reader hears of a day's bar.
+std::string dayWords(const DailyCalls& day) {
+  const std::string date = isoDate(day.date);
+  if (!day.calls) return date + ": before the history began";
+  const std::string calls = groupedNumber(*day.calls) + (*day.calls == 1 ? " call" : " calls");
+  return day.estimated ? date + ": about " + calls + " (spread over a gap between runs)"
+                       : date + ": " + calls;
+}
+
 void bars(std::string& out, const std::vector<DailyCalls>& days, const ChartScale& scale,
           const Frame& frame) {
   const double slot = frame.plotWidth / static_cast<double>(days.size());
@@ -88,15 +93,18 @@ void bars(std::string& out, const std::vector<DailyCalls>& days, const ChartScal
                               : std::max(kSliver, frame.plotHeight * static_cast<double>(drawnCalls(day)) /
                                                       static_cast<double>(scale.top));
     const double x = frame.left + slot * static_cast<double>(i);
-    out += "<rect x=\"" + unit(x + slot * 0.15) + "\" y=\"" + unit(base - height) + "\" width=\"" +
-           unit(slot * 0.7) + "\" height=\"" + unit(height) + "\"><title>" + escapeHtml(isoDate(day.date)) +
-           ": " + groupedNumber(drawnCalls(day)) + (drawnCalls(day) == 1 ? " call" : " calls") +
+    out += std::string("<rect") +
+           (!day.calls      ? " class=\"before\""
+            : day.estimated ? " class=\"est\""
+                            : "") +
+           " x=\"" + unit(x + slot * 0.15) + "\" y=\"" + unit(base - height) + "\" width=\"" +
+           unit(slot * 0.7) + "\" height=\"" + unit(height) + "\"><title>" + escapeHtml(dayWords(day)) +
            "</title></rect>\n";
     // The last day and every seventh before it: a week apart, whatever the
     // weekday.
     if ((days.size() - 1 - i) % 7 == 0) {
       out += "<text class=\"tick\" x=\"" + unit(x + slot / 2) + "\" y=\"" + unit(base + 13) +
-             "\" text-anchor=\"middle\">" + escapeHtml(shortDate(isoDate(day.date))) + "</text>\n";
+             "\" text-anchor=\"middle\">" + monthDayText(day.date) + "</text>\n";
     }
   }
   out += "<line class=\"base\" x1=\"" + unit(frame.left) + "\" x2=\"" + unit(kWidth - kRight) + "\" y1=\"" +
@@ -105,16 +113,52 @@ void bars(std::string& out, const std::vector<DailyCalls>& days, const ChartScal
          unit(kHeight - 4) + "\" text-anchor=\"middle\">Day (month-day)</text>\n";
 }
 
+// The first day the history counted, if any.
+const DailyCalls* firstCounted(const std::vector<DailyCalls>& days) {
+  for (const DailyCalls& day : days) {
+    if (day.calls) return &day;
+  }
+  return nullptr;
+}
+
+bool anyEstimated(const std::vector<DailyCalls>& days) {
+  return std::any_of(days.begin(), days.end(),
+                     [](const DailyCalls& day) { return day.calls && day.estimated; });
+}
+
 std::string description(const std::vector<DailyCalls>& days) {
+  const DailyCalls* first = firstCounted(days);
+  if (!first) return "No day counted yet: the history began after " + isoDate(days.back().date) + ".";
   std::int64_t total = 0;
-  const DailyCalls* busiest = &days.front();
+  const DailyCalls* busiest = first;
   for (const DailyCalls& day : days) {
     total = drawnCalls(day) > kMost - total ? kMost : total + std::max<std::int64_t>(drawnCalls(day), 0);
     if (drawnCalls(day) > drawnCalls(*busiest)) busiest = &day;
   }
-  return groupedNumber(total) + " calls from " + isoDate(days.front().date) + " to " +
-         isoDate(days.back().date) + "; the busiest day " + isoDate(busiest->date) + " with " +
-         groupedNumber(drawnCalls(*busiest)) + ".";
+  std::string words = groupedNumber(total) + " calls from " + isoDate(first->date) + " to " +
+                      isoDate(days.back().date) + "; the busiest day " + isoDate(busiest->date) + " with " +
+                      groupedNumber(drawnCalls(*busiest)) + ".";
+  if (first != &days.front()) words += " The history began on " + isoDate(first->date) + ".";
+  if (anyEstimated(days)) words += " Some days are spread over a gap between runs.";
+  return words;
+}
+
+// Under the chart, what its paler bars and a stretch without bars mean.
+std::string legend(const std::vector<DailyCalls>& days) {
+  std::string words;
+  if (anyEstimated(days)) {
+    words +=
+        "<svg class=\"key\" viewBox=\"0 0 10 10\" aria-hidden=\"true\"><path d=\"M1 1h8v8H1z\"/>"
+        "</svg>Paler bars: calls spread over a gap between "
+        "runs, in proportion to the time.";
+  }
+  const DailyCalls* first = firstCounted(days);
+  if (first != &days.front()) {
+    if (!words.empty()) words += " ";
+    words += first ? "No bars before " + isoDate(first->date) + ", when the history began."
+                   : std::string("No bars: the history began after these days.");
+  }
+  return words.empty() ? words : "<p class=\"legend\">" + words + "</p>\n";
 }
 
 }  // namespace
@@ -140,7 +184,7 @@ std::string callsChartHtml(const std::vector<DailyCalls>& days) {
                     name + "</title>\n<desc id=\"chart-desc\">" + escapeHtml(description(days)) + "</desc>\n";
   valueAxis(out, scale, frame);
   bars(out, days, scale, frame);
-  out += "</svg>\n";
+  out += "</svg>\n" + legend(days);
   return out;
 }
 

@@ -71,11 +71,19 @@ TEST(CallsChartTest, EveryDayIsABarInsideTheFrameWithLabelledAxes) {
   std::vector<DailyCalls> big = month;
   big[3].calls = std::numeric_limits<std::int64_t>::max();
   big[4].calls = 4000000000;
+  // The history began on the 11th day, and a gap between runs was spread.
+  std::vector<DailyCalls> began = month;
+  for (int i = 0; i < 10; ++i) began[static_cast<std::size_t>(i)].calls.reset();
+  for (int i = 14; i < 17; ++i) began[static_cast<std::size_t>(i)].estimated = true;
+  std::vector<DailyCalls> none = month;
+  for (DailyCalls& day : none) day.calls.reset();
   const Case cases[] = {
       {"one day", {{LocalDate{2026, 12, 24}, 3, false}}},
       {"one quiet day", {{LocalDate{2026, 12, 24}, 0, false}}},
       {"a month", month},
       {"a month with huge days", big},
+      {"a month the history began in, with a gap", began},
+      {"days all before the history", none},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,6 +140,83 @@ TEST(CallsChartTest, BarsStandInProportionToTheirDays) {
             std::string::npos);
   for (const char* tick : {">0</text>", ">10</text>", ">20</text>", ">30</text>", ">40</text>"})
     EXPECT_NE(svg.find(tick), std::string::npos) << tick;
+}
+
+// The `<rect ...><title>...</title></rect>` of each day.
+std::vector<std::string> barsOf(const std::string& svg) {
+  std::vector<std::string> bars;
+  for (auto at = svg.find("<rect "); at != std::string::npos; at = svg.find("<rect ", at + 1)) {
+    const std::string tag = svg.substr(at, svg.find("</rect>", at) - at);
+    const auto shownClass = tag.find(" class=\"");
+    const std::string kind = shownClass < tag.find('>')
+                                 ? tag.substr(shownClass + 8, tag.find('"', shownClass + 8) - shownClass - 8)
+                                 : "";
+    bars.push_back(kind + "|" +
+                   tag.substr(tag.find("<title>") + 7, tag.find("</title>") - tag.find("<title>") - 7));
+  }
+  return bars;
+}
+
+TEST(CallsChartTest, EstimatedDaysArePaleAndDaysBeforeTheHistoryHaveNoBarAndBothSaySo) {
+  const std::vector<DailyCalls> days = {{LocalDate{2026, 12, 1}, std::nullopt, false},
+                                        {LocalDate{2026, 12, 2}, std::nullopt, true},
+                                        {LocalDate{2026, 12, 3}, 1, false},
+                                        {LocalDate{2026, 12, 4}, 13, true},
+                                        {LocalDate{2026, 12, 5}, 1, true},
+                                        {LocalDate{2026, 12, 6}, 0, true},
+                                        {LocalDate{2026, 12, 7}, 1200, false}};
+  const std::string svg = callsChartHtml(days);
+  EXPECT_EQ(
+      barsOf(svg),
+      (std::vector<std::string>{
+          "before|2026-12-01: before the history began", "before|2026-12-02: before the history began",
+          "|2026-12-03: 1 call", "est|2026-12-04: about 13 calls (spread over a gap between runs)",
+          "est|2026-12-05: about 1 call (spread over a gap between runs)",
+          "est|2026-12-06: about 0 calls (spread over a gap between runs)", "|2026-12-07: 1,200 calls"}));
+  const auto heights = attributes(svg, "rect", "height");
+  EXPECT_EQ(heights[0], 0);
+  EXPECT_EQ(heights[1], 0);
+  EXPECT_GT(heights[3], heights[4]);
+  EXPECT_NE(
+      svg.find(
+          "<desc id=\"chart-desc\">1,215 calls from 2026-12-03 to 2026-12-07; the busiest day 2026-12-07 "
+          "with 1,200. The history began on 2026-12-03. Some days are spread over a gap between "
+          "runs.</desc>"),
+      std::string::npos);
+  EXPECT_NE(svg.find("</svg>\n<p class=\"legend\"><svg class=\"key\""), std::string::npos);
+  EXPECT_NE(svg.find("Paler bars: calls spread over a gap between runs, in proportion to the time. No bars "
+                     "before 2026-12-03, when the history began.</p>\n"),
+            std::string::npos);
+}
+
+TEST(CallsChartTest, LegendOnlyForWhatTheChartHas) {
+  struct Case {
+    const char* name;
+    std::vector<DailyCalls> days;
+    std::string legend;
+  } cases[] = {
+      {"counted days alone", {{LocalDate{2026, 12, 24}, 3, false}, {LocalDate{2026, 12, 25}, 4, false}}, ""},
+      {"an estimate",
+       {{LocalDate{2026, 12, 24}, 3, true}, {LocalDate{2026, 12, 25}, 4, false}},
+       "Paler bars: calls spread over a gap between runs, in proportion to the time.</p>"},
+      {"a day before the history",
+       {{LocalDate{2026, 12, 24}, std::nullopt, false}, {LocalDate{2026, 12, 25}, 4, false}},
+       "No bars before 2026-12-25, when the history began.</p>"},
+      {"no day counted",
+       {{LocalDate{2026, 12, 24}, std::nullopt, false}, {LocalDate{2026, 12, 25}, std::nullopt, false}},
+       "No bars: the history began after these days.</p>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string html = callsChartHtml(c.days);
+    const auto legend = html.find("<p class=\"legend\">");
+    if (c.legend.empty()) {
+      EXPECT_EQ(legend, std::string::npos);
+      continue;
+    }
+    ASSERT_NE(legend, std::string::npos);
+    EXPECT_TRUE(html.ends_with(c.legend + "\n")) << html.substr(legend);
+  }
 }
 
 }  // namespace

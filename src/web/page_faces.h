@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "history/period_rules.h"
 #include "lists/statistics.h"
 
 namespace mervo {
@@ -32,6 +33,21 @@ inline constexpr StatFace kAverages[] = {
     {"Access Level", "accessLevel", StatFigure::averageAccess},
     {"Messages Posted", "messagesPosted", StatFigure::averageMessages},
     {"Average Cps", "cps", StatFigure::averageCps}};
+
+// What a period gained: the JSON copy keys it as the totals do (the
+// messages as the averages name them), the page says it in few words. The
+// CPS is no total.
+struct GainFace {
+  const char* key;
+  const char* words;
+  Figure figure;
+};
+inline constexpr GainFace kGains[] = {{"calls", "calls", kCalls},
+                                      {"filesUploaded", "files up", kUlFiles},
+                                      {"filesDownloaded", "files down", kDlFiles},
+                                      {"kbytesUploaded", "KBytes up", kUlKBytes},
+                                      {"kbytesDownloaded", "KBytes down", kDlKBytes},
+                                      {"messagesPosted", "messages", kMessages}};
 
 struct PeriodFace {
   const char* key;  // as the history names the period

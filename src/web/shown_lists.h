@@ -1,7 +1,7 @@
 #pragma once
-// The lists as the page and its JSON copy show them, whether they come
-// from this run's tables alone or from the board's history with each
-// entry's movement.
+// The lists as the page and its JSON copy show them: from this run's
+// tables alone, or as the board's history gives them, with each entry's
+// movement and when the user was last seen.
 
 #include <cstdint>
 #include <optional>
@@ -18,17 +18,23 @@ struct ShownEntry {
   std::vector<std::int64_t> figures;  // primary, then secondary; none for an empty row
   std::optional<Movement> movement;   // none when there is no history to compare with
   int places = 0;
+  std::optional<BoardMoment> lastSeen;  // see RankedEntry; none without a history
 };
 
 struct ShownPeriod {
-  std::string key;                             // "all", "day", "week", "month", "year"
-  std::string since;                           // see PeriodLists
+  std::string key;  // "all", "day", "week", "month", "year"
+  // See PeriodLists; none for all time and without a history.
+  std::optional<BoardMoment> start;
+  std::optional<BoardMoment> since;
+  std::optional<FigureTotals> gained;
   std::vector<std::vector<ShownEntry>> lists;  // the seven, in the list files' order
 };
 
-// All time from `tables` (the list files' very entries), with the movement
-// the history gives each when there is one; then every other period of
-// `history`. Always the seven lists per period.
+// Without a history, all time from `tables` (the list files' very
+// entries). With one, every period as the history gives it, all time
+// first; the callers list's empty rows, which hold their places in the
+// list file, come from `tables` where the history leaves them out. Always
+// the seven lists per period.
 std::vector<ShownPeriod> shownPeriods(const TopTables& tables, const BoardHistoryView* history);
 
 }  // namespace mervo

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,12 +19,12 @@ namespace mervo {
 struct WebPageFacts {
   StatFigures figures{};
   const TopTables* tables = nullptr;
-  // When the lists were made, as an HTML date and time such as
-  // "2026-12-24T00:10:05+0100"; shown with the T as a blank. Empty: not shown.
-  std::string madeAt;
+  // When the lists were made, at the board's offset then. None: not shown.
+  std::optional<BoardMoment> madeAt;
   // The board's history, when mervo.ini asks for one and the run is
-  // recorded: every period asked for and each entry's movement, the calls
-  // per day. None: all time only, from `tables`, as it stands.
+  // recorded: every period asked for with its edges and each entry's
+  // movement, the calls per day, the active and the quiet callers, the
+  // records. None: all time only, from `tables`, as it stands.
   const BoardHistoryView* history = nullptr;
 };
 
@@ -31,10 +32,12 @@ struct WebPageFacts {
 std::string webPageTitle(const WebSettings& settings);
 
 // The whole page, UTF-8. Names go through the settings' code page and are
-// escaped; only names and numbers that the list files and the statistics
-// publish appear. With a history that has periods besides all time, a
-// switch between them that needs no script; with a history, each entry's
-// movement and the calls per day.
+// escaped; only names and numbers that the list files, the statistics and
+// the history publish appear. With a history that has periods besides all
+// time, a switch between them that needs no script, each period with when
+// it began and the run it counts from; with a history, each entry's
+// movement, the active callers, the calls per day with the records under
+// them, and who has gone quiet.
 std::string webPageBytes(const WebSettings& settings, const WebPageFacts& facts);
 
 }  // namespace mervo

@@ -23,9 +23,20 @@ section{border:3px double #5555ff;background:#000033;padding:.6rem .75rem;min-wi
 .periods>.lists{display:none}
 .switch{display:flex;flex-wrap:wrap;gap:.4rem;margin-bottom:1rem}
 .switch label{border:1px solid #5555ff;background:#000033;color:var(--hi);padding:.15rem .7rem;cursor:pointer}
-.since{grid-column:1/-1;margin:0;color:var(--dim)}
+.since,.gained{grid-column:1/-1;margin:0;color:var(--dim)}
+.gained span{white-space:nowrap}
 .chart{display:block;width:100%;max-width:36rem;height:auto;margin:0 auto}
 .chart rect{fill:var(--c)}
+.chart rect.est,.key path{fill:var(--c);fill-opacity:.35;stroke:var(--c);stroke-width:.6}
+.legend{margin:.4rem auto 0;max-width:36rem;color:var(--dim);font-size:.85em}
+.key{width:.9em;height:.9em;margin-right:.4em;vertical-align:-.1em;--c:#55ff55}
+.records{margin:.75rem auto 0;max-width:36rem}
+.records td{overflow-wrap:anywhere}
+tbody th{text-align:left;font-weight:normal}
+.records time,.seen time{white-space:nowrap}
+.rec{color:var(--yl);font-weight:normal;white-space:nowrap;border:1px solid var(--yl);padding:0 .3em;font-size:.85em}
+#quiet table{width:auto;min-width:min(100%,32rem)}
+td.who{overflow-wrap:anywhere}
 .chart line{stroke:#262680}
 .chart line.base{stroke:var(--fg)}
 .chart text{fill:var(--fg);font:10px "DejaVu Sans Mono","Liberation Mono",monospace}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "lists/statistics.h"
 #include "lists/top_list_files.h"
@@ -181,7 +182,7 @@ class WebHistoryPageTest : public WebPageTest {
  protected:
   void SetUp() override {
     tables = history_test::sampleTables();
-    facts = WebPageFacts{{}, tables.get(), "2026-12-24T00:10:05+0100", nullptr};
+    facts = WebPageFacts{{}, tables.get(), history_test::kSampleMadeAt, nullptr};
     view = history_test::sampleHistoryView(*tables);
     facts.history = &view;
   }
@@ -239,9 +240,7 @@ TEST_F(WebHistoryPageTest, SwitchOnlyWithPeriodsMarksAndChartOnlyWithAHistory) {
         EXPECT_NE(html.find("<div class=\"lists\" id=\"period-" + k + "\">"), std::string::npos);
       }
       EXPECT_NE(html.find("<h2>Top 10 Callers<span class=\"sr\">, This week</span></h2>"), std::string::npos);
-      EXPECT_NE(
-          html.find("<p class=\"since\">Counted since 2026-12-03, when the board&#39;s history began.</p>"),
-          std::string::npos);
+      EXPECT_EQ(occurrences(html, "<p class=\"since\">"), 2u) << "the week and the month, not all time";
     }
   }
 }
@@ -285,25 +284,38 @@ TEST_F(WebHistoryPageTest, EachEntryCarriesItsMovementInMarkAndWords) {
   EXPECT_TRUE(wordsIn(html, "month-topulf").empty());
 }
 
-TEST_F(WebHistoryPageTest, AllTimeMovementOnlyWhereTheHistoryAgreesWithTheFiles) {
+TEST_F(WebHistoryPageTest, AllTimeIsTheHistorysOwnWithTheEmptyRowsOfTheListFile) {
+  const TopList& callers = tables->list(TopListKey::topcall);
+  const auto fileCallers = fileEntries(topListBytes(callers), false, settings.codePage);
   struct Case {
     const char* name;
     std::function<void(std::vector<RankedEntry>&)> change;
     std::vector<std::string> words;
+    std::vector<web_test::Entry> entries;
   } cases[] = {
-      {"as given", [](std::vector<RankedEntry>&) {}, {"up 2", "down 1", "same", "new", "up 2"}},
-      {"the empty row given too",
-       [](std::vector<RankedEntry>& callers) {
-         callers.insert(callers.begin() + 4, history_test::ranked("", {}, Movement::Down, 7));
+      {"the empty row left out",
+       [](std::vector<RankedEntry>&) {},
+       {"up 2", "down 1", "same", "new", "up 2"},
+       fileCallers},
+      {"the empty row given, with a movement it cannot have",
+       [](std::vector<RankedEntry>& given) {
+         given.insert(given.begin() + 4, history_test::ranked("Sys Op", {}, Movement::Down, 7));
        },
-       {"up 2", "down 1", "same", "new", "up 2"}},
-      {"a name the files do not have",
-       [](std::vector<RankedEntry>& callers) { callers[1].name = "Jonas P."; },
-       {"up 2", "same", "new", "up 2"}},
-      {"a figure the files do not have",
-       [](std::vector<RankedEntry>& callers) { callers[0].figures = {4999}; },
-       {"down 1", "same", "new", "up 2"}},
-      {"fewer entries", [](std::vector<RankedEntry>& callers) { callers.resize(2); }, {"up 2", "down 1"}},
+       {"up 2", "down 1", "same", "new", "up 2"},
+       fileCallers},
+      // The history's word stands: nothing is held against the tables.
+      {"a name of the history's own",
+       [](std::vector<RankedEntry>& given) { given[1].name = "Jonas P."; },
+       {"up 2", "down 1", "same", "new", "up 2"},
+       [&] {
+         auto entries = fileCallers;
+         entries[1][0] = "Jonas P.";
+         return entries;
+       }()},
+      {"fewer entries",
+       [](std::vector<RankedEntry>& given) { given.resize(2); },
+       {"up 2", "down 1"},
+       {fileCallers[0], fileCallers[1]}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -311,8 +323,7 @@ TEST_F(WebHistoryPageTest, AllTimeMovementOnlyWhereTheHistoryAgreesWithTheFiles)
     c.change(view.periods[0].lists[0]);
     const std::string html = page();
     EXPECT_EQ(wordsIn(html, "topcall"), c.words);
-    const TopList& callers = tables->list(TopListKey::topcall);
-    EXPECT_EQ(pageEntries(html, "topcall"), fileEntries(topListBytes(callers), false, settings.codePage));
+    EXPECT_EQ(pageEntries(html, "topcall"), c.entries);
   }
 }
 
@@ -341,8 +352,162 @@ TEST_F(WebHistoryPageTest, SameFactsGiveTheSameBytes) {
   const BoardHistoryView again = history_test::sampleHistoryView(*tables);
   facts.history = &again;
   EXPECT_EQ(page(), first);
-  facts.madeAt = "2026-12-24T00:10:06+0100";
+  facts.madeAt->epoch += 1;
   EXPECT_NE(page(), first);
+}
+
+// The part of `html` from `start` up to the next `end`, "" without it.
+std::string partOf(const std::string& html, const std::string& start, const std::string& end) {
+  const auto at = html.find(start);
+  return at == std::string::npos ? std::string() : html.substr(at, html.find(end, at) - at + end.size());
+}
+
+TEST_F(WebHistoryPageTest, EachPeriodSaysWhenItStartedAndWhichRunItCountsFrom) {
+  using history_test::atBoard;
+  struct Case {
+    const char* name;
+    std::optional<BoardMoment> madeAt;
+    std::string week, month;
+  } cases[] = {
+      {"made in the same year", history_test::kSampleMadeAt,
+       "This week: from <time datetime=\"2026-12-21T00:00:00+02:00\">Mon 21 Dec 00:00</time>, counted from "
+       "the "
+       "run of <time datetime=\"2026-12-20T23:55:00+02:00\">Sun 20 Dec 23:55</time>.",
+       "This month: from <time datetime=\"2026-12-01T00:00:00+02:00\">Tue 1 Dec 00:00</time>, counted from "
+       "<time datetime=\"2026-12-03T04:00:00+02:00\">Thu 3 Dec 04:00</time>, when the board&#39;s history "
+       "began."},
+      {"made in the next year", atBoard(1798759800),
+       "This week: from <time datetime=\"2026-12-21T00:00:00+02:00\">Mon 21 Dec 2026 00:00</time>, counted "
+       "from the run of <time datetime=\"2026-12-20T23:55:00+02:00\">Sun 20 Dec 2026 23:55</time>.",
+       "This month: from <time datetime=\"2026-12-01T00:00:00+02:00\">Tue 1 Dec 2026 00:00</time>, counted "
+       "from <time datetime=\"2026-12-03T04:00:00+02:00\">Thu 3 Dec 2026 04:00</time>, when the board&#39;s "
+       "history began."},
+      {"no time of its own: every year said", std::nullopt,
+       "This week: from <time datetime=\"2026-12-21T00:00:00+02:00\">Mon 21 Dec 2026 00:00</time>, counted "
+       "from the run of <time datetime=\"2026-12-20T23:55:00+02:00\">Sun 20 Dec 2026 23:55</time>.",
+       "This month: from <time datetime=\"2026-12-01T00:00:00+02:00\">Tue 1 Dec 2026 00:00</time>, counted "
+       "from <time datetime=\"2026-12-03T04:00:00+02:00\">Thu 3 Dec 2026 04:00</time>, when the board&#39;s "
+       "history began."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    facts.madeAt = c.madeAt;
+    const std::string html = page();
+    EXPECT_EQ(partOf(html, "<div class=\"lists\" id=\"period-week\">", "</p>"),
+              "<div class=\"lists\" id=\"period-week\">\n<p class=\"since\">" + c.week + "</p>");
+    EXPECT_EQ(partOf(html, "<div class=\"lists\" id=\"period-month\">", "</p>"),
+              "<div class=\"lists\" id=\"period-month\">\n<p class=\"since\">" + c.month + "</p>");
+    EXPECT_EQ(partOf(html, "<div class=\"lists\" id=\"period-all\">", "\n"),
+              "<div class=\"lists\" id=\"period-all\">\n")
+        << "all time has no edges";
+  }
+  // A period without the run it counts from still says when it began.
+  facts.madeAt = history_test::kSampleMadeAt;
+  view.periods[1].since.reset();
+  EXPECT_EQ(partOf(page(), "<p class=\"since\">This week", "</p>"),
+            "<p class=\"since\">This week: from <time datetime=\"2026-12-21T00:00:00+02:00\">Mon 21 Dec "
+            "00:00</time>.</p>");
+}
+
+TEST_F(WebHistoryPageTest, EachPeriodSaysWhatTheBoardGainedInIt) {
+  const std::string html = page();
+  EXPECT_EQ(partOf(html, "<p class=\"gained\">", "</p>"),
+            "<p class=\"gained\">Gained: <span>calls 257</span>, <span>files up 3</span>, <span>files down "
+            "35</span>, <span>KBytes up 1,041</span>, <span>KBytes down 13,312</span>, <span>messages "
+            "221</span>.</p>");
+  EXPECT_EQ(occurrences(html, "<p class=\"gained\">"), 2u) << "all time's are the statistics' totals";
+}
+
+TEST_F(WebHistoryPageTest, ActiveCallersStandBesideTheTotalsWithAHistoryOnly) {
+  const std::string active =
+      "<table><caption>Active callers</caption><tbody>\n<tr><th scope=\"row\">Last 7 days</th><td "
+      "class=\"num\">3</td></tr>\n<tr><th scope=\"row\">Last 30 days</th><td "
+      "class=\"num\">5</td></tr>\n<tr><th "
+      "scope=\"row\">Last 180 days</th><td class=\"num\">5</td></tr>\n</tbody></table>\n";
+  view.activeUsers = {3, 5, 5};
+  const std::string html = page();
+  const auto totals = html.find("<caption>Totals</caption>");
+  const auto at = html.find(active);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_LT(totals, at);
+  EXPECT_LT(at, html.find("<caption>Average per user</caption>"));
+  facts.history = nullptr;
+  EXPECT_EQ(page().find("Active callers"), std::string::npos);
+}
+
+TEST_F(WebHistoryPageTest, RecordsStandUnderTheChartAndARecordOfThisRunIsNew) {
+  struct Case {
+    const char* name;
+    std::function<void(BoardRecords&)> change;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"all four, the month's set now",
+       [](BoardRecords&) {},
+       {"<tr><th scope=\"row\">Busiest day</th><td class=\"num\">102</td><td><time "
+        "datetime=\"2026-12-20\">2026-12-20</time></td></tr>",
+        "<tr><th scope=\"row\">Busiest week</th><td class=\"num\">392</td><td>week from <time "
+        "datetime=\"2026-12-14\">2026-12-14</time></td></tr>",
+        "<tr><th scope=\"row\">Busiest month</th><td class=\"num\">1,180</td><td><time "
+        "datetime=\"2026-12\">December 2026</time> <strong class=\"rec\">a new record</strong></td></tr>",
+        "<tr><th scope=\"row\">One caller&#39;s busiest day</th><td class=\"num\">40</td><td><span "
+        "class=\"who\">&lt;i&gt;&amp;amp;&quot;Q&quot;\xE2\x98\xBA&lt;/i&gt;</span>, <time "
+        "datetime=\"2026-12-20\">2026-12-20</time></td></tr>"}},
+      {"the day's only, set now",
+       [](BoardRecords& records) {
+         records = {};
+         records.bestDay = BoardRecord{9, {2027, 1, 1}, "", true};
+       },
+       {"<tr><th scope=\"row\">Busiest day</th><td class=\"num\">9</td><td><time "
+        "datetime=\"2027-01-01\">2027-01-01</time> <strong class=\"rec\">a new record</strong></td></tr>"}},
+      {"none yet", [](BoardRecords& records) { records = {}; }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view = history_test::sampleHistoryView(*tables);
+    c.change(view.records);
+    const std::string html = page();
+    const std::string calls = partOf(html, "<section id=\"calls\">", "</section>");
+    EXPECT_LT(calls.find("</svg>"), calls.find("Records")) << "under the chart";
+    std::vector<std::string> rows;
+    for (auto at = calls.find("<tr><th scope=\"row\">"); at != std::string::npos;
+         at = calls.find("<tr><th scope=\"row\">", at + 1)) {
+      rows.push_back(calls.substr(at, calls.find("</tr>", at) + 5 - at));
+    }
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(calls.find("<p class=\"none\">No records yet.</p>") != std::string::npos, c.rows.empty());
+    EXPECT_EQ(occurrences(html, "a new record"), c.name == std::string("none yet") ? 0u : 1u);
+  }
+}
+
+TEST_F(WebHistoryPageTest, GoneQuietListsTheTenWithWhenTheyWereLastSeen) {
+  const std::string quiet = partOf(page(), "<section id=\"quiet\">", "</section>");
+  std::vector<std::string> rows;
+  for (auto at = quiet.find("<tr><td"); at != std::string::npos; at = quiet.find("<tr><td", at + 1))
+    rows.push_back(quiet.substr(at, quiet.find("</tr>", at) + 5 - at));
+  const std::vector<std::string> expected = {
+      "<tr><td class=\"rank\">1</td><td class=\"who\">Old Timer</td><td class=\"num\">1</td><td "
+      "class=\"seen\">before <time datetime=\"2026-12-03T04:00:00+02:00\">2026-12-03</time></td><td "
+      "class=\"num\">22</td></tr>",
+      "<tr><td class=\"rank\">2</td><td class=\"who\">&lt;b&gt;Gone&lt;/b&gt; &amp; &quot;away&quot;</td><td "
+      "class=\"num\">3</td><td class=\"seen\"><time "
+      "datetime=\"2026-12-06T00:10:00+02:00\">2026-12-06</time></td><td "
+      "class=\"num\">19</td></tr>",
+      "<tr><td class=\"rank\">3</td><td class=\"who\">" + std::string(35, 'Q') +
+          "</td><td class=\"num\">1,234,567</td><td class=\"seen\"><time "
+          "datetime=\"2026-12-10T22:20:00+02:00\">2026-12-10</time></td><td class=\"num\">14</td></tr>",
+      "<tr><td class=\"rank\">4</td><td class=\"who\">Vytautas \xC3\x96</td><td class=\"num\">12</td><td "
+      "class=\"seen\">before <time datetime=\"2026-12-03T04:00:00+02:00\">2026-12-03</time></td><td "
+      "class=\"num\">22</td></tr>",
+  };
+  EXPECT_EQ(rows, expected);
+  EXPECT_NE(quiet.find("<h2>Gone quiet</h2>"), std::string::npos);
+
+  view.quiet.clear();
+  EXPECT_EQ(partOf(page(), "<section id=\"quiet\">", "</section>"),
+            "<section id=\"quiet\">\n<h2>Gone quiet</h2>\n<p class=\"none\">No one has gone "
+            "quiet.</p>\n</section>");
+  facts.history = nullptr;
+  EXPECT_EQ(page().find("Gone quiet"), std::string::npos);
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The web page of a board with a history in a real browser: web_sample
 # writes the page and its JSON copy from a made-up history (three periods,
-# every kind of movement, hostile names, a month of calls), and headless
-# Chromium renders it at 375 and 1280 pixels wide. The switch works with
-# no script, each period shows the very entries of the JSON copy with the
-# words of their movement, the chart has its bars and labelled axes inside
-# its box, and nothing reaches past the window in any period. The page,
-# what was found and the screenshots (all time and the month) stay in
+# every kind of movement, hostile names, a month of calls that began inside
+# it with a gap between runs, who has gone quiet, the records), and
+# headless Chromium renders it at 375 and 1280 pixels wide. The switch
+# works with no script, each period shows the very entries of the JSON copy
+# with the words of their movement and its edges, the chart has its bars
+# (pale where estimated, none before the history) and labelled axes inside
+# its box, the active callers, the records and the quiet callers are those
+# of the JSON copy, and nothing reaches past the window in any period. The
+# page, what was found and the screenshots (all time and the month) stay in
 # <build>/e2e-artefacts/web_history/ for a look.
 set -u
 build=$2
@@ -23,6 +26,11 @@ if command -v tidy >/dev/null; then
   tidy -q -e "$page" >"$artefacts/tidy.txt" 2>&1 || fail "tidy: $(cat "$artefacts/tidy.txt")"
 fi
 jq -e . "$json" >/dev/null || fail "the JSON does not parse"
+[ "$(jq .version "$json")" = 2 ] || fail "the JSON's version is $(jq .version "$json")"
+json_times "$json" >"$root/times"
+grep -v ' ok$' "$root/times" | while read -r line; do echo "FAIL: the JSON's $line"; done
+grep -qv ' ok$' "$root/times" && failures=$((failures + 1))
+[ "$(grep -c ' ok$' "$root/times")" -gt 40 ] || fail "the JSON has only $(wc -l <"$root/times") times"
 
 # --- What each period must show, from the JSON copy:
 # "period|list|name|figures...|movement words", an empty row unmarked.
@@ -34,6 +42,21 @@ jq -r '.periods[] as $p | $p.lists[] as $l | $l.entries[] |
 [ -s "$root/expected" ] || fail "no entries in the JSON"
 periods=$(jq -r '[.periods[].key] | join(" ")' "$json")
 days=$(jq '.callsPerDay | length' "$json")
+# The panels a history adds, as the checking script reads them off the page.
+jq -r '(.statistics.activeUsers | to_entries[] | "active|Last \(.key) days|\(.value)"),
+  (.periods[] | select(.start != null) | "edges|\(.key)|\(.start)|\(.since)"),
+  (.callsPerDay[] | "bar|" + (if .calls == null then "before|\(.date): before the history began"
+     else (if .estimated then "est|\(.date): about " else "|\(.date): " end) +
+       "\(.calls) call" + (if .calls == 1 then "" else "s" end) +
+       (if .estimated then " (spread over a gap between runs)" else "" end) end)),
+  (.records | [["Busiest day", .bestDay, 10], ["Busiest week", .bestWeek, 10], ["Busiest month", .bestMonth, 7],
+     ["One caller\u0027s busiest day", .dayHolder, 10]][] | select(.[1] != null) |
+     "record|\(.[0])|\(.[1].value)|\(.[1].date[0:.[2]])|\(.[1].name // "")|\(if .[1].setNow then "a new record" else "" end)"),
+  (.quiet[] | "quiet|\(.name)|\(.calls)|" + (if .lastSeen == null then "before \(.before)" else .lastSeen[0:10] end) +
+     "|\(.daysQuiet)")' "$json" >"$root/expected-panels"
+grep -q '^record|.*|a new record$' "$root/expected-panels" && grep -q '^quiet|.*|before ' "$root/expected-panels" &&
+  grep -q '^bar|est|' "$root/expected-panels" && grep -q '^bar|before|' "$root/expected-panels" ||
+  fail "the sample lacks a record set now, a quiet caller never seen, an estimated day or a day before the history"
 
 checking_script "$root/check.js" <<'JS'
   found.push('scripts ' + doc.scripts.length);
@@ -51,11 +74,13 @@ checking_script "$root/check.js" <<'JS'
     found.push('marked ' + period + ' ' + marked.length);
     tallest = Math.max(tallest, doc.documentElement.scrollHeight);
     if (doc.documentElement.scrollWidth > width) found.push('wider ' + period);
+    if (doc.documentElement.scrollWidth > view.innerWidth) found.push('wider viewport ' + period);
     for (const el of doc.querySelectorAll('body *')) {
       const box = el.getBoundingClientRect();
       // The chart's parts are held against its box below.
       if (!box.width || el.closest('.sr') || el.matches('.periods>input') || el.closest('svg')) continue;
       if (box.right > width + 0.5 || box.left < -0.5) found.push('outside ' + period + ' ' + el.tagName + ' ' + el.className);
+      if (box.width > view.innerWidth + 0.5) found.push('outside ' + period + ' wider than the viewport ' + el.tagName + ' ' + el.className);
       if (el.scrollWidth > el.clientWidth + 1 && view.getComputedStyle(el).display !== 'inline') found.push('overflows ' + period + ' ' + el.tagName + ' ' + el.className);
     }
     for (const section of shown.length ? shown[0].querySelectorAll('section.list') : []) {
@@ -70,6 +95,28 @@ checking_script "$root/check.js" <<'JS'
     }
   }
   labels[0].click();
+  // The viewport itself: nothing makes the page scroll sideways.
+  if (doc.documentElement.scrollWidth > view.innerWidth) found.push('wider viewport ' + doc.documentElement.scrollWidth);
+  const numberText = cell => cell.textContent.replace(/,/g, '');
+  for (const table of doc.querySelectorAll('#statistics table'))
+    if (table.caption.textContent === 'Active callers')
+      for (const row of table.rows) found.push('panel active|' + row.cells[0].textContent + '|' + numberText(row.cells[1]));
+  for (const lists of doc.querySelectorAll('.lists')) {
+    const edges = lists.querySelector('p.since');
+    if (edges) found.push('panel edges|' + lists.id.replace('period-', '') + '|' + [...edges.querySelectorAll('time')].map(time => time.dateTime).join('|'));
+  }
+  for (const rect of doc.querySelectorAll('svg.chart rect'))
+    found.push('panel bar|' + (rect.getAttribute('class') || '') + '|' + rect.querySelector('title').textContent.replace(/,/g, ''));
+  for (const row of doc.querySelectorAll('#calls table.records tbody tr')) {
+    const when = row.cells[2], who = when.querySelector('.who'), mark = when.querySelector('.rec');
+    found.push('panel record|' + row.cells[0].textContent + '|' + numberText(row.cells[1]) + '|' + when.querySelector('time').dateTime + '|' +
+      (who ? who.textContent : '') + '|' + (mark ? mark.textContent : ''));
+    if (mark && view.getComputedStyle(mark).color === view.getComputedStyle(when).color) found.push('unmarked record ' + row.cells[0].textContent);
+  }
+  for (const row of doc.querySelectorAll('#quiet tbody tr'))
+    found.push('panel quiet|' + row.cells[1].textContent + '|' + numberText(row.cells[2]) + '|' + row.cells[3].textContent + '|' + row.cells[4].textContent);
+  const pale = doc.querySelector('svg.chart rect.est'), full = doc.querySelector('svg.chart rect:not([class])');
+  if (pale && full && view.getComputedStyle(pale).fillOpacity === view.getComputedStyle(full).fillOpacity) found.push('unmarked estimate');
   const svg = doc.querySelector('svg.chart');
   if (svg) {
     const box = svg.getBoundingClientRect();
@@ -104,9 +151,11 @@ for width in 375 1280; do
       fail "$width px: choosing $period shows $(grep "^shown $period" "$findings")"
     grep -qx "marked $period 1" "$findings" || fail "$width px: $period chosen, $(grep "^marked $period" "$findings") labels marked"
   done
-  grep -E '^(wider|outside|overflows|unseen mark|seen words|chart text) ' "$findings" |
+  grep -E '^(wider|outside|overflows|unseen mark|seen words|chart text|unmarked) ' "$findings" |
     while read -r line; do echo "FAIL: $width px: $line"; done
-  grep -qE '^(wider|outside|overflows|unseen mark|seen words|chart text) ' "$findings" && failures=$((failures + 1))
+  grep -qE '^(wider|outside|overflows|unseen mark|seen words|chart text|unmarked) ' "$findings" && failures=$((failures + 1))
+  diff <(sed -n 's/^panel //p' "$findings") "$root/expected-panels" >"$root/diff" ||
+    fail "$width px: the panels differ from the JSON copy: $(cat "$root/diff")"
   diff <(sed -n 's/^entry //p' "$findings") "$root/expected" >"$root/diff" ||
     fail "$width px: the periods differ from the JSON copy: $(cat "$root/diff")"
   grep -qxF "entry all|topcall|<i>&amp;\"Q\"☺</i>|5000|up 2" "$findings" ||

@@ -19,6 +19,9 @@
 #                             is not W wide, and returns 1 when Chromium gave
 #                             nothing
 #   findings_of DOM           the lines the checking script wrote, unescaped
+#   json_times FILE           every time of the JSON copy FILE as "name ok" or
+#                             "name differs", where "nameEpoch" beside it
+#                             is not the instant the RFC 3339 text names
 #   web_finish NAME           the tally, and the status of the test
 
 web_start() {
@@ -103,6 +106,15 @@ findings_at() {
 findings_of() {
   sed -n '/<pre id="findings">/,/<\/pre>/p' "$1" | sed -e '1d' -e '$d' |
     sed -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&quot;/"/g' -e 's/&nbsp;/\xc2\xa0/g' -e 's/&amp;/\&/g'
+}
+
+json_times() {
+  jq -r 'def instant: (.[0:19] + "Z" | fromdateiso8601) -
+      ((.[20:22] | tonumber) * 3600 + (.[23:25] | tonumber) * 60) * (if .[19:20] == "-" then -1 else 1 end);
+    .. | objects | . as $o | keys[] | select(endswith("Epoch")) | .[0:-5] as $n |
+    "\($n) " + (if ($o[$n] == null) and ($o[$n + "Epoch"] == null) then "ok"
+      elif ($o[$n] | type) == "string" and ($o[$n] | length) == 25 and ($o[$n] | instant) == $o[$n + "Epoch"] then "ok"
+      else "differs: \($o[$n]) \($o[$n + "Epoch"])" end)' "$1"
 }
 
 web_finish() {

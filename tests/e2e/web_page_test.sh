@@ -7,7 +7,10 @@
 # is there, nothing reaches past the window, and a hostile name is shown as
 # text. The JSON copy holds the same entries and figures, and the entries
 # of each period's list files too; a second run with a newcomer on top
-# gives every caller its movement, in the JSON copy and on the page. The page, what was found and the screenshots stay in
+# gives every caller its movement, in the JSON copy and on the page. Every
+# time in the JSON copy has its instant beside it, and a run at a faked
+# time 3:30 behind UTC gives that very time on the page and in
+# the copy. The page, what was found and the screenshots stay in
 # <build>/e2e-artefacts/web_page/ for a look.
 set -u
 mervo=$1
@@ -37,7 +40,21 @@ json=$root/www/top10.json
 [ -s "$json" ] || fail "no JSON written"
 cp "$json" "$artefacts/top10.json" 2>/dev/null
 jq -e . "$json" >/dev/null || fail "the JSON does not parse"
-[ "$(jq .version "$json")" = 1 ] || fail "the JSON's version is $(jq .version "$json")"
+[ "$(jq .version "$json")" = 2 ] || fail "the JSON's version is $(jq .version "$json")"
+times_agree() {  # FILE: every time of the JSON copy FILE agrees with its epoch
+  json_times "$1" >"$root/times"
+  grep -v ' ok$' "$root/times" | while read -r line; do echo "FAIL: $1: $line"; done
+  grep -qv ' ok$' "$root/times" && failures=$((failures + 1))
+  grep -q '^madeAt ok$' "$root/times" || fail "$1 has no madeAt"
+}
+times_agree "$json"
+# Each period but all time names its start and the run it counts from.
+[ "$(jq -r '[.periods[] | "\(.key) \(.start != null) \(.since != null)"] | join(", ")' "$json")" = \
+  "all false false, week true true, month true true" ] ||
+  fail "the periods' edges: $(jq -c '[.periods[] | [.key, .start, .since]]' "$json")"
+for panel in '<section id="quiet">' '<caption>Active callers</caption>' '<section id="calls">'; do
+  grep -qF "$panel" "$page" || fail "the page has no $panel"
+done
 # The periods the JSON copy holds: all time and the two asked for.
 periods=$(jq -r '[.periods[].key] | join(" ")' "$json")
 [ "$(jq .history "$json") $periods" = "true all week month" ] ||
@@ -99,13 +116,14 @@ diff "$root/json-figures" <(printf '%s\n' "${stat[@]:0:12}" "${stat[@]:13}") >"$
 checking_script "$root/check.js" <<'JS'
   found.push('height ' + Math.ceil(doc.documentElement.scrollHeight));
   found.push('scroll ' + (doc.documentElement.scrollWidth > width ? 'wider' : 'fits'));
+  found.push('viewport ' + (doc.documentElement.scrollWidth > view.innerWidth ? 'wider' : 'fits'));
   for (const el of doc.querySelectorAll('body *')) {
     // Words for a screen reader are hidden in a box of one pixel, the
     // period switch's buttons under their labels, and the chart's parts are
     // held against the chart's box by the history's test.
     if (el.closest('.sr, svg') || el.matches('.periods>input')) continue;
     const box = el.getBoundingClientRect();
-    if (box.width && (box.right > width + 0.5 || box.left < -0.5)) found.push('outside ' + el.tagName + ' ' + el.className);
+    if (box.width && (box.right > width + 0.5 || box.left < -0.5 || box.width > view.innerWidth + 0.5)) found.push('outside ' + el.tagName + ' ' + el.className);
     if (el.scrollWidth > el.clientWidth + 1 && view.getComputedStyle(el).display !== 'inline') found.push('overflows ' + el.tagName + ' ' + el.className);
   }
   // All time: the lists whose ids are the list files' own.
@@ -127,6 +145,7 @@ JS
 for width in 375 1280; do
   findings_at "$page" "$width" "$root/check.js" || continue
   grep -qx 'scroll fits' "$findings" || fail "$width px: the page is wider than the window"
+  grep -qx 'viewport fits' "$findings" || fail "$width px: the page is wider than the viewport"
   grep -E '^(outside|overflows) ' "$findings" | while read -r line; do echo "FAIL: $width px: $line"; done
   grep -qE '^(outside|overflows) ' "$findings" && failures=$((failures + 1))
   diff <(sed -n 's/^entry //p' "$findings") "$expected" >"$root/diff" ||
@@ -172,5 +191,24 @@ callers=$(sed -n '/id="topcall">/,/<\/section>/p' "$page")
 [ "$(grep -o '<span class="sr">down 1</span>' <<<"$callers" | wc -l)" -eq 9 ] &&
   [ "$(grep -o '<span class="mv new"><span aria-hidden="true">new</span><span class="sr">new</span>' \
     <<<"$callers" | wc -l)" -eq 1 ] || fail "the page's callers do not carry the movements: $callers"
+
+times_agree "$json"
+
+# --- A run at a faked time 3:30 behind UTC (a zone of its own, as St. John's
+# in winter, that needs no time zone files): the page keeps its form of the
+# time, the JSON copy has RFC 3339 and the instant.
+mkdir -p "$root/faked"
+"$build/tools/make_demo" "$root/faked/d" >/dev/null
+printf '[web]\r\npage = %s\r\njson = %s\r\n' "$root/faked/top10.html" "$root/faked/top10.json" >"$root/faked/d/mervo.ini"
+(cd "$root/faked/d" && TZ=NST3:30 FAKETIME="2026-12-24 00:10:05" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+  LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 "$mervo" DO </dev/null >"$root/out" 2>&1) ||
+  fail "the faked DO failed: $(cat "$root/out")"
+[ "$(jq -r '"\(.madeAt) \(.madeAtEpoch) \(.history) \(.firstRun) \(.records) \(.quiet | length)"' "$root/faked/top10.json")" = \
+  "2026-12-24T00:10:05-03:30 1798083605 false null null 0" ] ||
+  fail "the faked run's JSON: $(jq -c '[.madeAt, .madeAtEpoch, .history, .firstRun, .records, .quiet]' "$root/faked/top10.json")"
+grep -qF '<p class="made">Lists of <time datetime="2026-12-24T00:10:05-0330">2026-12-24 00:10:05-0330</time></p>' \
+  "$root/faked/top10.html" || fail "the faked run's page: $(grep -o '<p class="made">.*</p>' "$root/faked/top10.html")"
+grep -qF 'Gone quiet' "$root/faked/top10.html" && fail "a page without a history has a quiet panel"
 
 web_finish "web page"
