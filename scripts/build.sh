@@ -9,7 +9,10 @@ shift || true
 # cmake's own report is long and the same each time; a failure still shows
 # on stderr.
 echo "==> configuring $dir/ (cmake)"
-cmake -S . -B "$dir" -G Ninja -DMERVO_WERROR=ON "$@" >/dev/null
+# For /usr, as the packages install it: their program names the samples in
+# /usr/share/mervo (cpack refuses a build for another prefix). A plain cmake
+# build is for /usr/local, cmake's own default.
+cmake -S . -B "$dir" -G Ninja -DMERVO_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr "$@" >/dev/null
 # Ninja shows one progress line a step ([12/211] Building CXX object ...),
 # kept on one line of a terminal, and the compiler's command only when it
 # fails.

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev libncurses-dev tmux ncurses-term
           dpkg-dev man-db groff-base mandoc  # these four: the install test builds the .deb and lints the manual page
           lintian rpm rpmlint systemd  # the install test lints both packages and verifies the systemd examples; the path unit test runs them
-          libsqlite3-dev sqlite3 faketime  # the history: its database, the shell the manual shows, a month of runs in the tests
+          libsqlite3-dev sqlite3 libfaketime  # the history: its database, the shell the manual shows, a month of runs on a faked clock
           chromium tidy jq  # the web page: rendered by the end-to-end test, checked by an HTML validator; its JSON copy read back
           prometheus prometheus-node-exporter curl strace  # the metrics file: promtool checks it, a node exporter serves it, fetched over HTTP; runs held at its write and killed
           clang-format clang libclang-rt-14-dev llvm-14)  # the format check; the fuzz build: clang, its libFuzzer and sanitizer run-times, a symbolizer

@@ -94,6 +94,7 @@ enum class PathRole {
   JsonDirectory,       // the directory that is to hold the page's figures as JSON
   Link,                // a symbolic link on the way to a file the program writes
   History,             // mervo/history.db, the board's history
+  HistoryJournal,      // the rollback journal SQLite keeps beside the history
   Metrics,             // the board's figures for Prometheus, named in mervo.ini
   MetricsDirectory,    // the directory that is to hold them
 };

@@ -5,16 +5,15 @@
 #include <functional>
 #include <optional>
 
+#include "testing/run_error_checks.h"
+
 namespace mervo {
 namespace {
 
 std::optional<FailureFacts> factsOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunError& error) {
-    return error.facts();
-  }
-  return std::nullopt;
+  const std::optional<RunError> failure = failureOf(action);
+  if (!failure) return std::nullopt;
+  return failure->facts();
 }
 
 TEST(InRole, GivesTheRoleToAFailureWhoseThrowerCouldNotKnowIt) {

@@ -36,8 +36,10 @@ std::int32_t accessLevelOf(FileSystem& fs, TextLines& lines, int lineNumber) {
 
 // The statistics pair has always compared the flag as text; the list pairs
 // take its numeric value, so that only "1" to "9" leave the data in.
-bool isOff(int pair, char flag) {
-  if (pair == kStatisticsPair) return flag == '0';
+bool statisticsFlagIsOff(char flag) {
+  return flag == '0';
+}
+bool listFlagIsOff(char flag) {
   return numericValue(std::string_view(&flag, 1)) == 0;
 }
 
@@ -97,8 +99,10 @@ ListRunSetup loadListRunSetup(FileSystem& fs) {
 InclusionRule::InclusionRule(const ListRunSetup& setup)
     : sysopAccess_(setup.sysopAccess), coSysopAccess_(setup.coSysopAccess) {
   for (int pair = 0; pair < kPairCount; ++pair) {
-    sysopOff_[pair] = isOff(pair, setup.flagChar[2 * pair]);
-    coSysopOff_[pair] = isOff(pair, setup.flagChar[2 * pair + 1]);
+    const std::size_t sysopFlag = 2 * static_cast<std::size_t>(pair);
+    const auto isOff = pair == kStatisticsPair ? statisticsFlagIsOff : listFlagIsOff;
+    sysopOff_[pair] = isOff(setup.flagChar[sysopFlag]);
+    coSysopOff_[pair] = isOff(setup.flagChar[sysopFlag + 1]);
   }
 }
 

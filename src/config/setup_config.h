@@ -39,7 +39,7 @@ struct SetupConfig {
 
  private:
   static std::size_t flagLine(int pair, bool coSysop) {
-    return static_cast<std::size_t>(3 + 2 * pair + (coSysop ? 1 : 0));
+    return 3 + 2 * static_cast<std::size_t>(pair) + (coSysop ? 1 : 0);
   }
 };
 
@@ -49,7 +49,7 @@ struct ListRunSetup {
   std::int32_t coSysopAccess = 0;
   // First character of each flag line (a blank for an empty line), in file
   // order: sysop then coSysop of each pair.
-  std::array<char, 2 * kPairCount> flagChar{};
+  std::array<char, std::size_t{2} * kPairCount> flagChar{};
 };
 
 // Throws RunError 53 (and the other open failures) or 62 (fewer than 19 lines).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "base/run_error.h"
@@ -66,12 +67,11 @@ TEST_F(SetupConfigTest, MissingOrShortFileFails) {
   EXPECT_EQ(errorOf([&] { loadSetupConfig(fs); }), kInputPastEnd);
   EXPECT_EQ(errorOf([&] { loadListRunSetup(fs); }), kInputPastEnd);
   for (bool listRun : {false, true}) {
-    try {
-      listRun ? (void)loadListRunSetup(fs) : (void)loadSetupConfig(fs);
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.facts().detail, "setup.dat has 18 lines, it needs 19");
-      EXPECT_EQ(error.facts().role, PathRole::SettingsFile);
-    }
+    const std::optional<RunError> failure =
+        failureOf([&] { listRun ? (void)loadListRunSetup(fs) : (void)loadSetupConfig(fs); });
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->facts().detail, "setup.dat has 18 lines, it needs 19");
+    EXPECT_EQ(failure->facts().role, PathRole::SettingsFile);
   }
 
   fs.addFile(kSetupFileName, "");
@@ -124,13 +124,11 @@ TEST_F(SetupConfigTest, AccessLevelOutside32BitsOverflows) {
     lines[2] = text;
     write(lines);
     EXPECT_EQ(errorOf([&] { loadListRunSetup(fs); }), kOverflow);
-    try {
-      loadListRunSetup(fs);
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.facts().detail,
-                "line 3 of setup.dat holds the access level \"" + std::string(text) + "\"");
-      EXPECT_EQ(error.facts().role, PathRole::SettingsFile);
-    }
+    const std::optional<RunError> failure = failureOf([&] { loadListRunSetup(fs); });
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->facts().detail,
+              "line 3 of setup.dat holds the access level \"" + std::string(text) + "\"");
+    EXPECT_EQ(failure->facts().role, PathRole::SettingsFile);
     // The editor holds the text and never converts it.
     EXPECT_EQ(loadSetupConfig(fs).lines[2], text);
   }

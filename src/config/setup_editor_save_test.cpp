@@ -103,12 +103,7 @@ TEST_F(SetupEditorTest, AFileItCouldNeverSaveIsRefusedBeforeTheFormIsDrawn) {
     FaultInjectingFileSystem faulty(fs);
     faulty.failOn(FileOp::checkReplaceable, "setup.dat", err);
     screen = TextScreen();
-    try {
-      runSetupEditor(screen, faulty);
-      ADD_FAILURE() << "no RunError";
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.number(), kPathFileAccessError);
-    }
+    EXPECT_EQ(errorOf([&] { runSetupEditor(screen, faulty); }), kPathFileAccessError);
     for (int row = 1; row <= TextScreen::kRows; ++row) EXPECT_EQ(screen.rowText(row), padded(""));
     EXPECT_EQ(fs.contents("setup.dat"), crlfLines(kSampleLines));
   }

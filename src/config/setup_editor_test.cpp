@@ -4,6 +4,7 @@
 
 #include "base/run_error.h"
 #include "testing/fault_injecting_file_system.h"
+#include "testing/run_error_checks.h"
 #include "testing/setup_editor_fixture.h"
 
 namespace mervo {
@@ -182,12 +183,7 @@ TEST_F(SetupEditorTest, AFailedSaveLeavesTheOldFileWhole) {
   faulty.diskFullAfter(20);
   // Esc after the failed save leaves, and the failure ends the run.
   screen.queueKeys(times(3, kDownKey) + kEnterKey + kF10Key + kEscKey);
-  try {
-    runSetupEditor(screen, faulty);
-    FAIL() << "no RunError";
-  } catch (const RunError& e) {
-    EXPECT_EQ(e.number(), 61);
-  }
+  EXPECT_EQ(errorOf([&] { runSetupEditor(screen, faulty); }), 61);
   EXPECT_EQ(fs.contents("setup.dat"), crlfLines(kSampleLines));
   EXPECT_EQ(fs.openOutputs(), 0);
   // The failure's words were taken off the picture before it ended.
@@ -215,12 +211,7 @@ TEST_F(SetupEditorTest, MissingOrShortFileFailsBeforeAnythingIsDrawn) {
     if (c.present) files.addFile("setup.dat", c.bytes);
     TextScreen blank;
     blank.queueKeys(kF10Key);
-    try {
-      runSetupEditor(blank, files);
-      ADD_FAILURE() << "no RunError";
-    } catch (const RunError& e) {
-      EXPECT_EQ(e.number(), c.error);
-    }
+    EXPECT_EQ(errorOf([&] { runSetupEditor(blank, files); }), c.error);
     for (int row = 1; row <= TextScreen::kRows; ++row) {
       for (int column = 1; column <= TextScreen::kColumns; ++column) {
         ASSERT_EQ(blank.cell(row, column), Cell{}) << row << "," << column;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "testing/memory_file_system.h"
 #include "testing/run_error_checks.h"
 
@@ -22,17 +24,13 @@ TEST(TornadoDirectory, ADosPathIs76WithWordsAndChangesNoDirectory) {
   MemoryFileSystem fs;
   fs.addDirectory("/start");
   fs.changeDirectory("/start");
-  try {
-    enterTornadoDirectory(fs, "C:\\TORNADO");
-    ADD_FAILURE() << "no failure";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.number(), kPathNotFound);
-    EXPECT_EQ(error.facts().path, "C:\\TORNADO");
-    const std::string& words = error.facts().words;
-    EXPECT_NE(words.find("Line 1 of setup.dat holds \"C:\\TORNADO\", a DOS path"), std::string::npos)
-        << words;
-    EXPECT_NE(words.find("as Linux sees it"), std::string::npos) << words;
-  }
+  const std::optional<RunError> failure = failureOf([&] { enterTornadoDirectory(fs, "C:\\TORNADO"); });
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->number(), kPathNotFound);
+  EXPECT_EQ(failure->facts().path, "C:\\TORNADO");
+  const std::string& words = failure->facts().words;
+  EXPECT_NE(words.find("Line 1 of setup.dat holds \"C:\\TORNADO\", a DOS path"), std::string::npos) << words;
+  EXPECT_NE(words.find("as Linux sees it"), std::string::npos) << words;
   EXPECT_EQ(fs.currentDirectory(), "/start");
   fs.addDirectory("/srv/tornado");
   enterTornadoDirectory(fs, "/srv/tornado");

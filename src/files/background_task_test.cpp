@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/run_error.h"
+#include "testing/run_error_checks.h"
 
 namespace mervo {
 namespace {
@@ -24,16 +25,14 @@ TEST(BackgroundTask, AFailureComesBackAtTheNextCallAndStartsNothingMore) {
     bool laterJobRan = false;
     BackgroundTask task;
     task.start([] { throw RunError(kDiskFull, "full"); });
-    try {
-      if (thenWait) {
-        task.wait();
-      } else {
-        task.start([&] { laterJobRan = true; });
-      }
-      ADD_FAILURE() << "the failure went unnoticed";
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.number(), kDiskFull);
-    }
+    EXPECT_EQ(errorOf([&] {
+                if (thenWait) {
+                  task.wait();
+                } else {
+                  task.start([&] { laterJobRan = true; });
+                }
+              }),
+              kDiskFull);
     // It stays failed.
     EXPECT_THROW(task.start([&] { laterJobRan = true; }), RunError);
     EXPECT_THROW(task.wait(), RunError);

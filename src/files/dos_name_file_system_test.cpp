@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <map>
+#include <optional>
 
 #include "testing/fault_injecting_file_system.h"
 #include "testing/memory_file_system.h"
@@ -66,16 +67,13 @@ TEST_F(DosNameFileSystemTest, TwoSpellingsOfANameAre75AndNothingIsWritten) {
   disk.addFile("/bbs/users.tor", "twin");
   fs.changeDirectory("/bbs");
   const Files before = disk.files();
-  try {
-    fs.create("mervo/topcall.lst");
-    ADD_FAILURE() << "created";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.number(), kPathFileAccessError);
-    EXPECT_EQ(error.facts().path, "/bbs/MERVO/topcall.lst");
-    EXPECT_NE(error.facts().words.find("\"/bbs/MERVO/TOPCALL.LST\" and \"/bbs/MERVO/topcall.lst\""),
-              std::string::npos)
-        << error.facts().words;
-  }
+  const std::optional<RunError> failure = failureOf([&] { fs.create("mervo/topcall.lst"); });
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->number(), kPathFileAccessError);
+  EXPECT_EQ(failure->facts().path, "/bbs/MERVO/topcall.lst");
+  EXPECT_NE(failure->facts().words.find("\"/bbs/MERVO/TOPCALL.LST\" and \"/bbs/MERVO/topcall.lst\""),
+            std::string::npos)
+      << failure->facts().words;
   EXPECT_EQ(errorOf([&] { fs.openRead("users.tor"); }), kPathFileAccessError);
   EXPECT_EQ(errorOf([&] { fs.fileLength("USERS.TOR"); }), kPathFileAccessError);
   EXPECT_EQ(disk.files(), before);
@@ -144,14 +142,11 @@ TEST_F(DosNameFileSystemTest, NothingIsMadeInADirectoryThatMayNotBeListed) {
                                                       {"/bbs/mervo/stat.lst", "/bbs/MERVO/stat.lst"}};
   for (const auto& [list, named] : made) {
     SCOPED_TRACE(list);
-    try {
-      names.create(list);
-      ADD_FAILURE() << "made in a directory that may not be listed";
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.number(), kPathFileAccessError);
-      EXPECT_EQ(error.facts().systemError, EACCES);
-      EXPECT_EQ(error.facts().path, named);
-    }
+    const std::optional<RunError> failure = failureOf([&] { names.create(list); });
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->number(), kPathFileAccessError);
+    EXPECT_EQ(failure->facts().systemError, EACCES);
+    EXPECT_EQ(failure->facts().path, named);
   }
   EXPECT_EQ(errorOf([&] { names.makeDirectory("mervo/week"); }), kPathFileAccessError);
   EXPECT_EQ(unlisted.files(), (Files{{"/bbs/USERS.TOR", "users"}, {"/bbs/MERVO/TOPCALL.LST", "old"}}));

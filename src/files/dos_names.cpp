@@ -69,6 +69,8 @@ std::optional<std::string> findDosName(const std::vector<std::string>& entries, 
                  FailureFacts{path, 0, twoSpellingsWords(std::move(found), wanted, directoryShown)});
 }
 
+// The name, then where it goes, as in a path.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 std::string newFileSpelling(std::string_view name, std::string_view directoryName,
                             const std::vector<std::string>& entries) {
   switch (letterCaseOf(directoryName)) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "base/run_error.h"
+#include "testing/run_error_checks.h"
 
 namespace mervo {
 namespace {
@@ -44,15 +47,13 @@ TEST(DosNames, SeveralSpellingsAre75WithWordsNamingEveryOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    try {
-      findDosName(c.entries, "topcall.lst", c.directory);
-      ADD_FAILURE() << "no failure";
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.number(), kPathFileAccessError);
-      EXPECT_EQ(error.facts().path, c.path);
-      EXPECT_NE(error.facts().words.find(c.named), std::string::npos) << error.facts().words;
-      EXPECT_NE(error.facts().words.find("changed nothing"), std::string::npos);
-    }
+    const std::optional<RunError> failure =
+        failureOf([&] { findDosName(c.entries, "topcall.lst", c.directory); });
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->number(), kPathFileAccessError);
+    EXPECT_EQ(failure->facts().path, c.path);
+    EXPECT_NE(failure->facts().words.find(c.named), std::string::npos) << failure->facts().words;
+    EXPECT_NE(failure->facts().words.find("changed nothing"), std::string::npos);
   }
 }
 

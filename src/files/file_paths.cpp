@@ -77,6 +77,8 @@ std::string temporaryTemplate(const std::string& path) {
   return joinPath(parentDirectory(path), "." + baseName(path).substr(0, kMaxTemporaryStem) + ".XXXXXX");
 }
 
+// It reads as its name says: entry is a hidden name of path.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 bool isHiddenNameOf(const std::string& entry, const std::string& path) {
   const std::string stem = "." + baseName(path).substr(0, kMaxTemporaryStem) + ".";
   // An older run may have named the target in another case (the same file

@@ -89,7 +89,7 @@ void commitTogether(std::span<OutputFile* const> files);
 void commitTogether(const std::vector<std::unique_ptr<OutputFile>>& files);
 
 // Settings files are read whole; none the program writes comes near this.
-inline constexpr std::uint64_t kMaxWholeFileBytes = 64 * 1024;
+inline constexpr std::uint64_t kMaxWholeFileBytes = std::uint64_t{64} * 1024;
 
 // What tells one file from another, and one moment of a file from the next:
 // any write changes its size or its change time, a rename over it the
@@ -100,6 +100,8 @@ struct FileIdentity {
   std::uint64_t size = 0;
   std::int64_t changeSeconds = 0;
   std::int64_t changeNanoseconds = 0;
+  // The user that owns it (its uid), 0 where the file system keeps none.
+  std::uint32_t owner = 0;
   bool operator==(const FileIdentity&) const = default;
   // One file under two names (a hard link, a symbolic link, "..").
   bool sameFileAs(const FileIdentity& other) const { return device == other.device && inode == other.inode; }

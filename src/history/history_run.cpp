@@ -7,6 +7,7 @@
 #include "files/file_paths.h"
 #include "history/history_faults.h"
 #include "history/history_files.h"
+#include "history/history_journal.h"
 #include "history/history_store.h"
 #include "history/sqlite_database.h"
 #include "lists/top_list_files.h"
@@ -48,7 +49,7 @@ auto readingHistory(const PendingSignal& pendingSignal, const std::string& path,
     return read();
   } catch (const SqliteError& error) {
     endIfSignalled(pendingSignal);
-    throw historyReadError(error.code(), path);
+    throw historyReadError(error, path);
   }
 }
 
@@ -57,13 +58,15 @@ auto readingHistory(const PendingSignal& pendingSignal, const std::string& path,
 HistoryRun::HistoryRun(FileSystem& fs, const HistorySettings& settings, const HistoryClock& clock,
                        PendingSignal pendingSignal)
     : calendar_(clock.calendar), pendingSignal_(std::move(pendingSignal)), keepDays_(settings.keepDays) {
-  path_ = fs.newFileName(kHistoryPath);
+  path_ = historyFileName(fs);
   // A missing mervo directory is told as the lists would tell it, not as a
   // history that cannot be opened.
   inRole(PathRole::ListDirectory, [&] { fs.listDirectory(parentDirectory(path_)); });
   // A link to the history is followed only where the lists' links would be:
   // made by the running user or root, and leading to a file.
   inRole(PathRole::History, [&] { fs.checkOutputLinks(path_); });
+  // SQLite would copy a hot journal back on its first read.
+  refuseForeignJournal(fs, path_, sqliteJournalIsHot, joinPath(clock.databaseDirectory, path_));
   try {
     readingHistory(pendingSignal_, path_, [&] { open(clock, settings); });
   } catch (const HistoryFileRefused& refused) {
@@ -73,8 +76,14 @@ HistoryRun::HistoryRun(FileSystem& fs, const HistorySettings& settings, const Hi
 
 void HistoryRun::open(const HistoryClock& clock, const HistorySettings& settings) {
   const std::int64_t now = clock.now;
-  store_ = std::make_unique<HistoryStore>(joinPath(clock.databaseDirectory, path_),
-                                          [this] { return signalled(); });
+  store_ = std::make_unique<HistoryStore>(
+      joinPath(clock.databaseDirectory, path_),
+      SqliteWaiting{.interrupted = [this] { return signalled(); },
+                    .longest = clock.lockWait,
+                    .begins =
+                        [say = clock.waitBegins, path = path_](std::chrono::milliseconds longest) {
+                          if (say) say(path, longest);
+                        }});
   const std::vector<RecordedRun> runs = store_->runs();
   firstRun_ = runs.empty();
   time_ = recordingTime(now, runs.empty() ? std::nullopt : std::optional<std::int64_t>(runs.back().time));
@@ -197,7 +206,7 @@ void HistoryRun::record(const TopTables& allTime) {
     if (signalled()) {
       throw ProgramInterrupted(pendingSignal_(), interruptedRecordingWords(path_));
     }
-    throw historyRecordError(error.code(), path_);
+    throw historyRecordError(error, path_);
   }
   fillView(allTime, previousRanks_);
 }

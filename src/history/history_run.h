@@ -4,6 +4,7 @@
 // seven lists for the caller to commit with the nine, and, once they are
 // committed, records the run in one transaction.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,11 +27,17 @@
 namespace mervo {
 
 // The run's time, the calendar its periods follow, and where SQLite finds
-// the file system's relative names ("" for the current directory).
+// the file system's relative names ("" for the current directory). While
+// another program holds the file (a sqlite3 shell's transaction), the run
+// waits at most `lockWait` in all (none: as long as it takes), and tells
+// `waitBegins` (the history's name as spelt on the disk, the longest wait)
+// as the wait starts.
 struct HistoryClock {
   const LocalCalendar& calendar;
   std::int64_t now = 0;
   std::string databaseDirectory;
+  std::optional<std::chrono::milliseconds> lockWait = {};
+  std::function<void(const std::string& path, std::chrono::milliseconds longest)> waitBegins = {};
 };
 
 class HistoryRun {

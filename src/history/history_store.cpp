@@ -108,9 +108,9 @@ void ChangedStates::clear() {
   names_.clear();
 }
 
-HistoryStore::HistoryStore(const std::string& path, std::function<bool()> interrupted) {
+HistoryStore::HistoryStore(const std::string& path, SqliteWaiting waiting) {
   try {
-    db_ = std::make_unique<SqliteDatabase>(path, std::move(interrupted));
+    db_ = std::make_unique<SqliteDatabase>(path, std::move(waiting));
   } catch (const SqliteError& error) {
     throw HistoryFileRefused(faultOfOpening(error));
   }
@@ -143,7 +143,8 @@ void HistoryStore::checkOrCreate() {
   // few syncs once a night and keeps a power cut from spoiling the history.
   // A 16 MiB page cache holds a first run's new states without spilling
   // them to the file before the commit.
-  db_->execute("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-16384");
+  db_->useRollbackJournal("FULL");
+  db_->execute("PRAGMA cache_size=-16384");
   if (application == kHistoryApplicationId) return;
   SqliteTransaction creating(*db_);
   db_->execute(kSchema);

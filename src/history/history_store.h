@@ -118,10 +118,15 @@ class HistoryStore {
  public:
   // Opens the history at `path`, creating it when there is none; a file
   // that is not a MERVO history of this schema or newer, or that cannot be
-  // written, is HistoryFileRefused and is left as it was. `interrupted`
-  // ends a wait for another holder of the file.
-  HistoryStore(const std::string& path, std::function<bool()> interrupted);
+  // written, is HistoryFileRefused and is left as it was. A wait for another
+  // holder of the file goes as `waiting` says.
+  HistoryStore(const std::string& path, SqliteWaiting waiting);
+  HistoryStore(const std::string& path, std::function<bool()> interrupted)
+      : HistoryStore(path, SqliteWaiting{.interrupted = std::move(interrupted)}) {}
   ~HistoryStore();
+
+  // The connection, for tests that ask SQLite how it is set.
+  SqliteDatabase& connection() { return *db_; }
 
   // Every recorded run, oldest first.
   std::vector<RecordedRun> runs();

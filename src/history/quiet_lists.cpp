@@ -39,7 +39,7 @@ std::string unseenLine(std::string_view slot, std::string_view name, std::string
 }  // namespace
 
 QuietLists::QuietLists(std::int64_t recordTotal, int quietDays, std::int64_t firstRun)
-    : quietDays_(quietDays), firstRun_(firstRun), top_(recordTotal, false, false) {}
+    : quietDays_(quietDays), firstRun_(firstRun), top_(recordTotal, {}) {}
 
 void QuietLists::add(std::int64_t slot, std::string_view name, std::int32_t calls,
                      const std::optional<std::int64_t>& lastSeen, std::int64_t daysAway, bool listedOnTop) {

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace mervo {
@@ -34,36 +37,84 @@ SqliteFault sqliteFault(int code) {
       return SqliteFault::CannotOpen;
     case SQLITE_INTERRUPT:
       return SqliteFault::Interrupted;
+    case SQLITE_ERROR:
+    case SQLITE_SCHEMA:
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+      return SqliteFault::NotAsWritten;
+    case SQLITE_NOMEM:
+      return SqliteFault::OutOfMemory;
+    case SQLITE_IOERR:
+      return SqliteFault::DiskError;
     default:
       return SqliteFault::Other;
   }
 }
 
-SqliteDatabase::SqliteDatabase(const std::string& path, std::function<bool()> interrupted)
-    : interrupted_(std::move(interrupted)) {
+bool sqliteJournalIsHot(const std::string& path) {
+  sqlite3* db = nullptr;
+  // A connection that may only read cannot copy the journal back: it says
+  // SQLITE_READONLY_ROLLBACK where another would have done so.
+  int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (code == SQLITE_OK) {
+    sqlite3_extended_result_codes(db, 1);
+    code = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+  }
+  sqlite3_close_v2(db);
+  return code == SQLITE_READONLY_ROLLBACK;
+}
+
+SqliteDatabase::SqliteDatabase(const std::string& path, SqliteWaiting waiting)
+    : waiting_(std::move(waiting)) {
   const int code = sqlite3_open_v2(path.c_str(), &db_,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (code != SQLITE_OK) {
     const int extended = db_ ? sqlite3_extended_errcode(db_) : code;
+    SqliteSaid said{db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code), db_ ? sqlite3_system_errno(db_) : 0};
     sqlite3_close(db_);
     db_ = nullptr;
-    throw SqliteError(extended, "cannot open " + path);
+    throw SqliteError(extended, "cannot open " + path, std::move(said));
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_handler(db_, &SqliteDatabase::busy, this);
 }
 
 SqliteDatabase::~SqliteDatabase() {
+  // Used in WAL only while another program held it there: back to the
+  // rollback journal once it has let go, without waiting for it.
+  if (inWal_) {
+    sqlite3_busy_handler(db_, nullptr, nullptr);
+    sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+  }
   sqlite3_close_v2(db_);
 }
 
-int SqliteDatabase::busy(void* self, int /*tries*/) {
+int SqliteDatabase::busy(void* self, int tries) {
   auto* database = static_cast<SqliteDatabase*>(self);
-  if (database->interrupted_ && database->interrupted_()) {
+  if (database->interrupted()) {
     sqlite3_interrupt(database->db_);
     return 0;
   }
-  std::this_thread::sleep_for(kBusyStep);
+  // Every wait of the connection counts against one bound: from each try
+  // to the next, not the time SQLite spends between two waits.
+  const auto now = std::chrono::steady_clock::now();
+  if (tries > 0 && database->waitStarted_) database->waited_ += now - *database->waitStarted_;
+  database->waitStarted_ = now;
+  const SqliteWaiting& waiting = database->waiting_;
+  auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(kBusyStep);
+  if (waiting.longest) {
+    const auto longest = std::chrono::duration_cast<std::chrono::steady_clock::duration>(*waiting.longest);
+    if (database->waited_ >= longest) {
+      database->gaveUp_ = true;
+      return 0;
+    }
+    step = std::min(step, longest - database->waited_);
+  }
+  if (!database->toldWaiting_) {
+    database->toldWaiting_ = true;
+    if (waiting.begins) waiting.begins(waiting.longest.value_or(std::chrono::milliseconds::zero()));
+  }
+  std::this_thread::sleep_for(step);
   return 1;
 }
 
@@ -71,9 +122,10 @@ void SqliteDatabase::fail(int code, std::string_view doing) const {
   int extended = sqlite3_extended_errcode(db_);
   if ((extended & 0xff) != (code & 0xff)) extended = code;
   // A wait given up for a signal reports itself as busy.
-  if (sqliteFault(extended) == SqliteFault::Busy && interrupted_ && interrupted_())
-    extended = SQLITE_INTERRUPT;
-  throw SqliteError(extended, std::string(doing) + ": " + sqlite3_errmsg(db_));
+  if (sqliteFault(extended) == SqliteFault::Busy && interrupted()) extended = SQLITE_INTERRUPT;
+  SqliteSaid said{sqlite3_errmsg(db_), sqlite3_system_errno(db_)};
+  if (sqliteFault(extended) == SqliteFault::Busy && gaveUp_) said.waited = waiting_.longest;
+  throw SqliteError(extended, std::string(doing) + ": " + said.message, std::move(said));
 }
 
 void SqliteDatabase::execute(const char* sql) {
@@ -84,6 +136,35 @@ void SqliteDatabase::execute(const char* sql) {
 std::int64_t SqliteDatabase::integer(const char* sql) {
   SqliteStatement statement(*this, sql);
   return statement.step() ? statement.integer(0) : 0;
+}
+
+std::string SqliteDatabase::text(const char* sql) {
+  SqliteStatement statement(*this, sql);
+  return statement.step() ? std::string(statement.bytes(0)) : std::string();
+}
+
+bool SqliteDatabase::useRollbackJournal(const char* synchronous) {
+  std::string mode = text("PRAGMA journal_mode");
+  std::transform(mode.begin(), mode.end(), mode.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (mode == "wal") {
+    // Leaving WAL needs the file alone; a reader still connected to it
+    // keeps it there however long the run waited, so the run does not.
+    sqlite3_busy_handler(db_, nullptr, nullptr);
+    try {
+      mode = text("PRAGMA journal_mode=DELETE");
+    } catch (const SqliteError& error) {
+      if (sqliteFault(error.code()) != SqliteFault::Busy) {
+        sqlite3_busy_handler(db_, &SqliteDatabase::busy, this);
+        throw;
+      }
+    }
+    sqlite3_busy_handler(db_, &SqliteDatabase::busy, this);
+  } else if (mode != "delete") {
+    execute("PRAGMA journal_mode=DELETE");
+  }
+  inWal_ = mode == "wal";
+  execute((std::string("PRAGMA synchronous=") + synchronous).c_str());
+  return !inWal_;
 }
 
 bool SqliteDatabase::readOnly() const {

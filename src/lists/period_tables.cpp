@@ -8,8 +8,8 @@ namespace {
 
 template <std::size_t... I>
 std::array<TopList, kTopListCount> emptyTables(std::int64_t recordCount, std::index_sequence<I...>) {
-  constexpr bool kCountsEveryRow = true;
-  return {TopList(recordCount, hasSecondary(kTopLists[I].key), !kCountsEveryRow)...};
+  // No period list has empty rows, the callers list neither.
+  return {TopList(recordCount, {.threeColumns = hasSecondary(kTopLists[I].key)})...};
 }
 
 }  // namespace

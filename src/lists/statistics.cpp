@@ -39,7 +39,7 @@ static_assert(kLogo[0].size() < kProductColumn - 4 && kLogo[1].size() < kCreditC
               kLogo[2].size() < kCreditColumn - 4);
 
 // One inner line of the box: `left` from column 4, `right` from `column`.
-std::string boxLine(std::string_view left, std::string_view right, std::size_t column) {
+std::string boxLine(std::string_view left, std::size_t column, std::string_view right) {
   std::string inner(left);
   inner.resize(column - 4, ' ');
   inner.append(right);
@@ -50,8 +50,8 @@ std::string boxLine(std::string_view left, std::string_view right, std::size_t c
 std::array<std::string, 5> footerBox() {
   std::string edge(kInnerWidth, '\xC4');
   const auto credits = footerCredits();
-  return {"  \xDA" + edge + "\xBF", boxLine(kLogo[0], productAndVersion(), kProductColumn),
-          boxLine(kLogo[1], credits[0], kCreditColumn), boxLine(kLogo[2], credits[1], kCreditColumn),
+  return {"  \xDA" + edge + "\xBF", boxLine(kLogo[0], kProductColumn, productAndVersion()),
+          boxLine(kLogo[1], kCreditColumn, credits[0]), boxLine(kLogo[2], kCreditColumn, credits[1]),
           "  \xC0" + edge + "\xD9"};
 }
 

@@ -28,11 +28,18 @@ struct TopRow {
   std::int64_t secondaryValue = 0;
 };
 
+// The values a row ranks by: the primary one, then (in three-column lists)
+// the secondary one.
+struct RankValues {
+  std::int64_t primary = 0;
+  std::int64_t secondary = 0;
+};
+
 // True when a row with these values ranks ahead of `row`, which came earlier
 // in row order: only strictly greater values move a row up.
-inline bool ranksAhead(std::int64_t primary, std::int64_t secondary, const TopRow& row) {
-  if (primary != row.primaryValue) return primary > row.primaryValue;
-  return secondary > row.secondaryValue;
+inline bool ranksAhead(RankValues values, const TopRow& row) {
+  if (values.primary != row.primaryValue) return values.primary > row.primaryValue;
+  return values.secondary > row.secondaryValue;
 }
 
 // The ranking is a stable sort, descending by the primary value, then (in
@@ -40,12 +47,19 @@ inline bool ranksAhead(std::int64_t primary, std::int64_t secondary, const TopRo
 // only the first ten rows of that order can be written, the table keeps just
 // the best ten of the rows seen so far, already in that order: every row
 // that drops out has ten rows ahead of it that stay ahead.
+// What kind of table: TopList(capacity, {.threeColumns = true}).
+struct TopListOptions {
+  // Rows carry a secondary figure, which also breaks ties.
+  bool threeColumns = false;
+  // The callers table counts all its rows from the start, every row empty
+  // until it is set; the others count the rows added.
+  bool countsEveryRow = false;
+};
+
 class TopList {
  public:
-  // A table with room for `capacity` rows. The callers table counts all its
-  // rows from the start (`countsEveryRow`), every row empty until it is set;
-  // the others count the rows added.
-  TopList(std::int64_t capacity, bool threeColumns, bool countsEveryRow);
+  // A table with room for `capacity` rows.
+  TopList(std::int64_t capacity, TopListOptions options);
 
   bool threeColumns() const { return threeColumns_; }
   // Capacity for the callers table, else the entries added so far.
@@ -56,7 +70,7 @@ class TopList {
   void add(std::string_view name, std::int32_t primary, std::int32_t secondary = 0, std::int64_t slot = 0) {
     // Most rows of a large table rank below the ten kept: only counted.
     if (filled_ < capacity_ && best_.size() >= kTopEntriesWritten &&
-        !ranksAhead(primary, threeColumns_ ? secondary : 0, best_.back())) {
+        !ranksAhead({.primary = primary, .secondary = threeColumns_ ? secondary : 0}, best_.back())) {
       ++filled_;
       return;
     }
@@ -75,8 +89,7 @@ class TopList {
 
  private:
   void addRow(std::string_view name, std::int32_t primary, std::int32_t secondary, std::int64_t slot);
-  void fill(std::string_view name, std::int64_t primary, std::int64_t secondary, std::int64_t slot,
-            std::int64_t shown);
+  void fill(std::string_view name, RankValues values, std::int64_t slot, std::int64_t shown);
   void skipEmptyRows(std::int64_t count);
 
   std::vector<TopRow> best_;

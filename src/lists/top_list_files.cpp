@@ -16,7 +16,7 @@ static_assert(std::ranges::all_of(kTopLists, [](const TopListFacts& list) {
   return list.stem.size() < kShownNameLength;
 }));
 
-std::string listPath(std::string stem) {
+std::string listPath(const std::string& stem) {
   return joinPath(std::string(kListDirectory), stem + ".lst");
 }
 

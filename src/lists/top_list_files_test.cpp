@@ -21,24 +21,25 @@ using top_test::Counts;
 using top_test::everyoneCounted;
 using top_test::makeRecord;
 
-constexpr bool kThreeColumns = true;
-constexpr bool kCountsEveryRow = true;
+constexpr TopListOptions kTwoColumns{};
+constexpr TopListOptions kThreeColumns{.threeColumns = true};
+constexpr TopListOptions kCallers{.countsEveryRow = true};
 
 TEST(TopListBytesTest, EntriesAreTwoOrThreeLines) {
-  TopList two(5, !kThreeColumns, !kCountsEveryRow);
+  TopList two(5, kTwoColumns);
   two.add("Ann Lee", 10);
   two.add("Bob", 9);
   EXPECT_EQ(topListBytes(two), "Ann Lee\r\n10\r\nBob\r\n9\r\n");
 
-  TopList three(5, kThreeColumns, !kCountsEveryRow);
+  TopList three(5, kThreeColumns);
   three.add("Ann", 4, -7);
   three.add("\x8e\x01 x", 4, 120);
   EXPECT_EQ(topListBytes(three), "\x8e\x01 x\r\n4\r\n120\r\nAnn\r\n4\r\n-7\r\n");
 
-  TopList none(5, kThreeColumns, !kCountsEveryRow);
+  TopList none(5, kThreeColumns);
   EXPECT_EQ(topListBytes(none), "");
 
-  TopList callers(2, !kThreeColumns, kCountsEveryRow);
+  TopList callers(2, kCallers);
   EXPECT_EQ(topListBytes(callers), "\r\n\r\n\r\n\r\n");
 }
 
@@ -59,6 +60,24 @@ TEST_F(TopListFilesTest, CallersOfFiveRecordsWithTheSysOpLeftOut) {
     tables.offer(static_cast<std::int64_t>(i + 1), records[i], setup);
   commitTogether(writeTopLists(tables, fs));
   EXPECT_EQ(fs.contents("mervo/topcall.lst"), "Ann\r\n5\r\n\r\n\r\nBob\r\n0\r\nCy\r\n0\r\nDi\r\n0\r\n");
+}
+
+TEST_F(TopListFilesTest, CallersOfTwelveUsersAllLeftOutAreTenEmptyRows) {
+  // The SysOp and the CoSysOp are left out of the callers list, and every
+  // user is one of them: each keeps an empty row, of which ten are written.
+  ListRunSetup setup = everyoneCounted();
+  setup.flagChar[2 * pairOf(TopListKey::topcall)] = '0';
+  setup.flagChar[2 * pairOf(TopListKey::topcall) + 1] = '0';
+  TopTables tables(12);
+  for (std::int64_t i = 1; i <= 12; ++i) {
+    const std::uint16_t access = i % 2 == 0 ? 255 : 200;
+    tables.offer(i, makeRecord("Sys" + std::to_string(i), {.calls = static_cast<std::int32_t>(i)}, access),
+                 setup);
+  }
+  commitTogether(writeTopLists(tables, fs));
+  std::string tenEmptyRows;
+  for (int row = 0; row < 10; ++row) tenEmptyRows += "\r\n\r\n";
+  EXPECT_EQ(fs.contents("mervo/topcall.lst"), tenEmptyRows);
 }
 
 TEST_F(TopListFilesTest, WritesAllSevenFiles) {

@@ -6,27 +6,20 @@
 #include <string>
 
 #include "base/run_error.h"
+#include "testing/run_error_checks.h"
+#include "testing/top_records.h"
 
 namespace mervo {
 namespace {
 
-constexpr bool kThreeColumns = true;
-constexpr bool kCountsEveryRow = true;
+constexpr TopListOptions kTwoColumns{};
+constexpr TopListOptions kThreeColumns{.threeColumns = true};
+constexpr TopListOptions kCallers{.countsEveryRow = true};
 
-// The entries of a table, "name primary[ secondary]" per row, "|" between
-// rows; an empty row shows as " ".
-std::string entries(const TopList& list) {
-  std::string text;
-  for (const TopRow& row : list.topRows()) {
-    if (!text.empty()) text += "|";
-    text += row.name + " " + row.primary;
-    if (list.threeColumns()) text += " " + row.secondary;
-  }
-  return text;
-}
+using top_test::entries;
 
 TEST(TopListTest, EqualValuesKeepRowOrder) {
-  TopList list(10, !kThreeColumns, !kCountsEveryRow);
+  TopList list(10, kTwoColumns);
   list.add("b", 5);
   list.add("a", 7);
   list.add("c", 5);
@@ -37,7 +30,7 @@ TEST(TopListTest, EqualValuesKeepRowOrder) {
 }
 
 TEST(TopListTest, ValuesRankAsNumbers) {
-  TopList list(10, !kThreeColumns, !kCountsEveryRow);
+  TopList list(10, kTwoColumns);
   for (std::int32_t value : {9, 10, -1, 100, 2147483647, -2147483647 - 1, 99}) list.add("u", value);
   EXPECT_EQ(entries(list), "u 2147483647|u 100|u 99|u 10|u 9|u -1|u -2147483648");
 }
@@ -45,7 +38,7 @@ TEST(TopListTest, ValuesRankAsNumbers) {
 TEST(TopListTest, AListCanShowAnotherFigureThanItRanksBy) {
   // Ranked by the first number, shown with the second: ties in row order,
   // as the callers list has them, whatever is shown.
-  TopList list(20, !kThreeColumns, !kCountsEveryRow);
+  TopList list(20, kTwoColumns);
   const struct {
     const char* name;
     std::int32_t ranked;
@@ -59,7 +52,7 @@ TEST(TopListTest, AListCanShowAnotherFigureThanItRanksBy) {
 }
 
 TEST(TopListTest, SecondaryValueBreaksTies) {
-  TopList list(10, kThreeColumns, !kCountsEveryRow);
+  TopList list(10, kThreeColumns);
   list.add("a", 5, 1);
   list.add("b", 5, 3);
   list.add("c", 7, 0);
@@ -70,7 +63,7 @@ TEST(TopListTest, SecondaryValueBreaksTies) {
 }
 
 TEST(TopListTest, TwoColumnListHasNoSecondaryValue) {
-  TopList list(10, !kThreeColumns, !kCountsEveryRow);
+  TopList list(10, kTwoColumns);
   list.add("a", 5, 1);
   list.add("b", 5, 3);
   ASSERT_EQ(list.topRows().size(), 2u);
@@ -79,7 +72,7 @@ TEST(TopListTest, TwoColumnListHasNoSecondaryValue) {
 }
 
 TEST(TopListTest, KeepsTheTenBestOfManyRows) {
-  TopList list(1000, kThreeColumns, !kCountsEveryRow);
+  TopList list(1000, kThreeColumns);
   // Values 0 to 24 from row 1 on, then the same again: the two copies of
   // 24 to 20 lead, the earlier copy first.
   for (int round = 0; round < 2; ++round) {
@@ -101,6 +94,7 @@ TEST(TopListTest, CallersTableCountsEveryRowAndRanksUnsetRowsAsZero) {
   const Case cases[] = {
       {"no rows", 0, {}, ""},
       {"all unset", 3, {}, " | | "},
+      {"twelve unset: ten written", 12, {}, " | | | | | | | | | "},
       {"row 1 left out", 5, {{2, 5}, {3, 0}, {4, 0}, {5, 0}}, "u2 5| |u3 0|u4 0|u5 0"},
       {"unset rows between", 6, {{1, 0}, {4, 3}, {6, 0}}, "u4 3|u1 0| | | |u6 0"},
       {"negative calls below unset rows", 3, {{1, -1}}, " | |u1 -1"},
@@ -112,7 +106,7 @@ TEST(TopListTest, CallersTableCountsEveryRowAndRanksUnsetRowsAsZero) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.trace);
-    TopList list(c.capacity, !kThreeColumns, kCountsEveryRow);
+    TopList list(c.capacity, kCallers);
     EXPECT_EQ(list.rowCount(), c.capacity);
     for (auto [row, calls] : c.set) list.set(row, "u" + std::to_string(row), calls);
     EXPECT_EQ(entries(list), c.expected);
@@ -121,7 +115,7 @@ TEST(TopListTest, CallersTableCountsEveryRowAndRanksUnsetRowsAsZero) {
 }
 
 TEST(TopListTest, UnsetRowsKeepTheirRowNumbers) {
-  TopList list(4, !kThreeColumns, kCountsEveryRow);
+  TopList list(4, kCallers);
   list.set(3, "c", 0);
   std::vector<std::int64_t> rows;
   for (const TopRow& row : list.topRows()) rows.push_back(row.rowNumber);
@@ -129,23 +123,13 @@ TEST(TopListTest, UnsetRowsKeepTheirRowNumbers) {
 }
 
 TEST(TopListTest, RowsOutsideTheTableAreRefused) {
-  TopList entriesTable(2, !kThreeColumns, !kCountsEveryRow);
+  TopList entriesTable(2, kTwoColumns);
   entriesTable.add("a", 1);
   entriesTable.add("b", 1);
-  try {
-    entriesTable.add("c", 1);
-    FAIL() << "no error";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.number(), kSubscriptOutOfRange);
-  }
+  EXPECT_EQ(errorOf([&] { entriesTable.add("c", 1); }), kSubscriptOutOfRange);
 
-  TopList callers(2, !kThreeColumns, kCountsEveryRow);
-  try {
-    callers.set(3, "c", 1);
-    FAIL() << "no error";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.number(), kSubscriptOutOfRange);
-  }
+  TopList callers(2, kCallers);
+  EXPECT_EQ(errorOf([&] { callers.set(3, "c", 1); }), kSubscriptOutOfRange);
   callers.set(2, "b", 1);
   EXPECT_THROW(callers.set(2, "b", 1), std::invalid_argument);
   EXPECT_THROW(callers.set(1, "a", 1), std::invalid_argument);

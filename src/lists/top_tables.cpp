@@ -8,7 +8,8 @@ namespace {
 
 template <std::size_t... I>
 std::array<TopList, kTopListCount> emptyTables(std::int64_t recordCount, std::index_sequence<I...>) {
-  return {TopList(recordCount, hasSecondary(kTopLists[I].key), kTopLists[I].everyRecordHasRow)...};
+  return {TopList(recordCount, {.threeColumns = hasSecondary(kTopLists[I].key),
+                                .countsEveryRow = kTopLists[I].everyRecordHasRow})...};
 }
 
 // Each list's flag pair in setup.dat, in table order.

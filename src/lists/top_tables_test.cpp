@@ -12,20 +12,9 @@ namespace mervo {
 namespace {
 
 using top_test::Counts;
+using top_test::entries;
 using top_test::everyoneCounted;
 using top_test::makeRecord;
-
-// "name primary[ secondary]" per entry, "|" between entries.
-std::string entries(const TopTables& tables, TopListKey key) {
-  const TopList& list = tables.list(key);
-  std::string text;
-  for (const TopRow& row : list.topRows()) {
-    if (!text.empty()) text += "|";
-    text += row.name + " " + row.primary;
-    if (list.threeColumns()) text += " " + row.secondary;
-  }
-  return text;
-}
 
 TopTables offerAll(const std::vector<UserRecord>& records, const ListRunSetup& setup) {
   TopTables tables(static_cast<std::int64_t>(records.size()));
@@ -56,13 +45,13 @@ TEST(TopTablesTest, EachTableTakesItsFieldsAndEntryCondition) {
                         .cps = -1}),
   };
   TopTables tables = offerAll(records, everyoneCounted());
-  EXPECT_EQ(entries(tables, TopListKey::topcall), "Ann 3|Bob 0|Cy -2");
-  EXPECT_EQ(entries(tables, TopListKey::topdlf), "Bob 4 0");
-  EXPECT_EQ(entries(tables, TopListKey::topdlkb), "Ann 120 0");
-  EXPECT_EQ(entries(tables, TopListKey::topulf), "Ann 2 0");
-  EXPECT_EQ(entries(tables, TopListKey::topulkb), "Bob 50 0");
-  EXPECT_EQ(entries(tables, TopListKey::toppost), "Bob 7");
-  EXPECT_EQ(entries(tables, TopListKey::topcps), "Ann 1500");
+  EXPECT_EQ(entries(tables.list(TopListKey::topcall)), "Ann 3|Bob 0|Cy -2");
+  EXPECT_EQ(entries(tables.list(TopListKey::topdlf)), "Bob 4 0");
+  EXPECT_EQ(entries(tables.list(TopListKey::topdlkb)), "Ann 120 0");
+  EXPECT_EQ(entries(tables.list(TopListKey::topulf)), "Ann 2 0");
+  EXPECT_EQ(entries(tables.list(TopListKey::topulkb)), "Bob 50 0");
+  EXPECT_EQ(entries(tables.list(TopListKey::toppost)), "Bob 7");
+  EXPECT_EQ(entries(tables.list(TopListKey::topcps)), "Ann 1500");
 
   EXPECT_EQ(tables.list(TopListKey::topcall).rowCount(), 3);
   for (TopListKey key : {TopListKey::topdlf, TopListKey::topdlkb, TopListKey::topulf, TopListKey::topulkb,
@@ -95,7 +84,7 @@ TEST(TopTablesTest, EachTableUsesItsOwnPair) {
         expected += "User" + value;
         // The empty row ranks as 0 calls, below the users with 9.
         if (key == off && key == TopListKey::topcall) expected += "| ";
-        EXPECT_EQ(entries(tables, key), expected);
+        EXPECT_EQ(entries(tables.list(key)), expected);
       }
     }
   }
@@ -108,17 +97,17 @@ TEST(TopTablesTest, SysOpLeftOutOfCallersLeavesAnEmptyRow) {
       offerAll({makeRecord("SysOp", {.calls = 50, .cps = 900}, 255), makeRecord("Ann", {.calls = 5}),
                 makeRecord("Bob", {}), makeRecord("Cy", {}), makeRecord("Di", {})},
                setup);
-  EXPECT_EQ(entries(tables, TopListKey::topcall), "Ann 5| |Bob 0|Cy 0|Di 0");
+  EXPECT_EQ(entries(tables.list(TopListKey::topcall)), "Ann 5| |Bob 0|Cy 0|Di 0");
   EXPECT_EQ(tables.list(TopListKey::topcall).topRows()[1].rowNumber, 1);
-  EXPECT_EQ(entries(tables, TopListKey::topcps), "SysOp 900");
+  EXPECT_EQ(entries(tables.list(TopListKey::topcps)), "SysOp 900");
 }
 
 TEST(TopTablesTest, EqualNamesStayTwoRows) {
   TopTables tables = offerAll(
       {makeRecord("Ann", {.calls = 2, .messages = 1}), makeRecord("Ann", {.calls = 2, .messages = 1})},
       everyoneCounted());
-  EXPECT_EQ(entries(tables, TopListKey::topcall), "Ann 2|Ann 2");
-  EXPECT_EQ(entries(tables, TopListKey::toppost), "Ann 1|Ann 1");
+  EXPECT_EQ(entries(tables.list(TopListKey::topcall)), "Ann 2|Ann 2");
+  EXPECT_EQ(entries(tables.list(TopListKey::toppost)), "Ann 1|Ann 1");
 }
 
 TEST(TopTablesTest, NoRecordsGiveEmptyTables) {
@@ -135,10 +124,10 @@ TEST(TopTablesTest, ThreeColumnListsPairTheirFields) {
       offerAll({makeRecord("Ann", {.ulFiles = 3, .dlFiles = 5, .ulKBytes = 300, .dlKBytes = 100}),
                 makeRecord("Bob", {.ulFiles = 3, .dlFiles = 5, .ulKBytes = 700, .dlKBytes = 900})},
                everyoneCounted());
-  EXPECT_EQ(entries(tables, TopListKey::topdlf), "Bob 5 900|Ann 5 100");
-  EXPECT_EQ(entries(tables, TopListKey::topdlkb), "Bob 900 5|Ann 100 5");
-  EXPECT_EQ(entries(tables, TopListKey::topulf), "Bob 3 700|Ann 3 300");
-  EXPECT_EQ(entries(tables, TopListKey::topulkb), "Bob 700 3|Ann 300 3");
+  EXPECT_EQ(entries(tables.list(TopListKey::topdlf)), "Bob 5 900|Ann 5 100");
+  EXPECT_EQ(entries(tables.list(TopListKey::topdlkb)), "Bob 900 5|Ann 100 5");
+  EXPECT_EQ(entries(tables.list(TopListKey::topulf)), "Bob 3 700|Ann 3 300");
+  EXPECT_EQ(entries(tables.list(TopListKey::topulkb)), "Bob 700 3|Ann 300 3");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,33 +20,25 @@
 #include "platform/posix_file_system.h"
 #include "testing/memory_file_system.h"
 #include "testing/run_error_checks.h"
+#include "testing/scratch_directory.h"
 
 namespace mervo {
 namespace {
 
-// A scratch directory under /tmp on the real file system. No lock wait:
-// a directory already held fails at once, as in the double.
+// A scratch directory on the real file system. No lock wait: a directory
+// already held fails at once, as in the double.
 class PosixWorld {
  public:
-  PosixWorld() : startDirectory_(std::filesystem::current_path()) {
-    char name[] = "/tmp/mervo-contract-XXXXXX";
-    root_ = ::mkdtemp(name) ? name : "";
-  }
-  ~PosixWorld() {
-    std::filesystem::current_path(startDirectory_);
-    std::filesystem::remove_all(root_);
-  }
   FileSystem& fs() { return fs_; }
-  std::string path(const std::string& name) const { return name.empty() ? root_ : root_ + "/" + name; }
+  std::string path(const std::string& name) const { return scratch_.path(name); }
   void plant(const std::string& name, const std::string& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path(name)).parent_path());
-    std::ofstream(path(name), std::ios::binary) << bytes;
+    scratch_.put(name, bytes);
   }
-  void plantDirectory(const std::string& name) { std::filesystem::create_directories(path(name)); }
+  void plantDirectory(const std::string& name) { scratch_.makeDirectory(name); }
 
  private:
-  std::filesystem::path startDirectory_;
-  std::string root_;
+  ScratchDirectory scratch_;
   PosixFileSystem fs_{
       {.pendingSignal = {}, .lockWait = std::chrono::milliseconds(0), .unnamedTemporaries = true}};
 };
@@ -167,16 +160,10 @@ TYPED_TEST(FileSystemContract, ADirectoryIsHeldByOneLockAtATimeAndLeavesNoFile) 
   this->world_.plantDirectory("bbs");
   {
     auto held = this->fs().lockDirectory(this->path("bbs"));
-    const RunError busy = [&] {
-      try {
-        this->fs().lockDirectory(this->path("bbs"));
-      } catch (const RunError& error) {
-        return error;
-      }
-      return RunError(-1);
-    }();
-    EXPECT_EQ(busy.number(), kPermissionDenied);
-    EXPECT_NE(busy.facts().words.find("another mervo run"), std::string::npos) << busy.facts().words;
+    const std::optional<RunError> busy = failureOf([&] { this->fs().lockDirectory(this->path("bbs")); });
+    ASSERT_TRUE(busy.has_value());
+    EXPECT_EQ(busy->number(), kPermissionDenied);
+    EXPECT_NE(busy->facts().words.find("another mervo run"), std::string::npos) << busy->facts().words;
     // Another directory is free.
     this->fs().lockDirectory(this->path(""));
   }

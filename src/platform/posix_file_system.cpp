@@ -272,10 +272,10 @@ void PosixFileSystem::removeLeftovers(const std::string& path) noexcept {
 std::optional<FileIdentity> PosixFileSystem::fileIdentity(const std::string& path) {
   struct stat info;
   if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-  return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-                      static_cast<std::uint64_t>(info.st_size),
-                      static_cast<std::int64_t>(info.st_ctim.tv_sec),
-                      static_cast<std::int64_t>(info.st_ctim.tv_nsec)};
+  return FileIdentity{
+      static_cast<std::uint64_t>(info.st_dev),         static_cast<std::uint64_t>(info.st_ino),
+      static_cast<std::uint64_t>(info.st_size),        static_cast<std::int64_t>(info.st_ctim.tv_sec),
+      static_cast<std::int64_t>(info.st_ctim.tv_nsec), static_cast<std::uint32_t>(info.st_uid)};
 }
 
 std::string PosixFileSystem::resolvedPath(const std::string& path) {

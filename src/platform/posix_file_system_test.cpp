@@ -11,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -23,7 +24,7 @@
 namespace mervo {
 namespace {
 
-class PosixFileSystemTest : public ScratchDirectory {
+class PosixFileSystemTest : public ::testing::Test, protected ScratchDirectory {
  protected:
   PosixFileSystem fs_;
 };
@@ -112,13 +113,10 @@ TEST_F(PosixFileSystemTest, FailuresCarryThePathAndTheSystemsError) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    try {
-      c.action(c.path);
-      ADD_FAILURE() << "no failure";
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.facts().path, c.path);
-      EXPECT_EQ(error.facts().systemError, c.systemError);
-    }
+    const std::optional<RunError> failure = failureOf([&] { c.action(c.path); });
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->facts().path, c.path);
+    EXPECT_EQ(failure->facts().systemError, c.systemError);
   }
 }
 
@@ -169,7 +167,7 @@ TEST_F(PosixFileSystemTest, LeftoverCleanUpRemovesOnlyRegularFiles) {
 }
 
 TEST_F(PosixFileSystemTest, MissingFileRelativeToCurrentDirectoryIs53) {
-  fs_.changeDirectory(dir_);
+  fs_.changeDirectory(path());
   EXPECT_EQ(errorOf([&] { fs_.readFile("users.tor"); }), kFileNotFound);
   EXPECT_EQ(errorOf([&] { fs_.readFile("mervo/users.tor"); }), kPathNotFound);
 }
@@ -249,12 +247,12 @@ TEST_F(PosixFileSystemTest, FailuresOfChangingDirectory) {
       {path("missing/deeper"), kPathNotFound},
       {path("file"), kPathNotFound},
   };
-  fs_.changeDirectory(dir_);
+  fs_.changeDirectory(path());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(errorOf([&] { fs_.changeDirectory(c.path); }), c.expected);
     // A failed change leaves the current directory where it was.
-    EXPECT_EQ(std::filesystem::current_path(), dir_);
+    EXPECT_EQ(std::filesystem::current_path(), path());
   }
 }
 
@@ -279,16 +277,15 @@ TEST_F(PosixFileSystemTest, FilesThatAreNotRegularAreRefusedBeforeAnythingWaits)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     for (int call = 0; call < 3; ++call) {
-      try {
+      const std::optional<RunError> failure = failureOf([&] {
         if (call == 0) fs_.readFile(c.path);
         if (call == 1) fs_.openRead(c.path);
         if (call == 2) fs_.fileLength(c.path);
-        ADD_FAILURE() << "not refused";
-      } catch (const RunError& error) {
-        EXPECT_EQ(error.number(), kPathFileAccessError);
-        EXPECT_EQ(error.facts().path, c.path);
-        EXPECT_NE(error.facts().words.find(c.kind), std::string::npos) << error.facts().words;
-      }
+      });
+      ASSERT_TRUE(failure.has_value());
+      EXPECT_EQ(failure->number(), kPathFileAccessError);
+      EXPECT_EQ(failure->facts().path, c.path);
+      EXPECT_NE(failure->facts().words.find(c.kind), std::string::npos) << failure->facts().words;
     }
   }
   // As an output target the FIFO is refused too, and stays as it was.
@@ -301,24 +298,21 @@ TEST_F(PosixFileSystemTest, ALargeFileIsRefusedAsASettingsFileWithoutBeingRead) 
   // Sparse: a gigabyte that costs nothing to make, and no CR in it.
   { std::ofstream out(path("setup.dat"), std::ios::binary); }
   std::filesystem::resize_file(path("setup.dat"), std::uintmax_t{1} << 30);
-  try {
-    fs_.readFile(path("setup.dat"));
-    ADD_FAILURE() << "read whole";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.number(), kOutOfStringSpace);
-    EXPECT_NE(error.facts().detail.find("64 KiB"), std::string::npos) << error.facts().detail;
-  }
+  const std::optional<RunError> failure = failureOf([&] { fs_.readFile(path("setup.dat")); });
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->number(), kOutOfStringSpace);
+  EXPECT_NE(failure->facts().detail.find("64 KiB"), std::string::npos) << failure->facts().detail;
 }
 
 // Another run holds the directory: the wait is bounded, a signal ends it,
 // and once the other run is gone the lock is taken.
 TEST_F(PosixFileSystemTest, ALockWaitEndsInTimeOrAtASignal) {
-  UniqueFd other(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY));
+  UniqueFd other(::open(path().c_str(), O_RDONLY | O_DIRECTORY));
   ASSERT_EQ(::flock(other.get(), LOCK_EX), 0);
   using std::chrono::milliseconds;
   const auto started = std::chrono::steady_clock::now();
   PosixFileSystem patient({.pendingSignal = {}, .lockWait = milliseconds(200), .unnamedTemporaries = true});
-  EXPECT_EQ(errorOf([&] { patient.lockDirectory(dir_); }), kPermissionDenied);
+  EXPECT_EQ(errorOf([&] { patient.lockDirectory(path()); }), kPermissionDenied);
   const auto waited = std::chrono::steady_clock::now() - started;
   EXPECT_GE(waited, milliseconds(200));
   EXPECT_LT(waited, milliseconds(2000));
@@ -328,7 +322,7 @@ TEST_F(PosixFileSystemTest, ALockWaitEndsInTimeOrAtASignal) {
                              .lockWait = milliseconds(60'000),
                              .unnamedTemporaries = true});
   try {
-    signalled.lockDirectory(dir_);
+    signalled.lockDirectory(path());
     ADD_FAILURE() << "the signal went unnoticed";
   } catch (const ProgramInterrupted& interrupted) {
     EXPECT_EQ(interrupted.signal(), SIGTERM);
@@ -336,7 +330,7 @@ TEST_F(PosixFileSystemTest, ALockWaitEndsInTimeOrAtASignal) {
   EXPECT_EQ(looks, 3);
 
   other.reset();
-  auto lock = patient.lockDirectory(dir_);
+  auto lock = patient.lockDirectory(path());
   EXPECT_TRUE(entries().empty());
 }
 
@@ -363,12 +357,12 @@ TEST_F(PosixFileSystemTest, ALockWaitIsToldWhenItBeginsAndWhenItEnds) {
       {"a signal ends the wait", Holder::Stays, milliseconds(60'000), true, Outcome::Signalled,
        "begins ends "},
   };
-  const std::string whole = std::filesystem::absolute(dir_).string();
+  const std::string whole = std::filesystem::absolute(path()).string();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     UniqueFd other;
     if (c.holder != Holder::None) {
-      other = UniqueFd(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY));
+      other = UniqueFd(::open(path().c_str(), O_RDONLY | O_DIRECTORY));
       ASSERT_EQ(::flock(other.get(), LOCK_EX), 0);
     }
     std::string told;
@@ -384,14 +378,14 @@ TEST_F(PosixFileSystemTest, ALockWaitIsToldWhenItBeginsAndWhenItEnds) {
                EXPECT_EQ(directory, whole);
                EXPECT_EQ(wait, c.wait);
                // Told while the other run still holds it.
-               const UniqueFd probe(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY));
+               const UniqueFd probe(::open(path().c_str(), O_RDONLY | O_DIRECTORY));
                EXPECT_NE(::flock(probe.get(), LOCK_EX | LOCK_NB), 0);
                if (c.holder == Holder::LetsGoWhenTold) other.reset();
              },
          .lockWaitEnds = [&] { told += "ends "; }});
     Outcome outcome = Outcome::Locked;
     try {
-      fs.lockDirectory(dir_);
+      fs.lockDirectory(path());
     } catch (const RunError& error) {
       EXPECT_EQ(error.number(), kPermissionDenied);
       outcome = Outcome::Busy;
@@ -426,7 +420,7 @@ TEST_F(PosixFileSystemTest, IdentityAndResolvedPathSeeThroughEveryOtherName) {
   EXPECT_FALSE(fs_.fileIdentity(path("www/dangling.html")));
   EXPECT_FALSE(fs_.fileIdentity(path("www/none.html")));
 
-  const std::string real = std::filesystem::canonical(dir_).string();
+  const std::string real = std::filesystem::canonical(path()).string();
   struct Case {
     const char* name;
     std::string resolved;

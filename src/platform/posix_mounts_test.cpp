@@ -10,7 +10,7 @@
 namespace mervo {
 namespace {
 
-class PosixMountsTest : public ScratchDirectory {};
+class PosixMountsTest : public ::testing::Test, protected ScratchDirectory {};
 
 TEST_F(PosixMountsTest, TheLongestMountPointThatHoldsThePath) {
   put("mounts",
@@ -39,7 +39,7 @@ TEST_F(PosixMountsTest, TheLongestMountPointThatHoldsThePath) {
 TEST_F(PosixMountsTest, AFileNotYetMadeLiesOnTheFileSystemOfItsDirectory) {
   const std::string mountPoint = mountPointOf(path("not/yet/users.lst"));
   ASSERT_FALSE(mountPoint.empty());
-  EXPECT_TRUE(pathIsWithin(std::filesystem::canonical(dir_).string(), mountPoint)) << mountPoint;
+  EXPECT_TRUE(pathIsWithin(std::filesystem::canonical(path()).string(), mountPoint)) << mountPoint;
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace mervo {
 namespace {
 
 constexpr int kNameAttempts = 100;
-constexpr std::size_t kCopyChunk = 64 * 1024;
+constexpr std::size_t kCopyChunk = std::size_t{64} * 1024;
 
 [[noreturn]] void fail(int number, const std::string& path, int err) {
   throw RunError(number, path + ": " + std::strerror(err), FailureFacts{path, err, {}});
@@ -52,11 +52,17 @@ bool linkUnavailable(int err) {
   return err == EPERM || err == EMLINK || err == EOPNOTSUPP || err == ENOSYS || err == EXDEV;
 }
 
-void copyBytes(int from, int to, const std::string& target, const std::string& name,
+// The descriptors a copy reads from and writes to.
+struct CopyEnds {
+  int from = -1;
+  int to = -1;
+};
+
+void copyBytes(CopyEnds ends, const std::string& target, const std::string& name,
                const PendingSignal& pending) {
   std::string buffer(kCopyChunk, '\0');
   for (;;) {
-    ssize_t got = ::read(from, buffer.data(), buffer.size());
+    ssize_t got = ::read(ends.from, buffer.data(), buffer.size());
     if (got < 0 && errno == EINTR) {
       endIfSignalled(pending);
       continue;
@@ -69,7 +75,7 @@ void copyBytes(int from, int to, const std::string& target, const std::string& n
     const char* data = buffer.data();
     auto left = static_cast<std::size_t>(got);
     while (left > 0) {
-      ssize_t written = ::write(to, data, left);
+      ssize_t written = ::write(ends.to, data, left);
       if (written < 0 && errno == EINTR) {
         endIfSignalled(pending);
         continue;
@@ -107,7 +113,7 @@ std::string copyOldFile(const std::string& target, const PendingSignal& pending)
       fail(createErrorNumber(err), name, err);
     }
     try {
-      copyBytes(from.get(), to.get(), target, name, pending);
+      copyBytes({.from = from.get(), .to = to.get()}, target, name, pending);
       if (::fchown(to.get(), old.st_uid, old.st_gid) != 0) {
         [[maybe_unused]] int ignored = ::fchown(to.get(), static_cast<uid_t>(-1), old.st_gid);
       }

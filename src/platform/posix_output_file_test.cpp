@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,12 +26,13 @@
 #include "platform/posix_file_system.h"
 #include "platform/posix_old_file.h"
 #include "testing/fault_injecting_file_system.h"
+#include "testing/run_error_checks.h"
 #include "testing/scratch_directory.h"
 
 namespace mervo {
 namespace {
 
-class PosixOutputFileTest : public ScratchDirectory {
+class PosixOutputFileTest : public ::testing::Test, protected ScratchDirectory {
  protected:
   PosixFileSystem fs_;
 };
@@ -266,16 +268,13 @@ TEST_F(PosixOutputFileTest, FileSizeLimitCutsAWriteShortThenRefusesItAsADiskFull
         ASSERT_TRUE(limit.set());
         file = disk.create(path("users.lst"));
         for (std::size_t i = 0; i < c.writesThatFit; ++i) file->write(card);
-        try {
-          file->write(card);
-          ADD_FAILURE() << "the write beyond the limit went through";
-        } catch (const RunError& error) {
-          EXPECT_EQ(error.number(), kDiskFull);
-          // The kernel's own refusal, met by the call after the short one:
-          // a short count taken for the end would have passed unseen.
-          EXPECT_EQ(error.facts().systemError, EFBIG);
-          EXPECT_EQ(error.facts().path, path("users.lst"));
-        }
+        const std::optional<RunError> failure = failureOf([&] { file->write(card); });
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->number(), kDiskFull);
+        // The kernel's own refusal, met by the call after the short one:
+        // a short count taken for the end would have passed unseen.
+        EXPECT_EQ(failure->facts().systemError, EFBIG);
+        EXPECT_EQ(failure->facts().path, path("users.lst"));
       }
       EXPECT_EQ(errorOf([&] { file->commit(); }), kDiskFull);
       file.reset();

@@ -9,11 +9,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "base/run_error.h"
 #include "platform/posix_file_system.h"
 #include "platform/posix_output_file.h"
+#include "testing/run_error_checks.h"
 #include "testing/scratch_directory.h"
 
 namespace mervo {
@@ -24,10 +26,9 @@ constexpr gid_t kNogroup = 65534;
 // A user with no name: another member of the BBS's group, say.
 constexpr uid_t kStranger = 65533;
 
-class PosixOutputLinksTest : public ScratchDirectory {
+class PosixOutputLinksTest : public ::testing::Test, protected ScratchDirectory {
  public:
   void SetUp() override {
-    ScratchDirectory::SetUp();
     if (!runningAsRoot()) GTEST_SKIP() << "links of other users are made with lchown, as root";
     fresh();
   }
@@ -53,13 +54,12 @@ class PosixOutputLinksTest : public ScratchDirectory {
  protected:
   // The failure of writing `name`, or none: its error number and words.
   static std::pair<int, std::string> written(PosixFileSystem& fs, const std::string& name) {
-    try {
+    const std::optional<RunError> failure = failureOf([&] {
       fs.checkOutputLinks(name);
       replaceFile(fs, name, "the lists");
-      return {0, ""};
-    } catch (const RunError& error) {
-      return {error.number(), error.facts().words};
-    }
+    });
+    if (!failure) return {0, ""};
+    return {failure->number(), failure->facts().words};
   }
 
   PosixFileSystem fs_;
@@ -156,7 +156,7 @@ TEST_F(PosixOutputLinksTest, LeftoversAreNotLookedForThroughAnotherUsersLink) {
 // As an ordinary user, in a child process: its own links and root's are
 // followed, another user's is not.
 TEST_F(PosixOutputLinksTest, AnOrdinaryUserFollowsItsOwnLinksAndRootsOnly) {
-  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(path().c_str(), 0755), 0);
   for (const char* sub : {"mervo", "home"}) ASSERT_EQ(::chown(path(sub).c_str(), kNobody, kNogroup), 0);
   ASSERT_EQ(::chown(path("home/notes.txt").c_str(), kNobody, kNogroup), 0);
   put("home/root.txt", "root's");

@@ -12,7 +12,7 @@
 namespace mervo {
 namespace {
 
-class PosixPathAccessTest : public ScratchDirectory {};
+class PosixPathAccessTest : public ::testing::Test, protected ScratchDirectory {};
 
 std::string runningUser() {
   const passwd* entry = ::getpwuid(::geteuid());

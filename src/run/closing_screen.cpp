@@ -22,12 +22,18 @@ void drawPieces(TextScreen& screen, const std::vector<LogoPiece>& pieces) {
   }
 }
 
-// The insides of the letters on `firstRow` and the row below, shaded.
-void fillBand(TextScreen& screen, const std::vector<LogoPiece>& insides, int firstRow, char shade) {
+// Two rows of the letters' insides and the shade they are filled with.
+struct Band {
+  int firstRow = 0;
+  char shade = ' ';
+};
+
+// The insides of the letters on the band's rows, shaded.
+void fillBand(TextScreen& screen, const std::vector<LogoPiece>& insides, Band band) {
   for (const LogoPiece& piece : insides) {
-    if (piece.row != firstRow && piece.row != firstRow + 1) continue;
+    if (piece.row != band.firstRow && piece.row != band.firstRow + 1) continue;
     screen.moveCursor(piece.row, piece.column);
-    screen.writeText(std::string(piece.bytes.size(), shade));
+    screen.writeText(std::string(piece.bytes.size(), band.shade));
   }
 }
 
@@ -47,11 +53,11 @@ void drawBigLogo(TextScreen& screen) {
   screen.setColors(8, 0);
   drawPieces(screen, layers.shadowEdges);
   screen.setColors(15, 7);
-  fillBand(screen, layers.insides, 8, '\xB2');
+  fillBand(screen, layers.insides, {.firstRow = 8, .shade = '\xB2'});
   screen.setColors(9, 1);
-  fillBand(screen, layers.insides, 10, '\xB0');
+  fillBand(screen, layers.insides, {.firstRow = 10, .shade = '\xB0'});
   screen.setColors(12, 4);
-  fillBand(screen, layers.insides, 12, '\xB0');
+  fillBand(screen, layers.insides, {.firstRow = 12, .shade = '\xB0'});
 }
 
 void drawPanel(TextScreen& screen) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -69,17 +70,15 @@ std::string wordsOf(const std::string& mode, MemoryFileSystem disk) {
   DosNameFileSystem fs(disk, "/start");
   TextScreen screen;
   screen.queueKeys(kF10);
-  try {
+  const std::optional<RunError> failure = failureOf([&] {
     ErrorLocation location;
     if (mode == "DO")
       runListRun(
           fs, location, [] { return 0; }, 0);
     if (mode == "SETUP") runSetupEditor(screen, fs);
     if (mode == "SETTRS") runScriptSettingsEditor(screen, fs);
-  } catch (const RunError& error) {
-    return error.facts().words;
-  }
-  return "";
+  });
+  return failure ? failure->facts().words : "";
 }
 
 // The files by the lower-case spelling of their path, each name found once.

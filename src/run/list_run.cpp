@@ -69,7 +69,10 @@ std::vector<std::pair<FileSystem*, std::string>> writtenPaths(FileSystem& fs, co
 void checkNamedOutputs(FileSystem& webFs, const NamedOutputs& outputs, std::vector<ProgramFile> own) {
   if (const auto& web = outputs.web) {
     refuseProgramFile(webFs, web->page, "page", own);
-    if (!web->json.empty()) refuseProgramFile(webFs, web->json, "json", own);
+    if (!web->json.empty()) {
+      refuseProgramFile(webFs, web->json, "json", own);
+      refuseSameFile(webFs, web->page, web->json);
+    }
     checkPageDirectory(*web, webFs);
   }
   if (const auto& metrics = outputs.metrics) {
@@ -220,7 +223,10 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   // run that died left of the lists is surely nobody's, and goes.
   const auto lock = inRole(PathRole::TornadoDirectory, [&] { return fs.lockDirectory("."); });
   locateProgramFiles(fs, tornadoDirectoryFiles(), own);
-  if (historySettings) locateProgramFiles(fs, historyFilePaths(*historySettings), own);
+  // The history's files are its own with [history] off too: the board's
+  // history is kept, only not added to, and a period dropped from the
+  // settings keeps its lists.
+  locateProgramFiles(fs, historyFilePaths(), own);
   checkNamedOutputs(webFs, outputs, own);
   const auto written = writtenPaths(fs, outputs, historySettings);
   // A link another user planted, or one to nowhere, is told before the scan.
@@ -239,8 +245,10 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   // A history that cannot be used is told before any file is written.
   std::optional<HistoryRun> history;
   if (historySettings) {
-    history.emplace(fs, *historySettings, HistoryClock{*clock.calendar, clock.now, clock.databaseDirectory},
-                    pendingSignal);
+    history.emplace(
+        fs, *historySettings,
+        HistoryClock{*clock.calendar, clock.now, clock.databaseDirectory, clock.lockWait, clock.waitBegins},
+        pendingSignal);
   }
   const ListPass pass = passOverStillUserFile(
       {fs, location, pendingSignal, setup, flushThreshold, history ? &*history : nullptr});

@@ -40,8 +40,10 @@ inline constexpr std::size_t kUserListFlushThreshold = std::size_t{1} << 20;
 // (between its scan and the commit, or by the end of the commit) is
 // scanned again, up to kMaxListPasses passes, then RunError 70 with words.
 // Before anything is written, a page or JSON copy that is one of the
-// program's own files, and a link on the way to an output that the running
-// user or root did not make, or that leads nowhere, are RunError 75.
+// program's own files (the history's among them, with [history] or
+// without), a JSON copy that is the page itself, and a link on the way to
+// an output that the running user or root did not make, or that leads
+// nowhere, are RunError 75.
 //
 // With a [metrics] section, the board's figures for Prometheus follow the
 // page, in a file of their own named and checked like the page's; it may
@@ -74,6 +76,12 @@ struct HistoryInputs {
   // SQLite opens its file itself: where the file system's relative names
   // lie on the disk; empty for the current directory.
   std::string databaseDirectory;
+  // How long the history waits in all for another program that holds it
+  // (a sqlite3 shell's transaction), and whom it tells as the wait starts
+  // (the file as spelt on the disk, the longest wait); none waits as long
+  // as it takes.
+  std::optional<std::chrono::milliseconds> lockWait = {};
+  std::function<void(const std::string& path, std::chrono::milliseconds longest)> waitBegins = {};
 };
 
 // A clock that only goes forward, for how long a run takes; none gives 0.

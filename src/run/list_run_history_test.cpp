@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@
 #include "testing/fixed_calendar.h"
 #include "testing/memory_file_system.h"
 #include "testing/run_error_checks.h"
-#include "testing/scratch_folder.h"
+#include "testing/scratch_directory.h"
 #include "testing/top_records.h"
 
 namespace mervo {
@@ -34,7 +35,7 @@ class ListRunHistoryTest : public ::testing::Test {
  protected:
   ListRunHistoryTest() : calendar(3600) {
     bbs().mervoIni("[history]\nperiods = day, week\n").buildInto(fs);
-    std::filesystem::create_directory(disk.file("mervo"));
+    std::filesystem::create_directory(disk.path("mervo"));
   }
 
   ListRunOutcome runAt(std::int64_t time, std::initializer_list<UserRecord> users, int signal = 0) {
@@ -52,12 +53,12 @@ class ListRunHistoryTest : public ::testing::Test {
     return bytes;
   }
   std::size_t recordedRuns() {
-    HistoryStore store(disk.file("mervo/history.db"), [] { return false; });
+    HistoryStore store(disk.path("mervo/history.db"), [] { return false; });
     return store.runs().size();
   }
 
   MemoryFileSystem fs;
-  ScratchFolder disk;
+  ScratchDirectory disk;
   FixedCalendar calendar;
 };
 
@@ -157,7 +158,7 @@ TEST_F(ListRunHistoryTest, AClockThatWentBackIsRecordedAtTheLastRunsTimeWithANot
   const ListRunOutcome outcome = runAt(time - 2 * 86400, {makeRecord("Ann", Counts{.calls = 5})});
   ASSERT_EQ(outcome.notes.size(), 1u);
   EXPECT_NE(outcome.notes[0].find("clock"), std::string::npos);
-  HistoryStore store(disk.file("mervo/history.db"), [] { return false; });
+  HistoryStore store(disk.path("mervo/history.db"), [] { return false; });
   const auto runs = store.runs();
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[1].time, time);
@@ -168,19 +169,17 @@ TEST_F(ListRunHistoryTest, AClockThatWentBackIsRecordedAtTheLastRunsTimeWithANot
 TEST_F(ListRunHistoryTest, AnUnusableHistoryIsToldBeforeAnyListIsWritten) {
   runAt(calendar.at(2026, 12, 21, 3), {makeRecord("Ann", Counts{.calls = 3})});
   const std::vector<std::string> before = allLists();
-  disk.write("mervo/history.db", std::string(2048, '#'));
-  try {
-    runAt(calendar.at(2026, 12, 22, 3), {makeRecord("Ann", Counts{.calls = 9})});
-    FAIL() << "the run went on";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.number(), kPathFileAccessError);
-    EXPECT_EQ(error.facts().role, PathRole::History);
-    EXPECT_EQ(error.facts().path, "mervo/history.db");
-    EXPECT_NE(error.facts().words.find("not a MERVO history"), std::string::npos);
-    EXPECT_NE(error.facts().words.find("mv mervo/history.db"), std::string::npos);
-  }
+  disk.put("mervo/history.db", std::string(2048, '#'));
+  const std::optional<RunError> failure =
+      failureOf([&] { runAt(calendar.at(2026, 12, 22, 3), {makeRecord("Ann", Counts{.calls = 9})}); });
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->number(), kPathFileAccessError);
+  EXPECT_EQ(failure->facts().role, PathRole::History);
+  EXPECT_EQ(failure->facts().path, "mervo/history.db");
+  EXPECT_NE(failure->facts().words.find("not a MERVO history"), std::string::npos);
+  EXPECT_NE(failure->facts().words.find("mv mervo/history.db"), std::string::npos);
   EXPECT_EQ(allLists(), before);
-  EXPECT_EQ(disk.read("mervo/history.db"), std::string(2048, '#'));
+  EXPECT_EQ(disk.get("mervo/history.db"), std::string(2048, '#'));
   EXPECT_EQ(fs.openOutputs(), 0);
 }
 
@@ -240,7 +239,7 @@ TEST_F(ListRunHistoryTest, ARunThatScansAgainRecordsThePassThatStands) {
   EXPECT_EQ(list("topcalld.lst"), "Ann\r\n3\r\nBo\r\n1\r\n");
   EXPECT_EQ(list("topcall.lst"), "Ann\r\n6\r\nBo\r\n2\r\n");
   EXPECT_EQ(recordedRuns(), 2u);
-  HistoryStore store(disk.file("mervo/history.db"), [] { return false; });
+  HistoryStore store(disk.path("mervo/history.db"), [] { return false; });
   store.startStates();
   StoredState row;
   std::vector<std::int32_t> calls;
@@ -257,8 +256,8 @@ TEST(ListRunHistoryNames, AnUpperCaseTreeGetsUpperCasePeriodListsAndHistory) {
                                 .mervoIni("[history]\nperiods = week\n")
                                 .build();
   memory.addFile("/start/setup.dat", bbs().setupText());
-  ScratchFolder disk;
-  std::filesystem::create_directory(disk.file("MERVO"));
+  ScratchDirectory disk;
+  std::filesystem::create_directory(disk.path("MERVO"));
   const FixedCalendar calendar(0);
   for (int day = 21; day <= 22; ++day) {
     DosNameFileSystem fs(memory);
@@ -276,7 +275,7 @@ TEST(ListRunHistoryNames, AnUpperCaseTreeGetsUpperCasePeriodListsAndHistory) {
     memory.addFile("/bbs/USERS.TOR", userFile({makeRecord("Ann", Counts{.calls = 5})}));
   }
   EXPECT_EQ(memory.contents("/bbs/MERVO/TOPCALLW.LST"), "Ann\r\n2\r\n");
-  EXPECT_TRUE(std::filesystem::exists(disk.file("MERVO/HISTORY.DB")));
+  EXPECT_TRUE(std::filesystem::exists(disk.path("MERVO/HISTORY.DB")));
   // Beside the all-time lists, in no folder of their own.
   for (const char* folder : {"/bbs/MERVO/WEEK", "/bbs/MERVO/week"})
     EXPECT_FALSE(memory.exists(folder)) << folder;

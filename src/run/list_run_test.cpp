@@ -6,12 +6,14 @@
 #include <cerrno>
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "lists/list_files.h"
 #include "testing/bbs_fixture.h"
 #include "testing/fault_injecting_file_system.h"
 #include "testing/memory_file_system.h"
+#include "testing/run_error_checks.h"
 #include "testing/top_records.h"
 #include "userfile/user_file.h"
 
@@ -41,12 +43,8 @@ class ListRunTest : public ::testing::Test {
   }
   // Runs and returns the error number, or 0 when the run succeeds.
   int failure() {
-    try {
-      run();
-      return 0;
-    } catch (const RunError& error) {
-      return error.number();
-    }
+    const std::optional<RunError> ended = failureOf([&] { run(); });
+    return ended ? ended->number() : 0;
   }
   std::string list(const char* name) const { return fs.contents(std::string("/bbs/mervo/") + name); }
 
@@ -126,13 +124,10 @@ TEST_F(ListRunTest, ABusyDirectoryEndsTheRunBeforeItWritesAnything) {
   fs.addFile("/bbs/mervo/.users.lst.Kp3q9Z", "the other run's");
   const auto before = fs.files();
   const auto other = fs.lockDirectory("/bbs");
-  try {
-    run();
-    ADD_FAILURE() << "ran beside the other run";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.number(), kPermissionDenied);
-    EXPECT_NE(error.facts().words.find("another mervo run"), std::string::npos);
-  }
+  const std::optional<RunError> ended = failureOf([&] { run(); });
+  ASSERT_TRUE(ended.has_value());
+  EXPECT_EQ(ended->number(), kPermissionDenied);
+  EXPECT_NE(ended->facts().words.find("another mervo run"), std::string::npos);
   EXPECT_EQ(location.current(), kLocationSetup);
   EXPECT_EQ(fs.files(), before);
   EXPECT_EQ(fs.openOutputs(), 0);
@@ -178,14 +173,13 @@ TEST_F(ListRunTest, FailuresCarryTheirNumberAndLocationAndKeepOldFiles) {
     FaultInjectingFileSystem faults(caseFs);
     c.arrange(caseFs, faults);
     ErrorLocation caseLocation;
-    try {
+    const std::optional<RunError> ended = failureOf([&] {
       runListRun(
           faults, caseLocation, [] { return 0; }, 0);
-      ADD_FAILURE() << "no failure";
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.number(), c.number);
-      EXPECT_EQ(caseLocation.current(), c.location);
-    }
+    });
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(ended->number(), c.number);
+    EXPECT_EQ(caseLocation.current(), c.location);
     EXPECT_EQ(caseFs.contents("/bbs/mervo/topulkb.lst"), "old");
     EXPECT_EQ(caseFs.openOutputs(), 0);
   }
@@ -193,13 +187,10 @@ TEST_F(ListRunTest, FailuresCarryTheirNumberAndLocationAndKeepOldFiles) {
 
 TEST_F(ListRunTest, MissingMervoDirectoryIs76At333) {
   MemoryFileSystem bare = bbs().usersTor("").withoutMervoFolder().build();
-  try {
-    runListRun(bare, location, [] { return 0; });
-    FAIL() << "no failure";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.number(), kPathNotFound);
-    EXPECT_EQ(location.current(), kLocationScan);
-  }
+  const std::optional<RunError> ended = failureOf([&] { runListRun(bare, location, [] { return 0; }); });
+  ASSERT_TRUE(ended.has_value());
+  EXPECT_EQ(ended->number(), kPathNotFound);
+  EXPECT_EQ(location.current(), kLocationScan);
 }
 
 TEST_F(ListRunTest, DiskFullFromTheAddress3LineIsLocation137UntilTheNextRecord) {
@@ -231,14 +222,13 @@ TEST_F(ListRunTest, DiskFullFromTheAddress3LineIsLocation137UntilTheNextRecord) 
     FaultInjectingFileSystem faults(caseFs);
     faults.diskFullAfter(c.room);
     ErrorLocation caseLocation;
-    try {
+    const std::optional<RunError> ended = failureOf([&] {
       runListRun(
           faults, caseLocation, [] { return 0; }, 0);
-      ADD_FAILURE() << "no failure";
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.number(), kDiskFull);
-      EXPECT_EQ(caseLocation.current(), c.location);
-    }
+    });
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(ended->number(), kDiskFull);
+    EXPECT_EQ(caseLocation.current(), c.location);
   }
 }
 
@@ -372,13 +362,14 @@ OnlineRun runOverChangingUserFile(const std::string& users, LiveUserFileSystem::
   tree.buildInto(fs);
   LiveUserFileSystem live(fs, users, when, std::move(change), times);
   ErrorLocation location;
-  try {
+  const std::optional<RunError> ended = failureOf([&] {
     runListRun(
         live, location, [] { return 0; }, 0);
-  } catch (const RunError& error) {
-    out.failure = error.number();
+  });
+  if (ended) {
+    out.failure = ended->number();
     out.location = location.current();
-    out.words = error.facts().words;
+    out.words = ended->facts().words;
   }
   out.passes = live.passes();
   EXPECT_EQ(fs.openOutputs(), 0);

@@ -254,10 +254,17 @@ TEST_F(ListRunWebTest, ListsThatFailLeaveThePageAsItWas) {
 // would replace it: refused before anything is written.
 TEST_F(ListRunWebTest, PageThatIsOneOfTheProgramsOwnFilesIsRefusedBeforeAnythingIsWritten) {
   struct Case {
-    const char* setting;  // a line of [web]
-    const char* own;      // the program's name for the file it would replace
+    std::string setting;  // a line of [web]
+    std::string own;      // the program's name for the file it would replace
   };
   const Case cases[] = {
+      // The history's files, with no [history] in mervo.ini: the board's
+      // history is kept all the same.
+      {"page = mervo/history.db", "mervo/history.db"},
+      {"page = /bbs/./mervo/HISTORY.DB", "mervo/history.db"},
+      {"json = mervo/history.db-journal", "mervo/history.db-journal"},
+      {"page = " + periodListPath(TopListKey::topulkb, 'y'), periodListPath(TopListKey::topulkb, 'y')},
+      {"json = ../bbs/" + periodListPath(TopListKey::topcall, 'd'), periodListPath(TopListKey::topcall, 'd')},
       {"page = users.tor", "users.tor"},
       {"page = USERS.TOR", "users.tor"},
       {"page = /bbs/mervo/../users.tor", "users.tor"},
@@ -283,12 +290,32 @@ TEST_F(ListRunWebTest, PageThatIsOneOfTheProgramsOwnFilesIsRefusedBeforeAnything
     EXPECT_EQ(location.current(), kLocationSetup);
     const std::string& words = error->facts().words;
     EXPECT_NE(words.find("(" + key + " in mervo.ini) is "), std::string::npos) << words;
-    EXPECT_NE(words.find(std::string("the ") + c.own + " that mervo itself reads or writes"),
-              std::string::npos)
-        << words;
+    EXPECT_NE(words.find("the " + c.own + " that mervo itself reads or writes"), std::string::npos) << words;
     EXPECT_EQ(fs.files(), files);
     listsAreOld();
     EXPECT_EQ(fs.contents("/bbs/users.tor"), users);
+  }
+}
+
+// One would be written over the other: refused before anything is written.
+TEST_F(ListRunWebTest, AJsonCopyThatIsThePageItselfIsRefusedBeforeAnythingIsWritten) {
+  for (const char* json :
+       {"/www/top10.html", "/www/./top10.html", "../www/top10.html", "/bbs/../www/top10.html"}) {
+    SCOPED_TRACE(json);
+    fs.changeDirectory("/start");
+    fs.addFile("/start/mervo.ini", std::string("[web]\npage = /www/top10.html\njson = ") + json + "\n");
+    const auto files = fs.files();
+    const std::optional<RunError> error = failureOf([&] { run(); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->number(), kPathFileAccessError);
+    EXPECT_EQ(location.current(), kLocationSetup);
+    EXPECT_EQ(
+        error->facts().words,
+        std::string(json) +
+            " (json in mervo.ini) is /www/top10.html, the web page (page in mervo.ini, /www/top10.html) "
+            "itself; nothing was written: give json in mervo.ini a file of its own.");
+    EXPECT_EQ(fs.files(), files);
+    listsAreOld();
   }
 }
 

@@ -39,6 +39,13 @@ std::string lockWaitWords(const std::string& directory, std::chrono::millisecond
          " sets how long).\n";
 }
 
+std::string historyWaitWords(const std::string& path, std::chrono::milliseconds wait) {
+  return "mervo: waiting for another program that has " + shownBytes(path) +
+         " open, for example a sqlite3 shell with a transaction; this run waits up to " +
+         waitWords(std::chrono::duration<double>(wait).count()) + " for it to let go (" + kLockWaitVariable +
+         " sets how long).\n";
+}
+
 ScreenPicture withLockWaitWords(const ScreenPicture& picture, const std::string& words) {
   ScreenPicture shown = picture;
   const std::string lines = wrapWords(words, static_cast<std::size_t>(TextScreen::kColumns));

@@ -32,6 +32,11 @@ std::string locksUnavailableWords(const std::string& directory, int systemError)
 // shown as \xNN.
 std::string lockWaitWords(const std::string& directory, std::chrono::milliseconds wait);
 
+// The line that says, as soon as the history's wait begins, that another
+// program has `path` (the history, as spelt on the disk) open and how long
+// the run waits at most.
+std::string historyWaitWords(const std::string& path, std::chrono::milliseconds wait);
+
 // What an editor that waits for the lock to save shows while it waits:
 // `picture` with `words` (lines of UTF-8) on rows 22 to 24, which both
 // editors leave blank. The screen itself is left as it is, so that

@@ -133,6 +133,13 @@ int main(int argc, char** argv) {
   io.historyInputs.calendar = &calendar;
   io.historyInputs.now = now;
   io.steadyClock = [] { return std::chrono::steady_clock::now().time_since_epoch(); };
+  // The list run's picture comes only at its end: the history's wait is
+  // said on stderr, as the directory's is.
+  io.historyInputs.lockWait = *wait;
+  io.historyInputs.waitBegins = [&](const std::string& path, std::chrono::milliseconds longest) {
+    const std::string words = historyWaitWords(path, longest);
+    std::cerr << (terminalThere ? wrapWords(words, kWordsWidth) : words) << std::flush;
+  };
   int status = kExitSuccess;
   try {
     status = runProgram(commandText, screen, io);

@@ -47,10 +47,15 @@ std::string pathOf(const FailureFacts& facts) {
 }
 
 // The history names its file from the Tornado directory in its own words;
-// the SysOp needs the whole path there, to move the file aside.
+// the SysOp needs the whole path there, to move the file aside. A path that
+// is whole already (the file system's own words name it so) stays as it is.
 std::string withWholePath(std::string words, const FailureFacts& facts, const std::string& file) {
-  if (facts.role != PathRole::History || facts.path.empty()) return words;
+  if (facts.role != PathRole::History || facts.path.empty() || isAbsolutePath(facts.path)) return words;
   for (std::size_t at = words.find(facts.path); at != std::string::npos; at = words.find(facts.path, at)) {
+    if (at > 0 && words[at - 1] == '/') {
+      at += facts.path.size();
+      continue;
+    }
     words.replace(at, facts.path.size(), file);
     at += file.size();
   }

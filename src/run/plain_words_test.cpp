@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "files/file_errors.h"
+#include "history/history_journal.h"
 #include "script_settings/script_settings.h"
 #include "testing/bbs_fixture.h"
 #include "testing/fault_injecting_file_system.h"
@@ -405,7 +407,14 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
       {"/srv/unlisted", owned("bbs", 0311, false)},
       {"/srv/rooted/mervo", owned("root", 0755, true, false)},
       {"/srv/hidden/MERVO", owned("bbs", 0333, false)},
+      {"/srv/tornado/mervo/history.db-journal", owned("bbs", 0644)},
+      {"/srv/tornado/MERVO/HISTORY.DB-journal", owned("nobody", 0644)},
   };
+  // A link to the history planted by another user, in the file system's
+  // words, which name it whole already.
+  FailureFacts plantedLink =
+      untrustedLinkError("mervo/history.db", "/srv/tornado/mervo/history.db", "nobody", "bbs").facts();
+  plantedLink.role = PathRole::History;
   struct Case {
     const char* what;
     std::string user;
@@ -541,6 +550,88 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
        {.path = "/srv/hidden/tornado", .systemError = EACCES, .role = PathRole::TornadoDirectory},
        {"may not be reached by user nobody", "a directory above it refuses that user search (x)"},
        {"chown"}},
+      {"a full disk under the history, once the lists are written",
+       "bbs",
+       RunMode::ListRun,
+       61,
+       "/srv/tornado",
+       {.path = "mervo/history.db",
+        .systemError = ENOSPC,
+        .role = PathRole::History,
+        .detail = "The lists are written and current (SQLite: database or disk is full)"},
+       {"the file system mounted at /srv is full (No space left on device) while writing "
+        "/srv/tornado/mervo/history.db and its journal: free some space there (df -h /srv) and run mervo "
+        "again. The lists are written and current (SQLite: database or disk is full)"},
+       {"the old list files are unchanged"}},
+      {"the quota used up under the history",
+       "bbs",
+       RunMode::ListRun,
+       61,
+       "/srv/tornado",
+       {.path = "mervo/history.db",
+        .systemError = EDQUOT,
+        .role = PathRole::History,
+        .detail = "No list was changed."},
+       {"the disk quota of user bbs on the file system mounted at /srv is used up (Disk quota exceeded) "
+        "while "
+        "writing /srv/tornado/mervo/history.db and its journal: free some space there or raise the quota and "
+        "run mervo again. No list was changed."},
+       {"the old list files are unchanged"}},
+      {"the history past the file size limit",
+       "bbs",
+       RunMode::ListRun,
+       61,
+       "/srv/tornado",
+       {.path = "mervo/history.db",
+        .systemError = EFBIG,
+        .role = PathRole::History,
+        .detail = "No list was changed."},
+       {"/srv/tornado/mervo/history.db grew past the largest file mervo may write (File too large), the file "
+        "size limit (ulimit -f, or LimitFSIZE= of its service): raise it and run mervo again. No list was "
+        "changed."},
+       {"is full"}},
+      {"another board's journal beside the history",
+       "bbs",
+       RunMode::ListRun,
+       75,
+       "/srv/tornado",
+       {.path = "mervo/history.db-journal",
+        .role = PathRole::HistoryJournal,
+        .detail = kJournalOfAnotherDatabase},
+       {"/srv/tornado/mervo/history.db-journal is a journal that SQLite left from a write that did not "
+        "finish; "
+        "its owner is user bbs, its mode 644 (rw-r--r--); it was left by a write to another database: the "
+        "first page it saved is not this history's. SQLite would copy it into /srv/tornado/mervo/history.db "
+        "as "
+        "soon as it opened that file, so mervo opened nothing and changed nothing: move it aside (mv "
+        "/srv/tornado/mervo/history.db-journal /srv/tornado/mervo/history.db-journal.old) and run mervo "
+        "again, "
+        "which goes on with the history as it is"},
+       {"sudo", "chmod"}},
+      {"another user's journal beside the history",
+       "bbs",
+       RunMode::ListRun,
+       75,
+       "/srv/tornado",
+       {.path = "MERVO/HISTORY.DB-journal",
+        .role = PathRole::HistoryJournal,
+        .detail = kJournalOfAnotherUser},
+       {"/srv/tornado/MERVO/HISTORY.DB-journal is a journal of a write to the history by user nobody, who "
+        "does "
+        "not own the history.",
+        "SQLite would copy it into /srv/tornado/MERVO/HISTORY.DB as soon as it opened that file",
+        "run it once more as that user (sudo -u nobody mervo DO)",
+        "(mv /srv/tornado/MERVO/HISTORY.DB-journal /srv/tornado/MERVO/HISTORY.DB-journal.old)"},
+       {"chmod", "chown"}},
+      {"a link to the history that another user made",
+       "bbs",
+       RunMode::ListRun,
+       75,
+       "/srv/tornado",
+       plantedLink,
+       {"/srv/tornado/mervo/history.db is a symbolic link owned by user nobody",
+        "else remove it (rm /srv/tornado/mervo/history.db)."},
+       {"/srv/tornado//srv", "tornado/mervo/history.db/"}},
       {"a list file that is a looping link",
        "bbs",
        RunMode::ListRun,

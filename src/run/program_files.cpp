@@ -31,12 +31,24 @@ void refuseProgramFile(FileSystem& fs, const std::string& path, const std::strin
   const FilePlace place = placeOf(fs, path);
   for (const ProgramFile& file : own) {
     if (!samePlace(place, file.place)) continue;
-    const std::string words = path + " (" + key + " in mervo.ini) is " + file.place.resolved + ", the " +
-                              file.name + " that mervo itself reads or writes; nothing was written: give " +
-                              key + " in mervo.ini a file of its own.";
+    std::string words = path;
+    words.append(" (").append(key).append(" in mervo.ini) is ").append(file.place.resolved);
+    words.append(", the ").append(file.name).append(
+        " that mervo itself reads or writes; nothing was written: give ");
+    words.append(key).append(" in mervo.ini a file of its own.");
     throw RunError(kPathFileAccessError, path + ": one of mervo's own files",
                    FailureFacts{.path = path, .words = words, .role = role});
   }
+}
+
+void refuseSameFile(FileSystem& fs, const std::string& page, const std::string& json) {
+  const FilePlace place = placeOf(fs, json);
+  if (!samePlace(placeOf(fs, page), place)) return;
+  const std::string words = json + " (json in mervo.ini) is " + place.resolved +
+                            ", the web page (page in mervo.ini, " + page +
+                            ") itself; nothing was written: give json in mervo.ini a file of its own.";
+  throw RunError(kPathFileAccessError, json + ": the web page itself",
+                 FailureFacts{.path = json, .words = words, .role = PathRole::JsonCopy});
 }
 
 }  // namespace mervo

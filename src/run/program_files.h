@@ -32,4 +32,8 @@ void locateProgramFiles(FileSystem& fs, const std::vector<std::string>& names,
 void refuseProgramFile(FileSystem& fs, const std::string& path, const std::string& key,
                        const std::vector<ProgramFile>& own, PathRole role = PathRole::Page);
 
+// RunError 75 with words when `json` leads to the same file as `page`, by
+// whatever path or spelling: one would be written over the other.
+void refuseSameFile(FileSystem& fs, const std::string& page, const std::string& json);
+
 }  // namespace mervo

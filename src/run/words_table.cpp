@@ -8,6 +8,8 @@
 #include "base/ascii.h"
 #include "config/setup_config.h"
 #include "files/file_paths.h"
+#include "history/history_files.h"
+#include "history/history_journal.h"
 
 namespace mervo {
 
@@ -367,6 +369,51 @@ std::string diskFull(const Scene& s) {
          s.unchanged();
 }
 
+// SQLite writes the history and its journal in place: what the full disk
+// left is the thrower's to say (before the lists changed, or after).
+std::string historyDiskFull(const Scene& s) {
+  const std::string writing = " while writing " + s.file + " and its journal";
+  std::string what;
+  switch (s.facts.systemError) {
+    case EDQUOT:
+      what = "the disk quota of " + s.who() + " on " + s.fileSystem() + " is used up" + s.reason() + writing +
+             ": free some space there or raise the quota";
+      break;
+    case EFBIG:
+      what = s.file + " grew past the largest file mervo may write" + s.reason() +
+             ", the file size limit (ulimit -f, or LimitFSIZE= of its service): raise it";
+      break;
+    default:
+      what = s.fileSystem() + " is full" + s.reason() + writing + ": free some space there (df -h " +
+             s.mountOrDirectory() + ")";
+  }
+  return what + " and run mervo again. " + s.detailOr("");
+}
+
+// A journal that is not the history's own: SQLite would copy its pages
+// into the history on the next open. Another user's may be the board's
+// after all (a run as root that died): a run as that user rolls it back as
+// it should; any other journal is moved aside, the history used as is.
+std::string foreignJournal(const Scene& s) {
+  const PathAccess access = s.accessOf(s.file);
+  const std::string database = s.file.substr(0, s.file.size() - std::strlen(kJournalSuffix));
+  const std::string aside = "mv " + s.file + " " + s.file + ".old";
+  const std::string otherwise =
+      "move it aside (" + aside + ") and run mervo again, which goes on with the history as it is";
+  const std::string copied = "SQLite would copy it into " + database +
+                             " as soon as it opened that file, so mervo opened nothing and changed nothing: ";
+  if (s.facts.detail == kJournalOfAnotherUser && !access.owner.empty()) {
+    return s.file + " is a journal of a write to the history by user " + access.owner +
+           ", who does not own the history. " + copied +
+           "if that user is writing to it now (a sqlite3 shell), let it finish; if user " + access.owner +
+           " ran mervo on this board, run it once more as that user (sudo -u " + access.owner + " " +
+           s.command() + "), which rolls the write back as it should; if neither, " + otherwise;
+  }
+  return s.file + " is a journal that SQLite left from a write that did not finish" +
+         Scene::ownerAndMode(access) + "; it " + s.detailOr(kJournalOfAnotherDatabase) + ". " + copied +
+         otherwise;
+}
+
 // EMFILE is mervo's own limit, ENFILE the whole system's.
 std::string tooManyOpen(const Scene& s) {
   if (s.facts.systemError == ENFILE) {
@@ -451,7 +498,7 @@ std::string nameTooLong(const Scene& s) {
   const PathRole role = s.facts.role;
   const bool inTornado = role == PathRole::UserFile || role == PathRole::TornadoDirectory ||
                          role == PathRole::ListDirectory || role == PathRole::List ||
-                         role == PathRole::History;
+                         role == PathRole::History || role == PathRole::HistoryJournal;
   return s.file + ": the name is too long" + s.reason() +
          (inTornado ? "; use a shorter path for the Tornado directory (line 1 of " + s.setupFile() + ")"
                     : "; start mervo in a directory with a shorter path");
@@ -583,6 +630,7 @@ const WordsRow kWords[] = {
     {JsonCopy, kAny, kAny, jsonNotWritten},
     {PageDirectory, kAny, kAny, pageDirectoryMissing},
     {JsonDirectory, kAny, kAny, jsonDirectoryMissing},
+    {HistoryJournal, kAny, kAny, foreignJournal},
     {Metrics, kAny, kAny, metricsNotWritten},
     {MetricsDirectory, kAny, kAny, metricsDirectoryMissing},
 
@@ -619,6 +667,7 @@ const WordsRow kWords[] = {
     {History, kPermissionDenied, kAny, historyRefused},
     {{}, kPermissionDenied, kAny, heldByAnother},
 
+    {History, kDiskFull, kAny, historyDiskFull},
     {{}, kDiskFull, EDQUOT, quotaUsedUp},
     {{}, kDiskFull, EFBIG, fileTooLarge},
     {{}, kDiskFull, kAny, diskFull},

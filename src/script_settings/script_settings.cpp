@@ -71,6 +71,7 @@ void saveScriptSettings(FileSystem& fs, const ScriptSettingsTable& table) {
   for (const auto& info : kScriptLists) fs.removeLeftovers(std::string(info.fileName));
   inRole(PathRole::ScriptSettingsFile, [&] {
     std::vector<std::unique_ptr<OutputFile>> files;
+    files.reserve(kScriptLists.size());
     for (const auto& info : kScriptLists) {
       // Closed before the next one is created; none takes its place before all are written.
       files.push_back(

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "testing/fault_injecting_file_system.h"
+#include "testing/run_error_checks.h"
 #include "testing/script_editor_fixture.h"
 
 namespace mervo::testing {
@@ -64,12 +65,7 @@ TEST_F(ScriptEditorTest, EscAfterAFailedSaveEndsWithThatFailureAndTheOldFiles) {
   faulty.failAt(15, EACCES);  // the first create
   script = std::make_unique<KeyScript>(kEnter + kEnter + kF10 + kF10 + kEsc);
   screen.setBackend(script.get());
-  try {
-    runScriptSettingsEditor(screen, faulty, twoLines);
-    ADD_FAILURE() << "no RunError";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.number(), kPathFileAccessError);
-  }
+  EXPECT_EQ(errorOf([&] { runScriptSettingsEditor(screen, faulty, twoLines); }), kPathFileAccessError);
   screen.setBackend(nullptr);
   expectFilesUnchanged();
   for (int row = 22; row <= 24; ++row) EXPECT_EQ(screen.rowText(row), laid({}));
@@ -81,12 +77,7 @@ TEST_F(ScriptEditorTest, AnyFileItCouldNeverSaveIsRefusedBeforeTheEditorOpens) {
     FaultInjectingFileSystem faulty(fs);
     faulty.failOn(FileOp::checkReplaceable, fileName(list), EROFS);
     TextScreen blank;
-    try {
-      runScriptSettingsEditor(blank, faulty);
-      ADD_FAILURE() << "no RunError";
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.number(), kPathFileAccessError);
-    }
+    EXPECT_EQ(errorOf([&] { runScriptSettingsEditor(blank, faulty); }), kPathFileAccessError);
     for (int row = 1; row <= TextScreen::kRows; ++row) EXPECT_EQ(blank.rowText(row), laid({}));
   }
 }

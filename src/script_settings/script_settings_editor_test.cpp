@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/run_error.h"
+#include "testing/run_error_checks.h"
 #include "testing/script_editor_fixture.h"
 
 namespace mervo::testing {
@@ -166,12 +167,7 @@ TEST_F(ScriptEditorTest, LoadFailureEndsBeforeAnythingIsDrawn) {
     if (!c.missing) files.addFile(fileName(c.list), kStartFiles[0]);
     KeyScript keys(kEsc);
     TextScreen fresh(&keys);
-    try {
-      runScriptSettingsEditor(fresh, files);
-      FAIL() << "the editor ran";
-    } catch (const RunError& e) {
-      EXPECT_EQ(e.number(), c.error);
-    }
+    EXPECT_EQ(errorOf([&] { runScriptSettingsEditor(fresh, files); }), c.error);
     for (int row = 1; row <= TextScreen::kRows; ++row) EXPECT_EQ(fresh.rowText(row), laid({}));
     EXPECT_TRUE(keys.shots.empty());
     EXPECT_EQ(files.openOutputs(), 0);

@@ -26,15 +26,21 @@ bool isComment(std::string_view text) {
   return !text.empty() && (text[0] == ';' || text[0] == '#');
 }
 
+// Which line of which file, for the words of a refusal.
+struct LineOfFile {
+  std::string_view fileName;
+  int number = 0;
+};
+
 // A control byte would reach the page, a path or the words of a failure
 // unseen; the tab alone is taken as a blank between the parts of a line.
-void checkPlainText(std::string_view line, std::string_view fileName, int number) {
+void checkPlainText(std::string_view line, LineOfFile at) {
   for (char c : line) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte == '\t' || (byte >= 0x20 && byte != 0x7F)) continue;
     char hex[8];
     std::snprintf(hex, sizeof hex, "0x%02X", byte);
-    refuseIniLine(fileName, number,
+    refuseIniLine(at.fileName, at.number,
                   std::string("holds ") +
                       (byte == 0 ? "a NUL byte" : "the control byte " + std::string(hex)) +
                       "; it must be plain text");
@@ -45,14 +51,14 @@ const std::string kNotALine =
     "is neither a [section] heading, a key = value setting nor a comment (starting with ; or #)";
 
 // The section a "[name]" line opens; the rest of the line may only be a comment.
-std::string headingOf(std::string_view text, std::string_view fileName, int number) {
+std::string headingOf(std::string_view text, LineOfFile at) {
   const auto close = text.find(']');
   const std::string_view name = close == std::string_view::npos ? "" : trimBlanks(text.substr(1, close - 1));
-  if (name.empty()) refuseIniLine(fileName, number, kNotALine);
+  if (name.empty()) refuseIniLine(at.fileName, at.number, kNotALine);
   const std::string_view rest = trimBlanks(text.substr(close + 1));
   if (!rest.empty() && !isComment(rest)) {
     refuseIniLine(
-        fileName, number,
+        at.fileName, at.number,
         "holds more after the [" + std::string(name) + "] heading; each setting goes on a line of its own");
   }
   return toLowerAscii(name);
@@ -83,11 +89,11 @@ void checkSetting(const IniSetting& setting, std::string_view fileName, const In
 
 void takeLine(std::string_view line, int number, std::string& section, std::string_view fileName,
               const IniSettingCheck& check, std::vector<IniSetting>& settings) {
-  checkPlainText(line, fileName, number);
+  checkPlainText(line, {.fileName = fileName, .number = number});
   const std::string_view text = trimBlanks(line);
   if (text.empty() || isComment(text)) return;
   if (text[0] == '[') {
-    section = headingOf(text, fileName, number);
+    section = headingOf(text, {.fileName = fileName, .number = number});
     checkSetting({section, {}, {}, number}, fileName, check);
     return;
   }

@@ -46,6 +46,8 @@ enum class CursorShape { Hidden, Normal, Tall };
 // A terminfo string capability as it stands in the entry, or empty.
 std::string rawCapability(const char* name) {
   const char* value = tigetstr(name);
+  // Curses marks a capability that is no string by (char*)-1.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
   return value;
 }
@@ -255,6 +257,8 @@ void Terminal::State::leaveAlternateScreen() {
   char* enter = tigetstr("smcup");
   char* leave = tigetstr("rmcup");
   const auto present = [](const char* value) {
+    // Curses marks a capability that is no string by (char*)-1.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     return value != nullptr && value != reinterpret_cast<char*>(-1);
   };
   if (!present(enter) || *enter == '\0') return;

@@ -42,11 +42,15 @@ int ColourScheme::pairCount() const {
   return pairCountFor(depth_) - (pairZero_ ? 1 : 0);
 }
 
+// Foreground, then background, as COLOR takes them everywhere.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 int ColourScheme::combination(int foreground, int background) const {
   const int fg = depth_ == ColourDepth::Sixteen ? (foreground & 15) : (foreground & 7);
   return fg * kBackgrounds + (background & 7);
 }
 
+// Foreground, then background, as COLOR takes them everywhere.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 void ColourScheme::pairColours(int pair, int& foreground, int& background) const {
   int c = pair - 1;
   if (pairZero_) c = pair == kLightGreyOnBlack ? 0 : pair;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "config/setup_config.h"
+#include "lists/top_list.h"
 #include "testing/user_record_builder.h"
 #include "userfile/user_record.h"
 
@@ -52,6 +53,18 @@ inline ListRunSetup everyoneCounted() {
   setup.coSysopAccess = 200;
   setup.flagChar.fill('1');
   return setup;
+}
+
+// The entries of a table as its file would rank them: "name primary[
+// secondary]" per row, "|" between rows; an empty row shows as " ".
+inline std::string entries(const TopList& list) {
+  std::string text;
+  for (const TopRow& row : list.topRows()) {
+    if (!text.empty()) text += "|";
+    text += row.name + " " + row.primary;
+    if (list.threeColumns()) text += " " + row.secondary;
+  }
+  return text;
 }
 
 }  // namespace mervo::top_test

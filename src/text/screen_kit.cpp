@@ -18,6 +18,9 @@ void writeAt(TextScreen& screen, int row, int column, std::string_view text, Scr
   }
 }
 
+// First row, then last, as every range on the screen.
+
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 void writeWordRows(ScreenPicture& screen, int firstRow, int lastRow, std::string_view words,
                    ScreenColors colors) {
   std::size_t start = 0;
@@ -32,6 +35,9 @@ void writeWordRows(ScreenPicture& screen, int firstRow, int lastRow, std::string
   }
 }
 
+// Row, then column, as LOCATE takes them everywhere.
+
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 std::string readCells(const ScreenPicture& screen, int row, int column, int count) {
   std::string text;
   for (int i = 0; i < count; ++i) text.push_back(static_cast<char>(screen.readCell(row, column + i)));

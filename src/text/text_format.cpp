@@ -19,12 +19,12 @@ bool isBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n';
 }
 
-int digitValue(char c, int base) {
-  int value = -1;
-  if (c >= '0' && c <= '9') value = c - '0';
-  if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
-  return value < base ? value : -1;
+// The value of hexadecimal digit `c`; -1 for none.
+int hexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
 }
 
 // "&H1F", "&O17", "&17": whole numbers in another base, no blanks inside.
@@ -37,9 +37,13 @@ double basedValue(std::string_view text) {
   } else if (i < text.size() && (text[i] == 'O' || text[i] == 'o')) {
     ++i;
   }
+  // A digit of this base; -1 for none (an 8 or a 9 ends an octal number).
+  const auto digit = [base](char c) {
+    const int value = hexDigitValue(c);
+    return value < base ? value : -1;
+  };
   double value = 0;
-  for (; i < text.size() && digitValue(text[i], base) >= 0; ++i)
-    value = value * base + digitValue(text[i], base);
+  for (; i < text.size() && digit(text[i]) >= 0; ++i) value = value * base + digit(text[i]);
   return value;
 }
 

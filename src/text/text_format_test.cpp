@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/run_error.h"
+#include "testing/run_error_checks.h"
 
 namespace mervo {
 namespace {
@@ -65,12 +66,7 @@ TEST(Rounding, NearestIsHalfToEven) {
 TEST(Rounding, OutOfRangeIsOverflow) {
   for (double value : {2147483648.0, -2147483649.0, 1e300, numericValue("1E999")}) {
     SCOPED_TRACE(value);
-    try {
-      roundToInt32(value);
-      FAIL() << "no error";
-    } catch (const RunError& e) {
-      EXPECT_EQ(e.number(), kOverflow);
-    }
+    EXPECT_EQ(errorOf([&] { roundToInt32(value); }), kOverflow);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/run_error.h"
+#include "testing/run_error_checks.h"
 
 namespace mervo {
 namespace {
@@ -45,12 +46,7 @@ TEST(TextLines, FollowsTheLineRules) {
 TEST(TextLines, ReadingPastTheEndIsError62) {
   TextLines lines("only\r\n");
   EXPECT_EQ(lines.next(), "only");
-  try {
-    lines.next();
-    FAIL() << "no error";
-  } catch (const RunError& e) {
-    EXPECT_EQ(e.number(), kInputPastEnd);
-  }
+  EXPECT_EQ(errorOf([&] { lines.next(); }), kInputPastEnd);
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ void ScreenPicture::setColors(int foreground) {
   fg_ = foreground;
 }
 
+// Foreground, then background, as COLOR takes them everywhere.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 void ScreenPicture::setColors(int foreground, int background) {
   if (background < 0 || background > 7) throw RunError(kIllegalCall, "background colour");
   setColors(foreground);
@@ -78,7 +80,7 @@ void ScreenPicture::lineEnd() {
 }
 
 void ScreenPicture::scroll() {
-  const auto rowStart = [this](int row) { return cells_.begin() + (row - 1) * kColumns; };
+  const auto rowStart = [this](int row) { return cells_.begin() + std::ptrdiff_t{row - 1} * kColumns; };
   std::copy(rowStart(2), rowStart(kScrollBottom + 1), rowStart(1));
   const Cell blank{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
   std::fill(rowStart(kScrollBottom), rowStart(kScrollBottom + 1), blank);

@@ -93,7 +93,7 @@ class ScreenPicture {
   void lineEnd();
   void scroll();
 
-  std::array<Cell, kRows * kColumns> cells_{};
+  std::array<Cell, std::size_t{kRows} * kColumns> cells_{};
   int row_ = 1, column_ = 1;
   int fg_ = 7, bg_ = 0;
   bool cursorVisible_ = false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/run_error.h"
+#include "testing/run_error_checks.h"
 
 namespace mervo {
 namespace {
@@ -169,12 +170,7 @@ TEST(TextScreenTest, SetColorsAffectsOnlyLaterCharacters) {
 }
 
 void expectIllegalCall(const std::function<void()>& call) {
-  try {
-    call();
-    ADD_FAILURE() << "no RunError";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.number(), 5);
-  }
+  EXPECT_EQ(errorOf([&] { call(); }), 5);
 }
 
 TEST(TextScreenTest, PositionsOutsideTheScreenAreError5) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/run_error.h"
+#include "testing/run_error_checks.h"
 
 namespace mervo {
 namespace {
@@ -130,12 +131,7 @@ TEST(UserFile, SkipsForwardButNeverBack) {
   EXPECT_EQ(record.bytes[0], 2);
   users.readRecord(5, record);
   EXPECT_EQ(record.bytes[0], 5);
-  try {
-    users.readRecord(5, record);
-    FAIL() << "reading a record twice must fail";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.number(), kIllegalCall);
-  }
+  EXPECT_EQ(errorOf([&] { users.readRecord(5, record); }), kIllegalCall);
 }
 
 // A file that changes while it is read: every read sees the bytes as they are
@@ -215,10 +211,9 @@ std::pair<std::string, int> readAll(const std::string& file, std::size_t chunk, 
   std::string firstBytes;
   UserRecord record;
   for (int i = 1; i <= 12; ++i) {
-    try {
-      users.readRecord(i, record);
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.number(), kDeviceIoError);
+    const int error = errorOf([&] { users.readRecord(i, record); });
+    if (error != -1) {
+      EXPECT_EQ(error, kDeviceIoError);
       return {firstBytes, i};
     }
     // The rest of each record matches its first byte.

@@ -97,14 +97,10 @@ check_eq "one-line heading: no page" "$(entries "$E2E_TMP/www")" "Top10.html top
 # (TOPCALLW), upper case like the rest, and no folder of their own. Two
 # nights of the same week, the clock faked, so that the second counts what
 # every fourth user did since the first.
-faketime_library=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 at() {  # "YYYY-MM-DD HH:MM:SS" COMMAND...: COMMAND with the clock at that UTC time
-  local time=$1
-  shift
-  LD_PRELOAD=$faketime_library FAKETIME="@$time" FAKETIME_DONT_FAKE_MONOTONIC=1 TZ=UTC \
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$@"
+  TZ=UTC at_time "$@"
 }
-if [ -e "$faketime_library" ]; then
+if [ -r "$E2E_FAKETIME_LIB" ]; then
   printf '[HISTORY]\rPERIODS = WEEK\r' >"$up/MERVO.INI"
   (cd "$up" && at "2027-01-05 23:55:00" "$mervo" DO </dev/null >"$E2E_TMP/out" 2>"$E2E_TMP/err")
   check_eq "week, Tuesday: exit status" "$?" 0
@@ -121,7 +117,7 @@ if [ -e "$faketime_library" ]; then
   check_eq "week: this week's callers in TOPCALLW.LST" "$(od -c "$up/TORNADO/MERVO/TOPCALLW.LST")" \
     "$(printf 'Tomas Jankauskas\r\n1\r\nNew User\r\n1\r\nKatya Ivanova\r\n1\r\nMindaugas Stankus\r\n1\r\n' | od -c)"
 else
-  echo "SKIP: $faketime_library is not installed (scripts/ensure-packages.sh installs faketime): no week checked"
+  echo "SKIP: libfaketime is not installed (scripts/ensure-packages.sh installs it): no week checked"
 fi
 
 e2e_finish

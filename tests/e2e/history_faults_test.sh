@@ -5,7 +5,10 @@
 # list is written; a full disk during the history's transaction leaves the
 # lists current and the history at its last good state; a SIGKILL at any
 # moment, then one good run, leaves a sound history and a whole set of
-# lists; a reader holding the file delays a run without breaking it.
+# lists; a reader holding the file delays a run without breaking it, for
+# the lock wait at most and saying so; WAL from outside is left; a journal
+# that is not the history's own is refused; an empty file beside the
+# history, as the sqlite3 shell makes, is told as such.
 set -u
 mervo=$1
 build=$2
@@ -157,6 +160,8 @@ if mount -t tmpfs -o size=16m tmpfs "$root/disk" 2>/dev/null; then
   [ "$status" = 1 ] || fail "exit status $status, wanted 1: $(cat "$root/err")"
   grep -q "The lists are written and current" "$root/err" || fail "no words for the lists: $(cat "$root/err")"
   head -n 1 "$root/err" | grep -qF "Error # 61" || fail "not error 61: $(head -n 1 "$root/err")"
+  grep -qF "the file system mounted at $root/disk is full" "$root/err" && grep -qF "(df -h $root/disk)" "$root/err" ||
+    fail "the full file system is not named by its mount point: $(cat "$root/err")"
   for f in $lists; do
     cmp -s "$root/disk/tornado/mervo/$f" "$root/d/tornado/mervo/$f" || fail "$f is not current"
   done
@@ -169,6 +174,164 @@ if mount -t tmpfs -o size=16m tmpfs "$root/disk" 2>/dev/null; then
 else
   echo "note: no tmpfs here; the full disk case is left out"
 fi
+
+# A sqlite3 shell that holds the history until "$root/release" appears:
+# with a transaction open (hold_reader BEGIN) or only connected
+# (hold_reader ""). "$root/holding" appears once it holds it.
+hold_reader() {
+  rm -f "$root/holding" "$root/release"
+  printf '%s\nSELECT count(*) FROM run;\n.shell touch %s\n.shell until [ -e %s ]; do sleep 0.05; done\n%s\n' \
+    "${1:+$1;}" "$root/holding" "$root/release" "${1:+COMMIT;}" | sqlite3 "$(db)" >/dev/null &
+  reader=$!
+  until [ -e "$root/holding" ]; do sleep 0.02; done
+  # A deadline, so that a run that waits for ever fails rather than hangs.
+  (sleep 15 && touch "$root/release") &
+  deadline=$!
+}
+release_reader() {
+  touch "$root/release"
+  wait "$reader"
+  kill "$deadline" 2>/dev/null
+  wait "$deadline" 2>/dev/null
+}
+waiting_words="mervo: waiting for another program that has mervo/history.db open, for example a sqlite3 shell"
+
+case="a reader's transaction past the lock wait"; fresh
+hold_reader BEGIN
+export MERVO_LOCK_WAIT=0.3
+run 1 "$waiting_words with a transaction; this run waits up to 0.3 seconds"
+unset MERVO_LOCK_WAIT
+head -n 2 "$root/err" | grep -qF "Error # 70" || fail "not error 70: $(cat "$root/err")"
+grep -qF "The lists are written and current, but this run could not be added to $d/tornado/mervo/history.db: another program (for example a sqlite3 shell) kept it open with a transaction for the whole wait of 0.3 seconds, which MERVO_LOCK_WAIT sets (SQLite: database is locked)" "$root/err" ||
+  fail "no words for the wait given up: $(cat "$root/err")"
+lists_sum | cmp -s - "$root/lists.sum" && fail "the lists are not this run's"
+release_reader
+[ "$(runs_recorded)" = 1 ] || fail "$(runs_recorded) runs recorded, not 1"
+
+case="a reader's transaction within the lock wait"; fresh
+hold_reader BEGIN
+(cd "$root/d" && exec "$mervo" DO </dev/null >"$root/out" 2>"$root/err") &
+run_pid=$!
+give_up=$((SECONDS + 20))
+until grep -qF "$waiting_words" "$root/err" 2>/dev/null; do
+  kill -0 "$run_pid" 2>/dev/null && [ "$SECONDS" -lt "$give_up" ] || break
+  sleep 0.02
+done
+grep -qF "$waiting_words with a transaction; this run waits up to 30 seconds" "$root/err" || fail "the wait was not said: $(cat "$root/err")"
+release_reader
+wait "$run_pid" || fail "the run failed: $(cat "$root/err")"
+[ "$(runs_recorded)" = 2 ] || fail "$(runs_recorded) runs recorded, not 2"
+
+# WAL from outside: the run goes on in it while a reader keeps it there,
+# and the file is back in the rollback journal once nobody holds it.
+case="a history switched to WAL, a reader connected"; fresh
+sqlite3 "$(db)" 'PRAGMA journal_mode=WAL' >/dev/null
+hold_reader ""
+run 0 ""
+[ "$(runs_recorded)" = 2 ] || fail "$(runs_recorded) runs recorded, not 2"
+release_reader
+"$build/tools/make_demo" --add-calls 3 "$root/d/tornado/users.tor"
+run 0 ""
+[ "$(sqlite3 "$(db)" 'PRAGMA journal_mode')" = delete ] || fail "left in $(sqlite3 "$(db)" 'PRAGMA journal_mode')"
+[ "$(runs_recorded)" = 3 ] || fail "$(runs_recorded) runs recorded, not 3"
+case="a history switched to WAL, nobody holding it"; fresh
+sqlite3 "$(db)" 'PRAGMA journal_mode=WAL' >/dev/null
+run 0 ""
+[ "$(sqlite3 "$(db)" 'PRAGMA journal_mode')" = delete ] || fail "left in $(sqlite3 "$(db)" 'PRAGMA journal_mode')"
+[ -e "$(db)-wal" ] && fail "a WAL file was left"
+
+# A writer that dies in the middle of a large write: its journal is hot
+# (synced, pages of the file already overwritten).
+crash_writing() {
+  python3 -c '
+import os, sqlite3, sys
+pid = os.fork()
+if pid == 0:
+    c = sqlite3.connect(sys.argv[1], isolation_level=None)
+    c.execute("PRAGMA cache_size=1")
+    c.execute("BEGIN IMMEDIATE")
+    for i in range(3000):
+        c.execute("INSERT INTO slot_state VALUES(?, 999, ?, 0, 0, 0, 0, 0, 0, 0)", (i, "Intruder %d %s" % (i, "x" * 60)))
+    os._exit(0)
+os.waitpid(pid, 0)
+' "$1"
+  [ -s "$1-journal" ] || fail "no journal was left by the crash"
+}
+intruders() { sqlite3 "$(db)" "SELECT count(*) FROM slot_state WHERE name LIKE 'Intruder%'"; }
+
+case="another board's journal"; fresh
+rm -rf "$root/other"; "$build/tools/make_demo" "$root/other" >/dev/null
+printf '[history]\nperiods = week\n' >"$root/other/mervo.ini"
+for night in 1 2 3; do (cd "$root/other" && "$mervo" DO </dev/null >/dev/null 2>&1); done
+crash_writing "$root/other/tornado/mervo/history.db"
+cp "$root/other/tornado/mervo/history.db-journal" "$(db)-journal"
+before=$(md5sum <"$(db)")
+run 1 "$d/tornado/mervo/history.db-journal is a journal that SQLite left from a write that did not finish"
+grep -qF "it was left by a write to another database" "$root/err" || fail "not told as another's: $(cat "$root/err")"
+grep -qF "(mv $d/tornado/mervo/history.db-journal $d/tornado/mervo/history.db-journal.old)" "$root/err" ||
+  fail "no way out: $(cat "$root/err")"
+[ "$(md5sum <"$(db)")" = "$before" ] || fail "the history was changed"
+[ -s "$(db)-journal" ] || fail "the journal was taken away"
+lists_unchanged
+mv "$(db)-journal" "$(db)-journal.old"
+run 0 ""
+[ "$(intruders)" = 0 ] || fail "another board's states came in"
+
+case="the history's own hot journal"; fresh
+crash_writing "$(db)"
+run 0 ""
+[ "$(intruders)" = 0 ] || fail "the dead write was not rolled back"
+[ "$(sqlite3 "$(db)" 'PRAGMA integrity_check')" = ok ] || fail "the history is not sound"
+[ -e "$(db)-journal" ] && fail "the journal was left"
+
+if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
+  case="another user's journal"; fresh
+  crash_writing "$(db)"
+  chown nobody "$(db)-journal"
+  before=$(md5sum <"$(db)")
+  run 1 "$d/tornado/mervo/history.db-journal is a journal of a write to the history by user nobody"
+  grep -qF "sudo -u nobody mervo DO" "$root/err" || fail "the owner is not named: $(cat "$root/err")"
+  [ "$(stat -c %U "$(db)-journal")" = nobody ] || fail "the journal's owner was changed"
+  [ "$(md5sum <"$(db)")" = "$before" ] || fail "the history was changed"
+  lists_unchanged
+
+  case="a link to the history made by another user"; fresh
+  mv "$(db)" "$root/elsewhere.db" && ln -s "$root/elsewhere.db" "$(db)" && chown -h nobody "$(db)"
+  run 1 "$d/tornado/mervo/history.db is a symbolic link owned by user nobody"
+  grep -qF "(rm $d/tornado/mervo/history.db)." "$root/err" || fail "no rm of the link: $(cat "$root/err")"
+  grep -qF "tornado/$d" "$root/err" && fail "the path is doubled: $(cat "$root/err")"
+  lists_unchanged
+fi
+
+# The sqlite3 shell makes an empty file of a name that is not there: on an
+# upper-case tree, history.db beside HISTORY.DB.
+case="an empty history.db beside HISTORY.DB"
+rm -rf "$root/u"; "$build/tools/make_demo" "$root/u" >/dev/null
+mv "$root/u/tornado/users.tor" "$root/u/tornado/USERS.TOR" && mv "$root/u/tornado/mervo" "$root/u/tornado/MERVO"
+printf '[history]\nperiods = week\n' >"$root/u/mervo.ini"
+u=$(cd "$root/u" && pwd -P)
+(cd "$root/u" && "$mervo" DO </dev/null >/dev/null 2>&1) || fail "the first run failed"
+[ -s "$u/tornado/MERVO/HISTORY.DB" ] || fail "no HISTORY.DB"
+sqlite3 -readonly "$u/tornado/MERVO/HISTORY.DB" 'SELECT count(*) FROM run' >/dev/null || fail "the manual's reading fails"
+sqlite3 -readonly "$u/tornado/MERVO/history.db" 'SELECT 1' >/dev/null 2>&1
+[ -e "$u/tornado/MERVO/history.db" ] && fail "sqlite3 -readonly made a file"
+sqlite3 "$u/tornado/MERVO/history.db" 'SELECT 1' >/dev/null
+(cd "$root/u" && "$mervo" DO </dev/null >"$root/out" 2>"$root/err") && fail "the run went on"
+grep -qF "$u/tornado/MERVO/history.db is an empty file beside the history $u/tornado/MERVO/HISTORY.DB" "$root/err" &&
+  grep -qF "the sqlite3 shell makes an empty file when it opens a name that is not there" "$root/err" &&
+  grep -qF "(rm $u/tornado/MERVO/history.db)" "$root/err" || fail "no words for the empty file: $(cat "$root/err")"
+rm "$u/tornado/MERVO/history.db"
+(cd "$root/u" && "$mervo" DO </dev/null >/dev/null 2>"$root/err") || fail "the run after the advice failed: $(cat "$root/err")"
+
+# The history is the program's own file with [history] off too: a page
+# named so would write HTML over the board's history.
+case="a page named as the history, [history] off"; fresh
+printf '[web]\npage = mervo/history.db\n' >"$root/d/mervo.ini"
+before=$(md5sum <"$(db)")
+run 1 "mervo/history.db (page in mervo.ini) is $d/tornado/mervo/history.db"
+head -n 1 "$root/err" | grep -qF "Error # 75 in line # 222" || fail "not 75 at 222: $(head -n 1 "$root/err")"
+[ "$(md5sum <"$(db)")" = "$before" ] || fail "the history was changed"
+lists_unchanged
 
 echo "history faults: $failures failures"
 [ "$failures" -eq 0 ]

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A month of nightly list runs with a history, under faketime, in two time
+# A month of nightly list runs with a history, on a faked clock, in two time
 # zones (each with a change to summer time inside the month), one of them
 # keeping only a week's history: missed days,
 # a run exactly at a week's start, a slot taken over, totals reset, records
@@ -10,17 +10,17 @@
 # SQLite file that says what it is.
 set -u
 mervo=$1
+lib=$(cd "$(dirname "$0")" && pwd)/lib.sh
+source "$lib"
 export LC_ALL=C
-faketime_library=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
-[ -e "$faketime_library" ] || { echo "SKIP: libfaketime is not installed"; exit 77; }
+[ -r "$E2E_FAKETIME_LIB" ] || { echo "SKIP: libfaketime is not installed"; exit 77; }
 command -v sqlite3 >/dev/null || { echo "SKIP: the sqlite3 shell is not installed"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+work=$E2E_TMP
 
-MERVO="$mervo" WORK="$work" FAKETIME_LIBRARY="$faketime_library" python3 - <<'PY'
+MERVO="$mervo" WORK="$work" LIB="$lib" python3 - <<'PY'
 import datetime, os, shutil, sqlite3, struct, subprocess, sys, zoneinfo
 
-mervo, work = os.environ["MERVO"], os.environ["WORK"]
+mervo, work, lib = os.environ["MERVO"], os.environ["WORK"], os.environ["LIB"]
 failures = 0
 
 def fail(text):
@@ -103,15 +103,12 @@ def expected_lists(runs, period, zone, sunday):
     }
 
 def run_at(tornado_parent, moment, zone_name):
-    # libfaketime reads its start as a local time of TZ, and the clock runs on from there.
+    # The faked clock starts at a local time of TZ and runs on from there.
     zone = zoneinfo.ZoneInfo(zone_name)
     stamp = datetime.datetime.fromtimestamp(moment, zone).strftime("%Y-%m-%d %H:%M:%S")
-    env = dict(os.environ, TZ=zone_name, FAKETIME="@" + stamp, FAKETIME_DONT_FAKE_MONOTONIC="1",
-               LD_PRELOAD=os.environ["FAKETIME_LIBRARY"])
-    # A sanitized build lets faketime's preloaded library come first.
-    env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""), "verify_asan_link_order=0"]))
-    return subprocess.run([mervo, "DO"], cwd=tornado_parent, env=env,
-                          capture_output=True, text=True, stdin=subprocess.DEVNULL)
+    env = dict(os.environ, TZ=zone_name)
+    return subprocess.run(["bash", "-c", '. "$0" && at_time "$@"', lib, stamp, mervo, "DO"], cwd=tornado_parent,
+                          env=env, capture_output=True, text=True, stdin=subprocess.DEVNULL)
 
 def month(zone_name, first_day, sunday, periods, keep_days):
     zone = zoneinfo.ZoneInfo(zone_name)

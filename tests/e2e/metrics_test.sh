@@ -17,8 +17,7 @@ for tool in promtool prometheus-node-exporter curl strace; do
     exit 77
   fi
 done
-faketime_library=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
-[ -e "$faketime_library" ] || { echo "libfaketime is not installed; skipping" >&2; exit 77; }
+[ -r "$E2E_FAKETIME_LIB" ] || { echo "libfaketime is not installed; skipping" >&2; exit 77; }
 
 demo=$E2E_TMP/demo
 tornado=$demo/tornado
@@ -33,12 +32,11 @@ printf '[metrics]\r\nfile = %s\r\n' "$prom" >"$demo/mervo.ini"
 exporter_pid=
 trap '[ -n "$exporter_pid" ] && kill "$exporter_pid" 2>/dev/null; e2e_cleanup' EXIT
 
-# A sanitized build lets the preloaded library come first.
+# A sanitized build lets a preloaded library come first.
 asan_options="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 run_do() { (cd "$demo" && "$@" "$mervo" DO </dev/null >"$E2E_TMP/out" 2>&1); }
 do_at() {  # DO at a faked start, 2026-12-24 00:10:05 UTC; the run's length stays real
-  run_do env TZ=UTC LD_PRELOAD="$faketime_library" FAKETIME="@2026-12-24 00:10:05" \
-    FAKETIME_DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS="$asan_options"
+  (cd "$demo" && TZ=UTC at_time "2026-12-24 00:10:05" "$mervo" DO </dev/null >"$E2E_TMP/out" 2>&1)
 }
 started=1798071005
 

@@ -128,10 +128,11 @@ do_run MERVO_LOCK_WAIT=0
 check_eq "busy, no wait: 70 at once without a word of waiting" "$status $(head -1 <<<"$err")" "1 $(trap_line 70 222)"
 check "busy, no wait: at once" test "$seconds" -le 1
 
-(cd "$demo" && exec env MERVO_LOCK_WAIT=60 "$mervo" DO </dev/null >/dev/null 2>&1) &
+rm -f "$E2E_TMP/err"
+(cd "$demo" && exec env MERVO_LOCK_WAIT=60 "$mervo" DO </dev/null >/dev/null 2>"$E2E_TMP/err") &
 waiting=$!
-e2e_until test "$(awk '{print $3}' "/proc/$waiting/stat" 2>/dev/null)" = S
-sleep 0.3
+# The line that says it waits comes as the wait begins.
+e2e_until test -s "$E2E_TMP/err"
 kill -TERM "$waiting"
 started=$(e2e_now)
 wait "$waiting"
@@ -140,6 +141,8 @@ check_eq "busy: SIGTERM ends the wait" "$status" 143
 check "busy: within a second" awk -v a="$started" -v b="$(e2e_now)" 'BEGIN { exit !(b - a < 1) }'
 check_eq "busy: interrupted, every file as it was" "$(fingerprint)" "$before"
 
+# (The last run's words must not pass for this one's.)
+rm -f "$E2E_TMP/err"
 (cd "$demo" && exec env MERVO_LOCK_WAIT=60 "$mervo" DO </dev/null >/dev/null 2>"$E2E_TMP/err") &
 waiting=$!
 started=$(e2e_now)
