@@ -13,7 +13,11 @@ inline constexpr const char* kTerminalTypeVariable = "TERM";
 // How long, in milliseconds, a lone Esc waits for the rest of a key's sequence.
 inline constexpr const char* kEscapeDelayVariable = "ESCDELAY";
 
+// The local time zone; the history's calendar puts it aside while it asks
+// the C library about the zone mervo.ini's time_zone names.
+inline constexpr const char* kTimeZoneVariable = "TZ";
+
 inline constexpr const char* kProgramVariables[] = {kLockWaitVariable, kTerminalTypeVariable,
-                                                    kEscapeDelayVariable};
+                                                    kEscapeDelayVariable, kTimeZoneVariable};
 
 }  // namespace mervo

@@ -1,5 +1,6 @@
 #pragma once
-// Counting days on the proleptic Gregorian calendar, without the OS.
+// Day numbers and weekdays of local dates, through std::chrono's civil
+// calendar (without its time zones, which not every library has).
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,13 @@
 #include "history/history_run.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
+#include <numeric>
 #include <tuple>
 
 #include "files/file_paths.h"
+#include "history/daily_calls.h"
 #include "history/history_faults.h"
 #include "history/history_files.h"
 #include "history/history_journal.h"
@@ -18,12 +21,21 @@ namespace {
 
 constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
 constexpr int kChartDays = 30;
+// A gap between two runs longer than this many days is said.
+constexpr int kQuietDays = 7;
 constexpr const char* kAllTime = "all";
 
 void readState(const UserRecord& record, SlotState& state) {
   state.name.assign(record.name());
   state.figures = {record.calls(),    record.ulFiles(),  record.dlFiles(), record.ulKBytes(),
                    record.dlKBytes(), record.messages(), record.cps()};
+}
+
+// Adds what each figure gained (the CPS is no gain) to `totals`.
+void addGains(FigureTotals& totals, const Figures& gains) {
+  for (int i = 0; i < kFigureCount; ++i) {
+    if (i != kCps) totals[i] += std::max(0, gains[i]);
+  }
 }
 
 PeriodGains periodGains(const Figures& gains, const SlotState& now) {
@@ -57,7 +69,11 @@ auto readingHistory(const PendingSignal& pendingSignal, const std::string& path,
 
 HistoryRun::HistoryRun(FileSystem& fs, const HistorySettings& settings, const HistoryClock& clock,
                        PendingSignal pendingSignal)
-    : calendar_(clock.calendar), pendingSignal_(std::move(pendingSignal)), keepDays_(settings.keepDays) {
+    : calendar_(clock.calendar),
+      fs_(fs),
+      pendingSignal_(std::move(pendingSignal)),
+      zone_(clock.zone),
+      keepDays_(settings.keepDays) {
   path_ = historyFileName(fs);
   // A missing mervo directory is told as the lists would tell it, not as a
   // history that cannot be opened.
@@ -72,10 +88,49 @@ HistoryRun::HistoryRun(FileSystem& fs, const HistorySettings& settings, const Hi
   } catch (const HistoryFileRefused& refused) {
     throw refusedHistoryError(refused.fault(), path_);
   }
+  sayWhereThePeriodsStand(fs, settings);
+}
+
+void HistoryRun::sayWhereThePeriodsStand(FileSystem& fs, const HistorySettings& settings) {
+  const std::vector<std::string> lists = periodListPaths(settings);
+  if (lists.empty()) return;
+  firstList_ = lists.front();
+  const std::optional<FileIdentity> list = fs.fileIdentity(firstList_);
+  if (!lastRun_) {
+    if (list) {
+      notes_.push_back("mervo: a new history begins in " + path_ + " beside period lists of an older one; " +
+                       sinceWords());
+    }
+    return;
+  }
+  // Each run puts new lists in place: lists other than the last run's are
+  // those of a run the history does not know, one after the copy of the
+  // history that was put back.
+  const std::optional<HistoryTotals> totals =
+      readingHistory(pendingSignal_, path_, [&] { return store_->totals(); });
+  const bool known = totals && totals->listsInode != 0;
+  if (list && known &&
+      (static_cast<std::uint64_t>(totals->listsDevice) != list->device ||
+       static_cast<std::uint64_t>(totals->listsInode) != list->inode)) {
+    notes_.push_back("mervo: the period lists are newer than the history's last run, " +
+                     localTime(lastRun_->time) + ": an older " + path_ + " was put back; " + sinceWords());
+  } else if (time_ - lastRun_->time > kQuietDays * kSecondsPerDay) {
+    notes_.push_back("mervo: the history's last run was " + localTime(lastRun_->time) + ", more than " +
+                     std::to_string(kQuietDays) + " days ago; " + sinceWords());
+  }
+}
+
+std::string HistoryRun::sinceWords() const {
+  std::string words = "the periods count from";
+  for (const PeriodState& state : periods_) {
+    words += (&state == &periods_.front() ? " " : ", ") + std::string(periodKey(state.period)) + " " +
+             (state.countsFromNow ? "this run" : localTime(state.baseline.time));
+  }
+  return words + ".";
 }
 
 void HistoryRun::open(const HistoryClock& clock, const HistorySettings& settings) {
-  const std::int64_t now = clock.now;
+  time_ = clock.now;
   store_ = std::make_unique<HistoryStore>(
       joinPath(clock.databaseDirectory, path_),
       SqliteWaiting{.interrupted = [this] { return signalled(); },
@@ -84,31 +139,85 @@ void HistoryRun::open(const HistoryClock& clock, const HistorySettings& settings
                         [say = clock.waitBegins, path = path_](std::chrono::milliseconds longest) {
                           if (say) say(path, longest);
                         }});
-  const std::vector<RecordedRun> runs = store_->runs();
+  std::vector<StoredRun> runs = store_->runs();
   firstRun_ = runs.empty();
-  time_ = recordingTime(now, runs.empty() ? std::nullopt : std::optional<std::int64_t>(runs.back().time));
-  if (time_ != now) {
-    notes_.push_back(
-        "mervo: the clock is behind the last recorded run; this run is recorded at that run's time.");
+  thisRun_ = runs.empty() ? 1 : runs.back().id + 1;
+  foldRunsAhead(runs);
+  if (!runs.empty()) lastRun_ = runs.back();
+  runs_ = runs;
+  records_ = store_->records();
+  weekStartsOnSunday_ = settings.weekStartsOnSunday;
+  if (!runs.empty() && runs.back().zone != zone_) {
+    const auto named = [](const std::string& zone) {
+      return zone.empty() ? std::string("the system's") : zone;
+    };
+    notes_.push_back("mervo: the board's time zone is " + named(zone_) + ", the last run's was " +
+                     named(runs.back().zone) + "; the periods follow " + named(zone_) + " from now on.");
   }
-  for (Period period : settings.periods) periods_.push_back({period, 0, false, {}, PeriodTables(0), {}});
+  for (Period period : settings.periods)
+    periods_.push_back({period, 0, false, false, {}, PeriodTables(0), {}});
   readBaselines(runs, settings);
   previousRanks_ = store_->lastRanks();
+}
+
+// A run dated after this one was made by a clock that was ahead then (or is
+// behind now): counting from it would freeze the periods until the clock
+// caught up, so it is folded into this run, its gains this run's.
+void HistoryRun::foldRunsAhead(std::vector<StoredRun>& runs) {
+  const auto ahead =
+      std::find_if(runs.begin(), runs.end(), [&](const StoredRun& run) { return run.time > time_; });
+  if (ahead == runs.end()) return;
+  foldFrom_ = ahead->id;
+  const std::int64_t latest = std::max_element(ahead, runs.end(), [](const StoredRun& a, const StoredRun& b) {
+                                return a.time < b.time;
+                              })->time;
+  for (auto run = ahead; run != runs.end(); ++run) callsAhead_ += run->callsGained;
+  notes_.push_back("mervo: the history's last run is dated " + localTime(latest) + ", after this run at " +
+                   localTime(time_) + "; its gains count as this run's.");
+  runs.erase(ahead, runs.end());
+  firstRun_ = false;
+}
+
+std::string HistoryRun::localTime(std::int64_t time) const {
+  const LocalDate date = calendar_.dateOf(time);
+  const std::int64_t ofDay = (time + calendar_.utcOffsetOf(time)) % kSecondsPerDay;
+  const std::int64_t seconds = ofDay < 0 ? ofDay + kSecondsPerDay : ofDay;
+  char clock[8];
+  std::snprintf(clock, sizeof clock, "%02d:%02d", static_cast<int>(seconds / 3600),
+                static_cast<int>(seconds / 60 % 60));
+  return isoDate(date) + " " + clock;
 }
 
 HistoryRun::~HistoryRun() = default;
 
 void HistoryRun::beginPass(std::int64_t recordTotal) {
-  for (PeriodState& state : periods_) state.tables = PeriodTables(recordTotal);
+  for (PeriodState& state : periods_) {
+    state.tables = PeriodTables(recordTotal);
+    state.gained = {};
+  }
   changed_.clear();
+  replaced_.clear();
+  renames_ = {};
+  slotCount_ = recordTotal;
   callsGained_ = 0;
+  boardGained_ = boardTotals_ = {};
+  pastAt_ = pastEnd_ = 0;
   if (firstRun_) {
     // Nothing to walk; every state is new and goes straight to the file.
     readingHistory(pendingSignal_, path_, [&] { store_->startStreaming(time_); });
     haveNext_ = false;
     return;
   }
-  readingHistory(pendingSignal_, path_, [&] { store_->startStates(); });
+  std::vector<std::int64_t> baselines;
+  for (const PeriodState& state : periods_) {
+    if (!state.countsFromNow) baselines.push_back(state.baseline.id);
+  }
+  readingHistory(pendingSignal_, path_, [&] {
+    past_ = store_->pastStates(baselines);
+    pastNames_.clear();
+    pastNamed_ = false;
+    store_->startStates();
+  });
   haveNext_ = readNextState();
 }
 
@@ -116,57 +225,145 @@ bool HistoryRun::signalled() const {
   return pendingSignal_ && pendingSignal_() != 0;
 }
 
-void HistoryRun::readBaselines(const std::vector<RecordedRun>& recorded, const HistorySettings& settings) {
-  std::vector<RecordedRun> runs = recorded;
-  const std::int64_t thisRun = runs.empty() ? 1 : runs.back().id + 1;
-  runs.push_back({thisRun, time_});
+void HistoryRun::readBaselines(const std::vector<StoredRun>& recorded, const HistorySettings& settings) {
+  std::vector<RecordedRun> runs;
+  for (const StoredRun& run : recorded) runs.push_back({run.id, run.time});
+  runs.push_back({thisRun_, time_});
+  auto runOf = [&](const RecordedRun& run) {
+    for (const StoredRun& stored : recorded) {
+      if (stored.id == run.id) return stored;
+    }
+    return StoredRun{run.id, run.time, 0, zone_};
+  };
+  keepFrom_ = thisRun_;
+  const std::int64_t lastRun = recorded.empty() ? 0 : recorded.back().id;
   for (PeriodState& state : periods_) {
     const std::int64_t start = periodStart(state.period, time_, settings.weekStartsOnSunday, calendar_);
-    state.baseline = baselineRun(runs, start);
+    state.baseline = runOf(baselineRun(runs, start));
     state.start = start;
-    state.countsFromNow = state.baseline.id == thisRun;
+    state.countsFromNow = state.baseline.id == thisRun_;
+    state.firstOfPeriod = state.countsFromNow || state.baseline.id == lastRun;
+    keepFrom_ = std::min(keepFrom_, state.baseline.id);
   }
+  // keep_days and the chart count in local days: from the first second of
+  // the day so many days back, whatever the days' lengths between.
+  const std::int64_t today = dayNumber(calendar_.dateOf(time_));
+  const auto runBefore = [&](std::int64_t days) {
+    return baselineRun(runs, calendar_.startOf(dateOfDayNumber(today - days))).id;
+  };
+  keepFrom_ = std::min(keepFrom_, runBefore(keepDays_));
+  // The chart's first day needs the run before it, for the calls made since.
+  keepRunsFrom_ = std::min(keepFrom_, runBefore(kChartDays - 1));
 }
 
 bool HistoryRun::readNextState() {
   return readingHistory(pendingSignal_, path_, [&] { return store_->nextState(next_); });
 }
 
+bool HistoryRun::stateAt(std::int64_t run, SlotState& state) {
+  if (hasLast_ && last_.run <= run) {
+    state = last_.state;
+    return true;
+  }
+  for (std::size_t i = pastAt_; i < pastEnd_; ++i) {
+    if (past_.heldAt(i, run)) {
+      past_.stateOf(i, state);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Names in users.tor are unique: a user whose record moved (the file
+// packed or sorted) is found by name, among the older states the run held
+// or else among the latest states.
+bool HistoryRun::namedStateAt(std::int64_t run, SlotState& state) {
+  if (now_.name.empty()) return false;
+  if (!pastNamed_) {
+    for (std::size_t i = 0; i < past_.size(); ++i) pastNames_.emplace(past_.name(i), i);
+    pastNamed_ = true;
+  }
+  const auto [first, end] = pastNames_.equal_range(now_.name);
+  for (auto at = first; at != end; ++at) {
+    if (past_.heldAt(at->second, run)) {
+      past_.stateOf(at->second, state);
+      return true;
+    }
+  }
+  const auto latest = readingHistory(pendingSignal_, path_, [&] { return store_->latestNamed(now_.name); });
+  for (const StoredState& named : latest) {
+    if (named.run <= run) {
+      state = named.state;
+      return true;
+    }
+  }
+  return false;
+}
+
 void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const InclusionRule& rule) {
-  bool hasLast = false;
-  for (PeriodState& state : periods_) state.hasBase = state.baseIsLast = false;
+  hasLast_ = false;
   while (haveNext_ && next_.slot <= slot) {
     if (next_.slot == slot) {
-      std::swap(last_, next_.state);
-      hasLast = true;
-      for (PeriodState& state : periods_) {
-        state.baseIsLast = next_.run <= state.baseline.id;
-        if (state.baseIsLast) {
-          state.base = last_;
-          state.hasBase = true;
-        }
-      }
+      std::swap(last_, next_);
+      hasLast_ = true;
     }
     haveNext_ = readNextState();
   }
+  while (pastAt_ < past_.size() && past_.slot(pastAt_) < slot) ++pastAt_;
+  for (pastEnd_ = pastAt_; pastEnd_ < past_.size() && past_.slot(pastEnd_) == slot;) ++pastEnd_;
   readState(record, now_);
-  const bool unchanged = hasLast && last_ == now_;
+  for (int i = 0; i < kFigureCount; ++i) {
+    if (i != kCps) boardTotals_[i] += now_.figures[i];
+  }
+  // The user's state at the last run: the slot's, or where the slot held
+  // another name, the one of this name in another slot.
+  const StoredState* before = hasLast_ && last_.state.name == now_.name ? &last_ : nullptr;
+  std::vector<StoredState> moved;
+  if (!before && !firstRun_ && !now_.name.empty()) {
+    moved = readingHistory(pendingSignal_, path_, [&] { return store_->latestNamed(now_.name); });
+    // The user's last state is the one set last, where a packed file left
+    // the name in a slot past its end too.
+    const auto newest = std::max_element(
+        moved.begin(), moved.end(), [](const StoredState& a, const StoredState& b) { return a.run < b.run; });
+    if (newest != moved.end()) before = &*newest;
+  }
+  const Figures gained = gainsSince(before ? &before->state : nullptr, now_);
   // A newcomer's calls, and those of a slot taken over, were made since
   // the last run as much as a regular's; a damaged negative count adds none.
-  callsGained_ += std::max<std::int64_t>(0, gainsSince(hasLast ? &last_ : nullptr, now_)[kCalls]);
+  callsGained_ += std::max<std::int64_t>(0, gained[kCalls]);
+  if (!firstRun_) addGains(boardGained_, gained);
+  std::optional<std::int64_t> lastSeen = before ? before->lastSeen : std::nullopt;
+  if (!firstRun_ && gained[kCalls] > 0) lastSeen = time_;
+
+  const bool unchanged = hasLast_ && last_.state == now_;
   if (firstRun_) {
-    store_->streamState(slot, now_);
-  } else if (!unchanged) {
-    changed_.add(slot, now_);
+    store_->streamState(slot, now_, std::nullopt);
+  } else if (!unchanged || last_.lastSeen != lastSeen) {
+    changed_.add(slot, now_, unchanged ? last_.run : 0, lastSeen);
+    if (!hasLast_ || last_.state.name != now_.name)
+      renames_.add(slot, hasLast_ ? std::string_view(last_.state.name) : std::string_view(), now_.name);
+    // The state it replaces is kept for the periods, unless a run dated
+    // ahead set it: that run's states become this run's.
+    if (hasLast_ && !unchanged && (foldFrom_ == 0 || last_.run < foldFrom_))
+      replaced_.add(slot, last_.state, last_.run);
   }
+  offerToPeriods(slot, record, rule, unchanged);
+}
+
+void HistoryRun::offerToPeriods(std::int64_t slot, const UserRecord& record, const InclusionRule& rule,
+                                bool unchanged) {
   for (PeriodState& state : periods_) {
     // Most users did nothing since the period began: nothing to rank.
-    if (state.countsFromNow || (unchanged && state.baseIsLast)) continue;
-    const Figures gains = gainsSince(state.hasBase ? &state.base : nullptr, now_);
+    if (state.countsFromNow) continue;
+    const std::int64_t baseline = state.baseline.id;
+    if (unchanged && last_.run <= baseline) continue;
+    bool hasBase = stateAt(baseline, base_);
+    if (!hasBase || base_.name != now_.name) hasBase = namedStateAt(baseline, base_) || hasBase;
+    const Figures gains = gainsSince(hasBase ? &base_ : nullptr, now_);
+    addGains(state.gained, gains);
     state.tables.offer(slot, now_.name, record.accessLevel(), periodGains(gains, now_), rule);
   }
 }
-
 std::vector<std::unique_ptr<OutputFile>> HistoryRun::writePeriodLists(FileSystem& fs) const {
   std::vector<std::unique_ptr<OutputFile>> files;
   for (const PeriodState& state : periods_) {
@@ -195,10 +392,25 @@ std::vector<StoredRank> HistoryRun::ranksOf(const TopTables& allTime) const {
 void HistoryRun::record(const TopTables& allTime) {
   RunRecord run;
   run.time = time_;
-  run.callsGained = firstRun_ ? 0 : callsGained_;
+  run.callsGained = firstRun_ ? 0 : callsGained_ + callsAhead_;
+  run.zone = zone_;
   run.changed = std::move(changed_);
+  run.replaced = std::move(replaced_);
+  run.renames = std::move(renames_);
+  run.slotCount = slotCount_;
   run.ranks = ranksOf(allTime);
-  run.keepFrom = time_ - std::int64_t{keepDays_} * kSecondsPerDay;
+  run.gained = boardGained_;
+  run.foldFrom = foldFrom_;
+  run.records = newRecords(run.callsGained);
+  // The lists are in place: which file the first is, for the next run to know.
+  if (!firstList_.empty()) {
+    if (const auto list = fs_.fileIdentity(firstList_)) {
+      run.listsDevice = static_cast<std::int64_t>(list->device);
+      run.listsInode = static_cast<std::int64_t>(list->inode);
+    }
+  }
+  run.keepFrom = keepFrom_;
+  run.keepRunsFrom = keepRunsFrom_;
   try {
     const auto id = store_->record(run, [this] { return signalled(); });
     if (!id) throw ProgramInterrupted(pendingSignal_(), interruptedRecordingWords(path_));
@@ -214,8 +426,29 @@ void HistoryRun::record(const TopTables& allTime) {
 void HistoryRun::fillView(const TopTables& allTime, const std::vector<StoredRank>& previous) {
   std::map<std::tuple<std::string, std::string, std::int64_t>, const StoredRank*> before;
   for (const StoredRank& rank : previous) before[{rank.period, rank.list, rank.slot}] = &rank;
+  // The run is recorded; what cannot be read back shows as unknown.
+  std::optional<HistoryTotals> totals;
+  std::vector<StoredRun> runs;
+  try {
+    totals = store_->totals();
+    runs = store_->runs();
+  } catch (const SqliteError&) {
+  }
+  std::vector<std::int64_t> ranked;
+  auto rankedOf = [&](const TopList& table) {
+    forEachEntry(table, [&](std::int64_t, const TopRow& row) { ranked.push_back(row.slot); });
+  };
+  for (TopListKey list : kWriteOrder) rankedOf(allTime.list(list));
+  for (const PeriodState& state : periods_) {
+    for (TopListKey list : kWriteOrder) rankedOf(state.tables.list(list));
+  }
+  std::map<std::int64_t, std::optional<std::int64_t>> lastSeen;
+  try {
+    lastSeen = store_->lastSeenOf(ranked);
+  } catch (const SqliteError&) {
+  }
 
-  auto lists = [&](std::string_view period, auto tableOf) {
+  auto lists = [&](std::string_view period, bool firstOfPeriod, auto tableOf) {
     PeriodLists shown;
     shown.key = std::string(period);
     for (TopListKey list : kWriteOrder) {
@@ -225,39 +458,100 @@ void HistoryRun::fillView(const TopTables& allTime, const std::vector<StoredRank
         RankedEntry entry{row.name, {row.primaryValue}, Movement::New, 0, std::nullopt};
         if (table.threeColumns()) entry.figures.push_back(row.secondaryValue);
         auto at = before.find({shown.key, std::string(topListFacts(list).stem), row.slot});
-        if (at != before.end() && at->second->name == row.name) {
+        if (!firstOfPeriod && at != before.end() && at->second->name == row.name) {
           const std::int64_t was = at->second->rank;
           entry.movement = was == rank ? Movement::Same : was > rank ? Movement::Up : Movement::Down;
           entry.places = static_cast<int>(was > rank ? was - rank : rank - was);
         }
+        const auto seen = lastSeen.find(row.slot);
+        if (seen != lastSeen.end() && seen->second) entry.lastSeen = calendar_.momentOf(*seen->second);
         entries.push_back(std::move(entry));
       });
       shown.lists.push_back(std::move(entries));
     }
     return shown;
   };
-  view_.periods.push_back(
-      lists(kAllTime, [&](TopListKey list) -> const TopList& { return allTime.list(list); }));
+  PeriodLists all =
+      lists(kAllTime, false, [&](TopListKey list) -> const TopList& { return allTime.list(list); });
+  all.gained = boardTotals_;
+  view_.periods.push_back(std::move(all));
   for (const PeriodState& state : periods_) {
-    PeriodLists shown = lists(periodKey(state.period),
+    PeriodLists shown = lists(periodKey(state.period), state.firstOfPeriod,
                               [&](TopListKey list) -> const TopList& { return state.tables.list(list); });
     shown.start = calendar_.momentOf(state.start);
     shown.since = calendar_.momentOf(state.baseline.time);
+    shown.gained = state.gained;
     view_.periods.push_back(std::move(shown));
   }
+  const std::int64_t firstRun = totals ? totals->firstRun : time_;
+  view_.firstRun = calendar_.momentOf(firstRun);
+  if (totals) view_.recordedSinceStart = totals->gained;
+  fillCallsPerDay(runs, firstRun);
+}
 
+std::vector<StoredRecord> HistoryRun::newRecords(std::int64_t callsGained) {
+  std::vector<RunCalls> calls;
+  for (const StoredRun& run : runs_) calls.push_back({run.time, run.callsGained});
+  calls.push_back({time_, callsGained});
+  const LocalDate date = calendar_.dateOf(time_);
+  const std::int64_t today = dayNumber(date);
+  const std::int64_t week =
+      dayNumber(calendar_.dateOf(periodStart(Period::Week, time_, weekStartsOnSunday_, calendar_)));
+  const std::int64_t month = dayNumber({date.year, date.month, 1});
+  const std::map<std::int64_t, DayCalls> days = callsByDay(calls, calendar_, std::min(week, month));
+  auto sumFrom = [&](std::int64_t first) {
+    std::int64_t sum = 0;
+    for (auto at = days.lower_bound(first); at != days.end() && at->first <= today; ++at)
+      sum += at->second.calls;
+    return sum;
+  };
+  struct Candidate {
+    const char* kind;
+    std::int64_t value;
+    std::int64_t day;
+    std::string name;
+    std::optional<BoardRecord>* shown;
+  };
+  std::vector<Candidate> candidates = {
+      {"day", sumFrom(today), today, "", &view_.records.bestDay},
+      {"week", sumFrom(week), week, "", &view_.records.bestWeek},
+      {"month", sumFrom(month), month, "", &view_.records.bestMonth},
+  };
+  for (const PeriodState& state : periods_) {
+    if (state.period != Period::Day) continue;
+    const auto& top = state.tables.list(TopListKey::topcall).topRows();
+    if (!top.empty() && !top.front().primary.empty())
+      candidates.push_back(
+          {"holder", top.front().primaryValue, today, top.front().name, &view_.records.dayHolder});
+  }
+  std::vector<StoredRecord> set;
+  for (const Candidate& candidate : candidates) {
+    const auto held = std::find_if(records_.begin(), records_.end(),
+                                   [&](const StoredRecord& record) { return record.kind == candidate.kind; });
+    const std::string day = isoDate(dateOfDayNumber(candidate.day));
+    const bool beaten = candidate.value > 0 && (held == records_.end() || candidate.value > held->value);
+    if (beaten) set.push_back({candidate.kind, candidate.value, day, candidate.name});
+    const StoredRecord* shown = beaten ? &set.back() : held != records_.end() ? &*held : nullptr;
+    if (!shown) continue;
+    LocalDate on;
+    std::sscanf(shown->date.c_str(), "%d-%d-%d", &on.year, &on.month, &on.day);
+    *candidate.shown = BoardRecord{shown->value, on, shown->name, beaten};
+  }
+  return set;
+}
+
+void HistoryRun::fillCallsPerDay(const std::vector<StoredRun>& runs, std::int64_t firstRun) {
   const std::int64_t today = dayNumber(calendar_.dateOf(time_));
   const std::int64_t firstDay = today - (kChartDays - 1);
-  std::map<std::int64_t, std::int64_t> calls;
-  try {
-    for (const RunCalls& run : store_->runsSince(calendar_.startOf(dateOfDayNumber(firstDay)))) {
-      calls[dayNumber(calendar_.dateOf(run.time))] += run.callsGained;
-    }
-  } catch (const SqliteError&) {
-    // The run is recorded; a chart that cannot be read shows no calls.
-  }
+  const std::int64_t began = dayNumber(calendar_.dateOf(firstRun));
+  std::vector<RunCalls> calls;
+  for (const StoredRun& run : runs) calls.push_back({run.time, run.callsGained});
+  const std::map<std::int64_t, DayCalls> days = callsByDay(calls, calendar_, firstDay);
   for (std::int64_t day = firstDay; day <= today; ++day) {
-    view_.callsPerDay.push_back({dateOfDayNumber(day), calls.count(day) ? calls[day] : 0, false});
+    const auto at = days.find(day);
+    DailyCalls shown{dateOfDayNumber(day), std::nullopt, at != days.end() && at->second.estimated};
+    if (day >= began) shown.calls = at != days.end() ? at->second.calls : 0;
+    view_.callsPerDay.push_back(shown);
   }
 }
 

@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/local_calendar.h"
@@ -38,6 +40,7 @@ struct HistoryClock {
   std::string databaseDirectory;
   std::optional<std::chrono::milliseconds> lockWait = {};
   std::function<void(const std::string& path, std::chrono::milliseconds longest)> waitBegins = {};
+  std::string zone = {};  // the board's time zone as mervo.ini names it; "" for the system's
 };
 
 class HistoryRun {
@@ -66,7 +69,7 @@ class HistoryRun {
 
   // What the web page shows; filled by record().
   const BoardHistoryView& view() const { return view_; }
-  // Lines of words for the SysOp (a clock that went backwards).
+  // Lines of words for the SysOp (a clock that was ahead, another time zone).
   const std::vector<std::string>& notes() const { return notes_; }
 
  private:
@@ -74,36 +77,73 @@ class HistoryRun {
     Period period;
     std::int64_t start = 0;      // the period's first second
     bool countsFromNow = false;  // the baseline is the run being made: nothing gained
-    RecordedRun baseline;
+    bool firstOfPeriod = false;  // no run before this one counted in the period
+    StoredRun baseline;
     PeriodTables tables;
-    SlotState base;
-    bool hasBase = false;
-    bool baseIsLast = false;  // no state of the slot came after the baseline run
+    FigureTotals gained{};
   };
 
   bool signalled() const;
   // Opens the store and reads what the run counts from.
   void open(const HistoryClock& clock, const HistorySettings& settings);
-  void readBaselines(const std::vector<RecordedRun>& runs, const HistorySettings& settings);
+  void foldRunsAhead(std::vector<StoredRun>& runs);
+  void readBaselines(const std::vector<StoredRun>& runs, const HistorySettings& settings);
   bool readNextState();
+  // The slot's state at run `run` and, where the slot then held another
+  // name, the state the user of this name had then in whatever slot.
+  bool stateAt(std::int64_t run, SlotState& state);
+  bool namedStateAt(std::int64_t run, SlotState& state);
+  void offerToPeriods(std::int64_t slot, const UserRecord& record, const InclusionRule& rule, bool unchanged);
   std::vector<StoredRank> ranksOf(const TopTables& allTime) const;
   void fillView(const TopTables& allTime, const std::vector<StoredRank>& previous);
+  void fillCallsPerDay(const std::vector<StoredRun>& runs, std::int64_t firstRun);
+  std::string localTime(std::int64_t time) const;
+  // The records the run sets, beside those it keeps; fills the view's.
+  std::vector<StoredRecord> newRecords(std::int64_t callsGained);
+  // Says when the periods start over or count from far back: a new history
+  // beside period lists, a history older than the lists, a long gap.
+  void sayWhereThePeriodsStand(FileSystem& fs, const HistorySettings& settings);
+  std::string sinceWords() const;
 
   const LocalCalendar& calendar_;
+  FileSystem& fs_;
   PendingSignal pendingSignal_;
   std::string path_;
   std::unique_ptr<HistoryStore> store_;
   std::int64_t time_ = 0;  // the time the run is recorded at
+  std::string zone_;
   int keepDays_ = 0;
   bool firstRun_ = true;
+  std::int64_t thisRun_ = 1;
+  std::int64_t foldFrom_ = 0;         // the first run dated ahead of this one; 0 for none
+  std::int64_t callsAhead_ = 0;       // the calls those runs gained
+  std::int64_t keepFrom_ = 0;         // what the periods and keep_days count from
+  std::int64_t keepRunsFrom_ = 0;     // and the calls chart
+  std::optional<StoredRun> lastRun_;  // the last run kept
+  std::vector<StoredRun> runs_;       // every run kept, oldest first
+  std::string firstList_;             // the first period list's path; "" without periods
+  std::vector<StoredRecord> records_;
+  bool weekStartsOnSunday_ = false;
   std::vector<PeriodState> periods_;
 
   StoredState next_;  // the next row of the stored states, when haveNext_
   bool haveNext_ = false;
-  SlotState last_;
+  StoredState last_;
+  bool hasLast_ = false;
+  PastStates past_;
+  std::size_t pastAt_ = 0;
+  std::size_t pastEnd_ = 0;
+  std::unordered_multimap<std::string_view, std::size_t> pastNames_;  // made at the first name that moved
+  bool pastNamed_ = false;
   SlotState now_;
+  SlotState base_;
   std::int64_t callsGained_ = 0;
+  FigureTotals boardGained_{};
+  FigureTotals boardTotals_{};
   ChangedStates changed_;
+  ChangedStates replaced_;
+  Renames renames_;
+  std::int64_t slotCount_ = 0;
   std::vector<StoredRank> previousRanks_;
   BoardHistoryView view_;
   std::vector<std::string> notes_;

@@ -7,6 +7,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "history/sqlite_database.h"
 
@@ -14,63 +16,37 @@ namespace mervo {
 
 namespace {
 
-constexpr const char* kSchema = R"(
-CREATE TABLE run(
-  id INTEGER PRIMARY KEY,
-  time INTEGER NOT NULL,
-  calls_gained INTEGER NOT NULL);
-CREATE TABLE slot_state(
-  slot INTEGER NOT NULL,
-  run INTEGER NOT NULL,
-  name BLOB NOT NULL,
-  calls INTEGER NOT NULL,
-  ul_files INTEGER NOT NULL,
-  dl_files INTEGER NOT NULL,
-  ul_kbytes INTEGER NOT NULL,
-  dl_kbytes INTEGER NOT NULL,
-  messages INTEGER NOT NULL,
-  cps INTEGER NOT NULL,
-  PRIMARY KEY(run, slot)) WITHOUT ROWID;
-CREATE TABLE list_rank(
-  period TEXT NOT NULL,
-  list TEXT NOT NULL,
-  rank INTEGER NOT NULL,
-  run INTEGER NOT NULL,
-  slot INTEGER NOT NULL,
-  name BLOB NOT NULL,
-  PRIMARY KEY(period, list, rank)) WITHOUT ROWID;
-)";
-
 // A statement's start and end cost SQLite about as much as a row, so the
 // states go in this many to an INSERT.
 constexpr int kStatesPerInsert = 64;
-constexpr int kStateColumns = 3 + kFigureCount;  // slot, run, name, then the figures in Figure order
+constexpr const char* kFigureColumns = "calls, ul_files, dl_files, ul_kbytes, dl_kbytes, messages, cps";
 
-// INSERT of `rows` states; row r's values are parameters r * kStateColumns + 1 and on.
-std::string insertStatesSql(int rows) {
-  std::string sql =
-      "INSERT INTO slot_state(slot, run, name, calls, ul_files, dl_files, ul_kbytes, dl_kbytes, messages, "
-      "cps)"
-      " VALUES";
+// INSERT of `rows` rows of `columns` values each into `head` ("INSERT
+// INTO t(a, b)"); row r's values are parameters r * columns + 1 and on.
+std::string insertSql(const std::string& head, int columns, int rows) {
+  std::string sql = head + " VALUES";
   for (int row = 0; row < rows; ++row) {
     sql += row == 0 ? "(" : ",(";
-    for (int column = 0; column < kStateColumns; ++column) {
+    for (int column = 0; column < columns; ++column) {
       if (column > 0) sql += ',';
-      sql += '?' + std::to_string(row * kStateColumns + column + 1);
+      sql += '?' + std::to_string(row * columns + column + 1);
     }
     sql += ')';
   }
   return sql;
 }
 
-constexpr const char* kSelectRunStates =
-    "SELECT slot, run, name, calls, ul_files, dl_files, ul_kbytes, dl_kbytes, messages, cps"
-    " FROM slot_state WHERE run = ?1 ORDER BY slot";
+// slot, run, name, the figures, last_seen.
+constexpr int kLatestColumns = 3 + kFigureCount + 1;
+const std::string kInsertLatest =
+    std::string("INSERT OR REPLACE INTO slot_latest(slot, run, name, ") + kFigureColumns + ", last_seen)";
+// to_run, slot, from_run, name, the figures.
+constexpr int kReplacedColumns = 4 + kFigureCount;
+const std::string kInsertReplaced =
+    std::string("INSERT INTO slot_state(to_run, slot, from_run, name, ") + kFigureColumns + ")";
 
-// Once this many recorded runs lie before the oldest one a period can still
-// count from, their states are folded into that one: about once a week for
-// nightly runs, so that the fold's rewrite is rare.
-constexpr std::int64_t kRunsBeforeFolding = 7;
+const std::string kSelectLatest =
+    std::string("SELECT slot, run, name, ") + kFigureColumns + ", last_seen FROM slot_latest";
 
 // How many stored states the walk reads ahead of the scan.
 constexpr std::size_t kWalkBatchRows = 2048;
@@ -80,6 +56,25 @@ constexpr std::size_t kStreamBatchRows = 4096;
 
 // How many rows pass between two looks (a multiple of kStatesPerInsert) at the signal flag while recording.
 constexpr std::size_t kInterruptCheckRows = 4096;
+
+// Reads a slot_latest row of kSelectLatest's columns.
+void readLatest(const SqliteStatement& select, StoredState& row) {
+  row.slot = select.integer(0);
+  row.run = select.integer(1);
+  row.state.name.assign(select.bytes(2));
+  for (int i = 0; i < kFigureCount; ++i)
+    row.state.figures[i] = static_cast<std::int32_t>(select.integer(3 + i));
+  row.lastSeen = select.isNull(3 + kFigureCount)
+                     ? std::nullopt
+                     : std::optional<std::int64_t>(select.integer(3 + kFigureCount));
+}
+
+// The figures the board's running totals keep, by column.
+constexpr std::pair<Figure, const char*> kTotalColumns[] = {{kCalls, "calls"},
+                                                            {kUlFiles, "ul_files"},
+                                                            {kDlFiles, "dl_files"},
+                                                            {kUlKBytes, "ul_kbytes"},
+                                                            {kDlKBytes, "dl_kbytes"}};
 
 HistoryFileFault faultOfOpening(const SqliteError& error) {
   switch (sqliteFault(error.code())) {
@@ -95,12 +90,41 @@ HistoryFileFault faultOfOpening(const SqliteError& error) {
 
 }  // namespace
 
-void ChangedStates::add(std::int64_t slot, const SlotState& state) {
+void ChangedStates::add(std::int64_t slot, const SlotState& state, std::int64_t run,
+                        std::optional<std::int64_t> lastSeen) {
   const std::size_t at = names_.size();
   if (at > UINT32_MAX - 255) throw std::length_error("too many changed states");
   const std::size_t size = std::min<std::size_t>(state.name.size(), UINT8_MAX);
   names_.append(state.name, 0, size);
-  entries_.push_back({slot, state.figures, static_cast<std::uint32_t>(at), static_cast<std::uint8_t>(size)});
+  entries_.push_back({slot, run, lastSeen.value_or(0), state.figures, static_cast<std::uint32_t>(at),
+                      static_cast<std::uint8_t>(size), lastSeen.has_value()});
+}
+
+std::optional<std::size_t> ChangedStates::find(std::int64_t slot) const {
+  const auto at =
+      std::lower_bound(entries_.begin(), entries_.end(), slot,
+                       [](const Entry& entry, std::int64_t wanted) { return entry.slot < wanted; });
+  if (at == entries_.end() || at->slot != slot) return std::nullopt;
+  return static_cast<std::size_t>(at - entries_.begin());
+}
+
+void ChangedStates::stateOf(std::size_t i, StoredState& row) const {
+  row.slot = entries_[i].slot;
+  row.run = entries_[i].run;
+  row.state.name.assign(name(i));
+  row.state.figures = entries_[i].figures;
+  row.lastSeen = lastSeen(i);
+}
+
+void Renames::add(std::int64_t slot, std::string_view oldName, std::string_view newName) {
+  const std::size_t at = names_.size();
+  if (at > UINT32_MAX - 512) throw std::length_error("too many renamed slots");
+  const std::size_t oldSize = std::min<std::size_t>(oldName.size(), UINT8_MAX);
+  const std::size_t newSize = std::min<std::size_t>(newName.size(), UINT8_MAX);
+  names_.append(oldName.substr(0, oldSize));
+  names_.append(newName.substr(0, newSize));
+  entries_.push_back({slot, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at + oldSize),
+                      static_cast<std::uint8_t>(oldSize), static_cast<std::uint8_t>(newSize)});
 }
 
 void ChangedStates::clear() {
@@ -118,6 +142,26 @@ HistoryStore::HistoryStore(const std::string& path, SqliteWaiting waiting) {
 }
 
 HistoryStore::~HistoryStore() = default;
+
+void PastStates::add(std::int64_t slot, std::int64_t fromRun, std::int64_t toRun, const SlotState& state) {
+  const std::size_t at = names_.size();
+  if (at > UINT32_MAX - 255) throw std::length_error("too many older states");
+  const std::size_t size = std::min<std::size_t>(state.name.size(), UINT8_MAX);
+  names_.append(state.name, 0, size);
+  entries_.push_back(
+      {slot, fromRun, toRun, state.figures, static_cast<std::uint32_t>(at), static_cast<std::uint8_t>(size)});
+}
+
+void PastStates::sort() {
+  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+    return std::tie(a.slot, a.toRun) < std::tie(b.slot, b.toRun);
+  });
+}
+
+void PastStates::stateOf(std::size_t i, SlotState& state) const {
+  state.name.assign(name(i));
+  state.figures = entries_[i].figures;
+}
 
 void HistoryStore::checkOrCreate() {
   if (db_->readOnly()) throw HistoryFileRefused(HistoryFileFault::ReadOnly);
@@ -141,23 +185,31 @@ void HistoryStore::checkOrCreate() {
   // A rollback journal works where WAL's shared memory does not (a network
   // share); FULL syncs the journal before the file changes, which costs a
   // few syncs once a night and keeps a power cut from spoiling the history.
-  // A 16 MiB page cache holds a first run's new states without spilling
-  // them to the file before the commit.
+  // A 4 MiB page cache: a first run's new pages lie beyond the old file's
+  // end and go out before the commit without being journaled, and a night
+  // reads its states once in order; more would only add to the memory.
   db_->useRollbackJournal("FULL");
-  db_->execute("PRAGMA cache_size=-16384");
-  if (application == kHistoryApplicationId) return;
+  db_->execute("PRAGMA cache_size=-4096");
+  if (application == kHistoryApplicationId) {
+    const std::int64_t version = db_->integer("PRAGMA user_version");
+    if (version == kHistorySchemaVersion) return;
+    SqliteTransaction upgrading(*db_);
+    upgradeHistorySchema(*db_, version);
+    upgrading.commit();
+    return;
+  }
   SqliteTransaction creating(*db_);
-  db_->execute(kSchema);
-  db_->execute(("PRAGMA application_id=" + std::to_string(kHistoryApplicationId) +
-                "; PRAGMA user_version=" + std::to_string(kHistorySchemaVersion))
-                   .c_str());
+  createHistorySchema(*db_);
+  db_->execute(("PRAGMA application_id=" + std::to_string(kHistoryApplicationId)).c_str());
   creating.commit();
 }
 
-std::vector<RecordedRun> HistoryStore::runs() {
-  std::vector<RecordedRun> runs;
-  SqliteStatement select(*db_, "SELECT id, time FROM run ORDER BY id");
-  while (select.step()) runs.push_back({select.integer(0), select.integer(1)});
+std::vector<StoredRun> HistoryStore::runs() {
+  std::vector<StoredRun> runs;
+  SqliteStatement select(*db_, "SELECT id, time, calls_gained, zone FROM run ORDER BY id");
+  while (select.step()) {
+    runs.push_back({select.integer(0), select.integer(1), select.integer(2), std::string(select.bytes(3))});
+  }
   return runs;
 }
 
@@ -180,25 +232,57 @@ std::vector<RunCalls> HistoryStore::runsSince(std::int64_t time) {
   return runs;
 }
 
-// The states lie run by run, each run's in slot order, so that a night's
-// changes are appended in one place rather than spread over the whole file.
-// The walk merges the runs: one cursor per run, the lowest (slot, run) first.
+std::optional<HistoryTotals> HistoryStore::totals() {
+  SqliteStatement select(*db_,
+                         "SELECT first_run, calls, ul_files, dl_files, ul_kbytes, dl_kbytes, lists_device, "
+                         "lists_inode FROM board_total");
+  if (!select.step()) return std::nullopt;
+  HistoryTotals totals;
+  totals.firstRun = select.integer(0);
+  for (std::size_t i = 0; i < std::size(kTotalColumns); ++i)
+    totals.gained[kTotalColumns[i].first] = select.integer(static_cast<int>(i) + 1);
+  totals.listsDevice = select.integer(6);
+  totals.listsInode = select.integer(7);
+  return totals;
+}
+
+std::vector<StoredRecord> HistoryStore::records() {
+  std::vector<StoredRecord> records;
+  SqliteStatement select(*db_,
+                         "SELECT kind, value, date, coalesce(name, x'') FROM board_record ORDER BY kind");
+  while (select.step()) {
+    records.push_back({std::string(select.bytes(0)), select.integer(1), std::string(select.bytes(2)),
+                       std::string(select.bytes(3))});
+  }
+  return records;
+}
+
+// The latest states lie in slot order, slot_latest's under one cursor and
+// the newer ones of slot_change in memory: the walk merges the two.
 void HistoryStore::startStates() {
   finishStates();
-  for (const RecordedRun& run : runs()) {
-    auto cursor = std::make_unique<SqliteStatement>(*db_, kSelectRunStates);
-    cursor->bind(1, run.id);
-    if (cursor->step()) {
-      heads_.push_back({cursor->integer(0), run.id, cursors_.size()});
-      cursors_.push_back(std::move(cursor));
-    }
-  }
-  std::make_heap(heads_.begin(), heads_.end(), std::greater<>());
-  if (heads_.empty()) return;
+  loadChanges();
+  cursor_ = std::make_unique<SqliteStatement>(*db_, (kSelectLatest + " ORDER BY slot").c_str());
+  walkDone_ = false;
   batch_.resize(kWalkBatchRows);
   ahead_.resize(kWalkBatchRows);
   reader_ = std::make_unique<BackgroundTask>();
   readAhead();
+}
+
+void HistoryStore::loadChanges() {
+  changes_.clear();
+  changeAt_ = 0;
+  SqliteStatement select(
+      *db_, (std::string("SELECT slot, run, name, ") + kFigureColumns +
+             ", last_seen FROM (SELECT *, row_number() OVER (PARTITION BY slot ORDER BY run DESC)"
+             " AS newest FROM slot_change) WHERE newest = 1 ORDER BY slot")
+                .c_str());
+  StoredState row;
+  while (select.step()) {
+    readLatest(select, row);
+    changes_.add(row.slot, row.state, row.run, row.lastSeen);
+  }
 }
 
 void HistoryStore::readAhead() {
@@ -209,37 +293,41 @@ void HistoryStore::readAhead() {
   });
 }
 
-bool HistoryStore::nextState(StoredState& row) {
+// The next row of slot_latest, or none at its end.
+StoredState* HistoryStore::peekLatest() {
   if (batchAt_ == batchSize_) {
-    if (!readingAhead_) return false;
+    if (!readingAhead_) return nullptr;
     readingAhead_ = false;
     reader_->wait();
     std::swap(batch_, ahead_);
     batchSize_ = aheadSize_;
     batchAt_ = 0;
     if (batchSize_ == batch_.size()) readAhead();
-    if (batchSize_ == 0) return false;
+    if (batchSize_ == 0) return nullptr;
   }
+  return &batch_[batchAt_];
+}
+
+bool HistoryStore::nextState(StoredState& row) {
+  StoredState* latest = peekLatest();
+  if (changeAt_ < changes_.size() && (!latest || changes_.slot(changeAt_) <= latest->slot)) {
+    if (latest && latest->slot == changes_.slot(changeAt_)) ++batchAt_;  // the newer state stands for it
+    changes_.stateOf(changeAt_++, row);
+    return true;
+  }
+  if (!latest) return false;
   // Swapped, not copied: both keep their names' room for the next rows.
-  std::swap(row, batch_[batchAt_++]);
+  std::swap(row, *latest);
+  ++batchAt_;
   return true;
 }
 
 bool HistoryStore::readState(StoredState& row) {
-  if (heads_.empty()) return false;
-  std::pop_heap(heads_.begin(), heads_.end(), std::greater<>());
-  const CursorHead head = heads_.back();
-  heads_.pop_back();
-  SqliteStatement& cursor = *cursors_[head.cursor];
-  row.slot = head.slot;
-  row.run = head.run;
-  row.state.name.assign(cursor.bytes(2));
-  for (int i = 0; i < kFigureCount; ++i)
-    row.state.figures[i] = static_cast<std::int32_t>(cursor.integer(3 + i));
-  if (cursor.step()) {
-    heads_.push_back({cursor.integer(0), head.run, head.cursor});
-    std::push_heap(heads_.begin(), heads_.end(), std::greater<>());
+  if (walkDone_ || !cursor_->step()) {
+    walkDone_ = true;
+    return false;
   }
+  readLatest(*cursor_, row);
   return true;
 }
 
@@ -248,36 +336,231 @@ void HistoryStore::finishStates() {
   reader_.reset();
   readingAhead_ = false;
   batchSize_ = batchAt_ = aheadSize_ = 0;
-  heads_.clear();
-  cursors_.clear();
+  cursor_.reset();
 }
 
-std::int64_t HistoryStore::insertRun(std::int64_t time, std::int64_t callsGained) {
-  SqliteStatement insert(*db_, "INSERT INTO run(time, calls_gained) VALUES(?1, ?2)");
-  insert.bind(1, time).bind(2, callsGained).run();
+PastStates HistoryStore::pastStates(const std::vector<std::int64_t>& runs) {
+  PastStates past;
+  if (runs.empty()) return past;
+  const auto [oldest, newest] = std::minmax_element(runs.begin(), runs.end());
+  SqliteStatement select(*db_, (std::string("SELECT slot, from_run, to_run, name, ") + kFigureColumns +
+                                " FROM slot_state WHERE to_run > ?1 AND from_run <= ?2")
+                                   .c_str());
+  select.bind(1, *oldest).bind(2, *newest);
+  SlotState state;
+  while (select.step()) {
+    const std::int64_t from = select.integer(1);
+    const std::int64_t to = select.integer(2);
+    if (std::none_of(runs.begin(), runs.end(), [&](std::int64_t run) { return from <= run && run < to; }))
+      continue;
+    state.name.assign(select.bytes(3));
+    for (int i = 0; i < kFigureCount; ++i)
+      state.figures[i] = static_cast<std::int32_t>(select.integer(4 + i));
+    past.add(select.integer(0), from, to, state);
+  }
+  past.sort();
+  return past;
+}
+
+std::vector<StoredState> HistoryStore::latestNamed(std::string_view name) {
+  // The walk's thread reads on the same connection: let it finish its batch.
+  if (reader_) reader_->wait();
+  std::vector<StoredState> found;
+  SqliteStatement named(*db_, "SELECT slot FROM slot_name WHERE name = ?1");
+  named.bind(1, name);
+  SqliteStatement select(*db_, (kSelectLatest + " WHERE slot = ?1").c_str());
+  StoredState row;
+  while (named.step()) {
+    const std::int64_t slot = named.integer(0);
+    if (const auto change = changes_.find(slot)) {
+      changes_.stateOf(*change, row);
+    } else {
+      select.bind(1, slot);
+      const bool there = select.step();
+      if (there) readLatest(select, row);
+      select.reset();
+      if (!there) continue;
+    }
+    if (row.state.name == name) found.push_back(row);
+  }
+  return found;
+}
+
+std::map<std::int64_t, std::optional<std::int64_t>> HistoryStore::lastSeenOf(
+    const std::vector<std::int64_t>& slots) {
+  std::map<std::int64_t, std::pair<std::int64_t, std::optional<std::int64_t>>> newest;  // slot: run, seen
+  for (std::int64_t slot : slots) newest[slot] = {-1, std::nullopt};
+  if (slots.empty()) return {};
+  // One pass over each table, whatever the number of slots asked about.
+  for (const char* table : {"slot_latest", "slot_change"}) {
+    std::string sql = std::string("SELECT slot, run, last_seen FROM ") + table + " WHERE slot IN (";
+    for (std::size_t i = 0; i < slots.size(); ++i) sql += (i ? ",?" : "?") + std::to_string(i + 1);
+    sql += ")";
+    SqliteStatement select(*db_, sql.c_str());
+    for (std::size_t i = 0; i < slots.size(); ++i) select.bind(static_cast<int>(i) + 1, slots[i]);
+    while (select.step()) {
+      auto& [run, seen] = newest[select.integer(0)];
+      if (select.integer(1) < run) continue;
+      run = select.integer(1);
+      seen = select.isNull(2) ? std::nullopt : std::optional<std::int64_t>(select.integer(2));
+    }
+  }
+  std::map<std::int64_t, std::optional<std::int64_t>> seen;
+  for (const auto& [slot, state] : newest) seen[slot] = state.second;
+  return seen;
+}
+
+std::int64_t HistoryStore::insertRun(std::int64_t time, std::int64_t callsGained, std::string_view zone) {
+  SqliteStatement insert(*db_, "INSERT INTO run(time, calls_gained, zone) VALUES(?1, ?2, ?3)");
+  insert.bind(1, time).bind(2, callsGained).bindText(3, zone).run();
   return db_->integer("SELECT last_insert_rowid()");
 }
 
-bool HistoryStore::insertStates(const ChangedStates& states, std::int64_t run,
-                                const std::function<bool()>& interrupted) {
-  const std::size_t total = states.size();
+namespace {
+
+// Inserts `total` rows, kStatesPerInsert to a statement; `bindRow(insert,
+// first parameter, row)` binds one. False when interrupted.
+// `tail` follows the values (an upsert's ON CONFLICT).
+template <typename BindRow>
+bool insertRows(SqliteDatabase& db, const std::string& head, int columns, std::size_t total,
+                const std::function<bool()>& interrupted, BindRow bindRow, const std::string& tail = {}) {
   const std::size_t full = total - total % kStatesPerInsert;
   std::optional<SqliteStatement> insert;
-  if (full > 0) insert.emplace(*db_, insertStatesSql(kStatesPerInsert).c_str());
+  if (full > 0) insert.emplace(db, (insertSql(head, columns, kStatesPerInsert) + tail).c_str());
   for (std::size_t first = 0; first < total; first += kStatesPerInsert) {
     if (first > 0 && first % kInterruptCheckRows == 0 && interrupted && interrupted()) return false;
-    if (first == full) insert.emplace(*db_, insertStatesSql(static_cast<int>(total - full)).c_str());
+    if (first == full)
+      insert.emplace(db, (insertSql(head, columns, static_cast<int>(total - full)) + tail).c_str());
     const std::size_t rows = std::min<std::size_t>(kStatesPerInsert, total - first);
-    for (std::size_t row = 0; row < rows; ++row) {
-      const std::size_t state = first + row;
-      const int at = static_cast<int>(row) * kStateColumns;
-      insert->bind(at + 1, states.slot(state)).bind(at + 2, run).bind(at + 3, states.name(state));
-      const Figures& figures = states.figures(state);
-      for (int i = 0; i < kFigureCount; ++i) insert->bind(at + 4 + i, std::int64_t{figures[i]});
-    }
+    for (std::size_t row = 0; row < rows; ++row)
+      bindRow(*insert, static_cast<int>(row) * columns + 1, first + row);
     insert->run();
   }
   return true;
+}
+
+void bindFigures(SqliteStatement& insert, int at, const Figures& figures) {
+  for (int i = 0; i < kFigureCount; ++i) insert.bind(at + i, std::int64_t{figures[i]});
+}
+
+}  // namespace
+
+namespace {
+
+// Binds a latest state (slot, run, name, figures, last_seen) from `at` on;
+// an entry's own run where it has one, else `run`.
+void bindLatest(SqliteStatement& insert, int at, const ChangedStates& states, std::size_t i,
+                std::int64_t run) {
+  insert.bind(at, states.slot(i)).bind(at + 1, states.run(i) > 0 ? states.run(i) : run);
+  insert.bind(at + 2, states.name(i));
+  bindFigures(insert, at + 3, states.figures(i));
+  if (const auto seen = states.lastSeen(i)) {
+    insert.bind(at + 3 + kFigureCount, *seen);
+  } else {
+    insert.bindNull(at + 3 + kFigureCount);
+  }
+}
+
+const std::string kSettle =
+    std::string(" ON CONFLICT(slot) DO UPDATE SET run = excluded.run, name = excluded.name,") +
+    " calls = excluded.calls, ul_files = excluded.ul_files, dl_files = excluded.dl_files," +
+    " ul_kbytes = excluded.ul_kbytes, dl_kbytes = excluded.dl_kbytes," +
+    " messages = excluded.messages, cps = excluded.cps, last_seen = excluded.last_seen";
+
+// How many nights it takes to move every slot's changes into slot_latest:
+// each night settles the slots of one slice of the slot numbers.
+constexpr std::int64_t kSettleSlices = 7;
+
+}  // namespace
+
+bool HistoryStore::insertLatest(const ChangedStates& states, std::int64_t run,
+                                const std::function<bool()>& interrupted) {
+  return insertRows(
+      *db_, kInsertLatest, kLatestColumns, states.size(), interrupted,
+      [&](SqliteStatement& insert, int at, std::size_t i) { bindLatest(insert, at, states, i, run); });
+}
+
+bool HistoryStore::insertChanges(const ChangedStates& states, std::int64_t run, std::int64_t foldFirst,
+                                 std::int64_t foldLast, const std::function<bool()>& interrupted) {
+  // The slots being settled go straight to slot_latest.
+  std::vector<std::size_t> kept;
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    if (states.slot(i) < foldFirst || states.slot(i) > foldLast) kept.push_back(i);
+  }
+  const std::string head =
+      std::string("INSERT OR REPLACE INTO slot_change(slot, run, name, ") + kFigureColumns + ", last_seen)";
+  return insertRows(
+      *db_, head, kLatestColumns, kept.size(), interrupted,
+      [&](SqliteStatement& insert, int at, std::size_t i) { bindLatest(insert, at, states, kept[i], run); });
+}
+
+// The slots from `first` to `last` take their latest changes into
+// slot_latest: the walk's (those of runs dated ahead now this run's) and
+// this run's.
+void HistoryStore::settleSlice(const RunRecord& run, std::int64_t id, std::int64_t first, std::int64_t last) {
+  // The slice's latest changes before this run's (those of runs dated ahead
+  // are this run's already).
+  ChangedStates before;
+  StoredState row;
+  SqliteStatement select(
+      *db_, (std::string("SELECT slot, run, name, ") + kFigureColumns +
+             ", last_seen FROM (SELECT *, row_number() OVER (PARTITION BY slot ORDER BY run DESC)"
+             " AS newest FROM slot_change WHERE slot BETWEEN ?1 AND ?2 AND run <= ?3)"
+             " WHERE newest = 1 ORDER BY slot")
+                .c_str());
+  select.bind(1, first).bind(2, last).bind(3, id);
+  while (select.step()) {
+    readLatest(select, row);
+    before.add(row.slot, row.state, row.run, row.lastSeen);
+  }
+  ChangedStates settled;
+  std::size_t a = 0;
+  std::size_t b = 0;
+  while (b < run.changed.size() && run.changed.slot(b) < first) ++b;
+  auto inSlice = [&](const ChangedStates& states, std::size_t i) {
+    return i < states.size() && states.slot(i) <= last;
+  };
+  while (inSlice(before, a) || inSlice(run.changed, b)) {
+    const bool fromRun =
+        inSlice(run.changed, b) && (!inSlice(before, a) || run.changed.slot(b) <= before.slot(a));
+    if (fromRun) {
+      if (inSlice(before, a) && before.slot(a) == run.changed.slot(b)) ++a;
+      run.changed.stateOf(b++, row);
+      if (row.run == 0) row.run = id;
+    } else {
+      before.stateOf(a++, row);
+      if (run.foldFrom > 0 && row.run >= run.foldFrom) row.run = id;
+    }
+    settled.add(row.slot, row.state, row.run, row.lastSeen);
+  }
+  insertRows(
+      *db_, std::string("INSERT INTO slot_latest(slot, run, name, ") + kFigureColumns + ", last_seen)",
+      kLatestColumns, settled.size(), {},
+      [&](SqliteStatement& insert, int at, std::size_t i) { bindLatest(insert, at, settled, i, id); },
+      kSettle);
+  SqliteStatement drop(*db_, "DELETE FROM slot_change WHERE slot BETWEEN ?1 AND ?2");
+  drop.bind(1, first).bind(2, last).run();
+}
+
+void HistoryStore::rename(const Renames& renames) {
+  SqliteStatement drop(*db_, "DELETE FROM slot_name WHERE name = ?1 AND slot = ?2");
+  for (std::size_t i = 0; i < renames.size(); ++i) {
+    if (!renames.oldName(i).empty()) drop.bind(1, renames.oldName(i)).bind(2, renames.slot(i)).run();
+  }
+  SqliteStatement put(*db_, "INSERT OR IGNORE INTO slot_name(name, slot) VALUES(?1, ?2)");
+  for (std::size_t i = 0; i < renames.size(); ++i) {
+    if (!renames.newName(i).empty()) put.bind(1, renames.newName(i)).bind(2, renames.slot(i)).run();
+  }
+}
+
+bool HistoryStore::insertReplaced(const ChangedStates& states, std::int64_t run,
+                                  const std::function<bool()>& interrupted) {
+  return insertRows(*db_, kInsertReplaced, kReplacedColumns, states.size(), interrupted,
+                    [&](SqliteStatement& insert, int at, std::size_t i) {
+                      insert.bind(at, run).bind(at + 1, states.slot(i)).bind(at + 2, states.run(i));
+                      insert.bind(at + 3, states.name(i));
+                      bindFigures(insert, at + 4, states.figures(i));
+                    });
 }
 
 void HistoryStore::startStreaming(std::int64_t time) {
@@ -286,7 +569,7 @@ void HistoryStore::startStreaming(std::int64_t time) {
   try {
     streaming_.emplace(*db_);
     // Its calls are known once the scan is over; record() sets them.
-    streamedRun_ = insertRun(time, 0);
+    streamedRun_ = insertRun(time, 0, "");
   } catch (const SqliteError&) {
     streamFailure_ = std::current_exception();
     streaming_.reset();
@@ -294,9 +577,10 @@ void HistoryStore::startStreaming(std::int64_t time) {
   reader_ = std::make_unique<BackgroundTask>();
 }
 
-void HistoryStore::streamState(std::int64_t slot, const SlotState& state) {
+void HistoryStore::streamState(std::int64_t slot, const SlotState& state,
+                               std::optional<std::int64_t> lastSeen) {
   if (streamFailure_) return;
-  streamFilling_.add(slot, state);
+  streamFilling_.add(slot, state, 0, lastSeen);
   if (streamFilling_.size() >= kStreamBatchRows) writeStreamed();
 }
 
@@ -315,7 +599,7 @@ void HistoryStore::writeStreamed() {
   std::swap(streamFilling_, streamWriting_);
   streamFilling_.clear();
   writingStream_ = true;
-  reader_->start([this] { insertStates(streamWriting_, streamedRun_, {}); });
+  reader_->start([this] { insertLatest(streamWriting_, streamedRun_, {}); });
 }
 
 void HistoryStore::stopStreaming() {
@@ -337,9 +621,9 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
     reader_.reset();
     writingStream_ = false;
     id = streamedRun_;
-    SqliteStatement calls(*db_, "UPDATE run SET time = ?1, calls_gained = ?2 WHERE id = ?3");
-    calls.bind(1, run.time).bind(2, run.callsGained).bind(3, id).run();
-    if (!insertStates(streamFilling_, id, interrupted)) {
+    SqliteStatement calls(*db_, "UPDATE run SET time = ?1, calls_gained = ?2, zone = ?3 WHERE id = ?4");
+    calls.bind(1, run.time).bind(2, run.callsGained).bindText(3, run.zone).bind(4, id).run();
+    if (!insertLatest(streamFilling_, id, interrupted)) {
       stopStreaming();
       return std::nullopt;
     }
@@ -347,23 +631,59 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
   } else {
     finishStates();
     own.emplace(*db_);
-    id = insertRun(run.time, run.callsGained);
+    id = insertRun(run.time, run.callsGained, run.zone);
   }
   SqliteTransaction& transaction = streaming_ ? *streaming_ : *own;
-  if (!insertStates(run.changed, id, interrupted)) {
-    stopStreaming();
-    return std::nullopt;
+  const bool first = db_->integer("SELECT count(*) FROM board_total") == 0;
+  if (first) {
+    // Every state is new: straight to slot_latest, and their names with them.
+    if (!insertLatest(run.changed, id, interrupted)) {
+      stopStreaming();
+      return std::nullopt;
+    }
+    indexNames(*db_);
+  } else {
+    if (run.foldFrom > 0) foldRunsAhead(run.foldFrom, id);
+    const std::int64_t width = std::max<std::int64_t>(1, (run.slotCount + kSettleSlices - 1) / kSettleSlices);
+    const std::int64_t slice = id % kSettleSlices;
+    const std::int64_t firstSettled = slice * width + 1;
+    const std::int64_t lastSettled = slice == kSettleSlices - 1 ? INT64_MAX : (slice + 1) * width;
+    if (!insertReplaced(run.replaced, id, interrupted) ||
+        !insertChanges(run.changed, id, firstSettled, lastSettled, interrupted)) {
+      stopStreaming();
+      return std::nullopt;
+    }
+    settleSlice(run, id, firstSettled, lastSettled);
+    rename(run.renames);
+  }
+  changes_.clear();
+  SqliteStatement begin(*db_,
+                        "INSERT OR IGNORE INTO board_total(id, first_run, calls, ul_files, dl_files,"
+                        " ul_kbytes, dl_kbytes) VALUES(1, ?1, 0, 0, 0, 0, 0)");
+  begin.bind(1, run.time).run();
+  addTotals(run);
+  SqliteStatement lists(*db_, "UPDATE board_total SET lists_device = ?1, lists_inode = ?2");
+  lists.bind(1, run.listsDevice).bind(2, run.listsInode).run();
+
+  SqliteStatement setRecord(
+      *db_, "INSERT OR REPLACE INTO board_record(kind, value, date, name) VALUES(?1, ?2, ?3, ?4)");
+  for (const StoredRecord& record : run.records) {
+    setRecord.bindText(1, record.kind)
+        .bind(2, record.value)
+        .bindText(3, record.date)
+        .bind(4, record.name)
+        .run();
   }
 
   db_->execute("DELETE FROM list_rank");
   SqliteStatement insertRank(
       *db_, "INSERT INTO list_rank(period, list, rank, run, slot, name) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
   for (const StoredRank& rank : run.ranks) {
-    insertRank.bind(1, rank.period).bind(2, rank.list).bind(3, rank.rank).bind(4, id).bind(5, rank.slot);
-    insertRank.bind(6, rank.name).run();
+    insertRank.bindText(1, rank.period).bindText(2, rank.list).bind(3, rank.rank).bind(4, id);
+    insertRank.bind(5, rank.slot).bind(6, rank.name).run();
   }
 
-  foldOldRuns(run.keepFrom, id, run.foldAlways);
+  dropOldRuns(run.keepFrom, run.keepRunsFrom > 0 ? std::min(run.keepRunsFrom, run.keepFrom) : run.keepFrom);
   if (interrupted()) {
     stopStreaming();
     return std::nullopt;
@@ -373,32 +693,47 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
   return id;
 }
 
-void HistoryStore::foldOldRuns(std::int64_t keepFrom, std::int64_t newRun, bool always) {
-  SqliteStatement cut(*db_, "SELECT max(id) FROM run WHERE time <= ?1 AND id < ?2");
-  cut.bind(1, keepFrom).bind(2, newRun);
-  const std::int64_t keepRun = cut.step() ? cut.integer(0) : 0;
-  cut.reset();
-  if (keepRun == 0) return;
-  SqliteStatement older(*db_, "SELECT count(*) FROM run WHERE id < ?1");
-  older.bind(1, keepRun);
-  const std::int64_t before = older.step() ? older.integer(0) : 0;
-  older.reset();
-  if (before == 0 || (!always && before < kRunsBeforeFolding)) return;
-  // Each slot's latest state before the oldest run kept becomes its state
-  // at that run, unless it changed at that run; the runs before it go.
-  SqliteStatement fold(
-      *db_,
-      "INSERT INTO slot_state(run, slot, name, calls, ul_files, dl_files, ul_kbytes,"
-      " dl_kbytes, messages, cps)"
-      " SELECT ?1, slot, name, calls, ul_files, dl_files, ul_kbytes, dl_kbytes, messages, cps"
-      " FROM (SELECT slot, max(run), name, calls, ul_files, dl_files, ul_kbytes,"
-      " dl_kbytes, messages, cps FROM slot_state WHERE run < ?1 GROUP BY slot) AS old"
-      " WHERE NOT EXISTS (SELECT 1 FROM slot_state kept WHERE kept.run = ?1 AND kept.slot = old.slot)");
-  fold.bind(1, keepRun).run();
-  SqliteStatement dropStates(*db_, "DELETE FROM slot_state WHERE run < ?1");
-  dropStates.bind(1, keepRun).run();
-  SqliteStatement dropRuns(*db_, "DELETE FROM run WHERE id < ?1");
-  dropRuns.bind(1, keepRun).run();
+// The runs from `from` on were dated ahead of run `run`: the states they
+// set become its own, the states between them go, and so do the runs.
+void HistoryStore::foldRunsAhead(std::int64_t from, std::int64_t run) {
+  SqliteStatement between(*db_, "DELETE FROM slot_state WHERE from_run >= ?1");
+  between.bind(1, from).run();
+  SqliteStatement ended(*db_, "UPDATE slot_state SET to_run = ?2 WHERE to_run >= ?1");
+  ended.bind(1, from).bind(2, run).run();
+  SqliteStatement set(*db_, "UPDATE slot_latest SET run = ?2 WHERE run >= ?1");
+  set.bind(1, from).bind(2, run).run();
+  // Of a slot's changes at those runs only the last stands.
+  SqliteStatement passed(*db_,
+                         "DELETE FROM slot_change WHERE run >= ?1 AND EXISTS (SELECT 1 FROM slot_change later"
+                         " WHERE later.slot = slot_change.slot AND later.run > slot_change.run)");
+  passed.bind(1, from).run();
+  SqliteStatement changed(*db_, "UPDATE slot_change SET run = ?2 WHERE run >= ?1");
+  changed.bind(1, from).bind(2, run).run();
+  SqliteStatement runs(*db_, "DELETE FROM run WHERE id >= ?1 AND id < ?2");
+  runs.bind(1, from).bind(2, run).run();
+}
+
+void HistoryStore::addTotals(const RunRecord& run) {
+  std::string sql = "UPDATE board_total SET ";
+  for (std::size_t i = 0; i < std::size(kTotalColumns); ++i) {
+    if (i > 0) sql += ", ";
+    sql += std::string(kTotalColumns[i].second) + " = " + kTotalColumns[i].second + " + ?" +
+           std::to_string(i + 1);
+  }
+  SqliteStatement update(*db_, sql.c_str());
+  for (std::size_t i = 0; i < std::size(kTotalColumns); ++i)
+    update.bind(static_cast<int>(i) + 1, std::max<std::int64_t>(0, run.gained[kTotalColumns[i].first]));
+  update.run();
+}
+
+// An older state that a run before `keepFrom` ended is held at no run kept:
+// the states' key puts those first, so that they go in one range.
+void HistoryStore::dropOldRuns(std::int64_t keepFrom, std::int64_t keepRunsFrom) {
+  if (keepFrom <= 0) return;
+  SqliteStatement states(*db_, "DELETE FROM slot_state WHERE to_run <= ?1");
+  states.bind(1, keepFrom).run();
+  SqliteStatement runs(*db_, "DELETE FROM run WHERE id < ?1");
+  runs.bind(1, keepRunsFrom).run();
 }
 
 }  // namespace mervo

@@ -1,16 +1,8 @@
 #pragma once
-// The board's history in its SQLite file: the recorded runs, every slot's
-// state as of the runs that changed it, and the ranks the last run wrote.
-//
-//   run(id, time, calls_gained)        one row per successful list run
-//   slot_state(run, slot, name, calls, ul_files, dl_files, ul_kbytes,
-//              dl_kbytes, messages, cps)
-//                                      a slot's state from run `run` on,
-//                                      until a later row of the slot; in
-//                                      (run, slot) order, so that a night's
-//                                      changes are appended in one place
-//   list_rank(period, list, rank, run, slot, name)
-//                                      the entries the last run wrote
+// The board's history in its SQLite file (the tables: history_schema.h):
+// the recorded runs, each slot's latest state, the older states a period
+// or keep_days still reaches, the ranks the last run wrote and the board's
+// running totals.
 //
 // The file marks itself as MERVO's (application_id) and gives its schema
 // (user_version). Rollback journal, never WAL: the history may lie on a
@@ -20,20 +12,23 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/local_calendar.h"
 #include "files/background_task.h"
+#include "history/board_history_view.h"
+#include "history/history_schema.h"
 #include "history/period_rules.h"
 #include "history/sqlite_database.h"
 
 namespace mervo {
 
 inline constexpr std::int64_t kHistoryApplicationId = 0x4D52564F;  // "MRVO"
-inline constexpr std::int64_t kHistorySchemaVersion = 1;
 
 // Why a file cannot be the history; the store throws it before it writes.
 enum class HistoryFileFault { NotADatabase, AnotherProgram, NewerSchema, ReadOnly, Unreadable };
@@ -48,11 +43,13 @@ class HistoryFileRefused : public std::exception {
   HistoryFileFault fault_;
 };
 
-// One row of slot_state.
+// A slot's latest state: the run that set it, and the time of the run at
+// which its calls last rose (none since the history began).
 struct StoredState {
   std::int64_t slot = 0;
   std::int64_t run = 0;
   SlotState state;
+  std::optional<std::int64_t> lastSeen;
 };
 
 // The states a run adds, slot by slot: held from the scan until the lists
@@ -64,13 +61,22 @@ class ChangedStates {
   // For tests: the states of `rows` (their runs are not used).
   ChangedStates(std::initializer_list<StoredState> rows) : ChangedStates(std::vector<StoredState>(rows)) {}
   explicit ChangedStates(const std::vector<StoredState>& rows) {
-    for (const StoredState& row : rows) add(row.slot, row.state);
+    for (const StoredState& row : rows) add(row.slot, row.state, row.run, row.lastSeen);
   }
-  void add(std::int64_t slot, const SlotState& state);
+  // `run`: for a replaced state, the run it held from; `lastSeen` as in StoredState.
+  void add(std::int64_t slot, const SlotState& state, std::int64_t run = 0,
+           std::optional<std::int64_t> lastSeen = std::nullopt);
   void clear();
+  // The entry of `slot`, where the entries are in slot order.
+  std::optional<std::size_t> find(std::int64_t slot) const;
+  void stateOf(std::size_t i, StoredState& row) const;
   std::size_t size() const { return entries_.size(); }
   std::int64_t slot(std::size_t i) const { return entries_[i].slot; }
   const Figures& figures(std::size_t i) const { return entries_[i].figures; }
+  std::int64_t run(std::size_t i) const { return entries_[i].run; }
+  std::optional<std::int64_t> lastSeen(std::size_t i) const {
+    return entries_[i].seen ? std::optional<std::int64_t>(entries_[i].lastSeen) : std::nullopt;
+  }
   std::string_view name(std::size_t i) const {
     return std::string_view(names_).substr(entries_[i].nameAt, entries_[i].nameSize);
   }
@@ -78,9 +84,12 @@ class ChangedStates {
  private:
   struct Entry {
     std::int64_t slot;
+    std::int64_t run;
+    std::int64_t lastSeen;
     Figures figures;
     std::uint32_t nameAt;
     std::uint8_t nameSize;  // a record's name field holds at most 37 bytes
+    bool seen;
   };
   std::vector<Entry> entries_;
   std::string names_;
@@ -100,18 +109,111 @@ struct RunCalls {
   std::int64_t callsGained = 0;
 };
 
+// A recorded run as the history keeps it.
+struct StoredRun {
+  std::int64_t id = 0;
+  std::int64_t time = 0;
+  std::int64_t callsGained = 0;
+  std::string zone;  // the board's time zone then; "" for the system's
+};
+
+// The board's figures gained since the history began (calls, files and
+// kilobytes up and down; the other entries stay 0), and when it began.
+struct HistoryTotals {
+  std::int64_t firstRun = 0;
+  FigureTotals gained{};
+  // The file the last run's first period list was, by device and inode: a
+  // list of another run's is from one the history does not know.
+  std::int64_t listsDevice = 0;
+  std::int64_t listsInode = 0;
+};
+
+// Older states: slot `slot` held `state` from run `fromRun` until run
+// `toRun` changed it. Held for the scan, so kept tight.
+class PastStates {
+ public:
+  void add(std::int64_t slot, std::int64_t fromRun, std::int64_t toRun, const SlotState& state);
+  // In slot order, then by toRun.
+  void sort();
+  std::size_t size() const { return entries_.size(); }
+  std::int64_t slot(std::size_t i) const { return entries_[i].slot; }
+  // Whether the state is the one the slot held at run `run`.
+  bool heldAt(std::size_t i, std::int64_t run) const {
+    return entries_[i].fromRun <= run && run < entries_[i].toRun;
+  }
+  std::string_view name(std::size_t i) const {
+    return std::string_view(names_).substr(entries_[i].nameAt, entries_[i].nameSize);
+  }
+  void stateOf(std::size_t i, SlotState& state) const;
+
+ private:
+  struct Entry {
+    std::int64_t slot;
+    std::int64_t fromRun;
+    std::int64_t toRun;
+    Figures figures;
+    std::uint32_t nameAt;
+    std::uint8_t nameSize;
+  };
+  std::vector<Entry> entries_;
+  std::string names_;
+};
+
+// Slots whose latest name changed in a run (a new user, a slot taken
+// over, a record that moved), each with the name it had (empty: none).
+class Renames {
+ public:
+  void add(std::int64_t slot, std::string_view oldName, std::string_view newName);
+  std::size_t size() const { return entries_.size(); }
+  std::int64_t slot(std::size_t i) const { return entries_[i].slot; }
+  std::string_view oldName(std::size_t i) const { return text(entries_[i].oldAt, entries_[i].oldSize); }
+  std::string_view newName(std::size_t i) const { return text(entries_[i].newAt, entries_[i].newSize); }
+
+ private:
+  std::string_view text(std::uint32_t at, std::uint8_t size) const {
+    return std::string_view(names_).substr(at, size);
+  }
+  struct Entry {
+    std::int64_t slot;
+    std::uint32_t oldAt, newAt;
+    std::uint8_t oldSize, newSize;
+  };
+  std::vector<Entry> entries_;
+  std::string names_;
+};
+
+// One of the board's records (board_record): kind "day", "week", "month"
+// (most calls in one) or "holder" (most calls one user gained in a day),
+// the day or the period's first day ("2027-01-04"), and the holder's name.
+struct StoredRecord {
+  std::string kind;
+  std::int64_t value = 0;
+  std::string date;
+  std::string name;
+};
+
 // What one run adds.
 struct RunRecord {
   std::int64_t time = 0;
   std::int64_t callsGained = 0;
-  ChangedStates changed;  // in slot order
+  std::string zone;
+  ChangedStates changed;   // the slots' new latest states, in slot order
+  ChangedStates replaced;  // the latest states they replace, each with the run it held from
+  Renames renames;
+  std::int64_t slotCount = 0;  // the records users.tor holds
   std::vector<StoredRank> ranks;
-  // States no period can reach again go: those older than the latest run
-  // at or before this time, where a later state of the slot stands for them.
+  FigureTotals gained{};              // what the board gained since the last run
+  std::vector<StoredRecord> records;  // the records it set
+  std::int64_t listsDevice = 0;       // as in HistoryTotals
+  std::int64_t listsInode = 0;
+  // Runs from this one on were dated after the run being made (a clock
+  // that was ahead): they are folded into it; 0 for none.
+  std::int64_t foldFrom = 0;
+  // No period or keep_days counts from a run before this one any more:
+  // the older states no run from it on held go.
   std::int64_t keepFrom = 0;
-  // They are folded into that run's once several runs lie before it, or at
-  // once with `foldAlways`.
-  bool foldAlways = false;
+  // Nor the calls chart: the runs before this one go (0: the same as keepFrom).
+  std::int64_t keepRunsFrom = 0;
 };
 
 class HistoryStore {
@@ -129,19 +231,29 @@ class HistoryStore {
   SqliteDatabase& connection() { return *db_; }
 
   // Every recorded run, oldest first.
-  std::vector<RecordedRun> runs();
+  std::vector<StoredRun> runs();
   // The ranks the last recorded run wrote.
   std::vector<StoredRank> lastRanks();
   // Runs recorded at or after `time`, oldest first.
   std::vector<RunCalls> runsSince(std::int64_t time);
+  // None before the first run is recorded.
+  std::optional<HistoryTotals> totals();
+  std::vector<StoredRecord> records();
 
-  // Walks slot_state ordered by slot, then run. Only one walk at a time,
-  // finished before record(); while it goes, the store takes no other call,
-  // since the rows ahead are read on a thread of their own.
+  // Walks slot_latest in slot order. Only one walk at a time, finished
+  // before record(); while it goes, the store takes no other call but
+  // latestNamed(), since the rows ahead are read on a thread of their own.
   void startStates();
   // The next row; false at the end.
   bool nextState(StoredState& row);
   void finishStates();
+  // The older states held at any of `runs` (the periods' baselines), in
+  // slot order: one range read from the oldest of them on.
+  PastStates pastStates(const std::vector<std::int64_t>& runs);
+  // The latest states of the slots whose latest name is `name`.
+  std::vector<StoredState> latestNamed(std::string_view name);
+  // When the calls of each of `slots` last rose; none since the history began.
+  std::map<std::int64_t, std::optional<std::int64_t>> lastSeenOf(const std::vector<std::int64_t>& slots);
 
   // Adds the run in one transaction; `interrupted` is asked between rows,
   // and a true answer rolls everything back. Returns the new run's id, or
@@ -157,28 +269,34 @@ class HistoryStore {
   // the lists are committed, as any other failure to record. Not with a
   // walk of the states; the store takes no other call meanwhile.
   void startStreaming(std::int64_t time);
-  void streamState(std::int64_t slot, const SlotState& state);
+  void streamState(std::int64_t slot, const SlotState& state, std::optional<std::int64_t> lastSeen);
 
  private:
   void checkOrCreate();
   std::unique_ptr<SqliteDatabase> db_;
-  void foldOldRuns(std::int64_t keepFrom, std::int64_t newRun, bool always);
 
-  // The walk: one cursor per run, and each cursor's next (slot, run).
-  struct CursorHead {
-    std::int64_t slot;
-    std::int64_t run;
-    std::size_t cursor;
-    friend auto operator<=>(const CursorHead&, const CursorHead&) = default;
-  };
   bool readState(StoredState& row);
   void readAhead();
-  std::int64_t insertRun(std::int64_t time, std::int64_t callsGained);
-  bool insertStates(const ChangedStates& states, std::int64_t run, const std::function<bool()>& interrupted);
+  std::int64_t insertRun(std::int64_t time, std::int64_t callsGained, std::string_view zone);
+  bool insertLatest(const ChangedStates& states, std::int64_t run, const std::function<bool()>& interrupted);
+  bool insertChanges(const ChangedStates& states, std::int64_t run, std::int64_t foldFirst,
+                     std::int64_t foldLast, const std::function<bool()>& interrupted);
+  void loadChanges();
+  StoredState* peekLatest();
+  void settleSlice(const RunRecord& run, std::int64_t id, std::int64_t first, std::int64_t last);
+  void rename(const Renames& renames);
+  bool insertReplaced(const ChangedStates& states, std::int64_t run,
+                      const std::function<bool()>& interrupted);
+  void foldRunsAhead(std::int64_t from, std::int64_t run);
+  void addTotals(const RunRecord& run);
+  void dropOldRuns(std::int64_t keepFrom, std::int64_t keepRunsFrom);
   void writeStreamed();
   void stopStreaming();
-  std::vector<std::unique_ptr<SqliteStatement>> cursors_;
-  std::vector<CursorHead> heads_;
+  std::unique_ptr<SqliteStatement> cursor_;
+  // slot_change's latest row of each slot, in slot order, from the start
+  // of the walk until the run is recorded; the walk merges them in.
+  ChangedStates changes_;
+  std::size_t changeAt_ = 0;
   // Reading a row costs SQLite more than the scan spends on a record, so
   // the walk reads the next batch of rows while the scan takes this one.
   std::vector<StoredState> batch_;
@@ -187,6 +305,7 @@ class HistoryStore {
   std::vector<StoredState> ahead_;
   std::size_t aheadSize_ = 0;
   bool readingAhead_ = false;
+  bool walkDone_ = false;
   // The first run's states on their way into the file: one batch filling,
   // one being written.
   std::optional<SqliteTransaction> streaming_;

@@ -11,7 +11,17 @@ namespace {
 auto never = [] { return false; };
 
 StoredState state(std::int64_t slot, const char* name, std::int32_t calls, std::int32_t cps = 0) {
-  return {slot, 0, {name, {calls, 0, 0, 0, 0, 0, cps}}};
+  return {slot, 0, {name, {calls, 0, 0, 0, 0, 0, cps}}, std::nullopt};
+}
+
+RunRecord runAt(std::int64_t time, std::vector<StoredState> changed, std::vector<StoredState> replaced = {},
+                std::int64_t keepFrom = 0) {
+  RunRecord run;
+  run.time = time;
+  run.changed = ChangedStates(changed);
+  run.replaced = ChangedStates(replaced);
+  run.keepFrom = keepFrom;
+  return run;
 }
 
 std::vector<StoredState> walk(HistoryStore& store) {
@@ -29,33 +39,116 @@ TEST(HistoryStore, ANewFileSaysWhatItIsAndKeepsWhatRunsRecord) {
   {
     HistoryStore store(path, never);
     EXPECT_TRUE(store.runs().empty());
-    RunRecord first{1000, 0, {state(1, "Ann", 5), state(2, "Bo", 7)}, {{"all", "topcall", 1, 2, "Bo"}}, 0};
+    EXPECT_FALSE(store.totals().has_value());
+    RunRecord first = runAt(1000, {state(1, "Ann", 5), state(2, "Bo", 7)});
+    first.ranks = {{"all", "topcall", 1, 2, "Bo"}};
+    first.zone = "Europe/Berlin";
     EXPECT_EQ(store.record(first, never), 1);
-    RunRecord second{
-        2000, 3, {state(2, "Bo", 10)}, {{"all", "topcall", 1, 2, "Bo"}, {"week", "topcall", 1, 2, "Bo"}}, 0};
+    StoredState bo = state(2, "Bo", 10);
+    bo.lastSeen = 2000;
+    StoredState boBefore = state(2, "Bo", 7);
+    boBefore.run = 1;
+    RunRecord second = runAt(2000, {bo}, {boBefore});
+    second.callsGained = 3;
+    second.gained[kCalls] = 3;
+    second.ranks = {{"all", "topcall", 1, 2, "Bo"}, {"week", "topcall", 1, 2, "Bo"}};
     EXPECT_EQ(store.record(second, never), 2);
   }
   SqliteDatabase raw(path, never);
   EXPECT_EQ(raw.integer("PRAGMA application_id"), kHistoryApplicationId);
   EXPECT_EQ(raw.integer("PRAGMA user_version"), kHistorySchemaVersion);
+  // Words are TEXT, so that a SysOp's quoted word finds them.
+  EXPECT_EQ(raw.integer("SELECT count(*) FROM list_rank WHERE period = 'week'"), 1);
+  EXPECT_EQ(raw.integer("SELECT count(*) FROM run WHERE zone = 'Europe/Berlin'"), 1);
 
   HistoryStore again(path, never);
   const auto runs = again.runs();
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[1].time, 2000);
-  const auto rows = walk(again);
-  ASSERT_EQ(rows.size(), 3u);  // slot 1 once, slot 2 at both runs, in slot then run order
+  EXPECT_EQ(runs[0].zone, "Europe/Berlin");
+  const auto rows = walk(again);  // each slot's latest state, in slot order
+  ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].slot, 1);
-  EXPECT_EQ(rows[1].slot, 2);
-  EXPECT_EQ(rows[1].run, 1);
-  EXPECT_EQ(rows[2].run, 2);
-  EXPECT_EQ(rows[2].state.figures[kCalls], 10);
+  EXPECT_EQ(rows[0].run, 1);
+  EXPECT_EQ(rows[1].run, 2);
+  EXPECT_EQ(rows[1].state.figures[kCalls], 10);
+  EXPECT_EQ(rows[1].lastSeen, 2000);
+  EXPECT_EQ(again.lastSeenOf({2})[2], 2000);
+  EXPECT_EQ(again.lastSeenOf({1})[1], std::nullopt);
+  // Run 1's state of Bo is kept for a period that counts from it.
+  const PastStates past = again.pastStates({1});
+  ASSERT_EQ(past.size(), 1u);
+  EXPECT_EQ(past.slot(0), 2);
+  EXPECT_TRUE(past.heldAt(0, 1));
+  EXPECT_FALSE(past.heldAt(0, 2));
+  EXPECT_EQ(again.pastStates({2}).size(), 0u);
+  const auto named = again.latestNamed("Bo");
+  ASSERT_EQ(named.size(), 1u);
+  EXPECT_EQ(named[0].slot, 2);
+  EXPECT_EQ(named[0].state.figures[kCalls], 10);  // the change of run 2, not yet settled
+  EXPECT_TRUE(again.latestNamed("Cy").empty());
   const auto ranks = again.lastRanks();  // only the last run's
   ASSERT_EQ(ranks.size(), 2u);
   EXPECT_EQ(ranks[1].period, "week");
   const auto calls = again.runsSince(1500);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].callsGained, 3);
+  const auto totals = again.totals();
+  ASSERT_TRUE(totals.has_value());
+  EXPECT_EQ(totals->firstRun, 1000);
+  EXPECT_EQ(totals->gained[kCalls], 3);
+}
+
+// Schema 1 as the history wrote it: every state from its run on, words as blobs.
+void makeVersionOne(const std::string& path) {
+  SqliteDatabase db(path, never);
+  db.execute(R"(
+CREATE TABLE run(id INTEGER PRIMARY KEY, time INTEGER NOT NULL, calls_gained INTEGER NOT NULL);
+CREATE TABLE slot_state(slot INTEGER NOT NULL, run INTEGER NOT NULL, name BLOB NOT NULL,
+  calls INTEGER NOT NULL, ul_files INTEGER NOT NULL, dl_files INTEGER NOT NULL, ul_kbytes INTEGER NOT NULL,
+  dl_kbytes INTEGER NOT NULL, messages INTEGER NOT NULL, cps INTEGER NOT NULL,
+  PRIMARY KEY(run, slot)) WITHOUT ROWID;
+CREATE TABLE list_rank(period TEXT NOT NULL, list TEXT NOT NULL, rank INTEGER NOT NULL, run INTEGER NOT NULL,
+  slot INTEGER NOT NULL, name BLOB NOT NULL, PRIMARY KEY(period, list, rank)) WITHOUT ROWID;
+INSERT INTO run VALUES(1, 1000, 0), (2, 2000, 0), (3, 3000, 3);
+INSERT INTO slot_state VALUES(1, 1, x'416E6E', 5, 0, 0, 0, 0, 0, 0), (2, 1, x'426F', 7, 0, 0, 0, 0, 0, 0),
+  (1, 3, x'416E6E', 8, 0, 0, 0, 0, 0, 0), (3, 2, x'4379', 1, 0, 0, 0, 0, 0, 0);
+INSERT INTO list_rank VALUES(x'7765656B', x'746F7063616C6C', 1, 3, 1, x'416E6E');
+PRAGMA application_id=1297241679; PRAGMA user_version=1;
+)");
+}
+
+TEST(HistoryStore, AVersionOneFileIsUpgradedInPlaceWithItsHistory) {
+  ScratchFolder folder;
+  const std::string path = folder.file("history.db");
+  makeVersionOne(path);
+  {
+    HistoryStore store(path, never);
+    const auto runs = store.runs();
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[2].time, 3000);
+    std::vector<std::pair<std::int64_t, std::int32_t>> latest;
+    for (const StoredState& row : walk(store)) latest.push_back({row.run, row.state.figures[kCalls]});
+    EXPECT_EQ(latest, (std::vector<std::pair<std::int64_t, std::int32_t>>{{3, 8}, {1, 7}, {2, 1}}));
+    // Ann's 5 of run 1 held until run 3 changed it.
+    const PastStates past = store.pastStates({2});
+    ASSERT_EQ(past.size(), 1u);
+    EXPECT_TRUE(past.heldAt(0, 1));
+    EXPECT_FALSE(past.heldAt(0, 3));
+    EXPECT_EQ(store.lastSeenOf({1, 2})[1], 3000);  // Ann's calls rose at run 3
+    EXPECT_EQ(store.lastSeenOf({1, 2})[2], std::nullopt);
+    EXPECT_EQ(store.latestNamed("Cy").size(), 1u);
+    EXPECT_EQ(store.totals()->gained[kCalls], 3);
+    EXPECT_EQ(store.totals()->firstRun, 1000);
+    ASSERT_EQ(store.lastRanks().size(), 1u);
+    EXPECT_EQ(store.lastRanks()[0].period, "week");
+  }
+  SqliteDatabase raw(path, never);
+  EXPECT_EQ(raw.integer("PRAGMA user_version"), kHistorySchemaVersion);
+  EXPECT_EQ(raw.integer("SELECT count(*) FROM list_rank WHERE period = 'week' AND list = 'topcall'"), 1);
+  EXPECT_EQ(raw.integer(
+                "SELECT count(*) FROM sqlite_schema WHERE name IN ('run_1', 'slot_state_1', 'list_rank_1')"),
+            0);
 }
 
 TEST(HistoryStore, RefusesFilesThatAreNoMervoHistoryAndLeavesThemAlone) {
@@ -83,7 +176,7 @@ TEST(HistoryStore, RefusesFilesThatAreNoMervoHistoryAndLeavesThemAlone) {
        [](const ScratchFolder& f) {
          { HistoryStore made(f.file("history.db"), never); }
          SqliteDatabase raw(f.file("history.db"), never);
-         raw.execute("PRAGMA user_version=2");
+         raw.execute(("PRAGMA user_version=" + std::to_string(kHistorySchemaVersion + 1)).c_str());
        },
        HistoryFileFault::NewerSchema},
   };
@@ -105,32 +198,94 @@ TEST(HistoryStore, RefusesFilesThatAreNoMervoHistoryAndLeavesThemAlone) {
 TEST(HistoryStore, ARecordingInterruptedLeavesTheLastGoodState) {
   ScratchFolder folder;
   HistoryStore store(folder.file("history.db"), never);
-  store.record({1000, 0, {state(1, "Ann", 5)}, {}, 0}, never);
+  store.record(runAt(1000, {state(1, "Ann", 5)}), never);
   std::vector<StoredState> many;
   for (int slot = 1; slot <= 10000; ++slot) many.push_back(state(slot, "Someone", slot));
-  EXPECT_EQ(store.record({2000, 0, ChangedStates(many), {}, 0}, [] { return true; }), std::nullopt);
+  EXPECT_EQ(store.record(runAt(2000, many), [] { return true; }), std::nullopt);
   EXPECT_EQ(store.runs().size(), 1u);
   EXPECT_EQ(walk(store).size(), 1u);
 }
 
-TEST(HistoryStore, StatesNoPeriodCanReachGoAndTheStateAtTheOldestKeptRunStays) {
+// Slot 1 changes at every run, slot 2 only at run 3; the runs are 1 to
+// `runs`, an hour apart, and run `keep` is the oldest a period still counts
+// from. The runs before it go and so do the states no run from it on held;
+// the state at it stays, exactly.
+TEST(HistoryStore, FoldingKeepsTheRunAPeriodCountsFromAndWhatItHeld) {
+  struct Case {
+    int runs;
+    int keep;
+  };
+  // Six, seven and eight runs before the one kept, and none.
+  const Case cases[] = {{10, 7}, {10, 8}, {10, 9}, {10, 1}, {3, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.runs << " runs, keeping from " << c.keep);
+    ScratchFolder folder;
+    HistoryStore store(folder.file("history.db"), never);
+    for (int run = 1; run <= c.runs; ++run) {
+      std::vector<StoredState> changed = {state(1, "Ann", run)};
+      std::vector<StoredState> replaced;
+      if (run > 1) {
+        replaced.push_back(state(1, "Ann", run - 1));
+        replaced.back().run = run - 1;
+      }
+      if (run == 1) changed.push_back(state(2, "Bo", 9));
+      if (run == 3) {
+        changed.push_back(state(2, "Bo", 12));
+        replaced.push_back(state(2, "Bo", 9));
+        replaced.back().run = 1;
+      }
+      store.record(runAt(run * 3600, changed, replaced, run == c.runs ? c.keep : 0), never);
+    }
+    const auto runs = store.runs();
+    ASSERT_EQ(runs.size(), static_cast<std::size_t>(c.runs - c.keep + 1));
+    EXPECT_EQ(runs.front().id, c.keep);
+    // The state at the kept run, for each slot, and nothing older.
+    const PastStates past = store.pastStates({c.keep});
+    std::map<std::int64_t, std::int32_t> calls;
+    for (const StoredState& row : walk(store)) {
+      if (row.run <= c.keep) calls[row.slot] = row.state.figures[kCalls];
+    }
+    for (std::size_t i = 0; i < past.size(); ++i) {
+      SlotState held;
+      past.stateOf(i, held);
+      if (past.heldAt(i, c.keep)) calls[past.slot(i)] = held.figures[kCalls];
+    }
+    EXPECT_EQ(calls[1], c.keep);
+    EXPECT_EQ(calls[2], c.keep >= 3 ? 12 : 9);
+    SqliteDatabase raw(folder.file("history.db"), never);
+    EXPECT_EQ(raw.integer("SELECT count(*) FROM slot_state WHERE to_run <= (SELECT min(id) FROM run)"), 0);
+  }
+}
+
+TEST(HistoryStore, RunsDatedAheadFoldIntoTheRunBeingMade) {
   ScratchFolder folder;
   HistoryStore store(folder.file("history.db"), never);
-  // Slot 1 changes every run, slot 2 only at the first.
-  for (int day = 0; day < 5; ++day) {
-    std::vector<StoredState> changed = {state(1, "Ann", day + 1)};
-    if (day == 0) changed.push_back(state(2, "Bo", 9));
-    // Keep what a period starting on day 2 needs, folding at once.
-    store.record({day * 100, 0, ChangedStates(changed), {}, 250, true}, never);
-  }
+  store.record(runAt(1000, {state(1, "Ann", 5), state(2, "Bo", 1)}), never);
+  // Run 2 came from a clock far ahead; Ann called before it, and again.
+  StoredState ann5 = state(1, "Ann", 5);
+  ann5.run = 1;
+  RunRecord ahead = runAt(4000000000, {state(1, "Ann", 7)}, {ann5});
+  ahead.callsGained = 2;
+  store.record(ahead, never);
+  StoredState ann7 = state(1, "Ann", 7);
+  ann7.run = 2;
+  // Run 3 is made at the right time: Ann's state of run 2 is gone, the
+  // one of run 1 is held until run 3.
+  RunRecord now = runAt(2000, {state(1, "Ann", 8)});
+  now.foldFrom = 2;
+  now.callsGained = 3;
+  EXPECT_EQ(store.record(now, never), 3);
   const auto runs = store.runs();
-  ASSERT_FALSE(runs.empty());
-  EXPECT_EQ(runs.front().time, 200);  // the latest run at or before 250
-  const auto rows = walk(store);
-  std::vector<std::pair<std::int64_t, std::int32_t>> kept;
-  for (const StoredState& row : rows) kept.push_back({row.slot, row.state.figures[kCalls]});
-  const std::vector<std::pair<std::int64_t, std::int32_t>> expected = {{1, 3}, {1, 4}, {1, 5}, {2, 9}};
-  EXPECT_EQ(kept, expected);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[1].id, 3);
+  const PastStates past = store.pastStates({1});
+  ASSERT_EQ(past.size(), 1u);
+  EXPECT_TRUE(past.heldAt(0, 1));
+  EXPECT_TRUE(past.heldAt(0, 2));
+  EXPECT_FALSE(past.heldAt(0, 3));
+  SlotState held;
+  past.stateOf(0, held);
+  EXPECT_EQ(held.figures[kCalls], 5);
 }
 
 TEST(HistoryStore, AFirstRunsStreamedStatesCountOnlyWhenTheRunIsRecorded) {
@@ -157,9 +312,11 @@ TEST(HistoryStore, AFirstRunsStreamedStatesCountOnlyWhenTheRunIsRecorded) {
       HistoryStore store(folder.file("history.db"), never);
       store.startStreaming(1000);
       for (int slot = 1; slot <= kStates; ++slot)
-        store.streamState(slot, {"Someone", {slot, 0, 0, 0, 0, 0, 0}});
+        store.streamState(slot, {"Someone", {slot, 0, 0, 0, 0, 0, 0}}, std::nullopt);
       // A state the scan could not know of until its end, recorded with the run.
-      RunRecord run{1000, 5, {state(kStates + 1, "Last", 1)}, {{"all", "topcall", 1, 1, "Someone"}}, 0};
+      RunRecord run = runAt(1000, {state(kStates + 1, "Last", 1)});
+      run.callsGained = 5;
+      run.ranks = {{"all", "topcall", 1, 1, "Someone"}};
       if (c.end == End::Recorded) {
         EXPECT_EQ(store.record(run, never), 1);
       }
@@ -168,7 +325,7 @@ TEST(HistoryStore, AFirstRunsStreamedStatesCountOnlyWhenTheRunIsRecorded) {
       }
       if (c.end == End::StartedAgain) {
         store.startStreaming(1000);
-        store.streamState(7, {"Again", {3, 0, 0, 0, 0, 0, 0}});
+        store.streamState(7, {"Again", {3, 0, 0, 0, 0, 0, 0}}, std::nullopt);
         EXPECT_EQ(store.record(run, never), 1);
       }
     }
@@ -188,7 +345,7 @@ TEST(HistoryStore, AFirstRunsStreamedStatesCountOnlyWhenTheRunIsRecorded) {
       EXPECT_EQ(rows.front().state.name, "Again");
     }
     // Whatever came before, the store records the next run.
-    EXPECT_TRUE(again.record({2000, 0, {state(1, "Ann", 5)}, {}, 0}, never));
+    EXPECT_TRUE(again.record(runAt(2000, {state(1, "Ann", 5)}), never));
   }
 }
 

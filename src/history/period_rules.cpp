@@ -34,10 +34,6 @@ RecordedRun baselineRun(const std::vector<RecordedRun>& runs, std::int64_t start
   return after == runs.begin() ? runs.front() : *(after - 1);
 }
 
-std::int64_t recordingTime(std::int64_t now, std::optional<std::int64_t> lastRecorded) {
-  return lastRecorded && now < *lastRecorded ? *lastRecorded : now;
-}
-
 Figures gainsSince(const SlotState* base, const SlotState& now) {
   Figures gains = now.figures;
   if (base == nullptr || base->name != now.name) return gains;

@@ -31,10 +31,6 @@ struct RecordedRun {
 // never empty.
 RecordedRun baselineRun(const std::vector<RecordedRun>& runs, std::int64_t start);
 
-// The time the run being made is recorded at: `now`, or the last recorded
-// run's time when the clock went back behind it.
-std::int64_t recordingTime(std::int64_t now, std::optional<std::int64_t> lastRecorded);
-
 // The figures a slot's state holds, in the order they are stored.
 enum Figure { kCalls, kUlFiles, kDlFiles, kUlKBytes, kDlKBytes, kMessages, kCps, kFigureCount };
 using Figures = std::array<std::int32_t, kFigureCount>;

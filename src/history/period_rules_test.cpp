@@ -99,13 +99,6 @@ TEST(PeriodRules, BaselineIsTheLatestRunAtOrBeforeTheStartOrElseTheFirst) {
   }
 }
 
-TEST(PeriodRules, ARunBeforeTheLastIsRecordedAtTheLastRunsTime) {
-  EXPECT_EQ(recordingTime(500, std::nullopt), 500);
-  EXPECT_EQ(recordingTime(500, 400), 500);
-  EXPECT_EQ(recordingTime(500, 500), 500);
-  EXPECT_EQ(recordingTime(300, 400), 400);
-}
-
 TEST(PeriodRules, GainsCountFromTheBaselineOnlyForTheSameUserAndFiguresThatDidNotGoDown) {
   const SlotState before{"Ann Lee", {10, 1, 2, 30, 40, 5, 1000}};
   struct Case {

@@ -134,6 +134,9 @@ class SqliteStatement {
   // As a blob (names are bytes of the board's code page); the bytes must
   // stay in place until the statement has stepped.
   SqliteStatement& bind(int index, std::string_view text);
+  // As TEXT, for the columns a SysOp compares with quoted words.
+  SqliteStatement& bindText(int index, std::string_view text);
+  SqliteStatement& bindNull(int index);
   // Steps once: true while a row is there.
   bool step();
   // Steps through a statement that gives no rows, then makes it ready to
@@ -143,6 +146,7 @@ class SqliteStatement {
 
   std::int64_t integer(int column) const;
   std::string_view bytes(int column) const;
+  bool isNull(int column) const;
 
  private:
   SqliteDatabase& db_;

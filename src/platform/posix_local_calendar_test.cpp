@@ -57,6 +57,23 @@ TEST(PosixLocalCalendar, DaysFollowTheZonesOwnClockChanges) {
     EXPECT_EQ(calendar.dateOf(start), c.date);
     EXPECT_FALSE(calendar.dateOf(start - 1) == c.date);
     EXPECT_EQ(calendar.startOf(c.next) - start, c.hoursLong * 3600);
+    // The same zone named gives the same days whatever TZ says.
+    TimeZone elsewhere("Pacific/Kiritimati");
+    const PosixLocalCalendar named(c.zone);
+    EXPECT_EQ(named.startOf(c.date), c.start);
+    EXPECT_EQ(named.dateOf(start), c.date);
+    EXPECT_EQ(named.utcOffsetOf(start), PosixLocalCalendar(c.zone).utcOffsetOf(start));
+    EXPECT_EQ(std::string(std::getenv("TZ")), "Pacific/Kiritimati");
+  }
+}
+
+TEST(PosixLocalCalendar, KnowsTheZonesOfTheDatabaseOnly) {
+  EXPECT_TRUE(timeZoneKnown("Europe/Berlin"));
+  EXPECT_TRUE(timeZoneKnown("UTC"));
+  for (const char* unknown :
+       {"", "Europe/Nowhere", "Europe", "/etc/passwd", "../../etc/passwd", "Mars/Olympus"}) {
+    SCOPED_TRACE(unknown);
+    EXPECT_FALSE(timeZoneKnown(unknown));
   }
 }
 

@@ -108,7 +108,8 @@ std::string doneWords(RunMode mode, ProgramIo& io, const ListRunOutcome& lists, 
     case RunMode::SetupEditor:
       return spelt(io, "setup.dat") + (saved ? " saved" + in : std::string(" not changed")) + "\n";
     case RunMode::ScriptEditor:
-      return saved ? "the seven script settings files (topcall.dat to toppost.dat) saved" + in + "\n"
+      return saved ? "the seven script settings files (" + spelt(io, "topcall.dat") + " to " +
+                         spelt(io, "toppost.dat") + ") saved" + in + "\n"
                    : "the seven script settings files not changed\n";
     case RunMode::Usage:
       break;

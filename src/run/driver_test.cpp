@@ -314,6 +314,40 @@ TEST(Driver, SaysWhatWasDoneInTheSpellingOnTheDisk) {
   }
 }
 
+// The editor of the script settings files names the first and the last as
+// they are spelt on the disk, as the setup editor names setup.dat.
+TEST(Driver, SaysWhichScriptSettingsFilesWereSavedInTheSpellingOnTheDisk) {
+  struct Case {
+    NameCase names;
+    std::string done;
+  } cases[] = {
+      {NameCase::lower, "the seven script settings files (topcall.dat to toppost.dat) saved in /home\n"},
+      {NameCase::upper, "the seven script settings files (TOPCALL.DAT to TOPPOST.DAT) saved in /home\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(inNameCase("topcall.dat", c.names));
+    BbsFixture home = bbs().names(c.names).startIn("/home").usersTor(std::string(624, '\0'));
+    const auto lines = [](int count) {
+      std::string bytes;
+      for (int i = 0; i < count; ++i) bytes += "1\r\n";
+      return bytes;
+    };
+    for (const char* name : {"topcall", "topcps", "toppost"})
+      home.startFile(std::string(name) + ".dat", lines(10));
+    for (const char* name : {"topdlf", "topulf", "topdlkb", "topulkb"})
+      home.startFile(std::string(name) + ".dat", lines(12));
+    MemoryFileSystem disk = home.build();
+    DosNameFileSystem fs(disk);
+    TextScreen screen;
+    screen.queueKeys(std::string("\0D", 2));
+    std::ostringstream out, err;
+    ProgramIo io{fs, true, out, err, [] { return 0; }};
+    io.surroundings.currentDirectory = [&disk] { return disk.currentDirectory(); };
+    EXPECT_EQ(runProgram("SETTRS", screen, io), kExitSuccess) << err.str();
+    EXPECT_EQ(io.doneWords, c.done);
+  }
+}
+
 // With a history, a line for each period says where its seven lists went,
 // by the first and the last, as they are spelt on the disk.
 TEST(Driver, SaysWhereEachPeriodsListsWent) {

@@ -8,6 +8,7 @@
 
 #include "config/setup_config.h"
 #include "config/tornado_directory.h"
+#include "files/file_place.h"
 #include "history/history_files.h"
 #include "history/history_run.h"
 #include "lists/list_files.h"
@@ -19,6 +20,7 @@
 #include "metrics/prometheus_text.h"
 #include "metrics/run_figures.h"
 #include "run/program_files.h"
+#include "settings/ini_file.h"
 #include "settings/mervo_ini.h"
 #include "userfile/user_file.h"
 #include "web/board_json.h"
@@ -76,8 +78,11 @@ void checkNamedOutputs(FileSystem& webFs, const NamedOutputs& outputs, std::vect
     checkPageDirectory(*web, webFs);
   }
   if (const auto& metrics = outputs.metrics) {
-    const NamedOutputs pageFiles{outputs.web, std::nullopt};
-    locateProgramFiles(webFs, namedFiles(pageFiles), own);
+    if (const auto& web = outputs.web) {
+      own.push_back({"web page (page in mervo.ini)", placeOf(webFs, web->page)});
+      if (!web->json.empty())
+        own.push_back({"web page's JSON copy (json in mervo.ini)", placeOf(webFs, web->json)});
+    }
     refuseProgramFile(webFs, metrics->file, "[metrics] file", own, PathRole::Metrics);
     checkMetricsDirectory(*metrics, webFs);
   }
@@ -214,6 +219,18 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   const std::optional<WebSettings>& web = outputs.web;
   // The history needs the calendar its periods follow.
   const std::optional<HistorySettings> historySettings = clock.calendar ? ini.history : std::nullopt;
+  const LocalCalendar* calendar = clock.calendar;
+  std::unique_ptr<LocalCalendar> zoned;
+  if (historySettings && !historySettings->timeZone.empty()) {
+    const std::string& zone = historySettings->timeZone;
+    if (!clock.zoneKnown || !clock.calendarFor || !clock.zoneKnown(zone)) {
+      refuseIniLine(ini.fileName, historySettings->timeZoneLine,
+                    "time_zone takes a zone of the system's zone database, such as Europe/Berlin, not \"" +
+                        zone + "\"");
+    }
+    zoned = clock.calendarFor(zone);
+    calendar = zoned.get();
+  }
   std::vector<ProgramFile> own;
   locateProgramFiles(fs, settingsDirectoryFiles(), own);
   enterTornadoDirectory(fs, setup.tornadoPath);
@@ -245,10 +262,10 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   // A history that cannot be used is told before any file is written.
   std::optional<HistoryRun> history;
   if (historySettings) {
-    history.emplace(
-        fs, *historySettings,
-        HistoryClock{*clock.calendar, clock.now, clock.databaseDirectory, clock.lockWait, clock.waitBegins},
-        pendingSignal);
+    history.emplace(fs, *historySettings,
+                    HistoryClock{*calendar, clock.now, clock.databaseDirectory, clock.lockWait,
+                                 clock.waitBegins, historySettings->timeZone},
+                    pendingSignal);
   }
   const ListPass pass = passOverStillUserFile(
       {fs, location, pendingSignal, setup, flushThreshold, history ? &*history : nullptr});

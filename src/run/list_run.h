@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,17 +72,21 @@ struct ListRunOutcome {
 // What the history needs beyond the file system: the run's time and the
 // local calendar its periods follow (no history without one).
 struct HistoryInputs {
-  const LocalCalendar* calendar = nullptr;
-  std::int64_t now = 0;  // seconds since the epoch; the figures for monitoring tell it too
+  const LocalCalendar* calendar = nullptr;  // the system's local time
+  std::int64_t now = 0;                     // seconds since the epoch; the figures for monitoring tell it too
   // SQLite opens its file itself: where the file system's relative names
   // lie on the disk; empty for the current directory.
-  std::string databaseDirectory;
+  std::string databaseDirectory = {};
   // How long the history waits in all for another program that holds it
   // (a sqlite3 shell's transaction), and whom it tells as the wait starts
   // (the file as spelt on the disk, the longest wait); none waits as long
   // as it takes.
   std::optional<std::chrono::milliseconds> lockWait = {};
   std::function<void(const std::string& path, std::chrono::milliseconds longest)> waitBegins = {};
+  // The calendar of a zone that [history]'s time_zone names, and whether
+  // the zone database has it; none where zones cannot be named.
+  std::function<std::unique_ptr<LocalCalendar>(const std::string& zone)> calendarFor = nullptr;
+  std::function<bool(const std::string& zone)> zoneKnown = nullptr;
 };
 
 // A clock that only goes forward, for how long a run takes; none gives 0.

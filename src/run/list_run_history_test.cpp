@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +44,12 @@ class ListRunHistoryTest : public ::testing::Test {
     fs.addFile("/bbs/users.tor", userFile(users));
     fs.changeDirectory("/start");
     HistoryInputs inputs{&calendar, time, disk.path()};
+    // Only Europe/Berlin is in this zone database: an hour east of UTC in
+    // winter, as the system's local time is here, and two hours in summer.
+    inputs.zoneKnown = [](const std::string& zone) { return zone == "Europe/Berlin"; };
+    inputs.calendarFor = [](const std::string&) -> std::unique_ptr<LocalCalendar> {
+      return std::make_unique<FixedCalendar>(7200);
+    };
     ErrorLocation location;
     return runListRun(
         fs, location, [signal] { return signal; }, 0, {}, inputs);
@@ -152,18 +160,92 @@ TEST_F(ListRunHistoryTest, TheNineListsAreTheSameWithTheHistoryAsWithout) {
   EXPECT_EQ(list("topulkbw.lst"), "Ann\r\n80\r\n2\r\n");
 }
 
-TEST_F(ListRunHistoryTest, AClockThatWentBackIsRecordedAtTheLastRunsTimeWithANote) {
+TEST_F(ListRunHistoryTest, ARunDatedAfterThisOneFoldsIntoItWithANote) {
   const std::int64_t time = calendar.at(2026, 12, 22, 3);
+  runAt(time - 86400, {makeRecord("Ann", Counts{.calls = 1})});
   runAt(time, {makeRecord("Ann", Counts{.calls = 3})});
-  const ListRunOutcome outcome = runAt(time - 2 * 86400, {makeRecord("Ann", Counts{.calls = 5})});
+  // The clock went back two days: the run of the 22nd is ahead of this one.
+  const ListRunOutcome outcome = runAt(time - 2 * 3600, {makeRecord("Ann", Counts{.calls = 5})});
   ASSERT_EQ(outcome.notes.size(), 1u);
-  EXPECT_NE(outcome.notes[0].find("clock"), std::string::npos);
+  EXPECT_NE(outcome.notes[0].find("2026-12-22 03:00"), std::string::npos);
+  EXPECT_NE(outcome.notes[0].find("2026-12-22 01:00"), std::string::npos);
   HistoryStore store(disk.path("mervo/history.db"), [] { return false; });
   const auto runs = store.runs();
   ASSERT_EQ(runs.size(), 2u);
-  EXPECT_EQ(runs[1].time, time);
-  // The history began inside the day: it counts from the first run.
+  EXPECT_EQ(runs[1].time, time - 2 * 3600);
+  EXPECT_EQ(runs[1].callsGained, 4);  // the folded run's 2 and this run's 2
+  // The day counts from the run of the 21st: Ann's 4 since then.
+  EXPECT_EQ(list("topcalld.lst"), "Ann\r\n4\r\n");
+}
+
+TEST_F(ListRunHistoryTest, AHistoryStartedAnewOrPutBackOrLongIdleIsSaid) {
+  const std::int64_t time = calendar.at(2027, 1, 5, 3);
+  const std::string db = disk.path("mervo/history.db");
+  struct Case {
+    const char* what;
+    std::function<void()> between;  // after the first two runs
+    std::int64_t then;              // the third run's time
+    const char* words;
+  };
+  const Case cases[] = {
+      {"history.db deleted", [&] { std::filesystem::remove(db); }, time + 2 * 86400, "a new history begins"},
+      {"an older history.db put back",
+       [&] {
+         std::filesystem::copy_file(db + ".first", db, std::filesystem::copy_options::overwrite_existing);
+       },
+       time + 2 * 86400, "an older mervo/history.db was put back"},
+      {"nine days idle", [] {}, time + 10 * 86400, "more than 7 days ago"},
+      {"an ordinary night", [] {}, time + 2 * 86400, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(db);
+    fs.addFile("/bbs/mervo/topcalld.lst", "");
+    runAt(time, {makeRecord("Ann", Counts{.calls = 1})});
+    std::filesystem::copy_file(db, db + ".first", std::filesystem::copy_options::overwrite_existing);
+    runAt(time + 86400, {makeRecord("Ann", Counts{.calls = 2})});
+    c.between();
+    const ListRunOutcome outcome = runAt(c.then, {makeRecord("Ann", Counts{.calls = 3})});
+    if (!c.words) {
+      EXPECT_TRUE(outcome.notes.empty());
+      continue;
+    }
+    ASSERT_EQ(outcome.notes.size(), 1u);
+    EXPECT_NE(outcome.notes[0].find(c.words), std::string::npos) << outcome.notes[0];
+    EXPECT_NE(outcome.notes[0].find("the periods count from day "), std::string::npos) << outcome.notes[0];
+  }
+}
+
+TEST_F(ListRunHistoryTest, ANamedTimeZoneFixesTheCalendarAndAChangeOfZoneIsSaid) {
+  // 23:30 UTC on the 22nd: the 23rd began at 23:00 UTC by the system's
+  // calendar, at 22:00 two hours east; the runs before lie on either side.
+  const std::int64_t time = calendar.at(2026, 12, 23, 0, 30);
+  fs.addFile("/start/mervo.ini", "[history]\nperiods = day\n");
+  runAt(time - 9000, {makeRecord("Ann", Counts{.calls = 1})});
+  runAt(time - 3600, {makeRecord("Ann", Counts{.calls = 3})});
   EXPECT_EQ(list("topcalld.lst"), "Ann\r\n2\r\n");
+  fs.addFile("/start/mervo.ini", "[history]\nperiods = day\ntime_zone = Europe/Berlin\n");
+  const ListRunOutcome outcome = runAt(time, {makeRecord("Ann", Counts{.calls = 5})});
+  ASSERT_EQ(outcome.notes.size(), 1u);
+  EXPECT_NE(outcome.notes[0].find("Europe/Berlin"), std::string::npos);
+  EXPECT_NE(outcome.notes[0].find("the system's"), std::string::npos);
+  HistoryStore store(disk.path("mervo/history.db"), [] { return false; });
+  EXPECT_EQ(store.runs().back().zone, "Europe/Berlin");
+  EXPECT_EQ(list("topcalld.lst"), "Ann\r\n4\r\n");  // from the run before 22:00
+  // The same zone again says nothing.
+  EXPECT_TRUE(runAt(time + 60, {makeRecord("Ann", Counts{.calls = 6})}).notes.empty());
+
+  fs.addFile("/start/mervo.ini", "[history]\nperiods = day\n\ntime_zone = Mars/Olympus\n");
+  const std::vector<std::string> before = allLists();
+  try {
+    runAt(time + 120, {makeRecord("Ann", Counts{.calls = 7})});
+    FAIL() << "the run went on";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.number(), 5);
+    EXPECT_NE(error.facts().words.find("mervo.ini line 4"), std::string::npos) << error.facts().words;
+    EXPECT_NE(error.facts().words.find("\"Mars/Olympus\""), std::string::npos);
+  }
+  EXPECT_EQ(allLists(), before);
 }
 
 TEST_F(ListRunHistoryTest, AnUnusableHistoryIsToldBeforeAnyListIsWritten) {
@@ -244,7 +326,13 @@ TEST_F(ListRunHistoryTest, ARunThatScansAgainRecordsThePassThatStands) {
   StoredState row;
   std::vector<std::int32_t> calls;
   while (store.nextState(row)) calls.push_back(row.state.figures[kCalls]);
-  EXPECT_EQ(calls, (std::vector<std::int32_t>{3, 6, 1, 2}));  // the first pass's 4 is nowhere
+  const PastStates past = store.pastStates({1});
+  SlotState held;
+  for (std::size_t i = 0; i < past.size(); ++i) {
+    past.stateOf(i, held);
+    calls.push_back(held.figures[kCalls]);
+  }
+  EXPECT_EQ(calls, (std::vector<std::int32_t>{6, 2, 3, 1}));  // the first pass's 4 is nowhere
 }
 
 TEST(ListRunHistoryNames, AnUpperCaseTreeGetsUpperCasePeriodListsAndHistory) {

@@ -191,6 +191,29 @@ TEST_F(ListRunMetricsTest, BadSettingsFailBeforeAnythingIsWritten) {
   }
 }
 
+// The words say which of the page's files the metrics file would take, not
+// its path a second time.
+TEST_F(ListRunMetricsTest, TheWordsNameThePageOrItsJsonCopyThatTheFileWouldTake) {
+  struct Case {
+    std::string ini;
+    std::string words;
+  } cases[] = {
+      {"[web]\npage = /www/top.prom\n[metrics]\nfile = /www/top.prom\n",
+       "/www/top.prom ([metrics] file in mervo.ini) is /www/top.prom, the web page (page in mervo.ini) "
+       "that mervo itself reads or writes;"},
+      {"[web]\npage = /www/top.html\njson = /www/top.prom\n[metrics]\nfile = /www/./top.prom\n",
+       "/www/./top.prom ([metrics] file in mervo.ini) is /www/top.prom, the web page's JSON copy (json in "
+       "mervo.ini) that mervo itself reads or writes;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ini);
+    mervoIni(c.ini);
+    const auto error = failureOf([&] { run(); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->facts().words.substr(0, c.words.size()), c.words) << error->facts().words;
+  }
+}
+
 TEST_F(ListRunMetricsTest, FileThatCannotBeWrittenFailsAfterTheListsAndThePage) {
   struct Case {
     FileOp op;

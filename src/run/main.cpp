@@ -131,6 +131,10 @@ int main(int argc, char** argv) {
   const auto now = static_cast<std::int64_t>(std::time(nullptr));
   io.madeAt = calendar.momentOf(now);
   io.historyInputs.calendar = &calendar;
+  io.historyInputs.calendarFor = [](const std::string& zone) -> std::unique_ptr<LocalCalendar> {
+    return std::make_unique<PosixLocalCalendar>(zone);
+  };
+  io.historyInputs.zoneKnown = timeZoneKnown;
   io.historyInputs.now = now;
   io.steadyClock = [] { return std::chrono::steady_clock::now().time_since_epoch(); };
   // The list run's picture comes only at its end: the history's wait is

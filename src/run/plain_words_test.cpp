@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/install_paths.h"
 #include "files/file_errors.h"
 #include "history/history_journal.h"
 #include "script_settings/script_settings.h"
@@ -980,9 +981,10 @@ TEST(PlainWords, EveryFailureOfARunGetsItsWordsAfterTheTrapsLine) {
        "settings "
        "ever need: write it anew"},
       {"setup.dat far too large: the sample over it", 14, 222, plain(withHuge("/home/bbs/setup.dat")),
+       // The whole program names the sample directory it was built with.
        "/home/bbs/setup.dat is larger than 64 KiB, far more than any mervo settings file holds: copy the "
-       "sample "
-       "over it (cp /usr/share/mervo/setup.dat /home/bbs/setup.dat)"},
+       "sample over it (cp " +
+           std::string(kSampleDirectory) + "/setup.dat /home/bbs/setup.dat)"},
       {"setup.dat busy", 70, 222, failing("DO", FileOp::readFile, "setup.dat", EBUSY),
        "/home/bbs/setup.dat is held by another program"},
       {"setup.dat on a failing disk", 53, 222, failing("DO", FileOp::readFile, "setup.dat", EIO),

@@ -107,6 +107,10 @@ HistorySettings parseHistorySettings(std::span<const IniSetting> settings, std::
     if (setting.key == "week_starts") history.weekStartsOnSunday = startsOnSunday(setting, fileName);
     if (setting.key == "keep_days") keepDays = &setting;
     if (setting.key == "quiet_days") history.quietDays = daysOf(setting, fileName, kFewestQuietDays);
+    if (setting.key == "time_zone") {
+      history.timeZone = setting.value;
+      history.timeZoneLine = setting.line;
+    }
   }
   // keep_days is checked against the periods whatever their order in the file.
   int fewest = 1;

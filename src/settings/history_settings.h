@@ -7,8 +7,10 @@
 //   week_starts = monday       ; or sunday
 //   keep_days = 400
 //   quiet_days = 30            ; a caller not seen this long has gone quiet
+//   time_zone = Europe/Berlin  ; the board's calendar; the system's without it
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +33,11 @@ struct HistorySettings {
   bool weekStartsOnSunday = false;  // otherwise on Monday
   int keepDays = 400;
   int quietDays = 30;
+  // The zone database's name of the board's time zone; empty for the
+  // system's local time. Whether the zone exists is the platform's to say:
+  // `timeZoneLine` is the line of mervo.ini to name when it does not.
+  std::string timeZone;
+  int timeZoneLine = 0;
 };
 
 // How long states may be kept, in days: from the longest period asked for

@@ -49,6 +49,14 @@ TEST(HistorySettingsTest, ReadsThePeriodsTheWeekAndTheDaysKept) {
   }
 }
 
+TEST(HistorySettingsTest, KeepsTheTimeZoneAndItsLineForThePlatformToCheck) {
+  const HistorySettings none = historyOf("periods = week\n");
+  EXPECT_EQ(none.timeZone, "");
+  const HistorySettings berlin = historyOf("periods = week\ntime_zone = Europe/Berlin\n");
+  EXPECT_EQ(berlin.timeZone, "Europe/Berlin");
+  EXPECT_EQ(berlin.timeZoneLine, 3);
+}
+
 TEST(HistorySettingsTest, AValueItDoesNotTakeIsToldWithItsLine) {
   struct Case {
     std::string_view section, words;

@@ -3,7 +3,8 @@
 # zones (each with a change to summer time inside the month), one of them
 # keeping only a week's history: missed days,
 # a run exactly at a week's start, a slot taken over, totals reset, records
-# appended and a clock that went backwards. After every run each period's
+# appended and a clock that went backwards (the run it dated ahead folds
+# into the next). After every run each period's
 # lists must be what the period rules give, worked out here on their own
 # from every run's users; at the end the nine all-time lists must be byte
 # for byte those of a run without a history, and the history a sound
@@ -171,9 +172,10 @@ def month(zone_name, first_day, sunday, periods, keep_days):
         if result.returncode != 0:
             fail("%s %s: exit %d: %s" % (zone_name, stamp, result.returncode, result.stderr))
             continue
-        recorded = max(moment, runs[-1][0]) if runs else moment
-        if recorded != moment and "clock" not in result.stderr:
-            fail("%s %s: no words for the clock that went back" % (zone_name, stamp))
+        recorded = moment
+        if runs and runs[-1][0] > moment and "after this run" not in result.stderr:
+            fail("%s %s: no words for the run dated ahead" % (zone_name, stamp))
+        runs = [r for r in runs if r[0] <= moment]
         runs.append((recorded, [[u[0], dict(u[1])] for u in users]))
         last = shell(db, "SELECT time FROM run ORDER BY id DESC LIMIT 1")
         if last != str(recorded):
@@ -204,13 +206,24 @@ def month(zone_name, first_day, sunday, periods, keep_days):
 
     if shell(db, "PRAGMA integrity_check") != "ok":
         fail("%s: the history is not sound" % zone_name)
-    if shell(db, "PRAGMA application_id") != str(0x4D52564F) or shell(db, "PRAGMA user_version") != "1":
+    if shell(db, "PRAGMA application_id") != str(0x4D52564F) or shell(db, "PRAGMA user_version") != "2":
         fail("%s: the history does not say what it is" % zone_name)
     kept = int(shell(db, "SELECT count(*) FROM run"))
     if keep_days is None and kept != len(runs):
         fail("%s: %d runs recorded, not %d" % (zone_name, kept, len(runs)))
-    if keep_days is not None and not (keep_days <= kept <= keep_days + 9):
-        fail("%s: %d runs kept for %d days" % (zone_name, kept, keep_days))
+    # keep_days reaches back less far than the calls chart's 30 days: the
+    # runs stay, but no older state a kept run does not hold.
+    last_day = datetime.datetime.fromtimestamp(runs[-1][0], zone).date()
+    chart = period_start("day", int(datetime.datetime(last_day.year, last_day.month, last_day.day, 12,
+                                                      tzinfo=zone).timestamp()) - 29 * 86400, zone, sunday)
+    charted = len([r for r in runs if r[0] > chart]) + (1 if any(r[0] <= chart for r in runs) else 0)
+    if keep_days is not None and kept != charted:
+        fail("%s: %d runs kept for %d days, not %d" % (zone_name, kept, keep_days, charted))
+    if keep_days is not None:
+        oldest = shell(db, "SELECT min(id) FROM run")
+        ended = shell(db, "SELECT count(*) FROM slot_state WHERE to_run <= (SELECT min(id) FROM run)")
+        if ended != "0":
+            fail("%s: %s older states kept that no run from %s held" % (zone_name, ended, oldest))
     if os.path.exists(db + "-journal") or os.path.exists(db + "-wal"):
         fail("%s: a journal was left" % zone_name)
     return len(runs)
