@@ -64,6 +64,9 @@ CREATE TABLE board_record(
   value INTEGER NOT NULL,
   date TEXT NOT NULL,
   name BLOB);
+CREATE TABLE day_caller(
+  name BLOB PRIMARY KEY,
+  calls INTEGER NOT NULL) WITHOUT ROWID;
 )";
 
 constexpr const char* kOlderStates = R"(

@@ -33,7 +33,11 @@
 //       which file the last run's first period list was (0: none)
 //   board_record(kind, value, date, name)
 //       the board's best day, week and month by calls, and the day's
-//       record holder
+//       record holder, and the running totals of the last run's day, week
+//       and month (people_store.h)
+//   day_caller(name, calls)
+//       the calls each user gained on the last run's day, by that day's
+//       runs
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "history/quiet_lists.h"
 
 #include <algorithm>
-#include <numeric>
+#include <climits>
 
 #include "history/calendar_days.h"
 #include "history/history_files.h"
@@ -19,21 +19,25 @@ constexpr std::size_t kNameWidth = 36;  // a record's name field holds at most t
 constexpr std::size_t kCallsWidth = 7;
 constexpr std::string_view kGap = "  ";
 
-std::string rightAligned(std::string_view text, std::size_t width) {
-  return std::string(width > text.size() ? width - text.size() : 0, ' ').append(text);
+constexpr std::size_t kPieceSize = 1 << 20;
+
+// Appends `text` to `line`, blank-padded on the left (`right`) or on the
+// right to `width`; longer text is kept whole.
+void appendPadded(std::string& line, std::string_view text, std::size_t width, bool right) {
+  const std::size_t pad = width > text.size() ? width - text.size() : 0;
+  if (right) line.append(pad, ' ');
+  line.append(text);
+  if (!right) line.append(pad, ' ');
 }
 
-std::string leftAligned(std::string_view text, std::size_t width) {
-  return std::string(text).append(width > text.size() ? width - text.size() : 0, ' ');
-}
-
-std::string unseenLine(std::string_view slot, std::string_view name, std::string_view calls,
-                       std::string_view seen) {
-  std::string line = rightAligned(slot, kSlotWidth);
-  line.append(kGap).append(leftAligned(name, kNameWidth));
-  line.append(kGap).append(rightAligned(calls, kCallsWidth));
-  line.append(kGap).append(seen);
-  return line.append(kLineEnd);
+void appendLine(std::string& out, std::string_view slot, std::string_view name, std::string_view calls,
+                std::string_view seen) {
+  appendPadded(out, slot, kSlotWidth, true);
+  out.append(kGap);
+  appendPadded(out, name, kNameWidth, false);
+  out.append(kGap);
+  appendPadded(out, calls, kCallsWidth, true);
+  out.append(kGap).append(seen).append(kLineEnd);
 }
 
 }  // namespace
@@ -57,28 +61,67 @@ QuietUser QuietLists::userOf(const Entry& entry, const LocalCalendar& calendar) 
   return user;
 }
 
-std::string QuietLists::unseenBytes(const LocalCalendar& calendar) const {
-  std::vector<std::size_t> order(users_.size());
-  std::iota(order.begin(), order.end(), 0);
-  // Those not seen since the history began were away before its first run.
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    const Entry& x = users_[a];
-    const Entry& y = users_[b];
-    if (x.seen != y.seen) return !x.seen;
-    if (x.lastSeen != y.lastSeen) return x.lastSeen < y.lastSeen;
-    return x.calls > y.calls;
+std::vector<std::uint32_t> QuietLists::unseenOrder() const {
+  // Longest away first: those not seen since the history began were away
+  // before its first run. Then the most calls, then slot order. A key of
+  // plain numbers sorts a million users fast.
+  struct Key {
+    std::int64_t seen;
+    std::int64_t calls;
+    std::uint32_t at;
+  };
+  std::vector<Key> keys;
+  keys.reserve(users_.size());
+  for (std::size_t i = 0; i < users_.size(); ++i) {
+    const Entry& user = users_[i];
+    keys.push_back(
+        {user.seen ? user.lastSeen : INT64_MIN, -std::int64_t{user.calls}, static_cast<std::uint32_t>(i)});
+  }
+  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    if (a.seen != b.seen) return a.seen < b.seen;
+    if (a.calls != b.calls) return a.calls < b.calls;
+    return a.at < b.at;
   });
-  std::string bytes = unseenLine("Slot", "Name", "Calls", "Last seen");
-  for (std::size_t at : order) {
+  std::vector<std::uint32_t> order;
+  order.reserve(keys.size());
+  for (const Key& key : keys) order.push_back(key.at);
+  return order;
+}
+
+void QuietLists::writeUnseen(const LocalCalendar& calendar,
+                             const std::function<void(std::string_view)>& write) const {
+  std::string piece;
+  piece.reserve(kPieceSize + 256);
+  appendLine(piece, "Slot", "Name", "Calls", "Last seen");
+  // In this order the users seen at one run follow each other: its date
+  // is worked out once.
+  std::optional<std::int64_t> dated;
+  std::string seenText, beforeText;
+  for (std::uint32_t at : unseenOrder()) {
     const Entry& user = users_[at];
-    const std::string date = isoDate(calendar.dateOf(user.lastSeen));
-    bytes += unseenLine(numberText(user.slot), nameOf(user), numberText(user.calls),
-                        user.seen ? date : "before " + date);
+    if (dated != user.lastSeen) {
+      dated = user.lastSeen;
+      seenText = isoDate(calendar.dateOf(user.lastSeen));
+      beforeText = "before " + seenText;
+    }
+    appendLine(piece, numberText(user.slot), nameOf(user), numberText(user.calls),
+               user.seen ? seenText : beforeText);
+    if (piece.size() >= kPieceSize) {
+      write(piece);
+      piece.clear();
+    }
   }
   const std::size_t count = users_.size();
-  bytes += numberText(static_cast<std::int64_t>(count)) + (count == 1 ? " user" : " users") +
+  piece += numberText(static_cast<std::int64_t>(count)) + (count == 1 ? " user" : " users") +
            " not seen for " + numberText(quietDays_) + " days or more";
-  return bytes.append(kLineEnd);
+  piece.append(kLineEnd);
+  write(piece);
+}
+
+std::string QuietLists::unseenBytes(const LocalCalendar& calendar) const {
+  std::string bytes;
+  writeUnseen(calendar, [&](std::string_view piece) { bytes.append(piece); });
+  return bytes;
 }
 
 std::vector<QuietUser> QuietLists::topUsers(const LocalCalendar& calendar) const {
@@ -95,7 +138,10 @@ std::vector<std::unique_ptr<OutputFile>> writeQuietLists(const QuietLists& lists
                                                          const LocalCalendar& calendar, FileSystem& fs) {
   std::vector<std::unique_ptr<OutputFile>> files;
   files.push_back(writeTopList(lists.topList(), kQuietListPath, fs));
-  files.push_back(prepareFile(fs, kUnseenListPath, lists.unseenBytes(calendar)));
+  auto unseen = fs.create(kUnseenListPath);
+  lists.writeUnseen(calendar, [&](std::string_view piece) { unseen->write(piece); });
+  unseen->prepare();
+  files.push_back(std::move(unseen));
   return files;
 }
 

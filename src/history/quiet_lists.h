@@ -10,6 +10,7 @@
 // last seen. unseen.lst is a plain table, longest away first.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,9 @@ class QuietLists {
   // date), longest away first (then the most calls, then slot order), and
   // a line with their count. CR LF; names as users.tor has them.
   std::string unseenBytes(const LocalCalendar& calendar) const;
+  // The same bytes handed to `write` a piece at a time: on a large board
+  // whose users have all gone quiet the file is large.
+  void writeUnseen(const LocalCalendar& calendar, const std::function<void(std::string_view)>& write) const;
   // The entries of topquiet.lst, in its order.
   std::vector<QuietUser> topUsers(const LocalCalendar& calendar) const;
 
@@ -60,6 +64,8 @@ class QuietLists {
     return std::string_view(names_).substr(entry.nameAt, entry.nameSize);
   }
   QuietUser userOf(const Entry& entry, const LocalCalendar& calendar) const;
+  // The users in unseen.lst's order.
+  std::vector<std::uint32_t> unseenOrder() const;
 
   int quietDays_;
   std::int64_t firstRun_;

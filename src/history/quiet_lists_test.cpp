@@ -69,14 +69,21 @@ TEST_F(QuietListsTest, UnseenListsEveryQuietUserLongestAwayFirst) {
 TEST_F(QuietListsTest, BothFilesAreWrittenForTheCallerToCommit) {
   MemoryFileSystem fs;
   fs.addDirectory("mervo");
-  QuietLists lists(10, 30, firstRun_);
+  // Enough users for unseen.lst to be written in several pieces.
+  QuietLists lists(20001, 30, firstRun_);
   lists.add(1, "Ann", 40, std::nullopt, 31, true);
+  for (int slot = 2; slot <= 20001; ++slot)
+    lists.add(slot, "Bo", 1, calendar_.at(2026, 10, 1 + slot % 20), 40, false);
   auto files = writeQuietLists(lists, calendar_, fs);
   ASSERT_EQ(files.size(), 2u);
   EXPECT_FALSE(fs.exists(kQuietListPath));
   for (auto& file : files) file->commit();
   EXPECT_EQ(fs.contents(kQuietListPath), "Ann\r\n31\r\n");
-  EXPECT_EQ(fs.contents(kUnseenListPath), lists.unseenBytes(calendar_));
+  const std::string unseen = fs.contents(kUnseenListPath);
+  EXPECT_GT(unseen.size(), std::size_t{1} << 20);
+  EXPECT_EQ(unseen, lists.unseenBytes(calendar_));
+  EXPECT_EQ(unseen.find("\r\n     1  Ann "), unseen.find("\r\n"));  // not seen since the first run: first
+  EXPECT_NE(unseen.find("\r\n20001 users not seen for 30 days or more\r\n"), std::string::npos);
 }
 
 }  // namespace
