@@ -49,7 +49,7 @@ void QuietLists::add(std::int64_t slot, std::string_view name, std::int32_t call
                      const std::optional<std::int64_t>& lastSeen, std::int64_t daysAway, bool listedOnTop) {
   if (listedOnTop) top_.addShowing(name, calls, daysAway, slot);
   const std::string_view kept = name.substr(0, 255);
-  users_.push_back({slot, lastSeen.value_or(firstRun_), daysAway, calls,
+  users_.push_back({slot, lastSeen.value_or(firstRun_), static_cast<std::int32_t>(daysAway), calls,
                     static_cast<std::uint32_t>(names_.size()), static_cast<std::uint8_t>(kept.size()),
                     lastSeen.has_value()});
   names_.append(kept);
@@ -67,19 +67,18 @@ std::vector<std::uint32_t> QuietLists::unseenOrder() const {
   // plain numbers sorts a million users fast.
   struct Key {
     std::int64_t seen;
-    std::int64_t calls;
+    std::int32_t calls;
     std::uint32_t at;
   };
   std::vector<Key> keys;
   keys.reserve(users_.size());
   for (std::size_t i = 0; i < users_.size(); ++i) {
     const Entry& user = users_[i];
-    keys.push_back(
-        {user.seen ? user.lastSeen : INT64_MIN, -std::int64_t{user.calls}, static_cast<std::uint32_t>(i)});
+    keys.push_back({user.seen ? user.lastSeen : INT64_MIN, user.calls, static_cast<std::uint32_t>(i)});
   }
   std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
     if (a.seen != b.seen) return a.seen < b.seen;
-    if (a.calls != b.calls) return a.calls < b.calls;
+    if (a.calls != b.calls) return a.calls > b.calls;
     return a.at < b.at;
   });
   std::vector<std::uint32_t> order;

@@ -54,7 +54,7 @@ class QuietLists {
   struct Entry {
     std::int64_t slot;
     std::int64_t lastSeen;  // firstRun_ when not seen since
-    std::int64_t daysAway;
+    std::int32_t daysAway;  // at most the days since 1970
     std::int32_t calls;
     std::uint32_t nameAt;
     std::uint8_t nameSize;
