@@ -52,6 +52,11 @@ void createHistorySchema(SqliteDatabase& db);
 // Brings a file of schema `version` (older than this one) up to date, its
 // history intact.
 void upgradeHistorySchema(SqliteDatabase& db, std::int64_t version);
+// Whether a file of this schema has every table; one made before the day's
+// callers were kept lacks theirs, which completeHistorySchema adds (in the
+// caller's transaction).
+bool historySchemaComplete(SqliteDatabase& db);
+void completeHistorySchema(SqliteDatabase& db);
 // Fills slot_name from slot_latest: once the first run's states are in,
 // where one sort costs less than keeping it up as they go in.
 void indexNames(SqliteDatabase& db);

@@ -192,9 +192,12 @@ void HistoryStore::checkOrCreate() {
   db_->execute("PRAGMA cache_size=-4096");
   if (application == kHistoryApplicationId) {
     const std::int64_t version = db_->integer("PRAGMA user_version");
-    if (version == kHistorySchemaVersion) return;
+    if (version == kHistorySchemaVersion && historySchemaComplete(*db_)) return;
     SqliteTransaction upgrading(*db_);
-    upgradeHistorySchema(*db_, version);
+    if (version == kHistorySchemaVersion)
+      completeHistorySchema(*db_);
+    else
+      upgradeHistorySchema(*db_, version);
     upgrading.commit();
     return;
   }

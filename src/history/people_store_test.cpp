@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "history/history_schema.h"
+#include "history/history_store.h"
 #include "testing/scratch_folder.h"
 
 namespace mervo {
@@ -42,6 +43,26 @@ TEST(PeopleStore, TheBookAndTheDaysCallersComeBackAsWrittenAndANewDayStartsAfres
   EXPECT_FALSE(read.bestDay);
   EXPECT_EQ(read.bestMonth, book.bestMonth);
   EXPECT_EQ(read.dayHolder, book.dayHolder);
+}
+
+// A file of this schema made before the day's callers were kept gets their
+// table when it is opened, its history intact.
+TEST(PeopleStore, AHistoryWithoutTheDaysCallersGetsTheirTable) {
+  ScratchFolder folder;
+  const std::string path = folder.file("history.db");
+  {
+    HistoryStore store(path, [] { return false; });
+  }
+  {
+    SqliteDatabase db(path, [] { return false; });
+    db.execute("DROP TABLE day_caller");
+    EXPECT_FALSE(historySchemaComplete(db));
+  }
+  HistoryStore store(path, [] { return false; });
+  EXPECT_TRUE(store.dayCallers().empty());
+  SqliteDatabase db(path, [] { return false; });
+  EXPECT_TRUE(historySchemaComplete(db));
+  EXPECT_EQ(db.integer("PRAGMA user_version"), kHistorySchemaVersion);
 }
 
 }  // namespace
