@@ -34,7 +34,7 @@ std::string describe(const std::string& path, int err) {
 }
 
 [[noreturn]] void throwCreateError(const std::string& path, int err) {
-  throw RunError(createErrorNumber(err), describe(path, err), FailureFacts{path, err, {}});
+  throw RunError(createErrorNumber(err), describe(path, err), FailureFacts{path, err});
 }
 
 }  // namespace
@@ -315,7 +315,7 @@ class PosixOutputFile : public OutputFile {
 
   [[noreturn]] void fail(int number, int err) {
     discard();
-    failure_ = RunError(number, describe(target_, err), FailureFacts{target_, err, {}});
+    failure_ = RunError(number, describe(target_, err), FailureFacts{target_, err});
     throw *failure_;
   }
 
