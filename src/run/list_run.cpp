@@ -294,7 +294,9 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
     for (const std::string& path : quietListPaths()) outcome.quietLists.push_back(fs.foundName(path));
   }
   if (web) {
-    WebPageFacts facts{pass.statistics.statFigures(pass.recordTotal), pass.tables.get(), madeAt,
+    // The page's time by the board's calendar too, where time_zone names one.
+    const std::optional<BoardMoment> pageTime = zoned && madeAt ? zoned->momentOf(madeAt->epoch) : madeAt;
+    WebPageFacts facts{pass.statistics.statFigures(pass.recordTotal), pass.tables.get(), pageTime,
                        history ? &history->view() : nullptr};
     writeWebPage(webFs, *web, webPageBytes(*web, facts));
     if (!web->json.empty()) writeJsonCopy(webFs, *web, boardJsonBytes(*web, facts));
