@@ -66,6 +66,14 @@ CREATE TABLE board_record(
   name BLOB);
 )";
 
+// Kept since schema 2 was first written: completeHistorySchema adds it to
+// a file made before.
+constexpr const char* kDayCallers = R"(
+CREATE TABLE day_caller(
+  name BLOB PRIMARY KEY,
+  calls INTEGER NOT NULL) WITHOUT ROWID;
+)";
+
 constexpr const char* kOlderStates = R"(
 CREATE TABLE slot_state(
   to_run INTEGER NOT NULL,
@@ -130,7 +138,16 @@ void markVersion(SqliteDatabase& db) {
 void createHistorySchema(SqliteDatabase& db) {
   db.execute(kTables);
   db.execute(kOlderStates);
+  db.execute(kDayCallers);
   markVersion(db);
+}
+
+bool historySchemaComplete(SqliteDatabase& db) {
+  return db.integer("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'day_caller'") > 0;
+}
+
+void completeHistorySchema(SqliteDatabase& db) {
+  if (!historySchemaComplete(db)) db.execute(kDayCallers);
 }
 
 void upgradeHistorySchema(SqliteDatabase& db, std::int64_t version) {
@@ -138,6 +155,7 @@ void upgradeHistorySchema(SqliteDatabase& db, std::int64_t version) {
     db.execute(kFromVersion1);
     db.execute(kTables);
     db.execute(kOlderStates);
+    db.execute(kDayCallers);
     db.execute(kCopyVersion1);
     indexNames(db);
   }

@@ -33,7 +33,11 @@
 //       which file the last run's first period list was (0: none)
 //   board_record(kind, value, date, name)
 //       the board's best day, week and month by calls, and the day's
-//       record holder
+//       record holder, and the running totals of the last run's day, week
+//       and month (people_store.h)
+//   day_caller(name, calls)
+//       the calls each user gained on the last run's day, by that day's
+//       runs
 
 #include <cstdint>
 
@@ -48,6 +52,11 @@ void createHistorySchema(SqliteDatabase& db);
 // Brings a file of schema `version` (older than this one) up to date, its
 // history intact.
 void upgradeHistorySchema(SqliteDatabase& db, std::int64_t version);
+// Whether a file of this schema has every table; one made before the day's
+// callers were kept lacks theirs, which completeHistorySchema adds (in the
+// caller's transaction).
+bool historySchemaComplete(SqliteDatabase& db);
+void completeHistorySchema(SqliteDatabase& db);
 // Fills slot_name from slot_latest: once the first run's states are in,
 // where one sort costs less than keeping it up as they go in.
 void indexNames(SqliteDatabase& db);

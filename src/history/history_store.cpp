@@ -197,9 +197,12 @@ void HistoryStore::checkOrCreate() {
   db_->execute("PRAGMA cache_size=-4096");
   if (application == kHistoryApplicationId) {
     const std::int64_t version = db_->integer("PRAGMA user_version");
-    if (version == kHistorySchemaVersion) return;
+    if (version == kHistorySchemaVersion && historySchemaComplete(*db_)) return;
     SqliteTransaction upgrading(*db_);
-    upgradeHistorySchema(*db_, version);
+    if (version == kHistorySchemaVersion)
+      completeHistorySchema(*db_);
+    else
+      upgradeHistorySchema(*db_, version);
     upgrading.commit();
     return;
   }
@@ -249,17 +252,6 @@ std::optional<HistoryTotals> HistoryStore::totals() {
   totals.listsDevice = select.integer(6);
   totals.listsInode = select.integer(7);
   return totals;
-}
-
-std::vector<StoredRecord> HistoryStore::records() {
-  std::vector<StoredRecord> records;
-  SqliteStatement select(*db_,
-                         "SELECT kind, value, date, coalesce(name, x'') FROM board_record ORDER BY kind");
-  while (select.step()) {
-    records.push_back({std::string(select.bytes(0)), select.integer(1), std::string(select.bytes(2)),
-                       std::string(select.bytes(3))});
-  }
-  return records;
 }
 
 // The latest states lie in slot order, slot_latest's under one cursor and
@@ -670,15 +662,7 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
   SqliteStatement lists(*db_, "UPDATE board_total SET lists_device = ?1, lists_inode = ?2");
   lists.bind(1, run.listsDevice).bind(2, run.listsInode).run();
 
-  SqliteStatement setRecord(
-      *db_, "INSERT OR REPLACE INTO board_record(kind, value, date, name) VALUES(?1, ?2, ?3, ?4)");
-  for (const StoredRecord& record : run.records) {
-    setRecord.bindText(1, record.kind)
-        .bind(2, record.value)
-        .bindText(3, record.date)
-        .bind(4, record.name)
-        .run();
-  }
+  writePeople(*db_, run.people);
 
   db_->execute("DELETE FROM list_rank");
   SqliteStatement insertRank(
