@@ -97,7 +97,8 @@ void HistoryRun::sayWhereThePeriodsStand(FileSystem& fs, const HistorySettings& 
   firstList_ = lists.front();
   const std::optional<FileIdentity> list = fs.fileIdentity(firstList_);
   if (!lastRun_) {
-    if (list) {
+    // Every run folded in as dated ahead is no new history.
+    if (list && foldFrom_ == 0) {
       notes_.push_back("mervo: a new history begins in " + path_ + " beside period lists of an older one; " +
                        sinceWords());
     }
@@ -113,7 +114,8 @@ void HistoryRun::sayWhereThePeriodsStand(FileSystem& fs, const HistorySettings& 
       (static_cast<std::uint64_t>(totals->listsDevice) != list->device ||
        static_cast<std::uint64_t>(totals->listsInode) != list->inode)) {
     notes_.push_back("mervo: the period lists are newer than the history's last run, " +
-                     localTime(lastRun_->time) + ": an older " + path_ + " was put back; " + sinceWords());
+                     localTime(lastRun_->time) + ": an older " + path_ +
+                     " was put back, or a run's lists were written but not recorded; " + sinceWords());
   } else if (time_ - lastRun_->time > kQuietDays * kSecondsPerDay) {
     notes_.push_back("mervo: the history's last run was " + localTime(lastRun_->time) + ", more than " +
                      std::to_string(kQuietDays) + " days ago; " + sinceWords());
@@ -166,7 +168,7 @@ void HistoryRun::openPeople(const std::vector<StoredRun>& runs, std::optional<st
   peopleRun_.time = time_;
   peopleRun_.first = firstRun_;
   if (!runs.empty()) peopleRun_.previousRun = runs.back().time;
-  peopleRun_.firstRun = totals ? totals->firstRun : time_;
+  peopleRun_.firstRun = totals ? std::min(totals->firstRun, time_) : time_;
   peopleRun_.quietDays = settings.quietDays;
   peopleRun_.weekStartsOnSunday = settings.weekStartsOnSunday;
   records_ = store_->records();
@@ -377,6 +379,8 @@ void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const Inclus
 Seen HistoryRun::seenBefore(const StoredState* before) const {
   if (!before) return {};
   Seen seen{before->lastSeen, 0};
+  // Seen by a run dated ahead, which this one folds in: seen now.
+  if (seen.lastSeen && *seen.lastSeen > time_) seen.lastSeen = time_;
   if (before->lastSeen && *before->lastSeen >= todayStart_ && !dayCallers_.empty()) {
     const auto at = dayCallers_.find(before->state.name);
     if (at != dayCallers_.end()) seen.dayCalls = at->second;

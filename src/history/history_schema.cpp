@@ -146,6 +146,13 @@ bool historySchemaComplete(SqliteDatabase& db) {
   return db.integer("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'day_caller'") > 0;
 }
 
+void checkHistoryTables(SqliteDatabase& db) {
+  for (const char* table : {"run", "slot_latest", "slot_change", "slot_name", "list_rank", "board_total",
+                            "board_record", "day_caller", "slot_state"}) {
+    db.execute((std::string("SELECT 1 FROM ") + table + " LIMIT 0").c_str());
+  }
+}
+
 void completeHistorySchema(SqliteDatabase& db) {
   if (!historySchemaComplete(db)) db.execute(kDayCallers);
 }

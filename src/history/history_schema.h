@@ -56,6 +56,10 @@ void upgradeHistorySchema(SqliteDatabase& db, std::int64_t version);
 // callers were kept lacks theirs, which completeHistorySchema adds (in the
 // caller's transaction).
 bool historySchemaComplete(SqliteDatabase& db);
+// Reads nothing from each table of the schema, so that one a SysOp dropped
+// is told when the file is opened, before anything is written, not when the
+// run first needs it.
+void checkHistoryTables(SqliteDatabase& db);
 void completeHistorySchema(SqliteDatabase& db);
 // Fills slot_name from slot_latest: once the first run's states are in,
 // where one sort costs less than keeping it up as they go in.

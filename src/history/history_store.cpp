@@ -197,7 +197,10 @@ void HistoryStore::checkOrCreate() {
   db_->execute("PRAGMA cache_size=-4096");
   if (application == kHistoryApplicationId) {
     const std::int64_t version = db_->integer("PRAGMA user_version");
-    if (version == kHistorySchemaVersion && historySchemaComplete(*db_)) return;
+    if (version == kHistorySchemaVersion && historySchemaComplete(*db_)) {
+      checkHistoryTables(*db_);
+      return;
+    }
     SqliteTransaction upgrading(*db_);
     if (version == kHistorySchemaVersion)
       completeHistorySchema(*db_);
@@ -640,7 +643,7 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
     }
     indexNames(*db_);
   } else {
-    if (run.foldFrom > 0) foldRunsAhead(run.foldFrom, id);
+    if (run.foldFrom > 0) foldRunsAhead(run.foldFrom, id, run.time);
     const std::int64_t width = std::max<std::int64_t>(1, (run.slotCount + kSettleSlices - 1) / kSettleSlices);
     const std::int64_t slice = id % kSettleSlices;
     const std::int64_t firstSettled = slice * width + 1;
@@ -684,7 +687,16 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
 
 // The runs from `from` on were dated ahead of run `run`: the states they
 // set become its own, the states between them go, and so do the runs.
-void HistoryStore::foldRunsAhead(std::int64_t from, std::int64_t run) {
+void HistoryStore::foldRunsAhead(std::int64_t from, std::int64_t run, std::int64_t time) {
+  // A history begun, or a user last seen, by such a run begins, or was
+  // seen, at this one.
+  SqliteStatement began(*db_, "UPDATE board_total SET first_run = ?1 WHERE first_run > ?1");
+  began.bind(1, time).run();
+  for (const char* table : {"slot_latest", "slot_change"}) {
+    SqliteStatement seen(
+        *db_, (std::string("UPDATE ") + table + " SET last_seen = ?1 WHERE last_seen > ?1").c_str());
+    seen.bind(1, time).run();
+  }
   SqliteStatement between(*db_, "DELETE FROM slot_state WHERE from_run >= ?1");
   between.bind(1, from).run();
   SqliteStatement ended(*db_, "UPDATE slot_state SET to_run = ?2 WHERE to_run >= ?1");

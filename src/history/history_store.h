@@ -281,7 +281,7 @@ class HistoryStore {
   void rename(const Renames& renames);
   bool insertReplaced(const ChangedStates& states, std::int64_t run,
                       const std::function<bool()>& interrupted);
-  void foldRunsAhead(std::int64_t from, std::int64_t run);
+  void foldRunsAhead(std::int64_t from, std::int64_t run, std::int64_t time);
   void addTotals(const RunRecord& run);
   void dropOldRuns(std::int64_t keepFrom, std::int64_t keepRunsFrom);
   void writeStreamed();
