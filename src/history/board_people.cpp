@@ -12,6 +12,8 @@ BoardPeople::BoardPeople(const LocalCalendar& calendar, const PeopleRun& run)
       weekStartsOnSunday_(run.weekStartsOnSunday),
       quiet_(run.recordTotal, run.quietDays, run.firstRun) {}
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a user's figures in the record's order, as its one
+// caller reads them.
 Seen BoardPeople::take(std::int64_t slot, std::string_view name, std::int32_t calls, std::int64_t gainedCalls,
                        const Seen& before, bool listedOnTop) {
   const Seen now = seenAfter(before, gainedCalls, seeing_, days_);

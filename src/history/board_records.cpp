@@ -4,7 +4,7 @@ namespace mervo {
 
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
+constexpr std::int64_t kSecondsPerDay = std::int64_t{24} * 60 * 60;
 
 // Adds `calls` to the running total of the period that starts on `date`,
 // which starts again when the period is another.

@@ -8,7 +8,7 @@ namespace mervo {
 
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
+constexpr std::int64_t kSecondsPerDay = std::int64_t{24} * 60 * 60;
 
 struct Share {
   std::int64_t day;
@@ -17,6 +17,7 @@ struct Share {
 };
 
 // The calls of the run at `to` made since the run at `from`, day by day.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): from, then to, as every span here is written.
 std::vector<Share> sharesOf(std::int64_t from, std::int64_t to, std::int64_t calls,
                             const LocalCalendar& calendar) {
   std::vector<Share> shares;
@@ -32,6 +33,7 @@ std::vector<Share> sharesOf(std::int64_t from, std::int64_t to, std::int64_t cal
   std::int64_t left = calls;
   for (const Share& share : shares) left -= share.calls;
   std::vector<Share*> byRemainder;
+  byRemainder.reserve(shares.size());
   for (Share& share : shares) byRemainder.push_back(&share);
   std::stable_sort(byRemainder.begin(), byRemainder.end(),
                    [](const Share* a, const Share* b) { return a->remainder > b->remainder; });

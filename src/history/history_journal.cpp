@@ -21,6 +21,8 @@ constexpr std::size_t kApplicationIdAt = 68;  // 4 bytes
 constexpr std::uint32_t kLargestPage = 65536;
 constexpr std::uint32_t kRecordsToTheEnd = 0xffffffff;
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): an offset, then a width, as the file format's tables
+// give them.
 std::uint32_t bigEndian(std::string_view bytes, std::size_t at, std::size_t size = 4) {
   std::uint32_t value = 0;
   for (std::size_t i = 0; i < size; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);

@@ -19,7 +19,7 @@ namespace mervo {
 
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
+constexpr std::int64_t kSecondsPerDay = std::int64_t{24} * 60 * 60;
 constexpr int kChartDays = 30;
 // A gap between two runs longer than this many days is said.
 constexpr int kQuietDays = 7;
@@ -250,6 +250,7 @@ bool HistoryRun::signalled() const {
 
 void HistoryRun::readBaselines(const std::vector<StoredRun>& recorded, const HistorySettings& settings) {
   std::vector<RecordedRun> runs;
+  runs.reserve(recorded.size() + 1);
   for (const StoredRun& run : recorded) runs.push_back({run.id, run.time});
   runs.push_back({thisRun_, time_});
   auto runOf = [&](const RecordedRun& run) {
@@ -542,6 +543,7 @@ void HistoryRun::fillCallsPerDay(const std::vector<StoredRun>& runs, std::int64_
   const std::int64_t firstDay = today - (kChartDays - 1);
   const std::int64_t began = dayNumber(calendar_.dateOf(firstRun));
   std::vector<RunCalls> calls;
+  calls.reserve(runs.size());
   for (const StoredRun& run : runs) calls.push_back({run.time, run.callsGained});
   const std::map<std::int64_t, DayCalls> days = callsByDay(calls, calendar_, firstDay);
   for (std::int64_t day = firstDay; day <= today; ++day) {

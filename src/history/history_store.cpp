@@ -23,6 +23,7 @@ constexpr const char* kFigureColumns = "calls, ul_files, dl_files, ul_kbytes, dl
 
 // INSERT of `rows` rows of `columns` values each into `head` ("INSERT
 // INTO t(a, b)"); row r's values are parameters r * columns + 1 and on.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): columns, then rows, as the statement's text reads.
 std::string insertSql(const std::string& head, int columns, int rows) {
   std::string sql = head + " VALUES";
   for (int row = 0; row < rows; ++row) {
@@ -480,6 +481,8 @@ bool HistoryStore::insertLatest(const ChangedStates& states, std::int64_t run,
       [&](SqliteStatement& insert, int at, std::size_t i) { bindLatest(insert, at, states, i, run); });
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the run, then the first and last slot of its slice,
+// in key order.
 bool HistoryStore::insertChanges(const ChangedStates& states, std::int64_t run, std::int64_t foldFirst,
                                  std::int64_t foldLast, const std::function<bool()>& interrupted) {
   // The slots being settled go straight to slot_latest.

@@ -30,6 +30,7 @@ void appendPadded(std::string& line, std::string_view text, std::size_t width, b
   if (!right) line.append(pad, ' ');
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the columns in the order the line shows them.
 void appendLine(std::string& out, std::string_view slot, std::string_view name, std::string_view calls,
                 std::string_view seen) {
   appendPadded(out, slot, kSlotWidth, true);
@@ -42,6 +43,8 @@ void appendLine(std::string& out, std::string_view slot, std::string_view name, 
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): three settings of different kinds; the tests set
+// each.
 QuietLists::QuietLists(std::int64_t recordTotal, int quietDays, std::int64_t firstRun)
     : quietDays_(quietDays), firstRun_(firstRun), top_(recordTotal, {}) {}
 

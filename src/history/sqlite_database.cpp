@@ -125,7 +125,8 @@ void SqliteDatabase::fail(int code, std::string_view doing) const {
   if (sqliteFault(extended) == SqliteFault::Busy && interrupted()) extended = SQLITE_INTERRUPT;
   SqliteSaid said{sqlite3_errmsg(db_), sqlite3_system_errno(db_)};
   if (sqliteFault(extended) == SqliteFault::Busy && gaveUp_) said.waited = waiting_.longest;
-  throw SqliteError(extended, std::string(doing) + ": " + said.message, std::move(said));
+  std::string message = std::string(doing) + ": " + said.message;
+  throw SqliteError(extended, message, std::move(said));
 }
 
 void SqliteDatabase::execute(const char* sql) {

@@ -21,6 +21,8 @@ void ensureRoom(std::vector<char>& bytes, std::size_t used, std::size_t size) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): sizes the tests vary one by one; the program passes
+// only the first.
 CardPipeline::CardPipeline(OutputFile& file, ErrorLocation& where, std::size_t pieceSize, std::size_t workers,
                            std::size_t blockRecords)
     : file_(file),

@@ -69,6 +69,8 @@ void TopList::set(std::int64_t rowNumber, std::string_view name, std::int32_t pr
   fill(name, {.primary = primary}, rowNumber, primary);
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the user's slot, then the figure shown, as TopRow
+// holds them.
 void TopList::fill(std::string_view name, RankValues values, std::int64_t slot, std::int64_t shown) {
   ++filled_;
   // Most rows of a large table cannot reach the file: decide that before

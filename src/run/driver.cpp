@@ -77,6 +77,8 @@ std::string periodWords(const std::string& here, const ListRunOutcome& lists) {
 // (077, 027) leaves a page that a web server running as another user cannot
 // read, and the page then fails where nobody looks. Said, not changed.
 // `reader` names who must read `file`.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the file, then who reads it, as the sentence says
+// them.
 std::string readableWords(ProgramIo& io, const std::string& file, const std::string& reader) {
   const std::optional<std::uint32_t> bits = io.fs.permissionBits(file);
   if (!bits || (*bits & 0004) != 0) return {};

@@ -90,6 +90,8 @@ void checkNamedOutputs(FileSystem& webFs, const NamedOutputs& outputs, std::vect
 
 // The figures of the pass that stands, for a run that began `microseconds`
 // ago at `startSeconds`, with the history's own when there is one.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): users, then the run's start and length, as the
+// metrics list them.
 MetricsFigures metricsFigures(std::int64_t users, const Statistics& statistics, std::int64_t startSeconds,
                               std::int64_t microseconds, const HistoryRun* history) {
   MetricsFigures figures = runFigures(users, statistics.totals());

@@ -559,6 +559,8 @@ std::string outOfMemory(const Scene& s) {
 }
 
 // What the page's failure did to it, in a word.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): an error number, then an errno, as every row of the
+// table takes them.
 std::string pageReason(int number, int systemError) {
   switch (systemError) {
     case EFBIG:

@@ -17,6 +17,8 @@ void checkNamedFileDirectory(FileSystem& fs, const std::string& path, PathRole d
   }
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): what the file is, then its bytes, as the failure's
+// words need them.
 void replaceNamedFile(FileSystem& fs, const std::string& path, PathRole role, std::string_view what,
                       std::string_view bytes) {
   try {

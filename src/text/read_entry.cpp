@@ -80,6 +80,8 @@ class EntryReader {
  public:
   // `fieldWidth` 0 gives the unbounded entry; a field's item may be no
   // longer than `longest`.
+  // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the field's width on screen, then the entry's
+  // longest length.
   EntryReader(TextScreen& screen, int fieldWidth, std::size_t longest = TextScreen::kLongestEntry)
       : screen_(screen), fieldWidth_(fieldWidth), longest_(longest) {}
 

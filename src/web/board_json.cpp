@@ -148,7 +148,7 @@ void historyFields(std::string& out, const BoardHistoryView* history, const Code
 std::string boardJsonBytes(const WebSettings& settings, const WebPageFacts& facts) {
   const BoardHistoryView* history = facts.history;
   std::string out;
-  out.reserve(48 * 1024);
+  out.reserve(std::size_t{48} * 1024);
   out += "{\n  \"version\": " + number(kBoardJsonVersion) + ",\n";
   out += "  \"title\": " + jsonString(webPageTitle(settings)) + ",\n";
   out += "  " + momentFields("madeAt", facts.madeAt) + ",\n";

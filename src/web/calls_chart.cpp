@@ -1,6 +1,7 @@
 #include "web/calls_chart.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "history/calendar_days.h"
@@ -35,7 +36,7 @@ std::int64_t niceStep(std::int64_t rough) {
 }
 
 std::string unit(double value) {
-  return tenthsText(static_cast<std::int64_t>(value * 10 + 0.5));
+  return tenthsText(std::lround(value * 10));
 }
 
 struct Frame {

@@ -30,7 +30,8 @@ class Converter {
   }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
-  bool ok() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
+  // iconv_open reports a failure as (iconv_t)-1, a pointer made from -1.
+  bool ok() const { return handle_ != reinterpret_cast<iconv_t>(-1); }  // NOLINT(performance-no-int-to-ptr)
 
   // The UTF-8 of one byte; none when the code page leaves it undefined.
   // `incomplete` is set when the byte only begins a longer character.

@@ -147,9 +147,10 @@ std::string periodSwitchStyle(const std::vector<ShownPeriod>& periods) {
   for (const ShownPeriod& period : periods) {
     const std::string key = idOf(period.key);
     const std::string input = "#show-" + key;
-    shown += (shown.empty() ? "" : ",") + input + ":checked~#period-" + key;
-    marked += (marked.empty() ? "" : ",") + input + ":checked~.switch [for=show-" + key + "]";
-    focused += (focused.empty() ? "" : ",") + input + ":focus-visible~.switch [for=show-" + key + "]";
+    const char* comma = shown.empty() ? "" : ",";
+    shown.append(comma).append(input).append(":checked~#period-").append(key);
+    marked.append(comma).append(input).append(":checked~.switch [for=show-").append(key).append("]");
+    focused.append(comma).append(input).append(":focus-visible~.switch [for=show-").append(key).append("]");
   }
   return shown + "{display:grid}\n" + marked +
          "{background:var(--box);color:var(--yl);border-color:var(--hi)}\n" + focused +

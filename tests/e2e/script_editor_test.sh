@@ -53,7 +53,9 @@ cursor_at() {
   x=$(e2e_pane cursor_x) y=$(e2e_pane cursor_y)
   printf '%s,%s' "$(e2e_row $((y + 1)) | python3 -c 'import sys; print(sys.stdin.read()[int(sys.argv[1])])' "$x")" "$y"
 }
-check "the path refused: the cursor on its 9th character, still in the field" e2e_until test "$(cursor_at)" = E,2
+# cursor_is CHAR,ROW: asked afresh at each poll, not once before the wait.
+cursor_is() { test "$(cursor_at)" = "$1"; }
+check "the path refused: the cursor on its 9th character, still in the field" e2e_until cursor_is E,2
 check "the path refused: nothing stored" e2e_has_text 'Name of The `Top 10 Callers` File (w/o extension!)'
 check "the path refused: the field still holds it" e2e_has_text '│ File To Show         │ «'
 # Esc erases the entry (seen alone, not as the start of a key sequence);
@@ -129,7 +131,7 @@ e2e_text "KL"
 check "twelve typed" e2e_until row_is 3 "$(with_field "$row" '«GHIJKL ')"
 check "twelve typed: every other row as it was" others_as 3 "$E2E_TMP/around"
 e2e_keys Enter
-check "twelve refused: the cursor on the 9th" e2e_until test "$(cursor_at)" = I,2
+check "twelve refused: the cursor on the 9th" e2e_until cursor_is I,2
 check "twelve refused: every other row as it was" others_as 3 "$E2E_TMP/around"
 e2e_keys C-End Enter
 check "cut at the cursor by hand, then taken" e2e_wait_for '│ File To Show         │ ABCDEFGH│'
