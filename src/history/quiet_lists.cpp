@@ -1,7 +1,11 @@
 #include "history/quiet_lists.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <climits>
+#include <span>
+#include <stdexcept>
 
 #include "history/calendar_days.h"
 #include "history/history_files.h"
@@ -20,6 +24,11 @@ constexpr std::size_t kCallsWidth = 7;
 constexpr std::string_view kGap = "  ";
 
 constexpr std::size_t kPieceSize = 1 << 20;
+
+// A group's key blocks start small, as most groups are, and grow to this.
+constexpr std::size_t kFirstKeyBlock = 64;
+constexpr std::size_t kLargestKeyBlock = std::size_t{1} << 15;
+constexpr std::size_t kLongestName = 255;
 
 // Appends `text` to `line`, blank-padded on the left (`right`) or on the
 // right to `width`; longer text is kept whole.
@@ -40,6 +49,67 @@ void appendLine(std::string& out, std::string_view slot, std::string_view name, 
   out.append(kGap).append(seen).append(kLineEnd);
 }
 
+// The digits of `value`, as numberText writes them, in `digits`.
+std::string_view digitsOf(std::int64_t value, std::array<char, 24>& digits) {
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+  return std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
+}
+
+// Most calls first: the calls, their order turned over, in a key's high half.
+std::uint64_t callsKey(std::int32_t calls, std::uint64_t place) {
+  const std::uint32_t ordered = static_cast<std::uint32_t>(calls) ^ 0x80000000u;
+  return (std::uint64_t{~ordered} << 32) | place;
+}
+std::int32_t callsOfKey(std::uint64_t key) {
+  const std::uint32_t ordered = ~static_cast<std::uint32_t>(key >> 32);
+  return static_cast<std::int32_t>(ordered ^ 0x80000000u);
+}
+
+char* putVarint(char* at, std::uint64_t value) {
+  while (value >= 0x80) {
+    *at++ = static_cast<char>((value & 0x7f) | 0x80);
+    value >>= 7;
+  }
+  *at++ = static_cast<char>(value);
+  return at;
+}
+const char* getVarint(const char* at, std::uint64_t& value) {
+  value = 0;
+  for (int shift = 0;; shift += 7) {
+    const auto byte = static_cast<unsigned char>(*at++);
+    value |= std::uint64_t{byte & 0x7fu} << shift;
+    if (byte < 0x80) return at;
+  }
+}
+
+// Hands `take` the keys of sorted `runs` in order, merged.
+template <typename Take>
+void mergeRuns(const std::vector<std::span<const std::uint64_t>>& runs, Take&& take) {
+  struct Cursor {
+    std::uint64_t key;
+    std::size_t run;
+    std::size_t at;
+  };
+  const auto later = [](const Cursor& a, const Cursor& b) { return a.key > b.key; };
+  std::vector<Cursor> heap;
+  for (std::size_t run = 0; run < runs.size(); ++run) {
+    if (!runs[run].empty()) heap.push_back({runs[run][0], run, 0});
+  }
+  std::make_heap(heap.begin(), heap.end(), later);
+  while (!heap.empty()) {
+    std::pop_heap(heap.begin(), heap.end(), later);
+    Cursor& next = heap.back();
+    take(next.key);
+    const std::span<const std::uint64_t> run = runs[next.run];
+    if (++next.at < run.size()) {
+      next.key = run[next.at];
+      std::push_heap(heap.begin(), heap.end(), later);
+    } else {
+      heap.pop_back();
+    }
+  }
+}
+
 }  // namespace
 
 QuietLists::QuietLists(std::int64_t recordTotal, int quietDays, std::int64_t firstRun)
@@ -48,70 +118,109 @@ QuietLists::QuietLists(std::int64_t recordTotal, int quietDays, std::int64_t fir
 void QuietLists::add(std::int64_t slot, std::string_view name, std::int32_t calls,
                      const std::optional<std::int64_t>& lastSeen, std::int64_t daysAway, bool listedOnTop) {
   if (listedOnTop) top_.addShowing(name, calls, daysAway, slot);
-  const std::string_view kept = name.substr(0, 255);
-  users_.push_back({slot, lastSeen.value_or(firstRun_), static_cast<std::int32_t>(daysAway), calls,
-                    static_cast<std::uint32_t>(names_.size()), static_cast<std::uint8_t>(kept.size()),
-                    lastSeen.has_value()});
-  names_.append(kept);
-}
-
-QuietUser QuietLists::userOf(const Entry& entry, const LocalCalendar& calendar) const {
-  QuietUser user{entry.slot, std::string(nameOf(entry)), entry.calls, std::nullopt, entry.daysAway};
-  if (entry.seen) user.lastSeen = calendar.momentOf(entry.lastSeen);
-  return user;
-}
-
-std::vector<std::uint32_t> QuietLists::unseenOrder() const {
-  // Longest away first: those not seen since the history began were away
-  // before its first run. Then the most calls, then slot order. A key of
-  // plain numbers sorts a million users fast.
-  struct Key {
-    std::int64_t seen;
-    std::int32_t calls;
-    std::uint32_t at;
-  };
-  std::vector<Key> keys;
-  keys.reserve(users_.size());
-  for (std::size_t i = 0; i < users_.size(); ++i) {
-    const Entry& user = users_[i];
-    keys.push_back({user.seen ? user.lastSeen : INT64_MIN, user.calls, static_cast<std::uint32_t>(i)});
+  const std::uint32_t index = groupOf(lastSeen, daysAway);
+  const std::uint64_t place = putRecord(slot, index, name);
+  Group& group = groups_[index];
+  if (group.keys.empty() || group.keys.back().size() == group.keys.back().capacity()) {
+    if (!group.keys.empty()) {
+      std::sort(group.keys.back().begin(), group.keys.back().end());
+      ++group.sortedBlocks;
+    }
+    group.keys.emplace_back().reserve(std::min(kFirstKeyBlock << group.keys.size(), kLargestKeyBlock));
   }
-  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-    if (a.seen != b.seen) return a.seen < b.seen;
-    if (a.calls != b.calls) return a.calls > b.calls;
-    return a.at < b.at;
+  group.keys.back().push_back(callsKey(calls, place));
+  ++count_;
+}
+
+std::uint32_t QuietLists::groupOf(const std::optional<std::int64_t>& lastSeen, std::int64_t daysAway) {
+  if (!groups_.empty() && groups_[lastGroup_].lastSeen == lastSeen) return lastGroup_;
+  const auto found = lastSeen ? seenGroups_.find(*lastSeen) : seenGroups_.end();
+  if (lastSeen ? found != seenGroups_.end() : unseenGroup_.has_value()) {
+    lastGroup_ = lastSeen ? found->second : *unseenGroup_;
+    return lastGroup_;
+  }
+  lastGroup_ = static_cast<std::uint32_t>(groups_.size());
+  groups_.push_back({lastSeen, daysAway, {}});
+  if (lastSeen) {
+    seenGroups_.emplace(*lastSeen, lastGroup_);
+  } else {
+    unseenGroup_ = lastGroup_;
+  }
+  return lastGroup_;
+}
+
+std::uint64_t QuietLists::putRecord(std::int64_t slot, std::uint32_t group, std::string_view name) {
+  const std::string_view kept = name.substr(0, kLongestName);
+  std::array<char, 2 * 10 + 1 + kLongestName> record;
+  char* end = putVarint(record.data(), static_cast<std::uint64_t>(slot));
+  end = putVarint(end, group);
+  *end++ = static_cast<char>(kept.size());
+  end = std::copy(kept.begin(), kept.end(), end);
+  const auto size = static_cast<std::size_t>(end - record.data());
+  if (blocks_.empty() || blockUsed_.back() + size > kBlockSize) {
+    // A key's low half holds a record's place.
+    if ((blocks_.size() + 1) * kBlockSize > (std::uint64_t{1} << 32))
+      throw std::length_error("too many quiet users to list");
+    blocks_.emplace_back(new char[kBlockSize]);
+    blockUsed_.push_back(0);
+    blockFirstSlots_.push_back(slot);
+  }
+  const std::uint64_t place = (blocks_.size() - 1) * kBlockSize + blockUsed_.back();
+  std::copy(record.data(), end, blocks_.back().get() + blockUsed_.back());
+  blockUsed_.back() += static_cast<std::uint32_t>(size);
+  return place;
+}
+
+QuietLists::Record QuietLists::recordAt(std::uint64_t place) const {
+  const char* at = blocks_[place / kBlockSize].get() + place % kBlockSize;
+  std::uint64_t slot = 0, group = 0;
+  at = getVarint(getVarint(at, slot), group);
+  const auto size = static_cast<unsigned char>(*at++);
+  return {static_cast<std::int64_t>(slot), static_cast<std::uint32_t>(group), std::string_view(at, size)};
+}
+
+std::vector<std::uint32_t> QuietLists::groupOrder() const {
+  std::vector<std::uint32_t> order(groups_.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return groups_[a].lastSeen.value_or(INT64_MIN) < groups_[b].lastSeen.value_or(INT64_MIN);
   });
-  std::vector<std::uint32_t> order;
-  order.reserve(keys.size());
-  for (const Key& key : keys) order.push_back(key.at);
   return order;
 }
 
 void QuietLists::writeUnseen(const LocalCalendar& calendar,
                              const std::function<void(std::string_view)>& write) const {
   std::string piece;
-  piece.reserve(kPieceSize + 256);
+  piece.reserve(kPieceSize + 512);
   appendLine(piece, "Slot", "Name", "Calls", "Last seen");
-  // In this order the users seen at one run follow each other: its date
-  // is worked out once.
-  std::optional<std::int64_t> dated;
-  std::string seenText, beforeText;
-  for (std::uint32_t at : unseenOrder()) {
-    const Entry& user = users_[at];
-    if (dated != user.lastSeen) {
-      dated = user.lastSeen;
-      seenText = isoDate(calendar.dateOf(user.lastSeen));
-      beforeText = "before " + seenText;
+  std::array<char, 24> slotDigits, callsDigits;
+  for (std::uint32_t index : groupOrder()) {
+    const Group& group = groups_[index];
+    std::string seenText = isoDate(calendar.dateOf(group.lastSeen.value_or(firstRun_)));
+    if (!group.lastSeen) seenText = "before " + seenText;
+    // The blocks still filling sort here, in a copy.
+    std::vector<std::span<const std::uint64_t>> runs;
+    std::vector<std::uint64_t> filling;
+    for (std::size_t i = 0; i < group.keys.size(); ++i) {
+      if (i < group.sortedBlocks) {
+        runs.emplace_back(group.keys[i]);
+        continue;
+      }
+      filling = group.keys[i];
+      std::sort(filling.begin(), filling.end());
+      runs.emplace_back(filling);
     }
-    appendLine(piece, numberText(user.slot), nameOf(user), numberText(user.calls),
-               user.seen ? seenText : beforeText);
-    if (piece.size() >= kPieceSize) {
-      write(piece);
-      piece.clear();
-    }
+    mergeRuns(runs, [&](std::uint64_t key) {
+      const Record user = recordAt(key & 0xffffffffu);
+      appendLine(piece, digitsOf(user.slot, slotDigits), user.name, digitsOf(callsOfKey(key), callsDigits),
+                 seenText);
+      if (piece.size() >= kPieceSize) {
+        write(piece);
+        piece.clear();
+      }
+    });
   }
-  const std::size_t count = users_.size();
-  piece += numberText(static_cast<std::int64_t>(count)) + (count == 1 ? " user" : " users") +
+  piece += numberText(static_cast<std::int64_t>(count_)) + (count_ == 1 ? " user" : " users") +
            " not seen for " + numberText(quietDays_) + " days or more";
   piece.append(kLineEnd);
   write(piece);
@@ -126,9 +235,23 @@ std::string QuietLists::unseenBytes(const LocalCalendar& calendar) const {
 std::vector<QuietUser> QuietLists::topUsers(const LocalCalendar& calendar) const {
   std::vector<QuietUser> top;
   for (const TopRow& row : top_.topRows()) {
-    const auto at = std::lower_bound(users_.begin(), users_.end(), row.slot,
-                                     [](const Entry& entry, std::int64_t slot) { return entry.slot < slot; });
-    if (at != users_.end() && at->slot == row.slot) top.push_back(userOf(*at, calendar));
+    // The block the slot would be in, read from its start.
+    const auto after = std::upper_bound(blockFirstSlots_.begin(), blockFirstSlots_.end(), row.slot);
+    if (after == blockFirstSlots_.begin()) continue;
+    const auto block = static_cast<std::size_t>(after - blockFirstSlots_.begin() - 1);
+    for (std::uint64_t place = block * kBlockSize; place < block * kBlockSize + blockUsed_[block];) {
+      const Record user = recordAt(place);
+      if (user.slot > row.slot) break;
+      if (user.slot == row.slot) {
+        const Group& group = groups_[user.group];
+        std::optional<BoardMoment> seen;
+        if (group.lastSeen) seen = calendar.momentOf(*group.lastSeen);
+        top.push_back({user.slot, std::string(user.name), row.primaryValue, seen, group.daysAway});
+        break;
+      }
+      place = static_cast<std::uint64_t>(user.name.data() + user.name.size() - blocks_[block].get()) +
+              block * kBlockSize;
+    }
   }
   return top;
 }
