@@ -6,6 +6,7 @@
 #include <climits>
 #include <span>
 #include <stdexcept>
+#include <utility>
 
 #include "history/calendar_days.h"
 #include "history/history_files.h"
@@ -24,30 +25,63 @@ constexpr std::size_t kCallsWidth = 7;
 constexpr std::string_view kGap = "  ";
 
 constexpr std::size_t kPieceSize = 1 << 20;
+constexpr std::size_t kLongestName = 255;
 
 // A group's key blocks start small, as most groups are, and grow to this.
 constexpr std::size_t kFirstKeyBlock = 64;
 constexpr std::size_t kLargestKeyBlock = std::size_t{1} << 15;
-constexpr std::size_t kLongestName = 255;
 
-// Appends `text` to `line`, blank-padded on the left (`right`) or on the
-// right to `width`; longer text is kept whole.
-void appendPadded(std::string& line, std::string_view text, std::size_t width, bool right) {
-  const std::size_t pad = width > text.size() ? width - text.size() : 0;
-  if (right) line.append(pad, ' ');
-  line.append(text);
-  if (!right) line.append(pad, ' ');
-}
+// unseen.lst's bytes laid out in a piece of kPieceSize at most, handed to
+// `write` as it fills. Wider numbers push a line on, as they are rare: it
+// fits in 80 columns of a terminal, or of the manual page that shows one.
+class UnseenPiece {
+ public:
+  explicit UnseenPiece(const std::function<void(std::string_view)>& write)
+      : write_(write), piece_(new char[kPieceSize]) {}
 
-void appendLine(std::string& out, std::string_view slot, std::string_view name, std::string_view calls,
-                std::string_view seen) {
-  appendPadded(out, slot, kSlotWidth, true);
-  out.append(kGap);
-  appendPadded(out, name, kNameWidth, false);
-  out.append(kGap);
-  appendPadded(out, calls, kCallsWidth, true);
-  out.append(kGap).append(seen).append(kLineEnd);
-}
+  void line(std::string_view slot, std::string_view name, std::string_view calls, std::string_view seen) {
+    // Beside the date: the widest numbers, a whole name, the gaps, the end.
+    constexpr std::size_t kMostBeside = 20 + kLongestName + 11 + 3 * kGap.size() + kLineEnd.size();
+    if (used_ + kMostBeside + seen.size() > kPieceSize) flush();
+    char* at = piece_.get() + used_;
+    at = padded(at, slot, kSlotWidth, true);
+    at = put(at, kGap);
+    at = padded(at, name, kNameWidth, false);
+    at = put(at, kGap);
+    at = padded(at, calls, kCallsWidth, true);
+    at = put(put(put(at, kGap), seen), kLineEnd);
+    used_ = static_cast<std::size_t>(at - piece_.get());
+  }
+  // The last bytes, the piece handed on with them.
+  void finish(std::string_view text) {
+    if (used_ + text.size() > kPieceSize) flush();
+    if (text.size() > kPieceSize) {
+      write_(text);
+    } else {
+      used_ = static_cast<std::size_t>(put(piece_.get() + used_, text) - piece_.get());
+    }
+    flush();
+  }
+
+ private:
+  static char* put(char* at, std::string_view text) { return std::copy(text.begin(), text.end(), at); }
+  // `text` blank-padded on the left (`right`) or on the right to `width`;
+  // longer text is kept whole.
+  static char* padded(char* at, std::string_view text, std::size_t width, bool right) {
+    const std::size_t pad = width > text.size() ? width - text.size() : 0;
+    if (right) at = std::fill_n(at, pad, ' ');
+    at = put(at, text);
+    return right ? at : std::fill_n(at, pad, ' ');
+  }
+  void flush() {
+    write_(std::string_view(piece_.get(), used_));
+    used_ = 0;
+  }
+
+  const std::function<void(std::string_view)>& write_;
+  std::unique_ptr<char[]> piece_;
+  std::size_t used_ = 0;
+};
 
 // The digits of `value`, as numberText writes them, in `digits`.
 std::string_view digitsOf(std::int64_t value, std::array<char, 24>& digits) {
@@ -79,6 +113,32 @@ const char* getVarint(const char* at, std::uint64_t& value) {
     const auto byte = static_cast<unsigned char>(*at++);
     value |= std::uint64_t{byte & 0x7fu} << shift;
     if (byte < 0x80) return at;
+  }
+}
+
+// Sorts `keys`, given in the order of their low halves, by their high
+// halves, that order kept among equals: a radix sort, digit by digit from
+// the lowest, of which a digit that all keys share is left out (most calls
+// are small numbers).
+void sortByCalls(std::vector<std::uint64_t>& keys) {
+  constexpr int kDigitBits = 11;
+  constexpr int kPasses = (32 + kDigitBits - 1) / kDigitBits;
+  constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
+  const auto digitOf = [](std::uint64_t key, int pass) {
+    return static_cast<std::size_t>(key >> (32 + kDigitBits * pass)) & (kDigits - 1);
+  };
+  std::vector<std::uint32_t> counts(kPasses * kDigits);
+  for (std::uint64_t key : keys) {
+    for (int pass = 0; pass < kPasses; ++pass) ++counts[pass * kDigits + digitOf(key, pass)];
+  }
+  std::vector<std::uint64_t> sorted(keys.size());
+  for (int pass = 0; pass < kPasses; ++pass) {
+    std::uint32_t* const count = counts.data() + pass * kDigits;
+    if (std::find(count, count + kDigits, keys.size()) != count + kDigits) continue;
+    std::uint32_t start = 0;
+    for (std::size_t digit = 0; digit < kDigits; ++digit) start += std::exchange(count[digit], start);
+    for (std::uint64_t key : keys) sorted[count[digitOf(key, pass)]++] = key;
+    keys.swap(sorted);
   }
 }
 
@@ -123,7 +183,7 @@ void QuietLists::add(std::int64_t slot, std::string_view name, std::int32_t call
   Group& group = groups_[index];
   if (group.keys.empty() || group.keys.back().size() == group.keys.back().capacity()) {
     if (!group.keys.empty()) {
-      std::sort(group.keys.back().begin(), group.keys.back().end());
+      sortByCalls(group.keys.back());
       ++group.sortedBlocks;
     }
     group.keys.emplace_back().reserve(std::min(kFirstKeyBlock << group.keys.size(), kLargestKeyBlock));
@@ -190,9 +250,8 @@ std::vector<std::uint32_t> QuietLists::groupOrder() const {
 
 void QuietLists::writeUnseen(const LocalCalendar& calendar,
                              const std::function<void(std::string_view)>& write) const {
-  std::string piece;
-  piece.reserve(kPieceSize + 512);
-  appendLine(piece, "Slot", "Name", "Calls", "Last seen");
+  UnseenPiece piece(write);
+  piece.line("Slot", "Name", "Calls", "Last seen");
   std::array<char, 24> slotDigits, callsDigits;
   for (std::uint32_t index : groupOrder()) {
     const Group& group = groups_[index];
@@ -207,23 +266,17 @@ void QuietLists::writeUnseen(const LocalCalendar& calendar,
         continue;
       }
       filling = group.keys[i];
-      std::sort(filling.begin(), filling.end());
+      sortByCalls(filling);
       runs.emplace_back(filling);
     }
     mergeRuns(runs, [&](std::uint64_t key) {
       const Record user = recordAt(key & 0xffffffffu);
-      appendLine(piece, digitsOf(user.slot, slotDigits), user.name, digitsOf(callsOfKey(key), callsDigits),
+      piece.line(digitsOf(user.slot, slotDigits), user.name, digitsOf(callsOfKey(key), callsDigits),
                  seenText);
-      if (piece.size() >= kPieceSize) {
-        write(piece);
-        piece.clear();
-      }
     });
   }
-  piece += numberText(static_cast<std::int64_t>(count_)) + (count_ == 1 ? " user" : " users") +
-           " not seen for " + numberText(quietDays_) + " days or more";
-  piece.append(kLineEnd);
-  write(piece);
+  piece.finish(numberText(static_cast<std::int64_t>(count_)) + (count_ == 1 ? " user" : " users") +
+               " not seen for " + numberText(quietDays_) + " days or more" + std::string(kLineEnd));
 }
 
 std::string QuietLists::unseenBytes(const LocalCalendar& calendar) const {
