@@ -29,7 +29,7 @@ constexpr std::size_t kLongestName = 255;
 
 // A group's key blocks start small, as most groups are, and grow to this.
 constexpr std::size_t kFirstKeyBlock = 64;
-constexpr std::size_t kLargestKeyBlock = std::size_t{1} << 15;
+constexpr std::size_t kLargestKeyBlock = std::size_t{1} << 17;
 
 // unseen.lst's bytes laid out in a piece of kPieceSize at most, handed to
 // `write` as it fills. Wider numbers push a line on, as they are rare: it
@@ -186,7 +186,9 @@ void QuietLists::add(std::int64_t slot, std::string_view name, std::int32_t call
       sortByCalls(group.keys.back());
       ++group.sortedBlocks;
     }
-    group.keys.emplace_back().reserve(std::min(kFirstKeyBlock << group.keys.size(), kLargestKeyBlock));
+    // Twice the last, up to the largest.
+    const std::size_t last = group.keys.empty() ? kFirstKeyBlock / 2 : group.keys.back().size();
+    group.keys.emplace_back().reserve(std::min(2 * last, kLargestKeyBlock));
   }
   group.keys.back().push_back(callsKey(calls, place));
   ++count_;
