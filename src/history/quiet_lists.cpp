@@ -182,10 +182,7 @@ void QuietLists::add(std::int64_t slot, std::string_view name, std::int32_t call
   const std::uint64_t place = putRecord(slot, index, name);
   Group& group = groups_[index];
   if (group.keys.empty() || group.keys.back().size() == group.keys.back().capacity()) {
-    if (!group.keys.empty()) {
-      sortByCalls(group.keys.back());
-      ++group.sortedBlocks;
-    }
+    if (!group.keys.empty()) sortByCalls(group.keys.back());
     // Twice the last, up to the largest.
     const std::size_t last = group.keys.empty() ? kFirstKeyBlock / 2 : group.keys.back().size();
     group.keys.emplace_back().reserve(std::min(2 * last, kLargestKeyBlock));
@@ -259,18 +256,10 @@ void QuietLists::writeUnseen(const LocalCalendar& calendar,
     const Group& group = groups_[index];
     std::string seenText = isoDate(calendar.dateOf(group.lastSeen.value_or(firstRun_)));
     if (!group.lastSeen) seenText = "before " + seenText;
-    // The blocks still filling sort here, in a copy.
-    std::vector<std::span<const std::uint64_t>> runs;
-    std::vector<std::uint64_t> filling;
-    for (std::size_t i = 0; i < group.keys.size(); ++i) {
-      if (i < group.sortedBlocks) {
-        runs.emplace_back(group.keys[i]);
-        continue;
-      }
-      filling = group.keys[i];
-      sortByCalls(filling);
-      runs.emplace_back(filling);
-    }
+    // The block still filling sorts here. Keys added after it stay in
+    // order: later places, sorted as the block fills or here again.
+    if (!group.keys.empty()) sortByCalls(group.keys.back());
+    const std::vector<std::span<const std::uint64_t>> runs(group.keys.begin(), group.keys.end());
     mergeRuns(runs, [&](std::uint64_t key) {
       const Record user = recordAt(key & 0xffffffffu);
       piece.line(digitsOf(user.slot, slotDigits), user.name, digitsOf(callsOfKey(key), callsDigits),

@@ -62,12 +62,12 @@ class QuietLists {
   static constexpr std::size_t kBlockSize = std::size_t{1} << 16;
   // A group's users as keys that sort in unseen.lst's order within the
   // group: the calls inverted in the high half (most first), the record's
-  // place in the low (slot order). Kept in blocks each sorted as it fills.
+  // place in the low (slot order). Kept in blocks each sorted as it fills,
+  // the last one as the list is written.
   struct Group {
     std::optional<std::int64_t> lastSeen;
     std::int64_t daysAway;
-    std::vector<std::vector<std::uint64_t>> keys;
-    std::size_t sortedBlocks = 0;
+    mutable std::vector<std::vector<std::uint64_t>> keys;
   };
   // A record as read back.
   struct Record {

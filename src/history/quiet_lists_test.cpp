@@ -139,8 +139,12 @@ TEST_F(QuietListsTest, LargeBoardsListInTheOrderOfAPlainSort) {
       users.push_back(user);
     }
     QuietLists lists(c.users * std::int64_t{c.slotStep} + 1, 30, firstRun_);
-    for (const User& user : users)
+    for (std::size_t i = 0; i < users.size(); ++i) {
+      const User& user = users[i];
+      // Written halfway too: the users added after it still take their places.
+      if (i == users.size() / 2) (void)lists.unseenBytes(calendar_);
       lists.add(user.slot, user.name, user.calls, user.lastSeen, user.daysAway, true);
+    }
     EXPECT_EQ(lists.size(), users.size());
 
     std::vector<User> order = users;
