@@ -29,7 +29,7 @@ constexpr std::size_t kLongestName = 255;
 
 // A group's key blocks start small, as most groups are, and grow to this.
 constexpr std::size_t kFirstKeyBlock = 64;
-constexpr std::size_t kLargestKeyBlock = std::size_t{1} << 17;
+constexpr std::size_t kLargestKeyBlock = std::size_t{1} << 16;
 
 // unseen.lst's bytes laid out in a piece of kPieceSize at most, handed to
 // `write` as it fills. Wider numbers push a line on, as they are rare: it
