@@ -211,11 +211,14 @@ std::uint32_t QuietLists::groupOf(const std::optional<std::int64_t>& lastSeen, s
 std::uint64_t QuietLists::putRecord(std::int64_t slot, std::uint32_t group, std::string_view name) {
   const std::string_view kept = name.substr(0, kLongestName);
   std::array<char, 2 * 10 + 1 + kLongestName> record;
-  char* end = putVarint(record.data(), static_cast<std::uint64_t>(slot));
-  end = putVarint(end, group);
-  *end++ = static_cast<char>(kept.size());
-  end = std::copy(kept.begin(), kept.end(), end);
-  const auto size = static_cast<std::size_t>(end - record.data());
+  const auto encode = [&](std::int64_t blockFirstSlot) {
+    char* end = putVarint(record.data(), static_cast<std::uint64_t>(slot - blockFirstSlot));
+    end = putVarint(end, group);
+    *end++ = static_cast<char>(kept.size());
+    end = std::copy(kept.begin(), kept.end(), end);
+    return static_cast<std::size_t>(end - record.data());
+  };
+  std::size_t size = blocks_.empty() ? 0 : encode(blockFirstSlots_.back());
   if (blocks_.empty() || blockUsed_.back() + size > kBlockSize) {
     // A key's low half holds a record's place.
     if ((blocks_.size() + 1) * kBlockSize > (std::uint64_t{1} << 32))
@@ -223,19 +226,22 @@ std::uint64_t QuietLists::putRecord(std::int64_t slot, std::uint32_t group, std:
     blocks_.emplace_back(new char[kBlockSize]);
     blockUsed_.push_back(0);
     blockFirstSlots_.push_back(slot);
+    size = encode(slot);
   }
   const std::uint64_t place = (blocks_.size() - 1) * kBlockSize + blockUsed_.back();
-  std::copy(record.data(), end, blocks_.back().get() + blockUsed_.back());
+  std::copy(record.data(), record.data() + size, blocks_.back().get() + blockUsed_.back());
   blockUsed_.back() += static_cast<std::uint32_t>(size);
   return place;
 }
 
 QuietLists::Record QuietLists::recordAt(std::uint64_t place) const {
-  const char* at = blocks_[place / kBlockSize].get() + place % kBlockSize;
+  const std::size_t block = place / kBlockSize;
+  const char* at = blocks_[block].get() + place % kBlockSize;
   std::uint64_t slot = 0, group = 0;
   at = getVarint(getVarint(at, slot), group);
   const auto size = static_cast<unsigned char>(*at++);
-  return {static_cast<std::int64_t>(slot), static_cast<std::uint32_t>(group), std::string_view(at, size)};
+  return {blockFirstSlots_[block] + static_cast<std::int64_t>(slot), static_cast<std::uint32_t>(group),
+          std::string_view(at, size)};
 }
 
 std::vector<std::uint32_t> QuietLists::groupOrder() const {

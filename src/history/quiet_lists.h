@@ -57,8 +57,8 @@ class QuietLists {
   // group per time, the group knowing its days away.
   //
   // A user's record, in slot order in blocks of kBlockSize bytes none of
-  // which it straddles: the slot and the group's index as varints, the
-  // name's size in a byte, the name.
+  // which it straddles: the slot past the block's first one and the
+  // group's index as varints, the name's size in a byte, the name.
   static constexpr std::size_t kBlockSize = std::size_t{1} << 16;
   // A group's users as keys that sort in unseen.lst's order within the
   // group: the calls inverted in the high half (most first), the record's
