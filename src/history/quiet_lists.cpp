@@ -32,8 +32,7 @@ constexpr std::size_t kFirstKeyBlock = 64;
 constexpr std::size_t kLargestKeyBlock = std::size_t{1} << 16;
 
 // unseen.lst's bytes laid out in a piece of kPieceSize at most, handed to
-// `write` as it fills. Wider numbers push a line on, as they are rare: it
-// fits in 80 columns of a terminal, or of the manual page that shows one.
+// `write` as it fills.
 class UnseenPiece {
  public:
   explicit UnseenPiece(const std::function<void(std::string_view)>& write)
@@ -296,6 +295,7 @@ std::vector<QuietUser> QuietLists::topUsers(const LocalCalendar& calendar) const
         const Group& group = groups_[user.group];
         std::optional<BoardMoment> seen;
         if (group.lastSeen) seen = calendar.momentOf(*group.lastSeen);
+        // The list ranks by the calls.
         top.push_back({user.slot, std::string(user.name), row.primaryValue, seen, group.daysAway});
         break;
       }
