@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/local_calendar.h"
@@ -35,7 +36,7 @@ class QuietLists {
   void add(std::int64_t slot, std::string_view name, std::int32_t calls,
            const std::optional<std::int64_t>& lastSeen, std::int64_t daysAway, bool listedOnTop);
 
-  std::size_t size() const { return users_.size(); }
+  std::size_t size() const { return count_; }
   const TopList& topList() const { return top_; }
   // unseen.lst: a header line, a line per quiet user (slot, name, all-time
   // calls, the local date last seen, or "before" the history's first run's
@@ -49,29 +50,50 @@ class QuietLists {
   std::vector<QuietUser> topUsers(const LocalCalendar& calendar) const;
 
  private:
-  // Every quiet user of a large board can be held: kept tight, the names'
-  // bytes in one string.
-  struct Entry {
-    std::int64_t slot;
-    std::int64_t lastSeen;  // firstRun_ when not seen since
-    std::int32_t daysAway;  // at most the days since 1970
-    std::int32_t calls;
-    std::uint32_t nameAt;
-    std::uint8_t nameSize;
-    bool seen;
+  // Every quiet user of a large board is held, most of the board on a
+  // board that has gone quiet, so each costs a few bytes and nothing is
+  // ever copied to grow. A user's last-seen time is one of the few runs'
+  // times (or none since the history began): the users are kept in a
+  // group per time, the group knowing its days away.
+  //
+  // A user's record, in slot order in blocks of kBlockSize bytes none of
+  // which it straddles: the slot past the block's first one and the
+  // group's index as varints, the name's size in a byte, the name.
+  static constexpr std::size_t kBlockSize = std::size_t{1} << 16;
+  // A group's users as keys that sort in unseen.lst's order within the
+  // group: the calls inverted in the high half (most first), the record's
+  // place in the low (slot order). Kept in blocks each sorted as it fills,
+  // the last one as the list is written.
+  struct Group {
+    std::optional<std::int64_t> lastSeen;
+    std::int64_t daysAway;
+    mutable std::vector<std::vector<std::uint64_t>> keys;
   };
-  std::string_view nameOf(const Entry& entry) const {
-    return std::string_view(names_).substr(entry.nameAt, entry.nameSize);
-  }
-  QuietUser userOf(const Entry& entry, const LocalCalendar& calendar) const;
-  // The users in unseen.lst's order.
-  std::vector<std::uint32_t> unseenOrder() const;
+  // A record as read back.
+  struct Record {
+    std::int64_t slot;
+    std::uint32_t group;
+    std::string_view name;
+  };
+
+  std::uint32_t groupOf(const std::optional<std::int64_t>& lastSeen, std::int64_t daysAway);
+  std::uint64_t putRecord(std::int64_t slot, std::uint32_t group, std::string_view name);
+  Record recordAt(std::uint64_t place) const;
+  // The groups in unseen.lst's order: not seen since the history began,
+  // then the earliest seen.
+  std::vector<std::uint32_t> groupOrder() const;
 
   int quietDays_;
   std::int64_t firstRun_;
   TopList top_;
-  std::vector<Entry> users_;  // in slot order
-  std::string names_;
+  std::size_t count_ = 0;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::vector<std::uint32_t> blockUsed_;
+  std::vector<std::int64_t> blockFirstSlots_;
+  std::vector<Group> groups_;
+  std::unordered_map<std::int64_t, std::uint32_t> seenGroups_;  // by last-seen time
+  std::optional<std::uint32_t> unseenGroup_;                    // not seen since the history began
+  std::uint32_t lastGroup_ = 0;                                 // the last user's, when there is one
 };
 
 // Writes and prepares topquiet.lst and unseen.lst, in that order, for the

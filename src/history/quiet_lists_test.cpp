@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "history/calendar_days.h"
 #include "history/history_files.h"
 #include "lists/top_list_files.h"
 #include "testing/fixed_calendar.h"
@@ -84,6 +90,105 @@ TEST_F(QuietListsTest, BothFilesAreWrittenForTheCallerToCommit) {
   EXPECT_EQ(unseen, lists.unseenBytes(calendar_));
   EXPECT_EQ(unseen.find("\r\n     1  Ann "), unseen.find("\r\n"));  // not seen since the first run: first
   EXPECT_NE(unseen.find("\r\n20001 users not seen for 30 days or more\r\n"), std::string::npos);
+}
+
+// Many users, many calls and few last-seen runs, against the order and the
+// lines worked out plainly: a stable sort of every user. Groups that span
+// several blocks of keys and names, calls wide and narrow, ties across
+// blocks, names long and empty.
+TEST_F(QuietListsTest, LargeBoardsListInTheOrderOfAPlainSort) {
+  struct User {
+    std::int64_t slot;
+    std::string name;
+    std::int32_t calls;
+    std::optional<std::int64_t> lastSeen;
+    std::int64_t daysAway;
+  };
+  const std::vector<std::optional<std::int64_t>> runs = {std::nullopt, calendar_.at(2026, 10, 2, 23, 30),
+                                                         calendar_.at(2026, 9, 20, 3),
+                                                         calendar_.at(2026, 10, 2, 22)};
+  struct Case {
+    const char* what;
+    int users;
+    std::uint32_t callsRange;  // calls from 1 to this
+    int slotStep;
+  };
+  const Case cases[] = {
+      {"one", 1, 1, 1},
+      {"ties only, across many blocks", 90000, 1, 1},
+      {"small calls", 70000, 3000, 1},
+      {"every width of calls", 70000, 0x7fffffffu, 3},
+      {"slots far apart", 5000, 100000, 1000003},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::uint64_t state = 12345;
+    const auto next = [&state] {
+      state = state * 6364136223846793005u + 1442695040888963407u;
+      return static_cast<std::uint32_t>(state >> 33);
+    };
+    std::vector<User> users;
+    for (int i = 0; i < c.users; ++i) {
+      const std::uint32_t pick = next();
+      const std::size_t run = pick % 7 % runs.size();
+      User user{static_cast<std::int64_t>(i) * c.slotStep + 1, "User " + std::to_string(i),
+                static_cast<std::int32_t>(next() % c.callsRange + 1), runs[run],
+                40 + static_cast<std::int64_t>(run)};
+      if (pick % 1000 == 1) user.name = "";
+      if (pick % 1000 == 2) user.name = std::string(300, 'x');  // users.tor holds no longer name than 255
+      users.push_back(user);
+    }
+    QuietLists lists(c.users * std::int64_t{c.slotStep} + 1, 30, firstRun_);
+    for (std::size_t i = 0; i < users.size(); ++i) {
+      const User& user = users[i];
+      // Written halfway too: the users added after it still take their places.
+      if (i == users.size() / 2) (void)lists.unseenBytes(calendar_);
+      lists.add(user.slot, user.name, user.calls, user.lastSeen, user.daysAway, true);
+    }
+    EXPECT_EQ(lists.size(), users.size());
+
+    std::vector<User> order = users;
+    std::stable_sort(order.begin(), order.end(), [](const User& a, const User& b) {
+      if (a.lastSeen != b.lastSeen) return a.lastSeen < b.lastSeen;  // none first
+      return a.calls > b.calls;
+    });
+    const auto padded = [](std::string text, std::size_t width, bool right) {
+      const std::string pad(width > text.size() ? width - text.size() : 0, ' ');
+      return right ? pad + text : text + pad;
+    };
+    std::string expected = "  Slot  Name                                    Calls  Last seen\r\n";
+    for (const User& user : order) {
+      const std::string date = isoDate(calendar_.dateOf(user.lastSeen.value_or(firstRun_)));
+      expected += padded(std::to_string(user.slot), 6, true) + "  " +
+                  padded(user.name.substr(0, 255), 36, false) + "  " +
+                  padded(std::to_string(user.calls), 7, true) + "  " +
+                  (user.lastSeen ? date : "before " + date) + "\r\n";
+    }
+    expected += std::to_string(users.size()) + (users.size() == 1 ? " user" : " users") +
+                " not seen for 30 days or more\r\n";
+    const std::string bytes = lists.unseenBytes(calendar_);
+    EXPECT_EQ(bytes.size(), expected.size());
+    EXPECT_TRUE(bytes == expected);                  // not printed whole: megabytes
+    EXPECT_EQ(lists.unseenBytes(calendar_), bytes);  // as often as asked
+
+    // topquiet.lst's users, found wherever they were kept.
+    std::vector<User> byCalls = users;
+    std::stable_sort(byCalls.begin(), byCalls.end(),
+                     [](const User& a, const User& b) { return a.calls > b.calls; });
+    byCalls.resize(std::min<std::size_t>(byCalls.size(), 10));
+    const std::vector<QuietUser> top = lists.topUsers(calendar_);
+    ASSERT_EQ(top.size(), byCalls.size());
+    for (std::size_t i = 0; i < top.size(); ++i) {
+      EXPECT_EQ(top[i].slot, byCalls[i].slot);
+      EXPECT_EQ(top[i].name, byCalls[i].name.substr(0, 255));
+      EXPECT_EQ(top[i].calls, byCalls[i].calls);
+      EXPECT_EQ(top[i].lastSeen.has_value(), byCalls[i].lastSeen.has_value());
+      if (top[i].lastSeen) {
+        EXPECT_EQ(top[i].lastSeen->epoch, *byCalls[i].lastSeen);
+      }
+      EXPECT_EQ(top[i].daysQuiet, byCalls[i].daysAway);
+    }
+  }
 }
 
 }  // namespace
