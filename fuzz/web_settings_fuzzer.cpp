@@ -61,7 +61,8 @@ void checkSettings(std::string_view bytes) {
     }
   } catch (const mervo::RunError& error) {
     check(error.number() == mervo::kIllegalCall, "a bad mervo.ini is error 5");
-    check(error.facts().words.find("mervo.ini") != std::string::npos, "the words name mervo.ini");
+    check(std::string_view(error.what()).find("mervo.ini") != std::string_view::npos,
+          "the words name mervo.ini");
   }
 }
 
