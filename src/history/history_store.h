@@ -291,6 +291,7 @@ class HistoryStore {
   void addTotals(const RunRecord& run);
   void dropOldRuns(std::int64_t keepFrom, std::int64_t keepRunsFrom);
   void writeStreamed();
+  static void addNameKeys(const ChangedStates& states, std::vector<std::uint64_t>& keys);
   void stopStreaming();
   std::unique_ptr<SqliteStatement> cursor_;
   // slot_change's latest row of each slot, in slot order, from the start
@@ -313,6 +314,8 @@ class HistoryStore {
   ChangedStates streamFilling_;
   ChangedStates streamWriting_;
   bool writingStream_ = false;
+  // The name index's keys of the states written so far (see nameKey).
+  std::vector<std::uint64_t> streamedNames_;
   std::exception_ptr streamFailure_;  // told by record()
   // Last, so that it stops before the cursors it reads from and the
   // transaction it writes in go.
