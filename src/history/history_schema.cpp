@@ -1,7 +1,9 @@
 #include "history/history_schema.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -171,7 +173,30 @@ void appendEntry(std::string& slots, std::uint64_t key) {
 }
 
 // How many buckets' rows go to one INSERT.
-constexpr int kBucketsPerInsert = 64;
+constexpr std::size_t kBucketsPerInsert = 64;
+
+constexpr std::size_t kNameBuckets = std::size_t{1} << 16;
+
+// Sorts the keys in place: first into their buckets, each moved straight to
+// its bucket's next free place (an American flag sort on the top 16 bits),
+// then each bucket's few keys.
+void sortNameKeys(std::vector<std::uint64_t>& keys) {
+  std::vector<std::size_t> next(kNameBuckets + 1, 0);
+  for (const std::uint64_t key : keys) ++next[nameBucket(key) + 1];
+  for (std::size_t bucket = 1; bucket <= kNameBuckets; ++bucket) next[bucket] += next[bucket - 1];
+  std::vector<std::size_t> end(next.begin() + 1, next.end());
+  for (std::size_t bucket = 0; bucket < kNameBuckets; ++bucket) {
+    while (next[bucket] < end[bucket]) {
+      std::uint64_t key = keys[next[bucket]];
+      for (std::size_t home = nameBucket(key); home != bucket; home = nameBucket(key))
+        std::swap(key, keys[next[home]++]);
+      keys[next[bucket]++] = key;
+    }
+  }
+  for (std::size_t bucket = 0, first = 0; bucket < kNameBuckets; first = end[bucket++])
+    std::sort(keys.begin() + static_cast<std::ptrdiff_t>(first),
+              keys.begin() + static_cast<std::ptrdiff_t>(end[bucket]));
+}
 
 }  // namespace
 
@@ -233,15 +258,19 @@ std::string nameEntriesBytes(std::uint64_t bucket, const std::vector<std::uint64
 }
 
 void writeNameIndex(SqliteDatabase& db, std::vector<std::uint64_t>& keys) {
-  std::sort(keys.begin(), keys.end());
-  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  sortNameKeys(keys);
   std::vector<std::pair<std::uint64_t, std::string>> rows;
+  std::optional<SqliteStatement> full;
   auto flush = [&] {
     if (rows.empty()) return;
-    std::string sql = "INSERT OR REPLACE INTO slot_name(bucket, slots) VALUES";
-    for (std::size_t i = 0; i < rows.size(); ++i)
-      sql += (i ? ",(?" : "(?") + std::to_string(2 * i + 1) + ",?" + std::to_string(2 * i + 2) + ")";
-    SqliteStatement insert(db, sql.c_str());
+    std::optional<SqliteStatement> last;
+    if (rows.size() < kBucketsPerInsert || !full) {
+      std::string sql = "INSERT OR REPLACE INTO slot_name(bucket, slots) VALUES";
+      for (std::size_t i = 0; i < rows.size(); ++i)
+        sql += (i ? ",(?" : "(?") + std::to_string(2 * i + 1) + ",?" + std::to_string(2 * i + 2) + ")";
+      (rows.size() < kBucketsPerInsert ? last : full).emplace(db, sql.c_str());
+    }
+    SqliteStatement& insert = rows.size() < kBucketsPerInsert ? *last : *full;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       insert.bind(static_cast<int>(2 * i + 1), static_cast<std::int64_t>(rows[i].first));
       insert.bind(static_cast<int>(2 * i + 2), rows[i].second);
@@ -252,7 +281,10 @@ void writeNameIndex(SqliteDatabase& db, std::vector<std::uint64_t>& keys) {
   for (std::size_t at = 0; at < keys.size();) {
     const std::uint64_t bucket = nameBucket(keys[at]);
     std::string slots;
-    for (; at < keys.size() && nameBucket(keys[at]) == bucket; ++at) appendEntry(slots, keys[at]);
+    for (; at < keys.size() && nameBucket(keys[at]) == bucket; ++at) {
+      if (at > 0 && keys[at] == keys[at - 1]) continue;
+      appendEntry(slots, keys[at]);
+    }
     rows.emplace_back(bucket, std::move(slots));
     if (rows.size() == kBucketsPerInsert) flush();
   }

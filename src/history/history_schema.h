@@ -79,7 +79,7 @@ inline bool sameNameMark(std::uint64_t a, std::uint64_t b) {
 // The keys of a bucket's row, and the row of `bucket`'s keys among `keys` (in order).
 std::vector<std::uint64_t> nameEntries(std::uint64_t bucket, std::string_view slots);
 std::string nameEntriesBytes(std::uint64_t bucket, const std::vector<std::uint64_t>& keys);
-// Puts the buckets of `keys` (sorted here) in place of those rows: one
+// Puts the buckets of `keys` (sorted here, each once) in place of those rows: one
 // pass once the first run's states are in, where a sort of fixed-size keys
 // costs far less than keeping up an index of names as they go in.
 void writeNameIndex(SqliteDatabase& db, std::vector<std::uint64_t>& keys);
