@@ -9,6 +9,10 @@
 //                                 while a run reads it)
 //   make_demo --add-calls EVERY FILE   one more call for every EVERY-th
 //                                 user of FILE (a night for the history)
+//   make_demo --night N EVERY FILE   night N of a year: one user in EVERY
+//                                 of FILE called and moved files and
+//                                 messages, other users each night, the
+//                                 same ones for the same N
 
 #include <cstdint>
 #include <cstdio>
@@ -194,6 +198,43 @@ int addCalls(std::uint64_t every, const char* path) {
   return file ? 0 : 1;
 }
 
+// Night `night`: the users r (from 0) with r % every == night % every
+// called, in place; each figure grows by an amount of its own that the
+// night and the user decide, so that the tables' order moves too.
+int night(std::uint64_t night, std::uint64_t every, const char* path) {
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  if (!file || every == 0) {
+    std::perror(path);
+    return 1;
+  }
+  file.seekg(0, std::ios::end);
+  const auto records = static_cast<std::uint64_t>(file.tellg()) / mervo::kRecordSize;
+  namespace layout = mervo::record_layout;
+  constexpr std::size_t kFirst = layout::kCalls;
+  constexpr std::size_t kSpan = layout::kMessages + 4 - kFirst;
+  const std::size_t figures[] = {layout::kCalls,    layout::kUlFiles,  layout::kDlFiles,
+                                 layout::kUlKBytes, layout::kDlKBytes, layout::kMessages};
+  unsigned char bytes[kSpan];
+  for (std::uint64_t record = night % every; record < records; record += every) {
+    const auto at = static_cast<std::streamoff>(record * mervo::kRecordSize + kFirst);
+    file.seekg(at);
+    file.read(reinterpret_cast<char*>(bytes), kSpan);
+    std::uint64_t mix = (night * 0x9E3779B97F4A7C15ull) ^ (record * 0xBF58476D1CE4E5B9ull);
+    for (std::size_t figure : figures) {
+      unsigned char* value = bytes + (figure - kFirst);
+      std::uint32_t number =
+          value[0] | value[1] << 8 | value[2] << 16 | static_cast<std::uint32_t>(value[3]) << 24;
+      mix ^= mix >> 31;
+      mix *= 0x94D049BB133111EBull;
+      number += figure == layout::kCalls ? 1 : static_cast<std::uint32_t>(mix >> 58);
+      for (int i = 0; i < 4; ++i) value[i] = static_cast<unsigned char>(number >> (8 * i));
+    }
+    file.seekp(at);
+    file.write(reinterpret_cast<const char*>(bytes), kSpan);
+  }
+  return file ? 0 : 1;
+}
+
 int topUser(const char* name, const char* path) {
   constexpr std::int32_t kMost = 0x7FFFFFFF;
   User u;
@@ -209,7 +250,7 @@ int topUser(const char* name, const char* path) {
 int main(int argc, char** argv) {
   constexpr const char* kUsage =
       "usage: make_demo DIR | make_demo --generate N FILE | make_demo --top-user NAME FILE |"
-      " make_demo --add-calls EVERY FILE\n";
+      " make_demo --add-calls EVERY FILE | make_demo --night N EVERY FILE\n";
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::cout << kUsage;
     return 0;
@@ -219,6 +260,8 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--top-user") == 0) return topUser(argv[2], argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "--add-calls") == 0)
     return addCalls(std::strtoull(argv[2], nullptr, 10), argv[3]);
+  if (argc == 5 && std::strcmp(argv[1], "--night") == 0)
+    return night(std::strtoull(argv[2], nullptr, 10), std::strtoull(argv[3], nullptr, 10), argv[4]);
   // An option it does not know is no directory name (write ./-x for one).
   if (argc == 2 && argv[1][0] != '-') return makeDemo(argv[1]);
   std::cerr << kUsage;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace mervo {
 
@@ -99,21 +100,83 @@ enum class PathRole {
   MetricsDirectory,    // the directory that is to hold them
 };
 
+// The failures whose words the role, the error number and the errno do not
+// choose alone: each is a row of the words' table, said from the facts
+// below. None for every other failure.
+enum class FailureKind {
+  None,
+  NotRegularFile,            // shownPath is `value` ("a FIFO"), not a regular file
+  FileTooLarge,              // shownPath is larger than `count` KiB
+  DirectoryBusy,             // another run still works in shownPath after `seconds`
+  UntrustedLink,             // shownPath is a link made by `owner`, neither `user` nor root
+  DanglingLink,              // shownPath is a link to the missing otherPath
+  TwoSpellings,              // `spellings` are names of `value` in different case
+  EmptySpellingOfHistory,    // path is an empty file beside the history otherPath
+  LinuxLineEnds,             // path ends its lines with LF only; it needs `count` lines
+  TooFewLines,               // path has `lines` lines, it needs `count`
+  DosTornadoPath,            // line 1 of setup.dat holds the DOS path `value`
+  UserFileUnstable,          // shownPath changed in each of `count` passes over it
+  AccessLevelOutOfRange,     // line `count` of path holds the access level `value`
+  CodePageRefused,           // the codepage `value` in path is refused: `detail` says why
+  IniLine,                   // line `count` of path is refused: `detail` says what it holds
+  OwnProgramFile,            // path (`setting` in mervo.ini) is otherPath, mervo's own `value`
+  JsonIsPage,                // path (json in mervo.ini) is otherPath, the web page `value`
+  HistoryNoDatabase,         // the history at path is no SQLite database
+  HistoryOfAnotherProgram,   // it is another program's SQLite database
+  HistoryNewerSchema,        // a newer MERVO wrote it
+  HistoryReadOnly,           // it can only be read by the user that runs mervo
+  HistoryUnreadable,         // it cannot be opened by that user
+  HistoryHeld,               // another program's transaction held it for `seconds`
+  HistoryNotAsWritten,       // a table or column it needs is missing or changed
+  HistoryNotWritable,        // SQLite could not write it
+  HistoryDamaged,            // SQLite found it damaged
+  HistoryOutOfMemory,        // SQLite ran out of memory on it
+  HistoryDiskError,          // the disk failed SQLite
+  HistoryDiskFull,           // its disk is full
+  JournalOfAnotherUser,      // the history's journal at path is not its owner's
+  JournalOfAnotherDatabase,  // the journal at path was left by a write to another database
+};
+
 // What is known of a failure beyond its number, for the plain words shown
 // after the trap's message: the file or directory it met (spelled as it is
-// on disk) and what that path is, the system's error code, and what only
-// the thrower can put into words. Every field may be empty; name them when
-// building one (FailureFacts{.path = p, .systemError = e, .role = r}).
+// on disk) and what that path is, the system's error code, and the facts
+// only the thrower knows, which the words' table puts into words. Every
+// field may be empty; name them when building one
+// (FailureFacts{.path = p, .systemError = e, .role = r}).
 struct FailureFacts {
   std::string path = {};
   int systemError = 0;
-  // The thrower's whole sentence, said in place of the words' own.
-  std::string words = {};
   PathRole role = PathRole::None;
-  // What only the thrower knows of what went wrong ("SETUP.DAT has 18
-  // lines, it needs 19"), said in place of the first half of the words'
-  // own sentence, before what to do about it.
+  // For a kind whose fault its thrower words itself (a line of mervo.ini,
+  // a code page refused), what it found wrong, as the error's own text
+  // gives it.
   std::string detail = {};
+  FailureKind kind = FailureKind::None;
+  // The path as the file system shows it, whole, where it resolved it.
+  std::string shownPath = {};
+  // A second path the failure speaks of: a link's target, the history
+  // beside an empty spelling, the file a name in mervo.ini comes to.
+  std::string otherPath = {};
+  // A value as the SysOp's file or the system shows it: a code page's
+  // name, a line's text, the kind of a special file, a file's name.
+  std::string value = {};
+  // The key of mervo.ini that names the path.
+  std::string setting = {};
+  // The owner of the path, and the user that runs mervo, where the words
+  // need both.
+  std::string owner = {};
+  std::string user = {};
+  // Names of one file in different case, whole.
+  std::vector<std::string> spellings = {};
+  // A count the kind speaks of (a line number, lines needed, passes, KiB).
+  long long count = 0;
+  long long lines = 0;
+  // A wait given up, in seconds.
+  double seconds = 0;
+  // The failure came after the lists were written and committed.
+  bool listsWritten = false;
+  // SQLite's own message, "" when it said none.
+  std::string said = {};
 };
 
 // A failure: abandons what is under way. Only the driver catches it.

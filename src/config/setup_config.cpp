@@ -29,8 +29,9 @@ std::int32_t accessLevelOf(FileSystem& fs, TextLines& lines, int lineNumber) {
     throw RunError(error.number(), name + ": access level out of range",
                    FailureFacts{.path = name,
                                 .role = PathRole::SettingsFile,
-                                .detail = "line " + std::to_string(lineNumber) + " of " + name +
-                                          " holds the access level \"" + text + "\""});
+                                .kind = FailureKind::AccessLevelOutOfRange,
+                                .value = text,
+                                .count = lineNumber});
   }
 }
 

@@ -70,7 +70,10 @@ TEST_F(SetupConfigTest, MissingOrShortFileFails) {
     const std::optional<RunError> failure =
         failureOf([&] { listRun ? (void)loadListRunSetup(fs) : (void)loadSetupConfig(fs); });
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->facts().detail, "setup.dat has 18 lines, it needs 19");
+    EXPECT_EQ(failure->facts().kind, FailureKind::TooFewLines);
+    EXPECT_EQ(failure->facts().path, "setup.dat");
+    EXPECT_EQ(failure->facts().lines, 18);
+    EXPECT_EQ(failure->facts().count, 19);
     EXPECT_EQ(failure->facts().role, PathRole::SettingsFile);
   }
 
@@ -126,8 +129,10 @@ TEST_F(SetupConfigTest, AccessLevelOutside32BitsOverflows) {
     EXPECT_EQ(errorOf([&] { loadListRunSetup(fs); }), kOverflow);
     const std::optional<RunError> failure = failureOf([&] { loadListRunSetup(fs); });
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->facts().detail,
-              "line 3 of setup.dat holds the access level \"" + std::string(text) + "\"");
+    EXPECT_EQ(failure->facts().kind, FailureKind::AccessLevelOutOfRange);
+    EXPECT_EQ(failure->facts().path, "setup.dat");
+    EXPECT_EQ(failure->facts().count, 3);
+    EXPECT_EQ(failure->facts().value, text);
     EXPECT_EQ(failure->facts().role, PathRole::SettingsFile);
     // The editor holds the text and never converts it.
     EXPECT_EQ(loadSetupConfig(fs).lines[2], text);

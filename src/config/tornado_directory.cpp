@@ -13,14 +13,11 @@ bool isDosPath(std::string_view path) {
 
 void enterTornadoDirectory(FileSystem& fs, const std::string& tornadoPath) {
   if (isDosPath(tornadoPath)) {
-    throw RunError(
-        kPathNotFound, tornadoPath + ": a DOS path",
-        FailureFacts{.path = tornadoPath,
-                     .words = "Line 1 of " + fs.foundName(kSetupFileName) + " holds \"" + tornadoPath +
-                              "\", a DOS path. It must name the Tornado directory as Linux sees it, "
-                              "such as /srv/tornado (the directory that holds users.tor); change it "
-                              "with mervo SETUP.",
-                     .role = PathRole::TornadoDirectory});
+    throw RunError(kPathNotFound, tornadoPath + ": a DOS path",
+                   FailureFacts{.path = tornadoPath,
+                                .role = PathRole::TornadoDirectory,
+                                .kind = FailureKind::DosTornadoPath,
+                                .value = fs.foundName(kSetupFileName)});
   }
   inRole(PathRole::TornadoDirectory, [&] { fs.changeDirectory(tornadoPath); });
 }

@@ -28,9 +28,8 @@ TEST(TornadoDirectory, ADosPathIs76WithWordsAndChangesNoDirectory) {
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->number(), kPathNotFound);
   EXPECT_EQ(failure->facts().path, "C:\\TORNADO");
-  const std::string& words = failure->facts().words;
-  EXPECT_NE(words.find("Line 1 of setup.dat holds \"C:\\TORNADO\", a DOS path"), std::string::npos) << words;
-  EXPECT_NE(words.find("as Linux sees it"), std::string::npos) << words;
+  EXPECT_EQ(failure->facts().kind, FailureKind::DosTornadoPath);
+  EXPECT_EQ(failure->facts().value, "setup.dat");
   EXPECT_EQ(fs.currentDirectory(), "/start");
   fs.addDirectory("/srv/tornado");
   enterTornadoDirectory(fs, "/srv/tornado");

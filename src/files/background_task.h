@@ -3,6 +3,7 @@
 // next piece overlaps the work on the piece before. A job's failure comes
 // back to the caller at the next call, which then starts nothing.
 
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -35,6 +36,10 @@ class BackgroundTask {
   std::function<void()> job_;
   bool inHand_ = false;
   bool stopping_ = false;
+  // Copies of the state for a look without the lock, before sleeping:
+  // a job is running, or something is there for the thread to see.
+  std::atomic<bool> busy_ = false;
+  std::atomic<bool> signalled_ = false;
   std::exception_ptr failure_;
   std::thread thread_;
 };

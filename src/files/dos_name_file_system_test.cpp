@@ -71,9 +71,9 @@ TEST_F(DosNameFileSystemTest, TwoSpellingsOfANameAre75AndNothingIsWritten) {
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->number(), kPathFileAccessError);
   EXPECT_EQ(failure->facts().path, "/bbs/MERVO/topcall.lst");
-  EXPECT_NE(failure->facts().words.find("\"/bbs/MERVO/TOPCALL.LST\" and \"/bbs/MERVO/topcall.lst\""),
-            std::string::npos)
-      << failure->facts().words;
+  EXPECT_EQ(failure->facts().kind, FailureKind::TwoSpellings);
+  EXPECT_EQ(failure->facts().spellings,
+            (std::vector<std::string>{"/bbs/MERVO/TOPCALL.LST", "/bbs/MERVO/topcall.lst"}));
   EXPECT_EQ(errorOf([&] { fs.openRead("users.tor"); }), kPathFileAccessError);
   EXPECT_EQ(errorOf([&] { fs.fileLength("USERS.TOR"); }), kPathFileAccessError);
   EXPECT_EQ(disk.files(), before);

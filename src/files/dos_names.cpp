@@ -34,19 +34,12 @@ bool allNamedInUpperCase(const std::vector<std::string>& entries) {
   return anyUpper;
 }
 
-std::string twoSpellingsWords(std::vector<std::string> spellings, std::string_view wanted,
-                              const std::string& directoryShown) {
+// Each spelling as a path from `directoryShown`, in order.
+std::vector<std::string> spellingPaths(std::vector<std::string> spellings,
+                                       const std::string& directoryShown) {
   std::sort(spellings.begin(), spellings.end());
-  std::string list;
-  for (std::size_t i = 0; i < spellings.size(); ++i) {
-    if (i > 0) list += i + 1 == spellings.size() ? " and " : ", ";
-    list += "\"" + joinPath(directoryShown, spellings[i]) + "\"";
-  }
-  return "There are " + std::to_string(spellings.size()) + " files named " + std::string(wanted) +
-         " in different case: " + list +
-         ". DOS, and so the BBS, sees only one of them and mervo cannot tell which, so it changed "
-         "nothing. Keep the one the BBS uses and remove or rename " +
-         (spellings.size() == 2 ? "the other." : "the others.");
+  for (std::string& spelling : spellings) spelling = joinPath(directoryShown, spelling);
+  return spellings;
 }
 
 }  // namespace
@@ -66,7 +59,10 @@ std::optional<std::string> findDosName(const std::vector<std::string>& entries, 
   if (found.size() == 1) return found.front();
   const std::string path = joinPath(directoryShown, std::string(wanted));
   throw RunError(kPathFileAccessError, path + ": more than one spelling",
-                 FailureFacts{path, 0, twoSpellingsWords(std::move(found), wanted, directoryShown)});
+                 FailureFacts{.path = path,
+                              .kind = FailureKind::TwoSpellings,
+                              .value = std::string(wanted),
+                              .spellings = spellingPaths(std::move(found), directoryShown)});
 }
 
 // The name, then where it goes, as in a path.

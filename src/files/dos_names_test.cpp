@@ -30,20 +30,21 @@ TEST(DosNames, FindsTheOneMatchUnderItsOwnSpelling) {
   EXPECT_EQ(findDosName({}, "setup.dat", ""), std::nullopt);
 }
 
-TEST(DosNames, SeveralSpellingsAre75WithWordsNamingEveryOne) {
+TEST(DosNames, SeveralSpellingsAre75NamingEveryOneInOrder) {
   struct Case {
     Entries entries;
-    std::string directory, path, named;
+    std::string directory, path;
+    std::vector<std::string> named;
   } cases[] = {
       {{"topcall.lst", "TOPCALL.LST"},
        "/bbs/MERVO",
        "/bbs/MERVO/topcall.lst",
-       "\"/bbs/MERVO/TOPCALL.LST\" and \"/bbs/MERVO/topcall.lst\""},
+       {"/bbs/MERVO/TOPCALL.LST", "/bbs/MERVO/topcall.lst"}},
       {{"TopCall.lst", "topcall.LST", "TOPCALL.LST"},
        "",
        "topcall.lst",
-       "\"TOPCALL.LST\", \"TopCall.lst\" and \"topcall.LST\""},
-      {{"topcall.lst", "TOPCALL.LST"}, "/", "/topcall.lst", "\"/TOPCALL.LST\" and \"/topcall.lst\""},
+       {"TOPCALL.LST", "TopCall.lst", "topcall.LST"}},
+      {{"topcall.lst", "TOPCALL.LST"}, "/", "/topcall.lst", {"/TOPCALL.LST", "/topcall.lst"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -52,8 +53,9 @@ TEST(DosNames, SeveralSpellingsAre75WithWordsNamingEveryOne) {
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->number(), kPathFileAccessError);
     EXPECT_EQ(failure->facts().path, c.path);
-    EXPECT_NE(failure->facts().words.find(c.named), std::string::npos) << failure->facts().words;
-    EXPECT_NE(failure->facts().words.find("changed nothing"), std::string::npos);
+    EXPECT_EQ(failure->facts().kind, FailureKind::TwoSpellings);
+    EXPECT_EQ(failure->facts().value, "topcall.lst");
+    EXPECT_EQ(failure->facts().spellings, c.named);
   }
 }
 

@@ -54,17 +54,17 @@ int writeErrorNumber(int err, bool characterDevice) {
 }
 
 RunError notRegularFileError(const std::string& path, const std::string& shown, const std::string& kind) {
-  return RunError(kPathFileAccessError, path + ": not a regular file",
-                  FailureFacts{path, 0,
-                               shown + " is " + kind +
-                                   ", not a regular file; mervo reads and replaces only regular files: "
-                                   "put a regular file under that name."});
+  return RunError(
+      kPathFileAccessError, path + ": not a regular file",
+      FailureFacts{.path = path, .kind = FailureKind::NotRegularFile, .shownPath = shown, .value = kind});
 }
 
 RunError fileTooLargeError(const std::string& path, const std::string& shown, std::uint64_t limit) {
   return RunError(kOutOfStringSpace, path + ": larger than " + std::to_string(limit) + " bytes",
                   FailureFacts{.path = path,
-                               .detail = shown + " is larger than " + std::to_string(limit / 1024) + " KiB"});
+                               .kind = FailureKind::FileTooLarge,
+                               .shownPath = shown,
+                               .count = static_cast<long long>(limit / 1024)});
 }
 
 std::string waitWords(double seconds) {
@@ -74,41 +74,31 @@ std::string waitWords(double seconds) {
 }
 
 RunError directoryBusyError(const std::string& path, const std::string& shown, double waitedSeconds) {
-  return RunError(
-      kPermissionDenied, path + ": locked by another run",
-      FailureFacts{path, EWOULDBLOCK,
-                   "another mervo run is still working in " + shown + " after a wait of " +
-                       waitWords(waitedSeconds) + "; nothing was changed: let it finish, then try again."});
+  return RunError(kPermissionDenied, path + ": locked by another run",
+                  FailureFacts{.path = path,
+                               .systemError = EWOULDBLOCK,
+                               .kind = FailureKind::DirectoryBusy,
+                               .shownPath = shown,
+                               .seconds = waitedSeconds});
 }
 
-// Run as root, the link's owner is likely the user that owns the BBS's
-// files, and mervo is run as that user; root is no other user to name.
 RunError untrustedLinkError(const std::string& link, const std::string& shown, const std::string& owner,
                             const std::string& user) {
-  const bool root = user == "root";
-  return RunError(
-      kPathFileAccessError, link + ": a symbolic link owned by " + owner,
-      FailureFacts{link, 0,
-                   shown + " is a symbolic link owned by user " + owner + ", who is " +
-                       (root ? std::string("not root (who runs mervo)")
-                             : "neither user " + user + " (who runs mervo) nor root") +
-                       "; mervo writes through a link only when the user that runs it or root made it, so "
-                       "nothing was written: where user " +
-                       owner + " owns the BBS's files, run mervo as that user" +
-                       (root ? std::string()
-                             : "; where the link is meant for " + user + ", make it again as " + user) +
-                       "; else remove it (rm " + shown + ")."});
+  return RunError(kPathFileAccessError, link + ": a symbolic link owned by " + owner,
+                  FailureFacts{.path = link,
+                               .kind = FailureKind::UntrustedLink,
+                               .shownPath = shown,
+                               .owner = owner,
+                               .user = user});
 }
 
 RunError danglingLinkError(const std::string& link, const std::string& shown, const std::string& target) {
-  return RunError(
-      kPathFileAccessError, link + ": a symbolic link to the missing " + target,
-      FailureFacts{.path = link,
-                   .words = shown + " is a symbolic link to " + target +
-                            ", which does not exist; mervo creates no file through a link, so nothing "
-                            "was written: point the link at the file it is meant for (ln -sfn FILE " +
-                            shown + "), or remove it (rm " + shown + ") and mervo writes a plain file there.",
-                   .role = PathRole::Link});
+  return RunError(kPathFileAccessError, link + ": a symbolic link to the missing " + target,
+                  FailureFacts{.path = link,
+                               .role = PathRole::Link,
+                               .kind = FailureKind::DanglingLink,
+                               .shownPath = shown,
+                               .otherPath = target});
 }
 
 }  // namespace mervo

@@ -29,9 +29,9 @@ int readErrorNumber(int err);
 // device fault; a disk reports that it is full.
 int writeErrorNumber(int err, bool characterDevice);
 
-// The failures that only the file system can put in plain words; every
-// FileSystem throws them alike. `path` is the name as the program gave it,
-// `shown` the whole path the words name.
+// The failures that only the file system can tell, each of its own kind;
+// every FileSystem throws them alike. `path` is the name as the program
+// gave it, `shown` the whole path the words name.
 // `path` is a FIFO, socket or device (`kind`, e.g. "a FIFO"), where the
 // program reads or writes only regular files: 75.
 RunError notRegularFileError(const std::string& path, const std::string& shown, const std::string& kind);

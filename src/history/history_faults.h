@@ -1,6 +1,6 @@
 #pragma once
-// The failures of the history as the program's errors, with words that
-// name the file and say what to do.
+// The failures of the history as the program's errors, of their kinds and with
+// the facts that the words' table says.
 
 #include <string>
 

@@ -43,18 +43,11 @@ std::vector<Spelling> spellingsOfHistory(FileSystem& fs) {
   const Spelling* history = nullptr;
   for (const Spelling& spelling : found) (spelling.empty ? empty : history) = &spelling;
   if (found.size() != 2 || !empty || !history) throw twoSpellings;
-  throw RunError(
-      kPathFileAccessError, empty->path + ": an empty file beside the history",
-      FailureFacts{
-          .path = empty->path,
-          .words = empty->path + " is an empty file beside the history " + history->path +
-                   ", which DOS takes for the same name: the sqlite3 shell makes an empty file when it "
-                   "opens a name that is not there. Nothing was changed: remove the empty one (rm " +
-                   empty->path +
-                   ") and open the history under the name it has on the disk (sqlite3 "
-                   "-readonly " +
-                   history->path + ").",
-          .role = PathRole::History});
+  throw RunError(kPathFileAccessError, empty->path + ": an empty file beside the history",
+                 FailureFacts{.path = empty->path,
+                              .role = PathRole::History,
+                              .kind = FailureKind::EmptySpellingOfHistory,
+                              .otherPath = history->path});
 }
 
 }  // namespace

@@ -62,15 +62,9 @@ TEST(HistoryFiles, AnEmptyFileBesideTheHistoryIsToldAsTheSqliteShellsSlip) {
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->number(), kPathFileAccessError);
     EXPECT_EQ(failure->facts().role, PathRole::History);
-    EXPECT_EQ(
-        failure->facts().words,
-        "/bbs/MERVO/" + c.empty + " is an empty file beside the history /bbs/MERVO/" + c.history +
-            ", which DOS takes for the same name: the sqlite3 shell makes an empty file when it opens a "
-            "name that is not there. Nothing was changed: remove the empty one (rm /bbs/MERVO/" +
-            c.empty +
-            ") and open the history under the name it has on the disk (sqlite3 -readonly "
-            "/bbs/MERVO/" +
-            c.history + ").");
+    EXPECT_EQ(failure->facts().kind, FailureKind::EmptySpellingOfHistory);
+    EXPECT_EQ(failure->facts().path, "/bbs/MERVO/" + c.empty);
+    EXPECT_EQ(failure->facts().otherPath, "/bbs/MERVO/" + c.history);
     EXPECT_EQ(disk.contents("/bbs/MERVO/" + c.empty), "");
   }
 }
@@ -85,8 +79,9 @@ TEST(HistoryFiles, TwoHistoriesInTwoSpellingsAreLeftToTheDosNamesWords) {
   const auto failure = failureOf([&] { historyFileName(fs); });
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->number(), kPathFileAccessError);
-  EXPECT_NE(failure->facts().words.find("Keep the one the BBS uses"), std::string::npos)
-      << failure->facts().words;
+  EXPECT_EQ(failure->facts().kind, FailureKind::TwoSpellings);
+  EXPECT_EQ(failure->facts().spellings,
+            (std::vector<std::string>{"/bbs/MERVO/HISTORY.DB", "/bbs/MERVO/history.db"}));
 
   disk.addFile("/bbs/MERVO/history.db", "");
   disk.addFile("/bbs/MERVO/HISTORY.DB", "");

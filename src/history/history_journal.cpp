@@ -122,9 +122,9 @@ void refuseForeignJournal(FileSystem& fs, const std::string& path, bool (*isHot)
   const std::optional<FileIdentity> databaseFile = disk.fileIdentity(path);
   // An empty file's journal SQLite removes rather than copies back.
   if (!journalFile || journalFile->size == 0 || !databaseFile || databaseFile->size == 0) return;
-  const auto refuse = [&](const char* why) {
+  const auto refuse = [&](FailureKind why) {
     throw RunError(kPathFileAccessError, journal + ": not this history's journal",
-                   FailureFacts{.path = journal, .role = PathRole::HistoryJournal, .detail = why});
+                   FailureFacts{.path = journal, .role = PathRole::HistoryJournal, .kind = why});
   };
   JournalFacts facts;
   std::string header;
@@ -139,8 +139,8 @@ void refuseForeignJournal(FileSystem& fs, const std::string& path, bool (*isHot)
   if (!facts.isJournal || facts.records == 0) return;
   // Before SQLite so much as looks: run as root, it gives any journal it
   // opens to the history's owner, and the journal's own owner is lost.
-  if (journalFile->owner != databaseFile->owner) refuse(kJournalOfAnotherUser);
-  if (isHot(sqlitePath) && !journalFitsDatabase(facts, header)) refuse(kJournalOfAnotherDatabase);
+  if (journalFile->owner != databaseFile->owner) refuse(FailureKind::JournalOfAnotherUser);
+  if (isHot(sqlitePath) && !journalFitsDatabase(facts, header)) refuse(FailureKind::JournalOfAnotherDatabase);
 }
 
 }  // namespace mervo

@@ -42,11 +42,6 @@ JournalFacts readJournal(InputFile& journal);
 // the size the file had before the write.
 bool journalFitsDatabase(const JournalFacts& facts, std::string_view databaseHeader);
 
-// The reasons a journal is refused, as the words' detail.
-inline constexpr const char* kJournalOfAnotherUser = "belongs to another user than the history's owner";
-inline constexpr const char* kJournalOfAnotherDatabase =
-    "was left by a write to another database: the first page it saved is not this history's";
-
 // Before SQLite opens the history at `path` (the name as it is spelt on the
 // disk, through `fs`), refuses a journal beside it that holds pages to copy
 // back and that another user owns (hot, or still being written: it is not

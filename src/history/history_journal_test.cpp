@@ -124,7 +124,7 @@ TEST(HistoryJournal, AJournalWrittenForAnotherDatabaseIsRefusedAndItsOwnIsLeftTo
       EXPECT_EQ(failure->number(), kPathFileAccessError);
       EXPECT_EQ(failure->facts().path, "mervo/history.db-journal");
       EXPECT_EQ(failure->facts().role, PathRole::HistoryJournal);
-      EXPECT_EQ(failure->facts().detail, kJournalOfAnotherDatabase);
+      EXPECT_EQ(failure->facts().kind, FailureKind::JournalOfAnotherDatabase);
     }
     EXPECT_EQ(fs.files(), files);
   }
@@ -173,7 +173,7 @@ TEST(HistoryJournal, AnotherUsersJournalIsRefusedBeforeSqliteIsAsked) {
     EXPECT_EQ(failure.has_value(), c.refused);
     if (failure) {
       EXPECT_EQ(failure->facts().role, PathRole::HistoryJournal);
-      EXPECT_EQ(failure->facts().detail, kJournalOfAnotherUser);
+      EXPECT_EQ(failure->facts().kind, FailureKind::JournalOfAnotherUser);
     }
   }
 }

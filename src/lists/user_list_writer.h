@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/run_error.h"
-#include "files/background_task.h"
 #include "files/file_system.h"
+#include "lists/card_pipeline.h"
 #include "text/text_format.h"
 #include "userfile/user_record.h"
 
@@ -19,15 +19,19 @@ namespace mervo {
 class UserListWriter {
  public:
   // Lines are built in memory and handed to `file` once at least
-  // `flushThreshold` bytes are waiting (0: after every line). A file that
-  // can be written from another thread is written there, while the next
-  // lines are made; a failed write still reports the location of the line
-  // that handed it over.
+  // `flushThreshold` bytes are waiting (0: after every line). For a file
+  // that can be written from another thread, and pieces of a card's room
+  // or more, the cards are made on worker threads and written on another,
+  // in the same pieces; a failed write still reports the location of the
+  // line that ended its piece.
   UserListWriter(std::unique_ptr<OutputFile> file, ErrorLocation& location,
                  std::size_t flushThreshold = std::size_t{1} << 20);
 
-  // Appends the 22-line card of one record. Moves `location` to 137 just
-  // before the Address3 line; the caller sets 333 before each record.
+  // Where the record of the next card may be read, so that writeCard
+  // copies nothing. Valid until that writeCard.
+  UserRecord& nextRecord();
+  // Appends the 22-line card of one record. Moves `location` to 137 for
+  // the Address3 line on; the caller sets 333 before each record.
   void writeCard(std::int64_t recordNumber, const UserRecord& record);
 
   // Where other sections build their lines; call endOfLine() after each,
@@ -45,30 +49,26 @@ class UserListWriter {
   OutputFile& file() { return *file_; }
 
  private:
-  char* filling() { return buffers_[filling_].data(); }
   void reserveRoom(std::size_t size);
   void append(std::string_view bytes);
   // The card line ends at `end`; hands the bytes over when they reach the
   // threshold. Returns where the next line starts.
   char* endCardLine(char* end);
   void flush();
-  void handOver(std::string_view bytes);
 
   std::unique_ptr<OutputFile> file_;
   ErrorLocation& location_;
   std::size_t flushThreshold_;
-  // Cards are laid out straight into the buffer being filled (they run a
-  // million times, so without a capacity check per piece); other sections
-  // go through `text_` and join it line by line. Bytes [0, used_) wait.
-  // While the other buffer is written in the background, this one fills.
-  std::array<std::vector<char>, 2> buffers_;
-  std::size_t filling_ = 0;
+  // Made one at a time, cards are laid out straight into the buffer (they
+  // run a million times, so without a capacity check per piece); other
+  // sections go through `text_` and join it line by line. Bytes [0, used_)
+  // wait.
+  std::vector<char> buffer_;
   std::size_t used_ = 0;
+  UserRecord record_;
   ZonedWriter text_;
-  // The location when the piece in the background was handed over.
-  int handedLocation_ = kLocationStart;
-  // Last, so that it stops before the buffers and the file go.
-  std::unique_ptr<BackgroundTask> background_;
+  // Last, so that its threads stop before the file goes.
+  std::unique_ptr<CardPipeline> pipeline_;
 };
 
 }  // namespace mervo

@@ -63,7 +63,7 @@ TEST(MetricsSettingsTest, FaultsNameTheLineAndWhatIsWrong) {
     const auto error = failureOf([&] { metricsSettingsOf(c.text); });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->number(), kIllegalCall);
-    EXPECT_EQ(error->facts().words.rfind(c.words, 0), 0u) << error->facts().words;
+    EXPECT_EQ(detailOf(*error).rfind(c.words, 0), 0u) << detailOf(*error);
   }
 }
 

@@ -163,7 +163,7 @@ TYPED_TEST(FileSystemContract, ADirectoryIsHeldByOneLockAtATimeAndLeavesNoFile) 
     const std::optional<RunError> busy = failureOf([&] { this->fs().lockDirectory(this->path("bbs")); });
     ASSERT_TRUE(busy.has_value());
     EXPECT_EQ(busy->number(), kPermissionDenied);
-    EXPECT_NE(busy->facts().words.find("another mervo run"), std::string::npos) << busy->facts().words;
+    EXPECT_EQ(busy->facts().kind, FailureKind::DirectoryBusy);
     // Another directory is free.
     this->fs().lockDirectory(this->path(""));
   }

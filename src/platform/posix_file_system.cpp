@@ -44,17 +44,17 @@ UniqueFd openForReading(const std::string& path, const PendingSignal& pending, s
   if (fd < 0) {
     int err = errno;
     throw RunError(openErrorNumber(err, isDirectory(parentDirectory(path))), describe(path, err),
-                   FailureFacts{path, err, {}});
+                   FailureFacts{path, err});
   }
   UniqueFd file(fd);
   if (::fstat(fd, &info) != 0) {
     int err = errno;
-    throw RunError(openErrorNumber(err, true), describe(path, err), FailureFacts{path, err, {}});
+    throw RunError(openErrorNumber(err, true), describe(path, err), FailureFacts{path, err});
   }
   // Linux opens a directory for reading; a file in its place is refused,
   // as a directory in place of an output file is.
   if (S_ISDIR(info.st_mode)) {
-    throw RunError(openErrorNumber(EISDIR, true), describe(path, EISDIR), FailureFacts{path, EISDIR, {}});
+    throw RunError(openErrorNumber(EISDIR, true), describe(path, EISDIR), FailureFacts{path, EISDIR});
   }
   if (!S_ISREG(info.st_mode)) throw notRegularFileError(path, wholePath(path), specialKind(info.st_mode));
   return file;
@@ -72,7 +72,7 @@ std::size_t readFully(int fd, const std::string& path, char* buffer, std::size_t
     }
     if (got < 0) {
       int err = errno;
-      throw RunError(readErrorNumber(err), describe(path, err), FailureFacts{path, err, {}});
+      throw RunError(readErrorNumber(err), describe(path, err), FailureFacts{path, err});
     }
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
@@ -176,14 +176,14 @@ void PosixFileSystem::makeDirectory(const std::string& path) {
   int err = errno;
   struct stat info;
   if (err == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return;
-  throw RunError(createErrorNumber(err), describe(path, err), FailureFacts{path, err, {}});
+  throw RunError(createErrorNumber(err), describe(path, err), FailureFacts{path, err});
 }
 
 void PosixFileSystem::changeDirectory(const std::string& path) {
-  if (path.empty()) throw RunError(kPathNotFound, "empty directory name", FailureFacts{path, ENOENT, {}});
+  if (path.empty()) throw RunError(kPathNotFound, "empty directory name", FailureFacts{path, ENOENT});
   if (::chdir(path.c_str()) != 0) {
     int err = errno;
-    throw RunError(changeDirectoryErrorNumber(err), describe(path, err), FailureFacts{path, err, {}});
+    throw RunError(changeDirectoryErrorNumber(err), describe(path, err), FailureFacts{path, err});
   }
 }
 
@@ -192,8 +192,7 @@ std::vector<std::string> PosixFileSystem::listDirectory(const std::string& path)
   DIR* stream = ::opendir(directory.c_str());
   if (stream == nullptr) {
     int err = errno;
-    throw RunError(changeDirectoryErrorNumber(err), describe(directory, err),
-                   FailureFacts{directory, err, {}});
+    throw RunError(changeDirectoryErrorNumber(err), describe(directory, err), FailureFacts{directory, err});
   }
   std::vector<std::string> names;
   errno = 0;
@@ -203,8 +202,7 @@ std::vector<std::string> PosixFileSystem::listDirectory(const std::string& path)
   }
   int err = errno;
   ::closedir(stream);
-  if (err != 0)
-    throw RunError(readErrorNumber(err), describe(directory, err), FailureFacts{directory, err, {}});
+  if (err != 0) throw RunError(readErrorNumber(err), describe(directory, err), FailureFacts{directory, err});
   return names;
 }
 
@@ -222,8 +220,7 @@ std::unique_ptr<DirectoryLock> PosixFileSystem::lockDirectory(const std::string&
   }
   if (fd < 0) {
     int err = errno;
-    throw RunError(changeDirectoryErrorNumber(err), describe(directory, err),
-                   FailureFacts{directory, err, {}});
+    throw RunError(changeDirectoryErrorNumber(err), describe(directory, err), FailureFacts{directory, err});
   }
   UniqueFd held(fd);
   const auto deadline = std::chrono::steady_clock::now() + lockWait_;
@@ -237,7 +234,7 @@ std::unique_ptr<DirectoryLock> PosixFileSystem::lockDirectory(const std::string&
       break;
     }
     if (err != EWOULDBLOCK && err != EINTR) {
-      throw RunError(kPermissionDenied, describe(directory, err), FailureFacts{directory, err, {}});
+      throw RunError(kPermissionDenied, describe(directory, err), FailureFacts{directory, err});
     }
     endIfSignalled(pending_);
     if (std::chrono::steady_clock::now() >= deadline) {

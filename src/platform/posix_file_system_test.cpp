@@ -285,7 +285,8 @@ TEST_F(PosixFileSystemTest, FilesThatAreNotRegularAreRefusedBeforeAnythingWaits)
       ASSERT_TRUE(failure.has_value());
       EXPECT_EQ(failure->number(), kPathFileAccessError);
       EXPECT_EQ(failure->facts().path, c.path);
-      EXPECT_NE(failure->facts().words.find(c.kind), std::string::npos) << failure->facts().words;
+      EXPECT_EQ(failure->facts().kind, FailureKind::NotRegularFile);
+      EXPECT_EQ(failure->facts().value.rfind(c.kind, 0), 0u) << failure->facts().value;
     }
   }
   // As an output target the FIFO is refused too, and stays as it was.
@@ -301,7 +302,9 @@ TEST_F(PosixFileSystemTest, ALargeFileIsRefusedAsASettingsFileWithoutBeingRead) 
   const std::optional<RunError> failure = failureOf([&] { fs_.readFile(path("setup.dat")); });
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->number(), kOutOfStringSpace);
-  EXPECT_NE(failure->facts().detail.find("64 KiB"), std::string::npos) << failure->facts().detail;
+  EXPECT_EQ(failure->facts().kind, FailureKind::FileTooLarge);
+  EXPECT_EQ(failure->facts().count, 64);
+  EXPECT_EQ(failure->facts().shownPath, path("setup.dat"));
 }
 
 // Another run holds the directory: the wait is bounded, a signal ends it,

@@ -22,7 +22,7 @@ constexpr int kNameAttempts = 100;
 constexpr std::size_t kCopyChunk = std::size_t{64} * 1024;
 
 [[noreturn]] void fail(int number, const std::string& path, int err) {
-  throw RunError(number, path + ": " + std::strerror(err), FailureFacts{path, err, {}});
+  throw RunError(number, path + ": " + std::strerror(err), FailureFacts{path, err});
 }
 
 }  // namespace

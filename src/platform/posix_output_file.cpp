@@ -25,13 +25,16 @@ namespace {
 
 // Larger writes are split; some kernels refuse a single write over 2 GiB.
 constexpr std::size_t kMaxWrite = std::size_t{1} << 30;
+// How many bytes of a file are written before their way to the disk is
+// started: the flush at the end then finds little left to do.
+constexpr std::uint64_t kStartWritebackEvery = std::uint64_t{8} << 20;
 
 std::string describe(const std::string& path, int err) {
   return err == 0 ? path : path + ": " + std::strerror(err);
 }
 
 [[noreturn]] void throwCreateError(const std::string& path, int err) {
-  throw RunError(createErrorNumber(err), describe(path, err), FailureFacts{path, err, {}});
+  throw RunError(createErrorNumber(err), describe(path, err), FailureFacts{path, err});
 }
 
 }  // namespace
@@ -145,7 +148,9 @@ class PosixOutputFile : public OutputFile {
       }
       data += written;
       left -= static_cast<std::size_t>(written);
+      written_ += static_cast<std::uint64_t>(written);
     }
+    startWriteback();
   }
 
   bool writesFromAnyThread() const override { return true; }
@@ -246,6 +251,15 @@ class PosixOutputFile : public OutputFile {
     }
   }
 
+  // The disk's share of a large file overlaps the making of the rest; a
+  // failure here is only a hint lost, the flush reports the real one.
+  void startWriteback() {
+    if (direct_ || written_ - startedUpTo_ < kStartWritebackEvery) return;
+    ::sync_file_range(fd_.get(), static_cast<off_t>(startedUpTo_),
+                      static_cast<off_t>(written_ - startedUpTo_), SYNC_FILE_RANGE_WRITE);
+    startedUpTo_ = written_;
+  }
+
   void flush() {
     int result;
     while ((result = ::fsync(fd_.get())) != 0 && errno == EINTR) endIfSignalled(pending_);
@@ -301,7 +315,7 @@ class PosixOutputFile : public OutputFile {
 
   [[noreturn]] void fail(int number, int err) {
     discard();
-    failure_ = RunError(number, describe(target_, err), FailureFacts{target_, err, {}});
+    failure_ = RunError(number, describe(target_, err), FailureFacts{target_, err});
     throw *failure_;
   }
 
@@ -313,6 +327,8 @@ class PosixOutputFile : public OutputFile {
   bool direct_;
   bool unnamed_;
   Stage stage_ = Stage::writing;
+  std::uint64_t written_ = 0;      // bytes written so far
+  std::uint64_t startedUpTo_ = 0;  // where the writeback asked for ends
   // The old file's hidden second name while the file is placed in a group.
   std::string kept_;
   std::optional<RunError> failure_;

@@ -52,14 +52,26 @@ class PosixOutputLinksTest : public ::testing::Test, protected ScratchDirectory 
   }
 
  protected:
-  // The failure of writing `name`, or none: its error number and words.
-  static std::pair<int, std::string> written(PosixFileSystem& fs, const std::string& name) {
+  // The failure of writing `name`, or none: its error number and facts.
+  static std::pair<int, FailureFacts> written(PosixFileSystem& fs, const std::string& name) {
     const std::optional<RunError> failure = failureOf([&] {
       fs.checkOutputLinks(name);
       replaceFile(fs, name, "the lists");
     });
-    if (!failure) return {0, ""};
-    return {failure->number(), failure->facts().words};
+    if (!failure) return {0, {}};
+    return {failure->number(), failure->facts()};
+  }
+  // The link the facts name, from the test's directory, and whose it is
+  // or where it leads.
+  std::string told(const FailureFacts& facts) const {
+    const auto fromHere = [this](const std::string& whole) {
+      return whole.starts_with(path()) ? whole.substr(path().size()) : whole;
+    };
+    if (facts.kind == FailureKind::UntrustedLink)
+      return fromHere(facts.shownPath) + " owned by " + facts.owner;
+    if (facts.kind == FailureKind::DanglingLink)
+      return fromHere(facts.shownPath) + " to " + fromHere(facts.otherPath);
+    return "";
   }
 
   PosixFileSystem fs_;
@@ -73,7 +85,7 @@ TEST_F(PosixOutputLinksTest, OutputLinksByOwnerAndTarget) {
     const char* name;
     std::function<void(PosixOutputLinksTest&)> plant;
     int number;
-    std::string words;  // a part of the words; "" when the write succeeds
+    std::string told;  // the link and whose it is or where it leads; "" when the write succeeds
   };
   const Case cases[] = {
       {"the running user's own link", [](auto& t) { t.link("../home/notes.txt", "mervo/users.lst", 0); }, 0,
@@ -85,26 +97,22 @@ TEST_F(PosixOutputLinksTest, OutputLinksByOwnerAndTarget) {
        },
        0, ""},
       {"another user's link", [](auto& t) { t.link("../home/notes.txt", "mervo/users.lst", kNobody); },
-       kPathFileAccessError,
-       "/mervo/users.lst is a symbolic link owned by user nobody, who is not root (who runs mervo); mervo "
-       "writes through a link only when the user that runs it or root made it, so nothing was written: "
-       "where user nobody owns the BBS's files, run mervo as that user; else remove it"},
+       kPathFileAccessError, "/mervo/users.lst owned by nobody"},
       {"the running user's link to another user's link",
        [](auto& t) {
          t.link("../home/notes.txt", "home/link.txt", kStranger);
          t.link("../home/link.txt", "mervo/users.lst", 0);
        },
-       kPathFileAccessError, "/home/link.txt is a symbolic link owned by user with uid 65533"},
+       kPathFileAccessError, "/mervo/../home/link.txt owned by with uid 65533"},
       {"a dangling link", [](auto& t) { t.link("../home/created.txt", "mervo/users.lst", 0); },
-       kPathFileAccessError, "/mervo/users.lst is a symbolic link to "},
+       kPathFileAccessError, "/mervo/users.lst to /mervo/../home/created.txt"},
       {"a link into a missing directory", [](auto& t) { t.link("../nowhere/x.txt", "mervo/users.lst", 0); },
-       kPathFileAccessError, "/nowhere/x.txt, which does not exist; mervo creates no file through a link"},
+       kPathFileAccessError, "/mervo/users.lst to /mervo/../nowhere/x.txt"},
       {"another user's dangling link",
        [](auto& t) { t.link("../home/created.txt", "mervo/users.lst", kNobody); }, kPathFileAccessError,
-       "owned by user nobody"},
+       "/mervo/users.lst owned by nobody"},
       {"another user's link in place of the list directory",
-       [](auto& t) { t.linkListDirectory("home", kNobody); }, kPathFileAccessError,
-       "/mervo is a symbolic link owned by user nobody"},
+       [](auto& t) { t.linkListDirectory("home", kNobody); }, kPathFileAccessError, "/mervo owned by nobody"},
       {"a loop of links",
        [](auto& t) {
          t.link("stat.lst", "mervo/users.lst", 0);
@@ -116,9 +124,9 @@ TEST_F(PosixOutputLinksTest, OutputLinksByOwnerAndTarget) {
     SCOPED_TRACE(c.name);
     fresh();
     c.plant(*this);
-    const auto [number, words] = written(fs_, path("mervo/users.lst"));
-    EXPECT_EQ(number, c.number) << words;
-    EXPECT_NE(words.find(c.words), std::string::npos) << words;
+    const auto [number, facts] = written(fs_, path("mervo/users.lst"));
+    EXPECT_EQ(number, c.number) << told(facts);
+    EXPECT_EQ(told(facts), c.told);
     const bool followed = c.number == 0;
     EXPECT_EQ(get("home/notes.txt"), followed ? "the lists" : "the BBS user's own notes");
     EXPECT_FALSE(std::filesystem::exists(path("home/created.txt")));
@@ -137,7 +145,7 @@ TEST_F(PosixOutputLinksTest, ALinkInPlaceOfTheListDirectoryIsFollowedWhenTrusted
     SCOPED_TRACE(owner);
     fresh();
     linkListDirectory("home", owner);
-    EXPECT_EQ(written(fs_, path("mervo/users.lst")), (std::pair<int, std::string>{0, ""}));
+    EXPECT_EQ(written(fs_, path("mervo/users.lst")).first, 0);
     EXPECT_EQ(get("home/users.lst"), "the lists");
   }
 }

@@ -16,6 +16,7 @@
 #include "run/list_run.h"
 #include "script_settings/script_settings_editor.h"
 #include "testing/bbs_fixture.h"
+#include "testing/failure_words.h"
 #include "testing/memory_file_system.h"
 #include "testing/program_run.h"
 #include "testing/run_error_checks.h"
@@ -65,7 +66,8 @@ ProgramOutcome run(const std::string& mode, MemoryFileSystem& disk) {
   return runWholeProgram(mode, fs, {.keys = kF10});
 }
 
-// The words of the failure the mode ends in, "" for none.
+// The words of the failure of its own kind the mode ends in, "" for none
+// (or for a failure the role, the number and the errno alone tell).
 std::string wordsOf(const std::string& mode, MemoryFileSystem disk) {
   DosNameFileSystem fs(disk, "/start");
   TextScreen screen;
@@ -78,7 +80,7 @@ std::string wordsOf(const std::string& mode, MemoryFileSystem disk) {
     if (mode == "SETUP") runSetupEditor(screen, fs);
     if (mode == "SETTRS") runScriptSettingsEditor(screen, fs);
   });
-  return failure ? failure->facts().words : "";
+  return failure && failure->facts().kind != FailureKind::None ? failureWords(*failure) : "";
 }
 
 // The files by the lower-case spelling of their path, each name found once.

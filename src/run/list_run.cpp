@@ -150,10 +150,11 @@ std::optional<ListPass> scanAndCommit(const PassInputs& in, const std::optional<
 
   // The flags are read as numbers once, not once per record and list.
   const InclusionRule rule(in.setup);
-  UserRecord record;
   for (std::int64_t i = 1; i <= pass.recordTotal; ++i) {
     if (i % kSignalCheckInterval == 0) endIfSignalled(in.pendingSignal);
     location.set(kLocationScan);
+    // Read where its card is made from, so that the record is copied once.
+    UserRecord& record = userList.nextRecord();
     inRole(PathRole::UserFile, [&] { users.readRecord(i, record); });
     pass.statistics.accumulate(record, rule);
     inRole(PathRole::List, [&] { userList.writeCard(i, record); });
@@ -287,7 +288,9 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
     }
   }
   if (web) {
-    WebPageFacts facts{pass.statistics.statFigures(pass.recordTotal), pass.tables.get(), madeAt,
+    // The page's time by the board's calendar too, where time_zone names one.
+    const std::optional<BoardMoment> pageTime = zoned && madeAt ? zoned->momentOf(madeAt->epoch) : madeAt;
+    WebPageFacts facts{pass.statistics.statFigures(pass.recordTotal), pass.tables.get(), pageTime,
                        history ? &history->view() : nullptr};
     writeWebPage(webFs, *web, webPageBytes(*web, facts));
     if (!web->json.empty()) writeJsonCopy(webFs, *web, boardJsonBytes(*web, facts));

@@ -11,6 +11,7 @@
 #include "lists/list_files.h"
 #include "run/list_run.h"
 #include "testing/bbs_fixture.h"
+#include "testing/failure_words.h"
 #include "testing/fault_injecting_file_system.h"
 #include "testing/fixed_calendar.h"
 #include "testing/memory_file_system.h"
@@ -242,8 +243,8 @@ TEST_F(ListRunHistoryTest, ANamedTimeZoneFixesTheCalendarAndAChangeOfZoneIsSaid)
     FAIL() << "the run went on";
   } catch (const RunError& error) {
     EXPECT_EQ(error.number(), 5);
-    EXPECT_NE(error.facts().words.find("mervo.ini line 4"), std::string::npos) << error.facts().words;
-    EXPECT_NE(error.facts().words.find("\"Mars/Olympus\""), std::string::npos);
+    EXPECT_NE(failureWords(error).find("mervo.ini line 4"), std::string::npos) << failureWords(error);
+    EXPECT_NE(failureWords(error).find("\"Mars/Olympus\""), std::string::npos);
   }
   EXPECT_EQ(allLists(), before);
 }
@@ -258,8 +259,8 @@ TEST_F(ListRunHistoryTest, AnUnusableHistoryIsToldBeforeAnyListIsWritten) {
   EXPECT_EQ(failure->number(), kPathFileAccessError);
   EXPECT_EQ(failure->facts().role, PathRole::History);
   EXPECT_EQ(failure->facts().path, "mervo/history.db");
-  EXPECT_NE(failure->facts().words.find("not a MERVO history"), std::string::npos);
-  EXPECT_NE(failure->facts().words.find("mv mervo/history.db"), std::string::npos);
+  EXPECT_NE(failureWords(*failure).find("not a MERVO history"), std::string::npos);
+  EXPECT_NE(failureWords(*failure).find("mv mervo/history.db"), std::string::npos);
   EXPECT_EQ(allLists(), before);
   EXPECT_EQ(disk.get("mervo/history.db"), std::string(2048, '#'));
   EXPECT_EQ(fs.openOutputs(), 0);
@@ -395,9 +396,9 @@ TEST_F(ListRunHistoryTest, APageNamedLikeAPeriodListIsRefusedBeforeAnythingIsWri
     const std::optional<RunError> error = failureOf([&] { runAt(calendar.at(2026, 12, 22, 3), {later}); });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->number(), kPathFileAccessError);
-    EXPECT_NE(error->facts().words.find(std::string("the ") + c.own + " that mervo itself reads or writes"),
+    EXPECT_NE(failureWords(*error).find(std::string("the ") + c.own + " that mervo itself reads or writes"),
               std::string::npos)
-        << error->facts().words;
+        << failureWords(*error);
     EXPECT_EQ(fs.files(), files);
   }
   EXPECT_EQ(recordedRuns(), 1u);

@@ -12,6 +12,7 @@
 #include "metrics/prometheus_text.h"
 #include "run/list_run.h"
 #include "testing/bbs_fixture.h"
+#include "testing/failure_words.h"
 #include "testing/fault_injecting_file_system.h"
 #include "testing/fixed_calendar.h"
 #include "testing/memory_file_system.h"
@@ -179,11 +180,11 @@ TEST_F(ListRunMetricsTest, BadSettingsFailBeforeAnythingIsWritten) {
     EXPECT_EQ(location.current(), kLocationSetup);
     EXPECT_EQ(error->facts().role, c.role);
     if (c.role == PathRole::None || c.number == kPathFileAccessError) {
-      EXPECT_FALSE(error->facts().words.empty());
+      EXPECT_NE(error->facts().kind, FailureKind::None);
     }
     if (c.number == kPathFileAccessError) {
-      EXPECT_NE(error->facts().words.find("([metrics] file in mervo.ini) is "), std::string::npos)
-          << error->facts().words;
+      EXPECT_NE(failureWords(*error).find("([metrics] file in mervo.ini) is "), std::string::npos)
+          << failureWords(*error);
     }
     EXPECT_EQ(fs.files(), files);
     listsAreOld();
@@ -210,7 +211,7 @@ TEST_F(ListRunMetricsTest, TheWordsNameThePageOrItsJsonCopyThatTheFileWouldTake)
     mervoIni(c.ini);
     const auto error = failureOf([&] { run(); });
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->facts().words.substr(0, c.words.size()), c.words) << error->facts().words;
+    EXPECT_EQ(failureWords(*error).substr(0, c.words.size()), c.words) << failureWords(*error);
   }
 }
 

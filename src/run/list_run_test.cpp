@@ -11,6 +11,7 @@
 
 #include "lists/list_files.h"
 #include "testing/bbs_fixture.h"
+#include "testing/failure_words.h"
 #include "testing/fault_injecting_file_system.h"
 #include "testing/memory_file_system.h"
 #include "testing/run_error_checks.h"
@@ -127,7 +128,7 @@ TEST_F(ListRunTest, ABusyDirectoryEndsTheRunBeforeItWritesAnything) {
   const std::optional<RunError> ended = failureOf([&] { run(); });
   ASSERT_TRUE(ended.has_value());
   EXPECT_EQ(ended->number(), kPermissionDenied);
-  EXPECT_NE(ended->facts().words.find("another mervo run"), std::string::npos);
+  EXPECT_NE(failureWords(*ended).find("another mervo run"), std::string::npos);
   EXPECT_EQ(location.current(), kLocationSetup);
   EXPECT_EQ(fs.files(), before);
   EXPECT_EQ(fs.openOutputs(), 0);
@@ -369,7 +370,7 @@ OnlineRun runOverChangingUserFile(const std::string& users, LiveUserFileSystem::
   if (ended) {
     out.failure = ended->number();
     out.location = location.current();
-    out.words = ended->facts().words;
+    out.words = failureWords(*ended);
   }
   out.passes = live.passes();
   EXPECT_EQ(fs.openOutputs(), 0);

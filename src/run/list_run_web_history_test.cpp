@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,9 +44,14 @@ class ListRunWebHistoryTest : public ::testing::Test {
     fs.addFile("/bbs/users.tor", userFile(users));
     fs.changeDirectory("/start");
     ErrorLocation location;
+    HistoryInputs inputs{&calendar, time, disk.path()};
+    // Europe/Berlin, the one zone of this zone database: two hours east.
+    inputs.zoneKnown = [](const std::string& zone) { return zone == "Europe/Berlin"; };
+    inputs.calendarFor = [](const std::string&) -> std::unique_ptr<LocalCalendar> {
+      return std::make_unique<FixedCalendar>(7200);
+    };
     runListRun(
-        fs, location, [] { return 0; }, 0, calendar.momentOf(time),
-        HistoryInputs{&calendar, time, disk.path()});
+        fs, location, [] { return 0; }, 0, calendar.momentOf(time), inputs);
     return json_test::parsed(fs.contents("/www/top10.json"));
   }
 
@@ -90,6 +96,23 @@ TEST_F(ListRunWebHistoryTest, PageAndCopyCarryTheRunsTimesAndTheListFilesEntries
   EXPECT_TRUE(entries[1]["movement"].isNull());
   EXPECT_EQ(entries[2]["name"].text(), "Bo");
   EXPECT_EQ(entries[2]["movement"].text(), "new");
+}
+
+// A board whose history names its time zone shows the run's time by that
+// zone's clock too, as it shows the periods' edges, whatever TZ the run had.
+TEST_F(ListRunWebHistoryTest, TheRunsTimeFollowsTheHistorysTimeZone) {
+  fs.addFile("/start/mervo.ini",
+             "[web]\npage = /www/top10.html\njson = /www/top10.json\n"
+             "[history]\nperiods = week\ntime_zone = Europe/Berlin\n");
+  runAt(calendar.at(2026, 12, 20, 23, 55), {makeRecord("Ann", Counts{.calls = 10})});
+  const std::int64_t time = calendar.at(2026, 12, 22, 3);
+  const json_test::Value root = runAt(time, {makeRecord("Ann", Counts{.calls = 12})});
+  ASSERT_FALSE(root.isNull());
+  EXPECT_EQ(root["madeAt"].text(), "2026-12-22T04:00:00+02:00");
+  EXPECT_EQ(root["madeAtEpoch"].number(), time);
+  EXPECT_EQ(root["periods"].array()[1]["start"].text(), "2026-12-21T00:00:00+02:00");
+  EXPECT_NE(fs.contents("/www/top10.html").find("<time datetime=\"2026-12-22T04:00:00+0200\">"),
+            std::string::npos);
 }
 
 }  // namespace

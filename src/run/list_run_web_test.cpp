@@ -9,6 +9,7 @@
 #include "lists/top_tables.h"
 #include "run/list_run.h"
 #include "testing/bbs_fixture.h"
+#include "testing/failure_words.h"
 #include "testing/fault_injecting_file_system.h"
 #include "testing/json_reader.h"
 #include "testing/memory_file_system.h"
@@ -166,7 +167,7 @@ TEST_F(ListRunWebTest, BadSettingsFailBeforeAnythingIsWritten) {
     EXPECT_EQ(location.current(), kLocationSetup);
     EXPECT_EQ(error->facts().role, c.role);
     if (c.role == PathRole::None) {
-      EXPECT_FALSE(error->facts().words.empty());
+      EXPECT_NE(error->facts().kind, FailureKind::None);
     }
     listsAreOld();
     EXPECT_FALSE(fs.exists("/www/top10.html"));
@@ -288,7 +289,7 @@ TEST_F(ListRunWebTest, PageThatIsOneOfTheProgramsOwnFilesIsRefusedBeforeAnything
     ASSERT_TRUE(error);
     EXPECT_EQ(error->number(), kPathFileAccessError);
     EXPECT_EQ(location.current(), kLocationSetup);
-    const std::string& words = error->facts().words;
+    const std::string words = failureWords(*error);
     EXPECT_NE(words.find("(" + key + " in mervo.ini) is "), std::string::npos) << words;
     EXPECT_NE(words.find("the " + c.own + " that mervo itself reads or writes"), std::string::npos) << words;
     EXPECT_EQ(fs.files(), files);
@@ -310,7 +311,7 @@ TEST_F(ListRunWebTest, AJsonCopyThatIsThePageItselfIsRefusedBeforeAnythingIsWrit
     EXPECT_EQ(error->number(), kPathFileAccessError);
     EXPECT_EQ(location.current(), kLocationSetup);
     EXPECT_EQ(
-        error->facts().words,
+        failureWords(*error),
         std::string(json) +
             " (json in mervo.ini) is /www/top10.html, the web page (page in mervo.ini, /www/top10.html) "
             "itself; nothing was written: give json in mervo.ini a file of its own.");

@@ -17,8 +17,11 @@
 
 #include "base/environment.h"
 #include "base/run_error.h"
+#include "history/history_store.h"
+#include "history/sqlite_database.h"
 #include "metrics/prometheus_text.h"
 #include "run/error_trap.h"
+#include "testing/scratch_directory.h"
 
 namespace mervo {
 namespace {
@@ -229,6 +232,69 @@ TEST(ManualPageTest, TheMonitoringSectionTellsEveryMetric) {
   for (const std::string& word : told) {
     if (!word.starts_with("mervo_")) continue;
     EXPECT_TRUE(written.contains(word)) << word << " is not a metric mervo writes";
+  }
+}
+
+// A SysOp copies the page's sqlite3 lines as they stand: each opens the
+// history read-only, so that none can change it or leave a journal of its own.
+TEST(ManualPageTest, ItsSqliteShellLinesOpenTheHistoryReadOnly) {
+  std::ifstream file(MERVO_MANUAL_PAGE, std::ios::binary);
+  ASSERT_TRUE(file) << MERVO_MANUAL_PAGE;
+  int shown = 0;
+  for (std::string line; std::getline(file, line);) {
+    const std::string text = renderedLine(line);
+    const std::size_t at = text.find("sqlite3 ");
+    if (at == std::string::npos || text.find("history.db", at) == std::string::npos) continue;
+    ++shown;
+    EXPECT_TRUE(text.substr(at).starts_with("sqlite3 -readonly ")) << line;
+  }
+  EXPECT_GT(shown, 0);
+}
+
+// The statements of the page's sqlite3 examples, as a SysOp copies them:
+// the quoted text on the lines after "sqlite3 ... history.db \\".
+std::vector<std::string> sqliteExamples() {
+  std::ifstream file(MERVO_MANUAL_PAGE, std::ios::binary);
+  EXPECT_TRUE(file) << MERVO_MANUAL_PAGE;
+  std::vector<std::string> statements;
+  std::string statement;
+  bool next = false;
+  char quote = 0;
+  for (std::string line; std::getline(file, line);) {
+    const std::string text = resolvedEscapes(line);
+    if (quote != 0) {
+      statement += "\n" + text;
+    } else if (next) {
+      const std::size_t at = text.find_first_not_of(' ');
+      next = false;
+      if (at == std::string::npos || (text[at] != '"' && text[at] != '\'')) continue;
+      quote = text[at];
+      statement = text.substr(at + 1);
+    } else {
+      next = text.starts_with("sqlite3 ") && text.ends_with("history.db \\");
+      continue;
+    }
+    if (statement.ends_with(quote)) {
+      statement.pop_back();
+      statements.push_back(statement);
+      quote = 0;
+    }
+  }
+  return statements;
+}
+
+// Each of them runs on a history as MERVO writes it: no table or column it
+// names is missing.
+TEST(ManualPageTest, ItsSqliteExamplesRunOnAHistoryMervoWrites) {
+  ScratchDirectory disk;
+  const std::string path = disk.path("history.db");
+  { HistoryStore made(path, [] { return false; }); }
+  SqliteDatabase db(path, [] { return false; });
+  const std::vector<std::string> examples = sqliteExamples();
+  EXPECT_GE(examples.size(), 4u);
+  for (const std::string& sql : examples) {
+    SCOPED_TRACE(sql);
+    EXPECT_NO_THROW(SqliteStatement(db, sql.c_str()));
   }
 }
 

@@ -46,31 +46,13 @@ std::string pathOf(const FailureFacts& facts) {
   }
 }
 
-// The history names its file from the Tornado directory in its own words;
-// the SysOp needs the whole path there, to move the file aside. A path that
-// is whole already (the file system's own words name it so) stays as it is.
-std::string withWholePath(std::string words, const FailureFacts& facts, const std::string& file) {
-  if (facts.role != PathRole::History || facts.path.empty() || isAbsolutePath(facts.path)) return words;
-  for (std::size_t at = words.find(facts.path); at != std::string::npos; at = words.find(facts.path, at)) {
-    if (at > 0 && words[at - 1] == '/') {
-      at += facts.path.size();
-      continue;
-    }
-    words.replace(at, facts.path.size(), file);
-    at += file.size();
-  }
-  return words;
-}
-
 }  // namespace
 
 std::string plainWords(int number, int location, const FailureFacts& facts, const WordsContext& context) {
   const std::string file = fullPath(context.currentDirectory, pathOf(facts));
   // Names and lines come from the SysOp's files: their control bytes must
   // not reach the terminal as they are.
-  return shownBytes(facts.words.empty() ? tableWords(number, location, facts, context, file)
-                                        : withWholePath(facts.words, facts, file)) +
-         '\n';
+  return shownBytes(tableWords(number, location, facts, context, file)) + '\n';
 }
 
 }  // namespace mervo

@@ -40,10 +40,9 @@ struct WordsContext {
 };
 
 // One or two lines, each ended by "\n", for the failure with error `number`
-// at `location`, chosen by the role of its path, the number and the errno.
-// The thrower's own sentence (`facts.words`) replaces them when it has one;
-// its detail (`facts.detail`) says what went wrong where the words allow.
-// Control bytes in them are shown as \xNN.
+// at `location`: the words' table's, chosen by the kind of the failure, the
+// role of its path, the number and the errno, and said from the facts the
+// thrower gave. Control bytes in them are shown as \xNN.
 std::string plainWords(int number, int location, const FailureFacts& facts, const WordsContext& context);
 
 // `text` with its lines broken at blanks so that none is longer than

@@ -230,17 +230,33 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        222,
        RunMode::ListRun,
        "/home/bbs",
-       {.path = "setup.dat",
-        .words = "setup.dat has 18 lines, it needs 19: ...",
-        .role = PathRole::SettingsFile},
-       "setup.dat has 18 lines, it needs 19: ..."},
+       {.path = "SETUP.DAT",
+        .role = PathRole::SettingsFile,
+        .kind = FailureKind::TooFewLines,
+        .count = 19,
+        .lines = 18},
+       "SETUP.DAT has 18 lines, it needs 19: copy the sample over it (cp /usr/share/mervo/setup.dat "
+       "/home/bbs/SETUP.DAT) and redo its settings with mervo SETUP"},
+      {62,
+       137,
+       RunMode::ScriptEditor,
+       "/home/bbs",
+       {.path = "topdlf.dat",
+        .role = PathRole::ScriptSettingsFile,
+        .kind = FailureKind::TooFewLines,
+        .count = 12,
+        .lines = 1},
+       "topdlf.dat has 1 line, it needs 12: copy the sample over it (cp /usr/share/mervo/topdlf.dat "
+       "/home/bbs/topdlf.dat) and redo its settings with mervo SETTRS"},
+      // Named as it was read, from where mervo was started.
       {62,
        222,
        RunMode::ListRun,
        "/home/bbs",
-       {.path = "SETUP.DAT", .role = PathRole::SettingsFile, .detail = "SETUP.DAT has 18 lines, it needs 19"},
-       "SETUP.DAT has 18 lines, it needs 19: copy the sample over it (cp /usr/share/mervo/setup.dat "
-       "/home/bbs/SETUP.DAT) and redo its settings with mervo SETUP"},
+       {.path = "SETUP.DAT", .role = PathRole::SettingsFile, .kind = FailureKind::LinuxLineEnds, .count = 19},
+       "SETUP.DAT ends its lines with LF only, as Linux editors write them, so mervo reads it as one long "
+       "line and finds fewer than the 19 lines it needs: its lines must end with CR LF, as on DOS. Convert "
+       "it with sed -i 's/$/\\r/' SETUP.DAT or save it in the text editor's DOS format."},
       {62,
        137,
        RunMode::ScriptEditor,
@@ -254,7 +270,9 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        "/home/bbs",
        {.path = "SETUP.DAT",
         .role = PathRole::SettingsFile,
-        .detail = "line 3 of SETUP.DAT holds the access level \"1e10\""},
+        .kind = FailureKind::AccessLevelOutOfRange,
+        .value = "1e10",
+        .count = 3},
        "line 3 of SETUP.DAT holds the access level \"1e10\", beyond -2147483648 to 2147483647: correct it "
        "with mervo SETUP, run in /home/bbs"},
       {61,
@@ -362,6 +380,363 @@ TEST(PlainWords, NameTheFileInFullWithTheReasonAndTheWayOut) {
        "mervo ran out of memory for the tables of users.tor: free some memory, or raise the limit (ulimit "
        "-v), and "
        "run mervo again"},
+      // The failures of a kind of their own, said from the facts their
+      // thrower gave.
+      {75,
+       222,
+       RunMode::ListRun,
+       "/home/bbs",
+       {.path = "setup.dat",
+        .role = PathRole::SettingsFile,
+        .kind = FailureKind::NotRegularFile,
+        .shownPath = "/home/bbs/setup.dat",
+        .value = "a FIFO (named pipe)"},
+       "/home/bbs/setup.dat is a FIFO (named pipe), not a regular file; mervo reads and replaces only "
+       "regular "
+       "files: put a regular file under that name."},
+      {14,
+       222,
+       RunMode::ListRun,
+       "/home/bbs",
+       {.path = "SETUP.DAT",
+        .role = PathRole::SettingsFile,
+        .kind = FailureKind::FileTooLarge,
+        .shownPath = "/home/bbs/SETUP.DAT",
+        .count = 64},
+       "/home/bbs/SETUP.DAT is larger than 64 KiB, far more than any mervo settings file holds: copy the "
+       "sample "
+       "over it (cp /usr/share/mervo/setup.dat /home/bbs/SETUP.DAT) and redo its settings with mervo SETUP"},
+      {14,
+       222,
+       RunMode::ListRun,
+       "/home/bbs",
+       {.path = "mervo.ini",
+        .role = PathRole::IniFile,
+        .kind = FailureKind::FileTooLarge,
+        .shownPath = "/home/bbs/mervo.ini",
+        .count = 64},
+       "/home/bbs/mervo.ini is larger than 64 KiB, far more than its few lines of [web] and [history] "
+       "settings "
+       "ever need: write it anew (man mervo describes every setting), or remove it to run without them"},
+      {70,
+       333,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "mervo",
+        .systemError = EWOULDBLOCK,
+        .kind = FailureKind::DirectoryBusy,
+        .shownPath = "/srv/tornado/mervo",
+        .seconds = 1},
+       "another mervo run is still working in /srv/tornado/mervo after a wait of 1 second; nothing was "
+       "changed: let it finish, then try again."},
+      {75,
+       137,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "mervo/users.lst",
+        .role = PathRole::List,
+        .kind = FailureKind::UntrustedLink,
+        .shownPath = "/srv/tornado/mervo/users.lst",
+        .owner = "nobody",
+        .user = "bbs"},
+       "/srv/tornado/mervo/users.lst is a symbolic link owned by user nobody, who is neither user bbs (who "
+       "runs "
+       "mervo) nor root; mervo writes through a link only when the user that runs it or root made it, so "
+       "nothing was written: where user nobody owns the BBS's files, run mervo as that user; where the link "
+       "is "
+       "meant for bbs, make it again as bbs; else remove it (rm /srv/tornado/mervo/users.lst)."},
+      {75,
+       137,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "mervo",
+        .role = PathRole::ListDirectory,
+        .kind = FailureKind::UntrustedLink,
+        .shownPath = "/srv/tornado/mervo",
+        .owner = "bbs",
+        .user = "root"},
+       "/srv/tornado/mervo is a symbolic link owned by user bbs, who is not root (who runs mervo); mervo "
+       "writes "
+       "through a link only when the user that runs it or root made it, so nothing was written: where user "
+       "bbs "
+       "owns the BBS's files, run mervo as that user; else remove it (rm /srv/tornado/mervo)."},
+      {75,
+       137,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "mervo/users.lst",
+        .role = PathRole::Link,
+        .kind = FailureKind::DanglingLink,
+        .shownPath = "/srv/tornado/mervo/users.lst",
+        .otherPath = "/srv/tornado/mervo/../gone.lst"},
+       "/srv/tornado/mervo/users.lst is a symbolic link to /srv/tornado/mervo/../gone.lst, which does not "
+       "exist; mervo creates no file through a link, so nothing was written: point the link at the file it "
+       "is "
+       "meant for (ln -sfn FILE /srv/tornado/mervo/users.lst), or remove it (rm "
+       "/srv/tornado/mervo/users.lst) "
+       "and mervo writes a plain file there."},
+      {75,
+       333,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "/srv/tornado/mervo/topcall.lst",
+        .role = PathRole::List,
+        .kind = FailureKind::TwoSpellings,
+        .value = "topcall.lst",
+        .spellings = {"/srv/tornado/mervo/TOPCALL.LST", "/srv/tornado/mervo/topcall.lst"}},
+       "There are 2 files named topcall.lst in different case: \"/srv/tornado/mervo/TOPCALL.LST\" and "
+       "\"/srv/tornado/mervo/topcall.lst\". DOS, and so the BBS, sees only one of them and mervo cannot tell "
+       "which, so it changed nothing. Keep the one the BBS uses and remove or rename the other."},
+      {75,
+       222,
+       RunMode::ListRun,
+       "/home/bbs",
+       {.path = "mervo.ini",
+        .kind = FailureKind::TwoSpellings,
+        .value = "mervo.ini",
+        .spellings = {"MERVO.INI", "Mervo.ini", "mervo.ini"}},
+       "There are 3 files named mervo.ini in different case: \"MERVO.INI\", \"Mervo.ini\" and \"mervo.ini\". "
+       "DOS, and so the BBS, sees only one of them and mervo cannot tell which, so it changed nothing. Keep "
+       "the "
+       "one the BBS uses and remove or rename the others."},
+      {75,
+       333,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "/srv/tornado/MERVO/HISTORY.DB",
+        .role = PathRole::History,
+        .kind = FailureKind::EmptySpellingOfHistory,
+        .otherPath = "/srv/tornado/MERVO/history.db"},
+       "/srv/tornado/MERVO/HISTORY.DB is an empty file beside the history /srv/tornado/MERVO/history.db, "
+       "which "
+       "DOS takes for the same name: the sqlite3 shell makes an empty file when it opens a name that is not "
+       "there. Nothing was changed: remove the empty one (rm /srv/tornado/MERVO/HISTORY.DB) and open the "
+       "history under the name it has on the disk (sqlite3 -readonly /srv/tornado/MERVO/history.db)."},
+      // Line 1 of setup.dat as it was read, and the file by its name there.
+      {76,
+       222,
+       RunMode::ListRun,
+       "/home/bbs",
+       {.path = "C:\\TORNADO",
+        .role = PathRole::TornadoDirectory,
+        .kind = FailureKind::DosTornadoPath,
+        .value = "SETUP.DAT"},
+       "Line 1 of SETUP.DAT holds \"C:\\TORNADO\", a DOS path. It must name the Tornado directory as Linux "
+       "sees it, such as /srv/tornado (the directory that holds users.tor); change it with mervo SETUP."},
+      {70,
+       333,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "users.tor",
+        .role = PathRole::UserFile,
+        .kind = FailureKind::UserFileUnstable,
+        .shownPath = "/srv/tornado/users.tor",
+        .count = 5},
+       "/srv/tornado/users.tor changed while mervo read it, in each of 5 runs over it (the BBS is writing "
+       "it); "
+       "the old list files are unchanged: run mervo again when the BBS is quieter."},
+      {70,
+       137,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "users.tor",
+        .role = PathRole::UserFile,
+        .kind = FailureKind::UserFileUnstable,
+        .shownPath = "/srv/tornado/users.tor",
+        .count = 3,
+        .listsWritten = true},
+       "/srv/tornado/users.tor changed while mervo read it, in each of 3 runs over it (the BBS is writing "
+       "it); "
+       "the list files describe it as it was just before its last change: run mervo again when the BBS is "
+       "quieter."},
+      // mervo.ini's faults name it as the thrower read it.
+      {5,
+       222,
+       RunMode::ListRun,
+       "/home/bbs",
+       {.path = "mervo.ini",
+        .detail = "is not one the C library's iconv knows",
+        .kind = FailureKind::CodePageRefused,
+        .value = "klingon"},
+       "codepage klingon in mervo.ini is not one the C library's iconv knows; give a DOS code page such as "
+       "437, "
+       "850, 852 or 866."},
+      {5,
+       222,
+       RunMode::ListRun,
+       "/home/bbs",
+       {.path = "MERVO.INI",
+        .detail = "holds a tab in the value of page; it must be plain text",
+        .kind = FailureKind::IniLine,
+        .count = 4},
+       "MERVO.INI line 4: holds a tab in the value of page; it must be plain text."},
+      {75,
+       222,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "mervo/users.lst",
+        .role = PathRole::Page,
+        .kind = FailureKind::OwnProgramFile,
+        .otherPath = "/srv/tornado/mervo/users.lst",
+        .value = "mervo/users.lst",
+        .setting = "page"},
+       "mervo/users.lst (page in mervo.ini) is /srv/tornado/mervo/users.lst, the mervo/users.lst that mervo "
+       "itself reads or writes; nothing was written: give page in mervo.ini a file of its own."},
+      {75,
+       222,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "../setup.dat",
+        .role = PathRole::Metrics,
+        .kind = FailureKind::OwnProgramFile,
+        .otherPath = "/home/bbs/setup.dat",
+        .value = "setup.dat",
+        .setting = "[metrics] file"},
+       "../setup.dat ([metrics] file in mervo.ini) is /home/bbs/setup.dat, the setup.dat that mervo itself "
+       "reads or writes; nothing was written: give [metrics] file in mervo.ini a file of its own."},
+      {75,
+       222,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "../www/./top.html",
+        .role = PathRole::JsonCopy,
+        .kind = FailureKind::JsonIsPage,
+        .otherPath = "/srv/www/top.html",
+        .value = "/srv/www/top.html"},
+       "../www/./top.html (json in mervo.ini) is /srv/www/top.html, the web page (page in mervo.ini, "
+       "/srv/www/top.html) itself; nothing was written: give json in mervo.ini a file of its own."},
+      // The history is named whole, from the Tornado directory.
+      {75,
+       333,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "mervo/history.db", .role = PathRole::History, .kind = FailureKind::HistoryNoDatabase},
+       "/srv/tornado/mervo/history.db is not a MERVO history: it is no SQLite database. To keep it, move it "
+       "aside (for example: mv /srv/tornado/mervo/history.db /srv/tornado/mervo/history.db.old) and the next "
+       "run starts a new history. No list was changed."},
+      {75,
+       333,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "mervo/history.db", .role = PathRole::History, .kind = FailureKind::HistoryOfAnotherProgram},
+       "/srv/tornado/mervo/history.db is not a MERVO history: it is another program's SQLite database. To "
+       "keep it, move it aside (for example: mv /srv/tornado/mervo/history.db "
+       "/srv/tornado/mervo/history.db.old) and the next run starts a new history. No list was changed."},
+      {75,
+       333,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "MERVO/HISTORY.DB", .role = PathRole::History, .kind = FailureKind::HistoryNewerSchema},
+       "/srv/tornado/MERVO/HISTORY.DB was written by a newer MERVO, whose history this one cannot read. Run "
+       "that one, or move it aside (for example: mv /srv/tornado/MERVO/HISTORY.DB "
+       "/srv/tornado/MERVO/HISTORY.DB.old) and the next run starts a new history. No list was changed."},
+      {70,
+       333,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "mervo/history.db", .role = PathRole::History, .kind = FailureKind::HistoryUnreadable},
+       "/srv/tornado/mervo/history.db cannot be opened by user bbs, so no run can be added to it; its "
+       "directory /srv/tornado/mervo must be writable too: run mervo as the user that owns the BBS's files. "
+       "No "
+       "list was changed."},
+      {70,
+       333,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "mervo/history.db",
+        .role = PathRole::History,
+        .kind = FailureKind::HistoryHeld,
+        .seconds = 2.5,
+        .said = "database is locked"},
+       "/srv/tornado/mervo/history.db could not be read: another program (for example a sqlite3 shell) kept "
+       "it "
+       "open with a transaction for the whole wait of 2.5 seconds, which MERVO_LOCK_WAIT sets (SQLite: "
+       "database is locked): end that transaction or quit that program, then run mervo again. No list was "
+       "changed."},
+      {70,
+       137,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "mervo/history.db",
+        .role = PathRole::History,
+        .kind = FailureKind::HistoryHeld,
+        .seconds = 30,
+        .listsWritten = true},
+       "The lists are written and current, but this run could not be added to /srv/tornado/mervo/history.db: "
+       "another program (for example a sqlite3 shell) kept it open with a transaction for the whole wait of "
+       "30 "
+       "seconds, which MERVO_LOCK_WAIT sets: end that transaction or quit that program. The history keeps "
+       "its "
+       "last good state; the next good run records again."},
+      {75,
+       333,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "mervo/history.db",
+        .role = PathRole::History,
+        .kind = FailureKind::HistoryNotAsWritten,
+        .said = "no such table: run"},
+       "/srv/tornado/mervo/history.db is not as MERVO wrote it: a table or column it needs is missing or "
+       "changed (SQLite: no such table: run). To keep it, move it aside (for example: mv "
+       "/srv/tornado/mervo/history.db /srv/tornado/mervo/history.db.old) and the next run starts a new "
+       "history. No list was changed."},
+      {75,
+       137,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "mervo/history.db",
+        .role = PathRole::History,
+        .kind = FailureKind::HistoryNotAsWritten,
+        .listsWritten = true,
+        .said = "UNIQUE constraint failed"},
+       "The lists are written and current, but this run could not be added to /srv/tornado/mervo/history.db: "
+       "it is not as MERVO wrote it, a table or column it needs is missing or changed (SQLite: UNIQUE "
+       "constraint failed). To keep it, move it aside (for example: mv /srv/tornado/mervo/history.db "
+       "/srv/tornado/mervo/history.db.old) and the next run starts a new history."},
+      {57,
+       333,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "mervo/history.db",
+        .systemError = EIO,
+        .role = PathRole::History,
+        .kind = FailureKind::HistoryDiskError,
+        .said = "disk I/O error"},
+       "/srv/tornado/mervo/history.db could not be read: the disk reported an error (SQLite: disk I/O "
+       "error). "
+       "No list was changed."},
+      {75,
+       137,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "mervo/history.db",
+        .role = PathRole::History,
+        .kind = FailureKind::HistoryDamaged,
+        .listsWritten = true},
+       "The lists are written and current, but this run could not be added to /srv/tornado/mervo/history.db: "
+       "the file is damaged. The history keeps its last good state; the next good run records again."},
+      {70,
+       137,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "mervo/history.db",
+        .role = PathRole::History,
+        .kind = FailureKind::HistoryNotWritable,
+        .listsWritten = true,
+        .said = "attempt to write a readonly database"},
+       "The lists are written and current, but this run could not be added to /srv/tornado/mervo/history.db: "
+       "it cannot be written (SQLite: attempt to write a readonly database). The history keeps its last good "
+       "state; the next good run records again."},
+      {7,
+       333,
+       RunMode::ListRun,
+       "/srv/tornado",
+       {.path = "mervo/history.db",
+        .role = PathRole::History,
+        .kind = FailureKind::HistoryOutOfMemory,
+        .said = "out of memory"},
+       "/srv/tornado/mervo/history.db could not be read: mervo ran out of memory (SQLite: out of memory). No "
+       "list was changed."},
       {9,
        137,
        RunMode::ListRun,
@@ -496,7 +871,7 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
        RunMode::ListRun,
        70,
        "/srv/tornado",
-       {.path = "mervo/history.db", .role = PathRole::History, .detail = "can only be read"},
+       {.path = "mervo/history.db", .role = PathRole::History, .kind = FailureKind::HistoryReadOnly},
        {"/srv/tornado/mervo/history.db can only be read by user nobody, so no run can be added to it; its "
         "owner is user bbs, its mode 444 (r--r--r--): run mervo as user bbs, who owns it (sudo -u bbs mervo "
         "DO). No list was changed."},
@@ -506,7 +881,7 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
        RunMode::ListRun,
        70,
        "/srv/tornado",
-       {.path = "mervo/history.db", .role = PathRole::History, .detail = "can only be read"},
+       {.path = "mervo/history.db", .role = PathRole::History, .kind = FailureKind::HistoryReadOnly},
        {": chmod u+rw /srv/tornado/mervo/history.db. No list was changed."},
        {"mv "}},
       {"another user's mervo.ini",
@@ -559,10 +934,13 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
        {.path = "mervo/history.db",
         .systemError = ENOSPC,
         .role = PathRole::History,
-        .detail = "The lists are written and current (SQLite: database or disk is full)"},
+        .kind = FailureKind::HistoryDiskFull,
+        .listsWritten = true,
+        .said = "database or disk is full"},
        {"the file system mounted at /srv is full (No space left on device) while writing "
         "/srv/tornado/mervo/history.db and its journal: free some space there (df -h /srv) and run mervo "
-        "again. The lists are written and current (SQLite: database or disk is full)"},
+        "again. The lists are written and current; the history keeps its last good state, and the next good "
+        "run records again. (SQLite: database or disk is full)"},
        {"the old list files are unchanged"}},
       {"the quota used up under the history",
        "bbs",
@@ -572,7 +950,7 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
        {.path = "mervo/history.db",
         .systemError = EDQUOT,
         .role = PathRole::History,
-        .detail = "No list was changed."},
+        .kind = FailureKind::HistoryDiskFull},
        {"the disk quota of user bbs on the file system mounted at /srv is used up (Disk quota exceeded) "
         "while "
         "writing /srv/tornado/mervo/history.db and its journal: free some space there or raise the quota and "
@@ -586,7 +964,7 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
        {.path = "mervo/history.db",
         .systemError = EFBIG,
         .role = PathRole::History,
-        .detail = "No list was changed."},
+        .kind = FailureKind::HistoryDiskFull},
        {"/srv/tornado/mervo/history.db grew past the largest file mervo may write (File too large), the file "
         "size limit (ulimit -f, or LimitFSIZE= of its service): raise it and run mervo again. No list was "
         "changed."},
@@ -598,7 +976,7 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
        "/srv/tornado",
        {.path = "mervo/history.db-journal",
         .role = PathRole::HistoryJournal,
-        .detail = kJournalOfAnotherDatabase},
+        .kind = FailureKind::JournalOfAnotherDatabase},
        {"/srv/tornado/mervo/history.db-journal is a journal that SQLite left from a write that did not "
         "finish; "
         "its owner is user bbs, its mode 644 (rw-r--r--); it was left by a write to another database: the "
@@ -616,7 +994,7 @@ TEST(PlainWords, AdviceKeepsTheBoardWorkingAndNamesWhatIsReallyWrong) {
        "/srv/tornado",
        {.path = "MERVO/HISTORY.DB-journal",
         .role = PathRole::HistoryJournal,
-        .detail = kJournalOfAnotherUser},
+        .kind = FailureKind::JournalOfAnotherUser},
        {"/srv/tornado/MERVO/HISTORY.DB-journal is a journal of a write to the history by user nobody, who "
         "does "
         "not own the history.",

@@ -31,24 +31,25 @@ void refuseProgramFile(FileSystem& fs, const std::string& path, const std::strin
   const FilePlace place = placeOf(fs, path);
   for (const ProgramFile& file : own) {
     if (!samePlace(place, file.place)) continue;
-    std::string words = path;
-    words.append(" (").append(key).append(" in mervo.ini) is ").append(file.place.resolved);
-    words.append(", the ").append(file.name).append(
-        " that mervo itself reads or writes; nothing was written: give ");
-    words.append(key).append(" in mervo.ini a file of its own.");
     throw RunError(kPathFileAccessError, path + ": one of mervo's own files",
-                   FailureFacts{.path = path, .words = words, .role = role});
+                   FailureFacts{.path = path,
+                                .role = role,
+                                .kind = FailureKind::OwnProgramFile,
+                                .otherPath = file.place.resolved,
+                                .value = file.name,
+                                .setting = key});
   }
 }
 
 void refuseSameFile(FileSystem& fs, const std::string& page, const std::string& json) {
   const FilePlace place = placeOf(fs, json);
   if (!samePlace(placeOf(fs, page), place)) return;
-  const std::string words = json + " (json in mervo.ini) is " + place.resolved +
-                            ", the web page (page in mervo.ini, " + page +
-                            ") itself; nothing was written: give json in mervo.ini a file of its own.";
   throw RunError(kPathFileAccessError, json + ": the web page itself",
-                 FailureFacts{.path = json, .words = words, .role = PathRole::JsonCopy});
+                 FailureFacts{.path = json,
+                              .role = PathRole::JsonCopy,
+                              .kind = FailureKind::JsonIsPage,
+                              .otherPath = place.resolved,
+                              .value = page});
 }
 
 }  // namespace mervo

@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "base/ascii.h"
+#include "base/environment.h"
 #include "config/setup_config.h"
+#include "files/file_errors.h"
 #include "files/file_paths.h"
 #include "history/history_files.h"
 #include "history/history_journal.h"
@@ -27,11 +29,6 @@ struct Scene {
 
   bool listRun() const { return context.mode == RunMode::ListRun; }
   bool missing() const { return facts.systemError == 0 || facts.systemError == ENOENT; }
-  // What the thrower said went wrong, or `otherwise`.
-  std::string detailOr(const std::string& otherwise) const {
-    return facts.detail.empty() ? otherwise : facts.detail;
-  }
-
   // " (No such file or directory)", or nothing when the errno is unknown.
   std::string reason() const {
     return facts.systemError == 0 ? std::string()
@@ -142,6 +139,20 @@ std::string internalFault(const Scene& s) {
          std::to_string(s.location) +
          "): this is a fault in mervo, not in your files; please report it with this message and the command "
          "you ran";
+}
+
+// " (SQLite: database is locked)": SQLite's own words, which say more than
+// the code, after the program's.
+std::string sqliteSays(const Scene& s) {
+  return s.facts.said.empty() ? std::string() : " (SQLite: " + s.facts.said + ")";
+}
+
+// What the state of the lists and the history is after a failure of the
+// history: before the lists changed, or once they are committed.
+std::string historyState(const Scene& s) {
+  return s.facts.listsWritten ? "The lists are written and current; the history keeps its last good state, "
+                                "and the next good run records again."
+                              : "No list was changed.";
 }
 
 std::string settingsFileNotFound(const Scene& s) {
@@ -336,8 +347,12 @@ std::string historyRefused(const Scene& s) {
   const bool fileFirst = access.exists && (!access.mayRead || !access.mayWrite);
   const std::string fix = fileFirst ? s.runAsOwner(access, "chmod u+rw " + s.file)
                                     : s.runAsOwner(directory, "chmod u+w " + s.directory);
-  const std::string said =
-      s.file + " " + s.detailOr("cannot be used") + " by " + s.who() + ", so no run can be added to it";
+  const FailureKind kind = s.facts.kind;
+  const std::string said = s.file + " " +
+                           (kind == FailureKind::HistoryReadOnly     ? "can only be read"
+                            : kind == FailureKind::HistoryUnreadable ? "cannot be opened"
+                                                                     : "cannot be used") +
+                           " by " + s.who() + ", so no run can be added to it";
   if (fileFirst) return said + Scene::ownerAndMode(access) + ": " + fix + ". No list was changed.";
   return said + "; its directory " + s.directory + " must be writable too" + Scene::ownerAndMode(directory) +
          ": " + fix + ". No list was changed.";
@@ -387,7 +402,8 @@ std::string historyDiskFull(const Scene& s) {
       what = s.fileSystem() + " is full" + s.reason() + writing + ": free some space there (df -h " +
              s.mountOrDirectory() + ")";
   }
-  return what + " and run mervo again. " + s.detailOr("");
+  return what + " and run mervo again. " +
+         (s.facts.kind == FailureKind::HistoryDiskFull ? historyState(s) + sqliteSays(s) : std::string());
 }
 
 // A journal that is not the history's own: SQLite would copy its pages
@@ -402,7 +418,7 @@ std::string foreignJournal(const Scene& s) {
       "move it aside (" + aside + ") and run mervo again, which goes on with the history as it is";
   const std::string copied = "SQLite would copy it into " + database +
                              " as soon as it opened that file, so mervo opened nothing and changed nothing: ";
-  if (s.facts.detail == kJournalOfAnotherUser && !access.owner.empty()) {
+  if (s.facts.kind == FailureKind::JournalOfAnotherUser && !access.owner.empty()) {
     return s.file + " is a journal of a write to the history by user " + access.owner +
            ", who does not own the history. " + copied +
            "if that user is writing to it now (a sqlite3 shell), let it finish; if user " + access.owner +
@@ -410,8 +426,11 @@ std::string foreignJournal(const Scene& s) {
            s.command() + "), which rolls the write back as it should; if neither, " + otherwise;
   }
   return s.file + " is a journal that SQLite left from a write that did not finish" +
-         Scene::ownerAndMode(access) + "; it " + s.detailOr(kJournalOfAnotherDatabase) + ". " + copied +
-         otherwise;
+         Scene::ownerAndMode(access) + "; it " +
+         (s.facts.kind == FailureKind::JournalOfAnotherUser
+              ? "belongs to another user than the history's owner"
+              : "was left by a write to another database: the first page it saved is not this history's") +
+         ". " + copied + otherwise;
 }
 
 // EMFILE is mervo's own limit, ENFILE the whole system's.
@@ -476,18 +495,29 @@ std::string copyTheSampleOver(const Scene& s) {
 }
 
 std::string shortFile(const Scene& s) {
-  return s.detailOr(s.name + " in " + s.directory + " ends before all its lines") + ": " +
-         copyTheSampleOver(s);
+  // "setup.dat has 18 lines, it needs 19"
+  const long long lines = s.facts.lines;
+  return (s.facts.kind == FailureKind::TooFewLines
+              ? s.facts.path + " has " + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+                    ", it needs " + std::to_string(s.facts.count)
+              : s.name + " in " + s.directory + " ends before all its lines") +
+         ": " + copyTheSampleOver(s);
+}
+
+// "setup.dat is larger than 64 KiB", where the file system told its limit.
+std::string tooLarge(const Scene& s) {
+  return s.facts.kind == FailureKind::FileTooLarge
+             ? s.facts.shownPath + " is larger than " + std::to_string(s.facts.count) + " KiB"
+             : s.file + " is too large";
 }
 
 std::string settingsFileTooLarge(const Scene& s) {
-  return s.detailOr(s.file + " is too large") +
-         ", far more than any mervo settings file holds: " + copyTheSampleOver(s);
+  return tooLarge(s) + ", far more than any mervo settings file holds: " + copyTheSampleOver(s);
 }
 
 // mervo.ini has no sample: it holds a few lines the SysOp writes himself.
 std::string iniFileTooLarge(const Scene& s) {
-  return s.detailOr(s.file + " is too large") +
+  return tooLarge(s) +
          ", far more than its few lines of [web] and [history] settings ever need: write it anew (man mervo "
          "describes every setting), or remove it to run without them";
 }
@@ -515,8 +545,10 @@ std::string mediumDamaged(const Scene& s) {
 }
 
 std::string accessLevelOutOfRange(const Scene& s) {
-  return (s.facts.detail.empty() ? "an access level on line 2 or 3 of " + s.setupFile() + " is"
-                                 : s.facts.detail + ",") +
+  return (s.facts.kind == FailureKind::AccessLevelOutOfRange
+              ? "line " + std::to_string(s.facts.count) + " of " + s.facts.path +
+                    " holds the access level \"" + s.facts.value + "\","
+              : "an access level on line 2 or 3 of " + s.setupFile() + " is") +
          " beyond -2147483648 to 2147483647: correct it with " + s.setupCommand();
 }
 
@@ -623,9 +655,221 @@ std::string metricsDirectoryMissing(const Scene& s) {
   return namedDirectoryMissing(s, "The metrics file's", "[metrics] file");
 }
 
+// The failures of a kind of their own: each says what only its thrower
+// could tell (see FailureKind).
+
+std::string notRegularFile(const Scene& s) {
+  return s.facts.shownPath + " is " + s.facts.value +
+         ", not a regular file; mervo reads and replaces only regular files: put a regular file under that "
+         "name.";
+}
+
+std::string directoryBusy(const Scene& s) {
+  return "another mervo run is still working in " + s.facts.shownPath + " after a wait of " +
+         waitWords(s.facts.seconds) + "; nothing was changed: let it finish, then try again.";
+}
+
+// Run as root, the link's owner is likely the user that owns the BBS's
+// files, and mervo is run as that user; root is no other user to name.
+std::string untrustedLink(const Scene& s) {
+  const std::string& owner = s.facts.owner;
+  const std::string& user = s.facts.user;
+  const bool root = user == "root";
+  return s.facts.shownPath + " is a symbolic link owned by user " + owner + ", who is " +
+         (root ? std::string("not root (who runs mervo)")
+               : "neither user " + user + " (who runs mervo) nor root") +
+         "; mervo writes through a link only when the user that runs it or root made it, so nothing was "
+         "written: where user " +
+         owner + " owns the BBS's files, run mervo as that user" +
+         (root ? std::string() : "; where the link is meant for " + user + ", make it again as " + user) +
+         "; else remove it (rm " + s.facts.shownPath + ").";
+}
+
+std::string danglingLink(const Scene& s) {
+  const std::string& link = s.facts.shownPath;
+  return link + " is a symbolic link to " + s.facts.otherPath +
+         ", which does not exist; mervo creates no file through a link, so nothing was written: point the "
+         "link at the file it is meant for (ln -sfn FILE " +
+         link + "), or remove it (rm " + link + ") and mervo writes a plain file there.";
+}
+
+std::string twoSpellings(const Scene& s) {
+  const std::vector<std::string>& spellings = s.facts.spellings;
+  std::string list;
+  for (std::size_t i = 0; i < spellings.size(); ++i) {
+    if (i > 0) list += i + 1 == spellings.size() ? " and " : ", ";
+    list += "\"" + spellings[i] + "\"";
+  }
+  return "There are " + std::to_string(spellings.size()) + " files named " + s.facts.value +
+         " in different case: " + list +
+         ". DOS, and so the BBS, sees only one of them and mervo cannot tell which, so it changed "
+         "nothing. Keep the one the BBS uses and remove or rename " +
+         (spellings.size() == 2 ? "the other." : "the others.");
+}
+
+// Two spellings of the history, one of them empty: the empty one is no
+// history, only a slip with the sqlite3 shell.
+std::string emptySpellingOfHistory(const Scene& s) {
+  return s.file + " is an empty file beside the history " + s.facts.otherPath +
+         ", which DOS takes for the same name: the sqlite3 shell makes an empty file when it opens a name "
+         "that is not there. Nothing was changed: remove the empty one (rm " +
+         s.file + ") and open the history under the name it has on the disk (sqlite3 -readonly " +
+         s.facts.otherPath + ").";
+}
+
+// The file is named as the thrower read it, from where mervo was started.
+std::string linuxLineEnds(const Scene& s) {
+  const std::string& name = s.facts.path;
+  return name +
+         " ends its lines with LF only, as Linux editors write them, so mervo reads it as one long line and "
+         "finds fewer than the " +
+         std::to_string(s.facts.count) +
+         " lines it needs: its lines must end with CR LF, as on DOS. Convert it with sed -i 's/$/\\r/' " +
+         name + " or save it in the text editor's DOS format.";
+}
+
+std::string dosTornadoPath(const Scene& s) {
+  return "Line 1 of " + s.facts.value + " holds \"" + s.facts.path +
+         "\", a DOS path. It must name the Tornado directory as Linux sees it, such as /srv/tornado (the "
+         "directory that holds users.tor); change it with mervo SETUP.";
+}
+
+std::string userFileUnstable(const Scene& s) {
+  return s.facts.shownPath + " changed while mervo read it, in each of " + std::to_string(s.facts.count) +
+         " runs over it (the BBS is writing it); " +
+         (s.facts.listsWritten ? "the list files describe it as it was just before its last change"
+                               : "the old list files are unchanged") +
+         ": run mervo again when the BBS is quieter.";
+}
+
+std::string codePageRefused(const Scene& s) {
+  return "codepage " + s.facts.value + " in " + s.facts.path + " " + s.facts.detail +
+         "; give a DOS code page such as 437, 850, 852 or 866.";
+}
+
+// "mervo.ini line 4: holds a tab in the value of page; it must be plain text."
+std::string iniLineRefused(const Scene& s) {
+  return s.facts.path + " line " + std::to_string(s.facts.count) + ": " + s.facts.detail + ".";
+}
+
+std::string ownProgramFile(const Scene& s) {
+  const std::string& key = s.facts.setting;
+  return s.facts.path + " (" + key + " in mervo.ini) is " + s.facts.otherPath + ", the " + s.facts.value +
+         " that mervo itself reads or writes; nothing was written: give " + key +
+         " in mervo.ini a file of its own.";
+}
+
+std::string jsonIsPage(const Scene& s) {
+  return s.facts.path + " (json in mervo.ini) is " + s.facts.otherPath +
+         ", the web page (page in mervo.ini, " + s.facts.value +
+         ") itself; nothing was written: give json in mervo.ini a file of its own.";
+}
+
+// The way out of a file the history cannot use.
+std::string moveHistoryAside(const Scene& s) {
+  return "move it aside (for example: mv " + s.file + " " + s.file +
+         ".old) and the next run starts a new history.";
+}
+
+std::string historyNoDatabase(const Scene& s) {
+  return s.file + " is not a MERVO history: it is no SQLite database. To keep it, " + moveHistoryAside(s) +
+         " No list was changed.";
+}
+
+std::string historyOfAnotherProgram(const Scene& s) {
+  return s.file + " is not a MERVO history: it is another program's SQLite database. To keep it, " +
+         moveHistoryAside(s) + " No list was changed.";
+}
+
+std::string historyNewerSchema(const Scene& s) {
+  return s.file + " was written by a newer MERVO, whose history this one cannot read. Run that one, or " +
+         moveHistoryAside(s) + " No list was changed.";
+}
+
+// Read before the lists change, recorded once they are committed.
+std::string historyNotAdded(const Scene& s) {
+  return "The lists are written and current, but this run could not be added to " + s.file;
+}
+
+// Another program's transaction (a sqlite3 shell's, most likely) kept the
+// file for the whole wait the SysOp allows.
+std::string historyHeld(const Scene& s) {
+  const std::string held =
+      "another program (for example a sqlite3 shell) kept it open with a transaction "
+      "for the whole wait of " +
+      waitWords(s.facts.seconds) + ", which " + kLockWaitVariable + " sets" + sqliteSays(s) +
+      ": end that transaction or quit that program";
+  if (s.facts.listsWritten) {
+    return historyNotAdded(s) + ": " + held +
+           ". The history keeps its last good state; the next good run records again.";
+  }
+  return s.file + " could not be read: " + held + ", then run mervo again. " + historyState(s);
+}
+
+std::string historyNotAsWritten(const Scene& s) {
+  if (s.facts.listsWritten) {
+    return historyNotAdded(s) +
+           ": it is not as MERVO wrote it, a table or column it needs is missing or changed" + sqliteSays(s) +
+           ". To keep it, " + moveHistoryAside(s);
+  }
+  return s.file + " is not as MERVO wrote it: a table or column it needs is missing or changed" +
+         sqliteSays(s) + ". To keep it, " + moveHistoryAside(s) + " " + historyState(s);
+}
+
+// SQLite told no more than its code.
+std::string historyFailed(const Scene& s) {
+  std::string what;
+  switch (s.facts.kind) {
+    case FailureKind::HistoryNotWritable:
+      what = "it cannot be written";
+      break;
+    case FailureKind::HistoryDamaged:
+      what = "the file is damaged";
+      break;
+    case FailureKind::HistoryOutOfMemory:
+      what = "mervo ran out of memory";
+      break;
+    default:
+      what = "the disk reported an error";
+  }
+  if (s.facts.listsWritten) {
+    return historyNotAdded(s) + ": " + what + sqliteSays(s) +
+           ". The history keeps its last good state; the next good run records again.";
+  }
+  return s.file + " could not be read: " + what + sqliteSays(s) + ". " + historyState(s);
+}
+
+template <FailureKind kind>
+bool is(const Scene& s) {
+  return s.facts.kind == kind;
+}
+
 using enum PathRole;
 
 const WordsRow kWords[] = {
+    {{}, kAny, kAny, notRegularFile, is<FailureKind::NotRegularFile>},
+    {{}, kAny, kAny, directoryBusy, is<FailureKind::DirectoryBusy>},
+    {{}, kAny, kAny, untrustedLink, is<FailureKind::UntrustedLink>},
+    {{}, kAny, kAny, danglingLink, is<FailureKind::DanglingLink>},
+    {{}, kAny, kAny, twoSpellings, is<FailureKind::TwoSpellings>},
+    {{}, kAny, kAny, emptySpellingOfHistory, is<FailureKind::EmptySpellingOfHistory>},
+    {{}, kAny, kAny, linuxLineEnds, is<FailureKind::LinuxLineEnds>},
+    {{}, kAny, kAny, dosTornadoPath, is<FailureKind::DosTornadoPath>},
+    {{}, kAny, kAny, userFileUnstable, is<FailureKind::UserFileUnstable>},
+    {{}, kAny, kAny, codePageRefused, is<FailureKind::CodePageRefused>},
+    {{}, kAny, kAny, iniLineRefused, is<FailureKind::IniLine>},
+    {{}, kAny, kAny, ownProgramFile, is<FailureKind::OwnProgramFile>},
+    {{}, kAny, kAny, jsonIsPage, is<FailureKind::JsonIsPage>},
+    {{}, kAny, kAny, historyNoDatabase, is<FailureKind::HistoryNoDatabase>},
+    {{}, kAny, kAny, historyOfAnotherProgram, is<FailureKind::HistoryOfAnotherProgram>},
+    {{}, kAny, kAny, historyNewerSchema, is<FailureKind::HistoryNewerSchema>},
+    {{}, kAny, kAny, historyHeld, is<FailureKind::HistoryHeld>},
+    {{}, kAny, kAny, historyNotAsWritten, is<FailureKind::HistoryNotAsWritten>},
+    {{}, kAny, kAny, historyFailed, is<FailureKind::HistoryNotWritable>},
+    {{}, kAny, kAny, historyFailed, is<FailureKind::HistoryDamaged>},
+    {{}, kAny, kAny, historyFailed, is<FailureKind::HistoryOutOfMemory>},
+    {{}, kAny, kAny, historyFailed, is<FailureKind::HistoryDiskError>},
+
     {Page, kAny, kAny, pageNotWritten},
     {JsonCopy, kAny, kAny, jsonNotWritten},
     {PageDirectory, kAny, kAny, pageDirectoryMissing},

@@ -1,7 +1,8 @@
 #pragma once
-// The plain words' one table: for each kind of path (its role), error
-// number and errno, the sentence that says what failed and what to do. A
-// new role or failure is a row here.
+// The plain words' one table: for each kind of failure, kind of path (its
+// role), error number and errno, the sentence that says what failed and
+// what to do, from the facts its thrower gave. A new role or failure is a
+// row here.
 
 #include <string>
 

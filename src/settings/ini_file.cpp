@@ -114,7 +114,10 @@ void takeLine(std::string_view line, int number, std::string& section, std::stri
 
 void refuseIniLine(std::string_view fileName, int line, const std::string& what) {
   const std::string words = std::string(fileName) + " line " + std::to_string(line) + ": " + what + ".";
-  throw RunError(kIllegalCall, words, FailureFacts{.path = std::string(fileName), .words = words});
+  throw RunError(
+      kIllegalCall, words,
+      FailureFacts{
+          .path = std::string(fileName), .detail = what, .kind = FailureKind::IniLine, .count = line});
 }
 
 std::vector<IniSetting> readIniSettings(std::string_view bytes, std::string_view fileName,

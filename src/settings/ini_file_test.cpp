@@ -78,7 +78,7 @@ TEST(IniFileTest, ALineNotTakenWholeIsRefusedWithItsNumber) {
     ASSERT_TRUE(error);
     EXPECT_EQ(error->number(), kIllegalCall);
     EXPECT_EQ(error->facts().path, "mervo.ini");
-    EXPECT_NE(error->facts().words.find(c.words), std::string::npos) << error->facts().words;
+    EXPECT_NE(detailOf(*error).find(c.words), std::string::npos) << detailOf(*error);
   }
 }
 
@@ -91,14 +91,18 @@ TEST(IniFileTest, TheCheckSeesHeadingsAndSettingsInFileOrderAndTheFirstFaultIsTo
   const auto error =
       failureOf([&] { readIniSettings("[a]\nx = 1\n[b]\nbad = 2\nnonsense\n", "f.ini", check); });
   ASSERT_TRUE(error);
-  EXPECT_EQ(error->facts().words, "f.ini line 4: no bad here.");
+  EXPECT_EQ(detailOf(*error), "f.ini line 4: no bad here.");
+  EXPECT_EQ(error->facts().kind, FailureKind::IniLine);
+  EXPECT_EQ(error->facts().path, "f.ini");
+  EXPECT_EQ(error->facts().count, 4);
+  EXPECT_EQ(error->facts().detail, "no bad here");
   EXPECT_EQ(asked, (std::vector<std::string>{"a/@1", "a/x@2", "b/@3", "b/bad@4"}));
 
   // A fault of the reader on an earlier line comes first.
   asked.clear();
   const auto first = failureOf([&] { readIniSettings("[a]\nnonsense\nbad = 2\n", "f.ini", check); });
   ASSERT_TRUE(first);
-  EXPECT_NE(first->facts().words.find("f.ini line 2: is neither"), std::string::npos);
+  EXPECT_NE(detailOf(*first).find("f.ini line 2: is neither"), std::string::npos);
   EXPECT_EQ(asked, (std::vector<std::string>{"a/@1"}));
 }
 

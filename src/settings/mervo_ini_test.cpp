@@ -90,7 +90,7 @@ TEST(MervoIniTest, IsCheckedWholeAndTheFirstFaultIsTold) {
     ASSERT_TRUE(error);
     EXPECT_EQ(error->number(), kIllegalCall);
     EXPECT_EQ(error->facts().path, "mervo.ini");
-    EXPECT_NE(error->facts().words.find(c.words), std::string::npos) << error->facts().words;
+    EXPECT_NE(detailOf(*error).find(c.words), std::string::npos) << detailOf(*error);
   }
 }
 

@@ -9,8 +9,8 @@ void checkNamedFileDirectory(FileSystem& fs, const std::string& path, PathRole d
   try {
     fs.listDirectory(directory);
   } catch (const RunError& error) {
-    // Words of the file system's own say more than these.
-    if (!error.facts().words.empty()) throw;
+    // A failure of the file system's own kind says more than these.
+    if (error.facts().kind != FailureKind::None) throw;
     throw RunError(
         error.number(), "directory " + directory + " of a file named in mervo.ini",
         FailureFacts{.path = directory, .systemError = error.facts().systemError, .role = directoryRole});

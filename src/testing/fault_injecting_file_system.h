@@ -321,7 +321,7 @@ class FaultInjectingFileSystem : public FileSystem {
   [[noreturn]] static void fail(FileOp op, const std::string& path, int err) {
     throw RunError(injectedErrorNumber(op, err),
                    path + ": injected " + fileOpName(op) + " failure: " + std::strerror(err),
-                   FailureFacts{path, err, {}});
+                   FailureFacts{path, err});
   }
 
   FileSystem& inner_;

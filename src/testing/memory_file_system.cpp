@@ -178,12 +178,11 @@ std::string MemoryFileSystem::hiddenName(const std::string& absolute, const char
 const std::string& MemoryFileSystem::openForReading(const std::string& path) {
   std::string absolute = resolve(path);
   if (!directories_.count(parentDirectory(absolute)))
-    throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT, {}});
+    throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT});
   // As the real one: a directory where a file should be is refused.
-  if (directories_.count(absolute))
-    throw RunError(kPathFileAccessError, path, FailureFacts{path, EISDIR, {}});
+  if (directories_.count(absolute)) throw RunError(kPathFileAccessError, path, FailureFacts{path, EISDIR});
   auto it = files_.find(absolute);
-  if (it == files_.end()) throw RunError(kFileNotFound, path, FailureFacts{path, ENOENT, {}});
+  if (it == files_.end()) throw RunError(kFileNotFound, path, FailureFacts{path, ENOENT});
   return it->second;
 }
 
@@ -204,9 +203,8 @@ std::unique_ptr<InputFile> MemoryFileSystem::openRead(const std::string& path) {
 std::unique_ptr<OutputFile> MemoryFileSystem::create(const std::string& path) {
   std::string absolute = resolve(path);
   if (!directories_.count(parentDirectory(absolute)))
-    throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT, {}});
-  if (directories_.count(absolute))
-    throw RunError(kPathFileAccessError, path, FailureFacts{path, EISDIR, {}});
+    throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT});
+  if (directories_.count(absolute)) throw RunError(kPathFileAccessError, path, FailureFacts{path, EISDIR});
   return std::make_unique<MemoryOutputFile>(*this, absolute, hiddenName(absolute, "tmp"));
 }
 
@@ -214,21 +212,21 @@ void MemoryFileSystem::makeDirectory(const std::string& path) {
   std::string absolute = resolve(path);
   if (directories_.count(absolute)) return;
   if (!directories_.count(parentDirectory(absolute)))
-    throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT, {}});
-  if (files_.count(absolute)) throw RunError(kPathFileAccessError, path, FailureFacts{path, EEXIST, {}});
+    throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT});
+  if (files_.count(absolute)) throw RunError(kPathFileAccessError, path, FailureFacts{path, EEXIST});
   directories_.insert(absolute);
 }
 
 void MemoryFileSystem::changeDirectory(const std::string& path) {
-  if (path.empty()) throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT, {}});
+  if (path.empty()) throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT});
   std::string absolute = resolve(path);
-  if (!directories_.count(absolute)) throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT, {}});
+  if (!directories_.count(absolute)) throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT});
   cwd_ = absolute;
 }
 
 std::vector<std::string> MemoryFileSystem::listDirectory(const std::string& path) {
   std::string absolute = resolve(path);
-  if (!directories_.count(absolute)) throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT, {}});
+  if (!directories_.count(absolute)) throw RunError(kPathNotFound, path, FailureFacts{path, ENOENT});
   std::vector<std::string> names;
   auto addChild = [&](const std::string& entry) {
     if (entry != absolute && parentDirectory(entry) == absolute) names.push_back(baseName(entry));

@@ -30,6 +30,13 @@ std::optional<RunError> failureOf(Action&& action) {
   return std::nullopt;
 }
 
+// What the failure's own text says after "error N: ".
+inline std::string detailOf(const RunError& error) {
+  const std::string text = error.what();
+  const std::size_t colon = text.find(": ");
+  return colon == std::string::npos ? std::string() : text.substr(colon + 2);
+}
+
 // What the error trap prints without a terminal for error `number` at
 // `location`.
 inline std::string trapText(int number, int location) {

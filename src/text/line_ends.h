@@ -15,8 +15,8 @@ namespace mervo {
 bool hasLinuxLineEnds(std::string_view bytes);
 
 // The failure for settings file `fileName`, whose `bytes` ended before the
-// `linesNeeded` lines it must have: 62, with words on the line ends when
-// they are Linux ones, else the count of its lines as the detail.
+// `linesNeeded` lines it must have: 62, told as Linux line ends when they
+// are such, else with the count of its lines.
 RunError tooFewLines(const std::string& fileName, std::string_view bytes, int linesNeeded);
 
 }  // namespace mervo

@@ -18,32 +18,35 @@ TEST(LineEnds, AShortFileIs62AndSaysHowToConvertLinuxLineEnds) {
   RunError linux = tooFewLines("SETUP.DAT", "/bbs\n255\n", 19);
   EXPECT_EQ(linux.number(), kInputPastEnd);
   EXPECT_EQ(linux.facts().path, "SETUP.DAT");
-  const std::string& words = linux.facts().words;
-  EXPECT_NE(words.find("LF only"), std::string::npos) << words;
-  EXPECT_NE(words.find("19 lines"), std::string::npos) << words;
-  EXPECT_NE(words.find("sed -i 's/$/\\r/' SETUP.DAT"), std::string::npos) << words;
+  EXPECT_EQ(linux.facts().kind, FailureKind::LinuxLineEnds);
+  EXPECT_EQ(linux.facts().count, 19);
 
   RunError dos = tooFewLines("topcall.dat", "1\r\n2\r\n", 10);
   EXPECT_EQ(dos.number(), kInputPastEnd);
   EXPECT_EQ(dos.facts().path, "topcall.dat");
-  EXPECT_EQ(dos.facts().words, "");
-  EXPECT_EQ(dos.facts().detail, "topcall.dat has 2 lines, it needs 10");
+  EXPECT_EQ(dos.facts().kind, FailureKind::TooFewLines);
+  EXPECT_EQ(dos.facts().lines, 2);
+  EXPECT_EQ(dos.facts().count, 10);
 }
 
-TEST(LineEnds, AShortDosFileSaysHowManyLinesItHas) {
+TEST(LineEnds, AShortDosFileTellsHowManyLinesItHas) {
   struct Case {
     std::string name;
     std::string_view bytes;
     int needed;
-    std::string detail;
+    long long lines;
   } cases[] = {
-      {"setup.dat", "/bbs\r\n255\r\n", 19, "setup.dat has 2 lines, it needs 19"},
-      {"SETUP.DAT", "/bbs", 19, "SETUP.DAT has 1 line, it needs 19"},
-      {"topdlf.dat", "", 12, "topdlf.dat has 0 lines, it needs 12"},
+      {"setup.dat", "/bbs\r\n255\r\n", 19, 2},
+      {"SETUP.DAT", "/bbs", 19, 1},
+      {"topdlf.dat", "", 12, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(tooFewLines(c.name, c.bytes, c.needed).facts().detail, c.detail);
+    const FailureFacts facts = tooFewLines(c.name, c.bytes, c.needed).facts();
+    EXPECT_EQ(facts.kind, FailureKind::TooFewLines);
+    EXPECT_EQ(facts.path, c.name);
+    EXPECT_EQ(facts.lines, c.lines);
+    EXPECT_EQ(facts.count, c.needed);
   }
 }
 

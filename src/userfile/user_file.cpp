@@ -80,14 +80,13 @@ void UserFile::readRecord(std::int64_t recordNumber, UserRecord& record) {
 
 RunError userFileUnstableError(const std::string& path, const std::string& shown, int passes,
                                bool listsWritten) {
-  const std::string lists = listsWritten ? "the list files describe it as it was just before its last change"
-                                         : "the old list files are unchanged";
   return RunError(kPermissionDenied, path + ": changed during every pass",
                   FailureFacts{.path = path,
-                               .words = shown + " changed while mervo read it, in each of " +
-                                        std::to_string(passes) + " runs over it (the BBS is writing it); " +
-                                        lists + ": run mervo again when the BBS is quieter.",
-                               .role = PathRole::UserFile});
+                               .role = PathRole::UserFile,
+                               .kind = FailureKind::UserFileUnstable,
+                               .shownPath = shown,
+                               .count = passes,
+                               .listsWritten = listsWritten});
 }
 
 }  // namespace mervo

@@ -14,16 +14,6 @@ std::string_view bytesOf(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-std::uint16_t readU16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-
-std::int32_t readI32(const std::uint8_t* p) {
-  std::uint32_t value =
-      std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
-  return static_cast<std::int32_t>(value);  // two's complement, as stored
-}
-
 }  // namespace
 
 std::string_view decodeCountedString(std::span<const std::uint8_t> field) {
@@ -65,9 +55,6 @@ std::string_view UserRecord::comment() const {
 std::string_view UserRecord::password() const {
   return counted(*this, kPassword);
 }
-std::uint8_t UserRecord::passwordLength() const {
-  return bytes[kPassword.offset];
-}
 std::string_view UserRecord::homePhone() const {
   return counted(*this, kHomePhone);
 }
@@ -77,41 +64,11 @@ std::string_view UserRecord::dataPhone() const {
 std::string_view UserRecord::language() const {
   return counted(*this, kLanguage);
 }
-std::int32_t UserRecord::calls() const {
-  return readI32(&bytes[kCalls]);
-}
-std::int32_t UserRecord::ulFiles() const {
-  return readI32(&bytes[kUlFiles]);
-}
-std::int32_t UserRecord::dlFiles() const {
-  return readI32(&bytes[kDlFiles]);
-}
-std::int32_t UserRecord::ulKBytes() const {
-  return readI32(&bytes[kUlKBytes]);
-}
-std::int32_t UserRecord::dlKBytes() const {
-  return readI32(&bytes[kDlKBytes]);
-}
-std::int32_t UserRecord::messages() const {
-  return readI32(&bytes[kMessages]);
-}
-std::uint8_t UserRecord::protocol() const {
-  return bytes[kProtocol];
-}
-std::int16_t UserRecord::lines() const {
-  return static_cast<std::int16_t>(readU16(&bytes[kLines]));
-}
-std::int32_t UserRecord::accessLevel() const {
-  return readU16(&bytes[kAccess]);
-}
 std::string_view UserRecord::flags() const {
   return counted(*this, kFlags);
 }
 std::string_view UserRecord::aka() const {
   return counted(*this, kAka);
-}
-std::int32_t UserRecord::cps() const {
-  return readI32(&bytes[kCps]);
 }
 
 }  // namespace mervo

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "userfile/user_record_layout.h"
+
 namespace mervo {
 
 inline constexpr std::size_t kRecordSize = 624;
@@ -29,22 +31,37 @@ struct UserRecord {
   std::string_view address3() const;
   std::string_view comment() const;  // always the 40 raw bytes
   std::string_view password() const;
-  std::uint8_t passwordLength() const;  // the raw length byte
+  // The raw length byte.
+  std::uint8_t passwordLength() const { return bytes[record_layout::kPassword.offset]; }
   std::string_view homePhone() const;
   std::string_view dataPhone() const;
   std::string_view language() const;
-  std::int32_t calls() const;
-  std::int32_t ulFiles() const;
-  std::int32_t dlFiles() const;
-  std::int32_t ulKBytes() const;
-  std::int32_t dlKBytes() const;
-  std::int32_t messages() const;
-  std::uint8_t protocol() const;
-  std::int16_t lines() const;
-  std::int32_t accessLevel() const;  // unsigned 16-bit, 0 to 65535
+  std::int32_t calls() const { return int32At(record_layout::kCalls); }
+  std::int32_t ulFiles() const { return int32At(record_layout::kUlFiles); }
+  std::int32_t dlFiles() const { return int32At(record_layout::kDlFiles); }
+  std::int32_t ulKBytes() const { return int32At(record_layout::kUlKBytes); }
+  std::int32_t dlKBytes() const { return int32At(record_layout::kDlKBytes); }
+  std::int32_t messages() const { return int32At(record_layout::kMessages); }
+  std::uint8_t protocol() const { return bytes[record_layout::kProtocol]; }
+  std::int16_t lines() const { return static_cast<std::int16_t>(uint16At(record_layout::kLines)); }
+  // Unsigned 16-bit, 0 to 65535.
+  std::int32_t accessLevel() const { return uint16At(record_layout::kAccess); }
   std::string_view flags() const;
   std::string_view aka() const;
-  std::int32_t cps() const;
+  std::int32_t cps() const { return int32At(record_layout::kCps); }
+
+ private:
+  // The numbers are read where they are used, once per record and list:
+  // inline, as the scan asks for them millions of times.
+  std::uint16_t uint16At(std::size_t offset) const {
+    return static_cast<std::uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
+  }
+  std::int32_t int32At(std::size_t offset) const {
+    const std::uint32_t value = std::uint32_t{bytes[offset]} | std::uint32_t{bytes[offset + 1]} << 8 |
+                                std::uint32_t{bytes[offset + 2]} << 16 |
+                                std::uint32_t{bytes[offset + 3]} << 24;
+    return static_cast<std::int32_t>(value);  // two's complement, as stored
+  }
 };
 
 }  // namespace mervo

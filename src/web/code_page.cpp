@@ -55,7 +55,11 @@ class Converter {
 [[noreturn]] void refuse(std::string_view name, std::string_view fileName, const std::string& why) {
   const std::string words = "codepage " + std::string(name) + " in " + std::string(fileName) + " " + why +
                             "; give a DOS code page such as 437, 850, 852 or 866.";
-  throw RunError(kIllegalCall, words, FailureFacts{std::string(fileName), 0, words});
+  throw RunError(kIllegalCall, words,
+                 FailureFacts{.path = std::string(fileName),
+                              .detail = why,
+                              .kind = FailureKind::CodePageRefused,
+                              .value = std::string(name)});
 }
 
 std::string utf8Of(char32_t code) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/run_error.h"
+#include "testing/run_error_checks.h"
 #include "testing/web_page_entries.h"
 
 namespace mervo {
@@ -64,9 +65,8 @@ TEST(CodePageTest, RefusesWhatIconvCannotTakeByteByByte) {
       ADD_FAILURE() << "accepted";
     } catch (const RunError& error) {
       EXPECT_EQ(error.number(), kIllegalCall);
-      EXPECT_NE(error.facts().words.find("codepage " + std::string(page) + " in mervo.ini"),
-                std::string::npos)
-          << error.facts().words;
+      EXPECT_NE(detailOf(error).find("codepage " + std::string(page) + " in mervo.ini"), std::string::npos)
+          << detailOf(error);
       EXPECT_EQ(error.facts().path, "mervo.ini");
     }
   }

@@ -5,6 +5,7 @@
 #include "files/dos_name_file_system.h"
 #include "settings/mervo_ini.h"
 #include "testing/memory_file_system.h"
+#include "testing/run_error_checks.h"
 #include "testing/web_page_entries.h"
 
 namespace mervo {
@@ -83,7 +84,7 @@ TEST(WebSettingsTest, FaultsNameTheLineAndWhatIsWrong) {
     ASSERT_TRUE(error);
     EXPECT_EQ(error->number(), kIllegalCall);
     EXPECT_EQ(error->facts().path, "mervo.ini");
-    EXPECT_NE(error->facts().words.find(c.words), std::string::npos) << error->facts().words;
+    EXPECT_NE(detailOf(*error).find(c.words), std::string::npos) << detailOf(*error);
   }
 }
 
@@ -139,7 +140,8 @@ TEST(WebSettingsTest, TwoSpellingsOfThePageDirectoryAreNamedAsSuch) {
   const auto error = failureOf([&] { checkPageDirectory(settings, fs); });
   ASSERT_TRUE(error);
   EXPECT_EQ(error->number(), kPathFileAccessError);
-  EXPECT_NE(error->facts().words.find("MERVO"), std::string::npos);
+  EXPECT_EQ(error->facts().kind, FailureKind::TwoSpellings);
+  EXPECT_EQ(error->facts().spellings, (std::vector<std::string>{"MERVO", "mervo"}));
   EXPECT_EQ(error->facts().role, PathRole::None);
 }
 
