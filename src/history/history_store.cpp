@@ -285,14 +285,62 @@ void HistoryStore::startStates() {
 void HistoryStore::loadChanges() {
   changes_.clear();
   changeAt_ = 0;
-  SqliteStatement select(*db_, (std::string("SELECT ") + kLatestColumnNames +
-                                " FROM (SELECT *, row_number() OVER (PARTITION BY slot ORDER BY run DESC)"
-                                " AS newest FROM slot_change) WHERE newest = 1 ORDER BY slot")
-                                   .c_str());
-  StoredState row;
-  while (select.step()) {
-    readLatest(select, row);
-    changes_.add(row.slot, row.state, row.run, row.lastSeen);
+  newestChanges(INT64_MIN, INT64_MAX, INT64_MAX, changes_);
+}
+
+namespace {
+
+// The runs slot_change holds rows of, each found by one look into its key.
+constexpr const char* kChangedRuns =
+    "WITH RECURSIVE next(run) AS (SELECT min(run) FROM slot_change UNION ALL"
+    " SELECT (SELECT min(run) FROM slot_change WHERE run > next.run) FROM next"
+    " WHERE next.run IS NOT NULL) SELECT run FROM next WHERE run IS NOT NULL";
+
+}  // namespace
+
+// slot_change lies by run, each run's rows in slot order: a cursor for each
+// run (a night's worth, one for each run since its slots were last
+// settled) reads its rows of the slots asked for, and the cursors are
+// merged by slot, the highest run standing for the others. No row is
+// sorted, and only the range asked for is read.
+void HistoryStore::newestChanges(std::int64_t firstSlot, std::int64_t lastSlot, std::int64_t lastRun,
+                                 ChangedStates& into) {
+  std::vector<std::int64_t> runs;
+  SqliteStatement listed(*db_, kChangedRuns);
+  while (listed.step()) {
+    if (listed.integer(0) <= lastRun) runs.push_back(listed.integer(0));
+  }
+  struct Cursor {
+    std::unique_ptr<SqliteStatement> select;
+    StoredState row;
+    bool there = false;
+    void step() {
+      there = select->step();
+      if (there) readLatest(*select, row);
+    }
+  };
+  std::vector<Cursor> cursors(runs.size());
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    cursors[i].select = std::make_unique<SqliteStatement>(
+        *db_, (std::string("SELECT ") + kLatestColumnNames +
+               " FROM slot_change WHERE run = ?1 AND slot BETWEEN ?2 AND ?3 ORDER BY slot")
+                  .c_str());
+    cursors[i].select->bind(1, runs[i]).bind(2, firstSlot).bind(3, lastSlot);
+    cursors[i].step();
+  }
+  for (;;) {
+    Cursor* newest = nullptr;
+    for (Cursor& cursor : cursors) {
+      if (cursor.there && (!newest || cursor.row.slot < newest->row.slot ||
+                           (cursor.row.slot == newest->row.slot && cursor.row.run > newest->row.run)))
+        newest = &cursor;
+    }
+    if (!newest) return;
+    const std::int64_t slot = newest->row.slot;
+    into.add(slot, newest->row.state, newest->row.run, newest->row.lastSeen);
+    for (Cursor& cursor : cursors) {
+      if (cursor.there && cursor.row.slot == slot) cursor.step();
+    }
   }
 }
 
@@ -519,16 +567,7 @@ void HistoryStore::settleSlice(const RunRecord& run, std::int64_t id, std::int64
   // are this run's already).
   ChangedStates before;
   StoredState row;
-  SqliteStatement select(*db_, (std::string("SELECT ") + kLatestColumnNames +
-                                " FROM (SELECT *, row_number() OVER (PARTITION BY slot ORDER BY run DESC)"
-                                " AS newest FROM slot_change WHERE slot BETWEEN ?1 AND ?2 AND run <= ?3)"
-                                " WHERE newest = 1 ORDER BY slot")
-                                   .c_str());
-  select.bind(1, first).bind(2, last).bind(3, id);
-  while (select.step()) {
-    readLatest(select, row);
-    before.add(row.slot, row.state, row.run, row.lastSeen);
-  }
+  newestChanges(first, last, id, before);
   ChangedStates settled;
   std::size_t a = 0;
   std::size_t b = 0;
@@ -555,7 +594,10 @@ void HistoryStore::settleSlice(const RunRecord& run, std::int64_t id, std::int64
       settled.size(), {},
       [&](SqliteStatement& insert, int at, std::size_t i) { bindLatest(insert, at, settled, i, id, packed); },
       kSettle);
-  SqliteStatement drop(*db_, "DELETE FROM slot_change WHERE slot BETWEEN ?1 AND ?2");
+  // One range of each run's rows.
+  SqliteStatement drop(*db_, (std::string("DELETE FROM slot_change WHERE run IN (") + kChangedRuns +
+                              ") AND slot BETWEEN ?1 AND ?2")
+                                 .c_str());
   drop.bind(1, first).bind(2, last).run();
 }
 

@@ -282,6 +282,10 @@ class HistoryStore {
   bool insertChanges(const ChangedStates& states, std::int64_t run, std::int64_t foldFirst,
                      std::int64_t foldLast, const std::function<bool()>& interrupted);
   void loadChanges();
+  // Into `into`, in slot order: the newest of slot_change's rows of each
+  // slot from `firstSlot` to `lastSlot`, among those of runs up to `lastRun`.
+  void newestChanges(std::int64_t firstSlot, std::int64_t lastSlot, std::int64_t lastRun,
+                     ChangedStates& into);
   StoredState* peekLatest();
   void settleSlice(const RunRecord& run, std::int64_t id, std::int64_t first, std::int64_t last);
   void rename(const Renames& renames);
