@@ -1,6 +1,7 @@
 #include "history/history_schema.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -175,27 +176,41 @@ void appendEntry(std::string& slots, std::uint64_t key) {
 // How many buckets' rows go to one INSERT.
 constexpr std::size_t kBucketsPerInsert = 64;
 
-constexpr std::size_t kNameBuckets = std::size_t{1} << 16;
-
-// Sorts the keys in place: first into their buckets, each moved straight to
-// its bucket's next free place (an American flag sort on the top 16 bits),
-// then each bucket's few keys.
-void sortNameKeys(std::vector<std::uint64_t>& keys) {
-  std::vector<std::size_t> next(kNameBuckets + 1, 0);
-  for (const std::uint64_t key : keys) ++next[nameBucket(key) + 1];
-  for (std::size_t bucket = 1; bucket <= kNameBuckets; ++bucket) next[bucket] += next[bucket - 1];
-  std::vector<std::size_t> end(next.begin() + 1, next.end());
-  for (std::size_t bucket = 0; bucket < kNameBuckets; ++bucket) {
-    while (next[bucket] < end[bucket]) {
-      std::uint64_t key = keys[next[bucket]];
-      for (std::size_t home = nameBucket(key); home != bucket; home = nameBucket(key))
+// Puts keys[first, last) in order of their 8 bits from `shift` up, in
+// place: each key moved straight to its part's next free place (an
+// American flag sort). 256 places to move keys to are few enough that each
+// stays in the cache as it fills. Returns where each part ends.
+std::array<std::size_t, 256> sortByByte(std::vector<std::uint64_t>& keys, std::size_t first, std::size_t last,
+                                        int shift) {
+  const auto partOf = [shift](std::uint64_t key) { return static_cast<std::size_t>(key >> shift & 0xFF); };
+  std::array<std::size_t, 256> next{};
+  for (std::size_t at = first; at < last; ++at) ++next[partOf(keys[at])];
+  std::array<std::size_t, 256> end{};
+  for (std::size_t part = 0, at = first; part < 256; ++part) {
+    const std::size_t count = next[part];
+    next[part] = at;
+    end[part] = at += count;
+  }
+  for (std::size_t part = 0; part < 256; ++part) {
+    while (next[part] < end[part]) {
+      std::uint64_t key = keys[next[part]];
+      for (std::size_t home = partOf(key); home != part; home = partOf(key))
         std::swap(key, keys[next[home]++]);
-      keys[next[bucket]++] = key;
+      keys[next[part]++] = key;
     }
   }
-  for (std::size_t bucket = 0, first = 0; bucket < kNameBuckets; first = end[bucket++])
-    std::sort(keys.begin() + static_cast<std::ptrdiff_t>(first),
-              keys.begin() + static_cast<std::ptrdiff_t>(end[bucket]));
+  return end;
+}
+
+// Sorts the keys in place: by the bucket's two bytes, then each bucket's few keys.
+void sortNameKeys(std::vector<std::uint64_t>& keys) {
+  const std::array<std::size_t, 256> parts = sortByByte(keys, 0, keys.size(), 56);
+  for (std::size_t part = 0, first = 0; part < 256; first = parts[part++]) {
+    const std::array<std::size_t, 256> buckets = sortByByte(keys, first, parts[part], 48);
+    for (std::size_t bucket = 0, at = first; bucket < 256; at = buckets[bucket++])
+      std::sort(keys.begin() + static_cast<std::ptrdiff_t>(at),
+                keys.begin() + static_cast<std::ptrdiff_t>(buckets[bucket]));
+  }
 }
 
 }  // namespace
