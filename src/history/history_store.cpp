@@ -159,9 +159,13 @@ void PastStates::add(std::int64_t slot, std::int64_t fromRun, std::int64_t toRun
   const std::size_t at = names_.size();
   if (at > UINT32_MAX - 255) throw std::length_error("too many older states");
   const std::size_t size = std::min<std::size_t>(state.name.size(), UINT8_MAX);
+  const auto fits = [](std::int64_t number) { return number >= 0 && number <= INT32_MAX; };
+  if (!fits(slot) || !fits(fromRun) || !fits(toRun))
+    throw std::length_error("an older state beyond the slots or runs kept");
   names_.append(state.name, 0, size);
-  entries_.push_back(
-      {slot, fromRun, toRun, state.figures, static_cast<std::uint32_t>(at), static_cast<std::uint8_t>(size)});
+  entries_.push_back({static_cast<std::int32_t>(slot), static_cast<std::int32_t>(fromRun),
+                      static_cast<std::int32_t>(toRun), state.figures, static_cast<std::uint32_t>(at),
+                      static_cast<std::uint8_t>(size)});
 }
 
 void PastStates::sort() {

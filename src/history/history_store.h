@@ -147,10 +147,12 @@ class PastStates {
   void stateOf(std::size_t i, SlotState& state) const;
 
  private:
+  // A year of older states of a large board's users: 48 bytes each, as no
+  // slot or run number comes near 2^31.
   struct Entry {
-    std::int64_t slot;
-    std::int64_t fromRun;
-    std::int64_t toRun;
+    std::int32_t slot;
+    std::int32_t fromRun;
+    std::int32_t toRun;
     Figures figures;
     std::uint32_t nameAt;
     std::uint8_t nameSize;
