@@ -29,8 +29,8 @@ std::string insertSql(const std::string& head, int columns, int rows) {
   for (int row = 0; row < rows; ++row) {
     sql += row == 0 ? "(" : ",(";
     for (int column = 0; column < columns; ++column) {
-      if (column > 0) sql += ',';
-      sql += '?' + std::to_string(row * columns + column + 1);
+      // Numbered in order: a bare ? costs the parser no look for its number.
+      sql += column > 0 ? ",?" : "?";
     }
     sql += ')';
   }
@@ -42,6 +42,8 @@ constexpr int kLatestColumns = 5;
 constexpr const char* kLatestColumnNames = "slot, run, name, figures, last_seen";
 const std::string kInsertLatest =
     std::string("INSERT OR REPLACE INTO slot_latest(") + kLatestColumnNames + ")";
+// Into a slot_latest that holds none of the slots: each row goes after the last.
+const std::string kAppendLatest = std::string("INSERT INTO slot_latest(") + kLatestColumnNames + ")";
 // to_run, slot, from_run, name, the figures.
 constexpr int kReplacedColumns = 4 + kFigureCount;
 const std::string kInsertReplaced =
@@ -540,10 +542,10 @@ constexpr std::int64_t kSettleSlices = 7;
 }  // namespace
 
 bool HistoryStore::insertLatest(const ChangedStates& states, std::int64_t run,
-                                const std::function<bool()>& interrupted) {
+                                const std::function<bool()>& interrupted, bool appending) {
   PackedRows packed;
-  return insertRows(*db_, kInsertLatest, kLatestColumns, states.size(), interrupted,
-                    [&](SqliteStatement& insert, int at, std::size_t i) {
+  return insertRows(*db_, appending ? kAppendLatest : kInsertLatest, kLatestColumns, states.size(),
+                    interrupted, [&](SqliteStatement& insert, int at, std::size_t i) {
                       bindLatest(insert, at, states, i, run, packed);
                     });
 }
@@ -705,7 +707,7 @@ void HistoryStore::writeStreamed() {
   streamFilling_.clear();
   writingStream_ = true;
   reader_->start([this] {
-    insertLatest(streamWriting_, streamedRun_, {});
+    insertLatest(streamWriting_, streamedRun_, {}, true);
     addNameKeys(streamWriting_, streamedNames_);
   });
 }
@@ -732,7 +734,7 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
     id = streamedRun_;
     SqliteStatement calls(*db_, "UPDATE run SET time = ?1, calls_gained = ?2, zone = ?3 WHERE id = ?4");
     calls.bind(1, run.time).bind(2, run.callsGained).bindText(3, run.zone).bind(4, id).run();
-    if (!insertLatest(streamFilling_, id, interrupted)) {
+    if (!insertLatest(streamFilling_, id, interrupted, true)) {
       stopStreaming();
       return std::nullopt;
     }

@@ -280,7 +280,10 @@ class HistoryStore {
   bool readState(StoredState& row);
   void readAhead();
   std::int64_t insertRun(std::int64_t time, std::int64_t callsGained, std::string_view zone);
-  bool insertLatest(const ChangedStates& states, std::int64_t run, const std::function<bool()>& interrupted);
+  // `appending`: the streamed states of a first run, each a slot after
+  // those in slot_latest.
+  bool insertLatest(const ChangedStates& states, std::int64_t run, const std::function<bool()>& interrupted,
+                    bool appending = false);
   bool insertChanges(const ChangedStates& states, std::int64_t run, std::int64_t foldFirst,
                      std::int64_t foldLast, const std::function<bool()>& interrupted);
   void loadChanges();
