@@ -408,20 +408,23 @@ PastStates HistoryStore::pastStates(const std::vector<std::int64_t>& runs) {
   PastStates past;
   if (runs.empty()) return past;
   const auto [oldest, newest] = std::minmax_element(runs.begin(), runs.end());
-  SqliteStatement select(*db_, (std::string("SELECT slot, from_run, to_run, name, ") + kFigureColumns +
-                                " FROM slot_state WHERE to_run > ?1 AND from_run <= ?2")
-                                   .c_str());
+  // SQLite weighs the runs before it reads a row's other columns: most of
+  // the range is states that no baseline held, and cost only their runs.
+  std::string sql = std::string("SELECT slot, from_run, to_run, name, ") + kFigureColumns +
+                    " FROM slot_state WHERE to_run > ?1 AND from_run <= ?2 AND (";
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const std::string run = "?" + std::to_string(i + 3);
+    sql += (i ? " OR " : "") + ("(from_run <= " + run + " AND to_run > " + run + ")");
+  }
+  SqliteStatement select(*db_, (sql + ")").c_str());
   select.bind(1, *oldest).bind(2, *newest);
+  for (std::size_t i = 0; i < runs.size(); ++i) select.bind(static_cast<int>(i) + 3, runs[i]);
   SlotState state;
   while (select.step()) {
-    const std::int64_t from = select.integer(1);
-    const std::int64_t to = select.integer(2);
-    if (std::none_of(runs.begin(), runs.end(), [&](std::int64_t run) { return from <= run && run < to; }))
-      continue;
     state.name.assign(select.bytes(3));
     for (int i = 0; i < kFigureCount; ++i)
       state.figures[i] = static_cast<std::int32_t>(select.integer(4 + i));
-    past.add(select.integer(0), from, to, state);
+    past.add(select.integer(0), select.integer(1), select.integer(2), state);
   }
   past.sort();
   return past;
