@@ -67,12 +67,23 @@ std::vector<std::string> periodListPaths(const HistorySettings& settings) {
   return paths;
 }
 
+std::vector<std::string> quietListPaths() {
+  return {kQuietListPath, kUnseenListPath};
+}
+
+std::vector<std::string> historyListPaths(const HistorySettings& settings) {
+  std::vector<std::string> paths = periodListPaths(settings);
+  for (const std::string& path : quietListPaths()) paths.push_back(path);
+  return paths;
+}
+
 std::vector<std::string> historyFilePaths() {
   std::vector<std::string> paths;
   for (Period period : kEveryPeriod) {
     const std::vector<std::string> lists = periodListPaths(period);
     paths.insert(paths.end(), lists.begin(), lists.end());
   }
+  for (const std::string& path : quietListPaths()) paths.push_back(path);
   paths.push_back(kHistoryPath);
   paths.push_back(std::string(kHistoryPath) + kJournalSuffix);
   return paths;

@@ -12,7 +12,7 @@
 namespace mervo {
 namespace {
 
-TEST(HistoryFiles, EachPeriodHasSevenListsBesideTheAllTimeOnes) {
+TEST(HistoryFiles, EachPeriodHasSevenListsBesideTheAllTimeOnesAndTheQuietListsFollow) {
   EXPECT_EQ(periodListPaths(Period::Day),
             (std::vector<std::string>{"mervo/topcalld.lst", "mervo/topcpsd.lst", "mervo/topdlfd.lst",
                                       "mervo/topdlkbd.lst", "mervo/toppostd.lst", "mervo/topulfd.lst",
@@ -26,13 +26,20 @@ TEST(HistoryFiles, EachPeriodHasSevenListsBesideTheAllTimeOnes) {
   EXPECT_EQ(paths[7], "mervo/topcally.lst");
   EXPECT_EQ(paths[13], "mervo/topulkby.lst");
   EXPECT_TRUE(periodListPaths(HistorySettings{}).empty());
+  std::vector<std::string> lists = paths;
+  lists.insert(lists.end(), {"mervo/topquiet.lst", "mervo/unseen.lst"});
+  EXPECT_EQ(historyListPaths(settings), lists);
+  EXPECT_EQ(historyListPaths(HistorySettings{}),
+            (std::vector<std::string>{"mervo/topquiet.lst", "mervo/unseen.lst"}));
 }
 
 // Whatever [history] says today: a page must not take the place of the
-// history, its journal, or a list of any period.
-TEST(HistoryFiles, TheHistorysOwnFilesAreEveryPeriodsListsTheHistoryAndItsJournal) {
+// history, its journal, the quiet lists, or a list of any period.
+TEST(HistoryFiles, TheHistorysOwnFilesAreEveryPeriodsListsTheQuietListsTheHistoryAndItsJournal) {
   const std::vector<std::string> paths = historyFilePaths();
-  ASSERT_EQ(paths.size(), 4u * 7u + 2u);
+  ASSERT_EQ(paths.size(), 4u * 7u + 2u + 2u);
+  for (const char* quiet : {"mervo/topquiet.lst", "mervo/unseen.lst"})
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), quiet), 1) << quiet;
   for (Period period : kEveryPeriod) {
     for (TopListKey key : kWriteOrder) {
       SCOPED_TRACE(periodListPath(key, periodLetter(period)));

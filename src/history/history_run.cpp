@@ -97,7 +97,8 @@ void HistoryRun::sayWhereThePeriodsStand(FileSystem& fs, const HistorySettings& 
   firstList_ = lists.front();
   const std::optional<FileIdentity> list = fs.fileIdentity(firstList_);
   if (!lastRun_) {
-    if (list) {
+    // Every run folded in as dated ahead is no new history.
+    if (list && foldFrom_ == 0) {
       notes_.push_back("mervo: a new history begins in " + path_ + " beside period lists of an older one; " +
                        sinceWords());
     }
@@ -113,7 +114,8 @@ void HistoryRun::sayWhereThePeriodsStand(FileSystem& fs, const HistorySettings& 
       (static_cast<std::uint64_t>(totals->listsDevice) != list->device ||
        static_cast<std::uint64_t>(totals->listsInode) != list->inode)) {
     notes_.push_back("mervo: the period lists are newer than the history's last run, " +
-                     localTime(lastRun_->time) + ": an older " + path_ + " was put back; " + sinceWords());
+                     localTime(lastRun_->time) + ": an older " + path_ +
+                     " was put back, or a run's lists were written but not recorded; " + sinceWords());
   } else if (time_ - lastRun_->time > kQuietDays * kSecondsPerDay) {
     notes_.push_back("mervo: the history's last run was " + localTime(lastRun_->time) + ", more than " +
                      std::to_string(kQuietDays) + " days ago; " + sinceWords());
@@ -142,11 +144,10 @@ void HistoryRun::open(const HistoryClock& clock, const HistorySettings& settings
   std::vector<StoredRun> runs = store_->runs();
   firstRun_ = runs.empty();
   thisRun_ = runs.empty() ? 1 : runs.back().id + 1;
+  const std::optional<std::int64_t> lastRecorded =
+      runs.empty() ? std::nullopt : std::optional<std::int64_t>(runs.back().time);
   foldRunsAhead(runs);
   if (!runs.empty()) lastRun_ = runs.back();
-  runs_ = runs;
-  records_ = store_->records();
-  weekStartsOnSunday_ = settings.weekStartsOnSunday;
   if (!runs.empty() && runs.back().zone != zone_) {
     const auto named = [](const std::string& zone) {
       return zone.empty() ? std::string("the system's") : zone;
@@ -158,6 +159,24 @@ void HistoryRun::open(const HistoryClock& clock, const HistorySettings& settings
     periods_.push_back({period, 0, false, false, {}, PeriodTables(0), {}});
   readBaselines(runs, settings);
   previousRanks_ = store_->lastRanks();
+  openPeople(runs, lastRecorded, settings);
+}
+
+void HistoryRun::openPeople(const std::vector<StoredRun>& runs, std::optional<std::int64_t> lastRecorded,
+                            const HistorySettings& settings) {
+  const auto totals = store_->totals();
+  peopleRun_.time = time_;
+  peopleRun_.first = firstRun_;
+  if (!runs.empty()) peopleRun_.previousRun = runs.back().time;
+  peopleRun_.firstRun = totals ? std::min(totals->firstRun, time_) : time_;
+  peopleRun_.quietDays = settings.quietDays;
+  peopleRun_.weekStartsOnSunday = settings.weekStartsOnSunday;
+  records_ = store_->records();
+  const LocalDate today = calendar_.dateOf(time_);
+  todayStart_ = calendar_.startOf(today);
+  newDay_ = !lastRecorded || calendar_.dateOf(*lastRecorded) != today;
+  // The calls of the day so far count only for a user seen today.
+  if (!newDay_) dayCallers_ = store_->dayCallers();
 }
 
 // A run dated after this one was made by a clock that was ahead then (or is
@@ -197,6 +216,10 @@ void HistoryRun::beginPass(std::int64_t recordTotal) {
   }
   changed_.clear();
   replaced_.clear();
+  PeopleRun people = peopleRun_;
+  people.recordTotal = recordTotal;
+  people_.emplace(calendar_, people);
+  seenNow_.clear();
   renames_ = {};
   slotCount_ = recordTotal;
   callsGained_ = 0;
@@ -332,8 +355,10 @@ void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const Inclus
   // the last run as much as a regular's; a damaged negative count adds none.
   callsGained_ += std::max<std::int64_t>(0, gained[kCalls]);
   if (!firstRun_) addGains(boardGained_, gained);
-  std::optional<std::int64_t> lastSeen = before ? before->lastSeen : std::nullopt;
-  if (!firstRun_ && gained[kCalls] > 0) lastSeen = time_;
+  const Seen seen = people_->take(slot, now_.name, now_.figures[kCalls], gained[kCalls], seenBefore(before),
+                                  rule.counts(pairOf(TopListKey::topcall), record.accessLevel()));
+  const std::optional<std::int64_t> lastSeen = seen.lastSeen;
+  if (seen.lastSeen == time_ && seen.dayCalls > 0) seenNow_[now_.name] = seen.dayCalls;
 
   const bool unchanged = hasLast_ && last_.state == now_;
   if (firstRun_) {
@@ -348,6 +373,18 @@ void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const Inclus
       replaced_.add(slot, last_.state, last_.run);
   }
   offerToPeriods(slot, record, rule, unchanged);
+}
+
+Seen HistoryRun::seenBefore(const StoredState* before) const {
+  if (!before) return {};
+  Seen seen{before->lastSeen, 0};
+  // Seen by a run dated ahead, which this one folds in: seen now.
+  if (seen.lastSeen && *seen.lastSeen > time_) seen.lastSeen = time_;
+  if (before->lastSeen && *before->lastSeen >= todayStart_ && !dayCallers_.empty()) {
+    const auto at = dayCallers_.find(before->state.name);
+    if (at != dayCallers_.end()) seen.dayCalls = at->second;
+  }
+  return seen;
 }
 
 void HistoryRun::offerToPeriods(std::int64_t slot, const UserRecord& record, const InclusionRule& rule,
@@ -389,8 +426,16 @@ std::vector<StoredRank> HistoryRun::ranksOf(const TopTables& allTime) const {
   return ranks;
 }
 
+std::vector<std::unique_ptr<OutputFile>> HistoryRun::writeQuietLists(FileSystem& fs) const {
+  return mervo::writeQuietLists(people_->quiet(), calendar_, fs);
+}
+
 void HistoryRun::record(const TopTables& allTime) {
+  recordsSet_ = {};
+  if (const auto counted = people_->recordedCalls(callsGained_))
+    recordsSet_ = addRecordedCalls(records_, *counted);
   RunRecord run;
+  run.people = {records_, newDay_, std::move(seenNow_)};
   run.time = time_;
   run.callsGained = firstRun_ ? 0 : callsGained_ + callsAhead_;
   run.zone = zone_;
@@ -401,7 +446,6 @@ void HistoryRun::record(const TopTables& allTime) {
   run.ranks = ranksOf(allTime);
   run.gained = boardGained_;
   run.foldFrom = foldFrom_;
-  run.records = newRecords(run.callsGained);
   // The lists are in place: which file the first is, for the next run to know.
   if (!firstList_.empty()) {
     if (const auto list = fs_.fileIdentity(firstList_)) {
@@ -487,57 +531,9 @@ void HistoryRun::fillView(const TopTables& allTime, const std::vector<StoredRank
   view_.firstRun = calendar_.momentOf(firstRun);
   if (totals) view_.recordedSinceStart = totals->gained;
   fillCallsPerDay(runs, firstRun);
-}
-
-std::vector<StoredRecord> HistoryRun::newRecords(std::int64_t callsGained) {
-  std::vector<RunCalls> calls;
-  for (const StoredRun& run : runs_) calls.push_back({run.time, run.callsGained});
-  calls.push_back({time_, callsGained});
-  const LocalDate date = calendar_.dateOf(time_);
-  const std::int64_t today = dayNumber(date);
-  const std::int64_t week =
-      dayNumber(calendar_.dateOf(periodStart(Period::Week, time_, weekStartsOnSunday_, calendar_)));
-  const std::int64_t month = dayNumber({date.year, date.month, 1});
-  const std::map<std::int64_t, DayCalls> days = callsByDay(calls, calendar_, std::min(week, month));
-  auto sumFrom = [&](std::int64_t first) {
-    std::int64_t sum = 0;
-    for (auto at = days.lower_bound(first); at != days.end() && at->first <= today; ++at)
-      sum += at->second.calls;
-    return sum;
-  };
-  struct Candidate {
-    const char* kind;
-    std::int64_t value;
-    std::int64_t day;
-    std::string name;
-    std::optional<BoardRecord>* shown;
-  };
-  std::vector<Candidate> candidates = {
-      {"day", sumFrom(today), today, "", &view_.records.bestDay},
-      {"week", sumFrom(week), week, "", &view_.records.bestWeek},
-      {"month", sumFrom(month), month, "", &view_.records.bestMonth},
-  };
-  for (const PeriodState& state : periods_) {
-    if (state.period != Period::Day) continue;
-    const auto& top = state.tables.list(TopListKey::topcall).topRows();
-    if (!top.empty() && !top.front().primary.empty())
-      candidates.push_back(
-          {"holder", top.front().primaryValue, today, top.front().name, &view_.records.dayHolder});
-  }
-  std::vector<StoredRecord> set;
-  for (const Candidate& candidate : candidates) {
-    const auto held = std::find_if(records_.begin(), records_.end(),
-                                   [&](const StoredRecord& record) { return record.kind == candidate.kind; });
-    const std::string day = isoDate(dateOfDayNumber(candidate.day));
-    const bool beaten = candidate.value > 0 && (held == records_.end() || candidate.value > held->value);
-    if (beaten) set.push_back({candidate.kind, candidate.value, day, candidate.name});
-    const StoredRecord* shown = beaten ? &set.back() : held != records_.end() ? &*held : nullptr;
-    if (!shown) continue;
-    LocalDate on;
-    std::sscanf(shown->date.c_str(), "%d-%d-%d", &on.year, &on.month, &on.day);
-    *candidate.shown = BoardRecord{shown->value, on, shown->name, beaten};
-  }
-  return set;
+  view_.activeUsers = people_->activeUsers();
+  view_.quiet = people_->quiet().topUsers(calendar_);
+  view_.records = recordsOf(records_, recordsSet_);
 }
 
 void HistoryRun::fillCallsPerDay(const std::vector<StoredRun>& runs, std::int64_t firstRun) {

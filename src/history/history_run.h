@@ -19,6 +19,7 @@
 #include "config/setup_config.h"
 #include "files/file_system.h"
 #include "history/board_history_view.h"
+#include "history/board_people.h"
 #include "history/history_store.h"
 #include "history/period_rules.h"
 #include "lists/period_tables.h"
@@ -63,6 +64,10 @@ class HistoryRun {
   // committed together with the nine.
   std::vector<std::unique_ptr<OutputFile>> writePeriodLists(FileSystem& fs) const;
 
+  // Writes and prepares topquiet.lst and unseen.lst, to be committed
+  // together with the nine.
+  std::vector<std::unique_ptr<OutputFile>> writeQuietLists(FileSystem& fs) const;
+
   // Records the run, after the lists are committed: one transaction, or
   // nothing at all. Fills the view.
   void record(const TopTables& allTime);
@@ -88,18 +93,23 @@ class HistoryRun {
   void open(const HistoryClock& clock, const HistorySettings& settings);
   void foldRunsAhead(std::vector<StoredRun>& runs);
   void readBaselines(const std::vector<StoredRun>& runs, const HistorySettings& settings);
+  // Reads what the board's people count from: the records, and the day's
+  // callers when the last run was made today.
+  void openPeople(const std::vector<StoredRun>& runs, std::optional<std::int64_t> lastRecorded,
+                  const HistorySettings& settings);
   bool readNextState();
   // The slot's state at run `run` and, where the slot then held another
   // name, the state the user of this name had then in whatever slot.
   bool stateAt(std::int64_t run, SlotState& state);
   bool namedStateAt(std::int64_t run, SlotState& state);
+  // What the history knew of the user at the last run: `before`'s last
+  // seen and the calls of the day they were seen on.
+  Seen seenBefore(const StoredState* before) const;
   void offerToPeriods(std::int64_t slot, const UserRecord& record, const InclusionRule& rule, bool unchanged);
   std::vector<StoredRank> ranksOf(const TopTables& allTime) const;
   void fillView(const TopTables& allTime, const std::vector<StoredRank>& previous);
   void fillCallsPerDay(const std::vector<StoredRun>& runs, std::int64_t firstRun);
   std::string localTime(std::int64_t time) const;
-  // The records the run sets, beside those it keeps; fills the view's.
-  std::vector<StoredRecord> newRecords(std::int64_t callsGained);
   // Says when the periods start over or count from far back: a new history
   // beside period lists, a history older than the lists, a long gap.
   void sayWhereThePeriodsStand(FileSystem& fs, const HistorySettings& settings);
@@ -120,10 +130,7 @@ class HistoryRun {
   std::int64_t keepFrom_ = 0;         // what the periods and keep_days count from
   std::int64_t keepRunsFrom_ = 0;     // and the calls chart
   std::optional<StoredRun> lastRun_;  // the last run kept
-  std::vector<StoredRun> runs_;       // every run kept, oldest first
   std::string firstList_;             // the first period list's path; "" without periods
-  std::vector<StoredRecord> records_;
-  bool weekStartsOnSunday_ = false;
   std::vector<PeriodState> periods_;
 
   StoredState next_;  // the next row of the stored states, when haveNext_
@@ -145,6 +152,15 @@ class HistoryRun {
   Renames renames_;
   std::int64_t slotCount_ = 0;
   std::vector<StoredRank> previousRanks_;
+  // The board's people: what the run counts from, and what it found.
+  PeopleRun peopleRun_;
+  std::optional<BoardPeople> people_;
+  RecordBook records_;
+  RecordsSet recordsSet_;  // by the run being made
+  std::int64_t todayStart_ = 0;
+  bool newDay_ = true;     // the last run was made on another day
+  DayCallers dayCallers_;  // of the last run's day, when that is this run's
+  DayCallers seenNow_;     // those whose calls rose, with their day's calls
   BoardHistoryView view_;
   std::vector<std::string> notes_;
 };

@@ -234,6 +234,7 @@ TEST_F(HistoryRunTest, RunsDatedAfterNowFoldIntoThisRunAndThePeriodsMoveOn) {
        1,
        "2100-01-02 00:00",
        "Ann 6"},
+      {"begun ahead", {{far, 1}, {monday, 2}, {monday + day, 4}}, 0, "", "Ann 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -253,6 +254,13 @@ TEST_F(HistoryRunTest, RunsDatedAfterNowFoldIntoThisRunAndThePeriodsMoveOn) {
       EXPECT_NE(ran.notes[0].find(isoDate(calendar.dateOf(c.steps.back().time))), std::string::npos);
     }
     EXPECT_EQ(entriesOf(ran.view.periods[1].lists[0]), c.week);
+    // Nothing the folded runs set stays dated after now: not the history's
+    // beginning, not a user's last-seen time.
+    EXPECT_LE(ran.view.firstRun.epoch, c.steps.back().time);
+    for (const RankedEntry& entry : ran.view.periods[0].lists[0]) {
+      ASSERT_TRUE(entry.lastSeen.has_value());
+      EXPECT_LE(entry.lastSeen->epoch, c.steps.back().time);
+    }
     // No run dated after the last is left to count from.
     HistoryStore store(folder.file("mervo/history.db"), [] { return false; });
     for (const StoredRun& run : store.runs()) EXPECT_LE(run.time, c.steps.back().time);

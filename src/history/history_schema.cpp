@@ -61,6 +61,14 @@ CREATE TABLE board_record(
   name BLOB);
 )";
 
+// Kept since schema 2 was first written: completeHistorySchema adds it to
+// a file made before.
+constexpr const char* kDayCallers = R"(
+CREATE TABLE day_caller(
+  name BLOB PRIMARY KEY,
+  calls INTEGER NOT NULL) WITHOUT ROWID;
+)";
+
 constexpr const char* kOlderStates = R"(
 CREATE TABLE slot_state(
   to_run INTEGER NOT NULL,
@@ -309,7 +317,23 @@ void writeNameIndex(SqliteDatabase& db, std::vector<std::uint64_t>& keys) {
 void createHistorySchema(SqliteDatabase& db) {
   db.execute(kTables);
   db.execute(kOlderStates);
+  db.execute(kDayCallers);
   markVersion(db);
+}
+
+bool historySchemaComplete(SqliteDatabase& db) {
+  return db.integer("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'day_caller'") > 0;
+}
+
+void checkHistoryTables(SqliteDatabase& db) {
+  for (const char* table : {"run", "slot_latest", "slot_change", "slot_name", "list_rank", "board_total",
+                            "board_record", "day_caller", "slot_state"}) {
+    db.execute((std::string("SELECT 1 FROM ") + table + " LIMIT 0").c_str());
+  }
+}
+
+void completeHistorySchema(SqliteDatabase& db) {
+  if (!historySchemaComplete(db)) db.execute(kDayCallers);
 }
 
 void upgradeHistorySchema(SqliteDatabase& db, std::int64_t version) {
@@ -317,6 +341,7 @@ void upgradeHistorySchema(SqliteDatabase& db, std::int64_t version) {
     db.execute(kFromVersion1);
     db.execute(kTables);
     db.execute(kOlderStates);
+    db.execute(kDayCallers);
     db.execute(kCopyVersion1);
     packVersion1States(db);
     db.execute(kDropVersion1);

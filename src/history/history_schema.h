@@ -35,7 +35,11 @@
 //       which file the last run's first period list was (0: none)
 //   board_record(kind, value, date, name)
 //       the board's best day, week and month by calls, and the day's
-//       record holder
+//       record holder, and the running totals of the last run's day, week
+//       and month (people_store.h)
+//   day_caller(name, calls)
+//       the calls each user gained on the last run's day, by that day's
+//       runs
 
 #include <cstdint>
 #include <string>
@@ -54,6 +58,15 @@ void createHistorySchema(SqliteDatabase& db);
 // Brings a file of schema `version` (older than this one) up to date, its
 // history intact.
 void upgradeHistorySchema(SqliteDatabase& db, std::int64_t version);
+// Whether a file of this schema has every table; one made before the day's
+// callers were kept lacks theirs, which completeHistorySchema adds (in the
+// caller's transaction).
+bool historySchemaComplete(SqliteDatabase& db);
+// Reads nothing from each table of the schema, so that one a SysOp dropped
+// is told when the file is opened, before anything is written, not when the
+// run first needs it.
+void checkHistoryTables(SqliteDatabase& db);
+void completeHistorySchema(SqliteDatabase& db);
 // A state's seven figures as slot_latest and slot_change keep them: each a
 // zigzag base-128 varint, in the order of Figure. Unpacking a blob that is
 // not one fails as a damaged file.

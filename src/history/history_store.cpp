@@ -210,9 +210,15 @@ void HistoryStore::checkOrCreate() {
   db_->execute("PRAGMA cache_size=-4096");
   if (application == kHistoryApplicationId) {
     const std::int64_t version = db_->integer("PRAGMA user_version");
-    if (version == kHistorySchemaVersion) return;
+    if (version == kHistorySchemaVersion && historySchemaComplete(*db_)) {
+      checkHistoryTables(*db_);
+      return;
+    }
     SqliteTransaction upgrading(*db_);
-    upgradeHistorySchema(*db_, version);
+    if (version == kHistorySchemaVersion)
+      completeHistorySchema(*db_);
+    else
+      upgradeHistorySchema(*db_, version);
     upgrading.commit();
     return;
   }
@@ -262,17 +268,6 @@ std::optional<HistoryTotals> HistoryStore::totals() {
   totals.listsDevice = select.integer(6);
   totals.listsInode = select.integer(7);
   return totals;
-}
-
-std::vector<StoredRecord> HistoryStore::records() {
-  std::vector<StoredRecord> records;
-  SqliteStatement select(*db_,
-                         "SELECT kind, value, date, coalesce(name, x'') FROM board_record ORDER BY kind");
-  while (select.step()) {
-    records.push_back({std::string(select.bytes(0)), select.integer(1), std::string(select.bytes(2)),
-                       std::string(select.bytes(3))});
-  }
-  return records;
 }
 
 // The latest states lie in slot order, slot_latest's under one cursor and
@@ -761,7 +756,7 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
     streamFilling_.clear();
     writeNameIndex(*db_, names);
   } else {
-    if (run.foldFrom > 0) foldRunsAhead(run.foldFrom, id);
+    if (run.foldFrom > 0) foldRunsAhead(run.foldFrom, id, run.time);
     const std::int64_t width = std::max<std::int64_t>(1, (run.slotCount + kSettleSlices - 1) / kSettleSlices);
     const std::int64_t slice = id % kSettleSlices;
     const std::int64_t firstSettled = slice * width + 1;
@@ -784,15 +779,7 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
   SqliteStatement lists(*db_, "UPDATE board_total SET lists_device = ?1, lists_inode = ?2");
   lists.bind(1, run.listsDevice).bind(2, run.listsInode).run();
 
-  SqliteStatement setRecord(
-      *db_, "INSERT OR REPLACE INTO board_record(kind, value, date, name) VALUES(?1, ?2, ?3, ?4)");
-  for (const StoredRecord& record : run.records) {
-    setRecord.bindText(1, record.kind)
-        .bind(2, record.value)
-        .bindText(3, record.date)
-        .bind(4, record.name)
-        .run();
-  }
+  writePeople(*db_, run.people);
 
   db_->execute("DELETE FROM list_rank");
   SqliteStatement insertRank(
@@ -814,7 +801,16 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
 
 // The runs from `from` on were dated ahead of run `run`: the states they
 // set become its own, the states between them go, and so do the runs.
-void HistoryStore::foldRunsAhead(std::int64_t from, std::int64_t run) {
+void HistoryStore::foldRunsAhead(std::int64_t from, std::int64_t run, std::int64_t time) {
+  // A history begun, or a user last seen, by such a run begins, or was
+  // seen, at this one.
+  SqliteStatement began(*db_, "UPDATE board_total SET first_run = ?1 WHERE first_run > ?1");
+  began.bind(1, time).run();
+  for (const char* table : {"slot_latest", "slot_change"}) {
+    SqliteStatement seen(
+        *db_, (std::string("UPDATE ") + table + " SET last_seen = ?1 WHERE last_seen > ?1").c_str());
+    seen.bind(1, time).run();
+  }
   SqliteStatement between(*db_, "DELETE FROM slot_state WHERE from_run >= ?1");
   between.bind(1, from).run();
   SqliteStatement ended(*db_, "UPDATE slot_state SET to_run = ?2 WHERE to_run >= ?1");

@@ -23,6 +23,7 @@
 #include "files/background_task.h"
 #include "history/board_history_view.h"
 #include "history/history_schema.h"
+#include "history/people_store.h"
 #include "history/period_rules.h"
 #include "history/sqlite_database.h"
 
@@ -184,16 +185,6 @@ class Renames {
   std::string names_;
 };
 
-// One of the board's records (board_record): kind "day", "week", "month"
-// (most calls in one) or "holder" (most calls one user gained in a day),
-// the day or the period's first day ("2027-01-04"), and the holder's name.
-struct StoredRecord {
-  std::string kind;
-  std::int64_t value = 0;
-  std::string date;
-  std::string name;
-};
-
 // What one run adds.
 struct RunRecord {
   std::int64_t time = 0;
@@ -204,9 +195,8 @@ struct RunRecord {
   Renames renames;
   std::int64_t slotCount = 0;  // the records users.tor holds
   std::vector<StoredRank> ranks;
-  FigureTotals gained{};              // what the board gained since the last run
-  std::vector<StoredRecord> records;  // the records it set
-  std::int64_t listsDevice = 0;       // as in HistoryTotals
+  FigureTotals gained{};         // what the board gained since the last run
+  std::int64_t listsDevice = 0;  // as in HistoryTotals
   std::int64_t listsInode = 0;
   // Runs from this one on were dated after the run being made (a clock
   // that was ahead): they are folded into it; 0 for none.
@@ -216,6 +206,7 @@ struct RunRecord {
   std::int64_t keepFrom = 0;
   // Nor the calls chart: the runs before this one go (0: the same as keepFrom).
   std::int64_t keepRunsFrom = 0;
+  PeopleRecord people;
 };
 
 class HistoryStore {
@@ -240,7 +231,10 @@ class HistoryStore {
   std::vector<RunCalls> runsSince(std::int64_t time);
   // None before the first run is recorded.
   std::optional<HistoryTotals> totals();
-  std::vector<StoredRecord> records();
+  // The board's records and running totals, and the calls of the last
+  // run's day by user.
+  RecordBook records() { return readRecordBook(*db_); }
+  DayCallers dayCallers() { return readDayCallers(*db_); }
 
   // Walks slot_latest in slot order. Only one walk at a time, finished
   // before record(); while it goes, the store takes no other call but
@@ -296,7 +290,7 @@ class HistoryStore {
   void rename(const Renames& renames);
   bool insertReplaced(const ChangedStates& states, std::int64_t run,
                       const std::function<bool()>& interrupted);
-  void foldRunsAhead(std::int64_t from, std::int64_t run);
+  void foldRunsAhead(std::int64_t from, std::int64_t run, std::int64_t time);
   void addTotals(const RunRecord& run);
   void dropOldRuns(std::int64_t keepFrom, std::int64_t keepRunsFrom);
   void writeStreamed();

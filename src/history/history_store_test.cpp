@@ -195,6 +195,28 @@ TEST(HistoryStore, RefusesFilesThatAreNoMervoHistoryAndLeavesThemAlone) {
   }
 }
 
+// A table a SysOp dropped is found as the file is opened, before the run
+// writes anything, whichever table it is (but the day's callers, which a
+// file of this schema made before they were kept is given when opened).
+TEST(HistoryStore, ADroppedTableIsFoundWhenTheFileIsOpened) {
+  for (const char* table : {"run", "slot_latest", "slot_change", "slot_name", "list_rank", "board_total",
+                            "board_record", "slot_state"}) {
+    SCOPED_TRACE(table);
+    ScratchFolder folder;
+    { HistoryStore made(folder.file("history.db"), never); }
+    {
+      SqliteDatabase raw(folder.file("history.db"), never);
+      raw.execute((std::string("DROP TABLE ") + table).c_str());
+    }
+    try {
+      HistoryStore store(folder.file("history.db"), never);
+      ADD_FAILURE() << "opened";
+    } catch (const SqliteError& error) {
+      EXPECT_EQ(sqliteFault(error.code()), SqliteFault::NotAsWritten);
+    }
+  }
+}
+
 TEST(HistoryStore, ARecordingInterruptedLeavesTheLastGoodState) {
   ScratchFolder folder;
   HistoryStore store(folder.file("history.db"), never);

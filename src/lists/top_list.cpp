@@ -54,17 +54,22 @@ TopList::TopList(std::int64_t capacity, TopListOptions options)
 
 void TopList::addRow(std::string_view name, std::int32_t primary, std::int32_t secondary, std::int64_t slot) {
   if (filled_ >= capacity_) throw RunError(kSubscriptOutOfRange, "top-10 table full");
-  fill(name, {.primary = primary, .secondary = threeColumns_ ? secondary : 0}, slot);
+  fill(name, {.primary = primary, .secondary = threeColumns_ ? secondary : 0}, slot, primary);
+}
+
+void TopList::addShowing(std::string_view name, std::int32_t primary, std::int64_t shown, std::int64_t slot) {
+  if (filled_ >= capacity_) throw RunError(kSubscriptOutOfRange, "top-10 table full");
+  fill(name, {.primary = primary}, slot, shown);
 }
 
 void TopList::set(std::int64_t rowNumber, std::string_view name, std::int32_t primary) {
   if (rowNumber > capacity_) throw RunError(kSubscriptOutOfRange, "top-10 row past the table");
   if (rowNumber <= filled_) throw std::invalid_argument("top-10 rows are set in increasing order");
   skipEmptyRows(rowNumber - 1 - filled_);
-  fill(name, {.primary = primary}, rowNumber);
+  fill(name, {.primary = primary}, rowNumber, primary);
 }
 
-void TopList::fill(std::string_view name, RankValues values, std::int64_t slot) {
+void TopList::fill(std::string_view name, RankValues values, std::int64_t slot, std::int64_t shown) {
   ++filled_;
   // Most rows of a large table cannot reach the file: decide that before
   // any text is made.
@@ -72,7 +77,7 @@ void TopList::fill(std::string_view name, RankValues values, std::int64_t slot) 
   if (place >= kTopEntriesWritten) return;
   TopRow row;
   row.name = name;
-  row.primary = numberText(values.primary);
+  row.primary = numberText(shown);
   if (threeColumns_) row.secondary = numberText(values.secondary);
   row.rowNumber = filled_;
   row.slot = slot;

@@ -15,7 +15,9 @@ inline constexpr std::size_t kTopEntriesWritten = 10;
 
 // One row: the texts that go into the list file, and the numbers they stand
 // for, by which the rows are ranked. An empty row has empty texts and ranks
-// as 0.
+// as 0. A list that shows another figure than it ranks by (the quiet list
+// ranks by calls and shows the days away) has that figure's text as its
+// primary text.
 struct TopRow {
   std::string name;
   std::string primary;
@@ -74,6 +76,9 @@ class TopList {
     }
     addRow(name, primary, secondary, slot);
   }
+  // Fills the next free row, ranked by `primary` as add() ranks it, with
+  // `shown` on its value line.
+  void addShowing(std::string_view name, std::int32_t primary, std::int64_t shown, std::int64_t slot);
   // Fills row `rowNumber` of the callers table; the rows skipped since the
   // last one set stay empty. Rows are set in increasing order.
   void set(std::int64_t rowNumber, std::string_view name, std::int32_t primary);
@@ -84,7 +89,7 @@ class TopList {
 
  private:
   void addRow(std::string_view name, std::int32_t primary, std::int32_t secondary, std::int64_t slot);
-  void fill(std::string_view name, RankValues values, std::int64_t slot);
+  void fill(std::string_view name, RankValues values, std::int64_t slot, std::int64_t shown);
   void skipEmptyRows(std::int64_t count);
 
   std::vector<TopRow> best_;

@@ -35,6 +35,22 @@ TEST(TopListTest, ValuesRankAsNumbers) {
   EXPECT_EQ(entries(list), "u 2147483647|u 100|u 99|u 10|u 9|u -1|u -2147483648");
 }
 
+TEST(TopListTest, AListCanShowAnotherFigureThanItRanksBy) {
+  // Ranked by the first number, shown with the second: ties in row order,
+  // as the callers list has them, whatever is shown.
+  TopList list(20, kTwoColumns);
+  const struct {
+    const char* name;
+    std::int32_t ranked;
+    std::int64_t shown;
+  } rows[] = {{"a", 5, 90}, {"b", 9, 30}, {"c", 5, 31}, {"d", 1, 400}};
+  for (const auto& row : rows) list.addShowing(row.name, row.ranked, row.shown, 0);
+  EXPECT_EQ(entries(list), "b 30|a 90|c 31|d 400");
+  EXPECT_EQ(list.topRows()[0].primaryValue, 9);
+  for (int i = 0; i < 12; ++i) list.addShowing("e", 7, i, 0);
+  EXPECT_EQ(entries(list), "b 30|e 0|e 1|e 2|e 3|e 4|e 5|e 6|e 7|e 8");
+}
+
 TEST(TopListTest, SecondaryValueBreaksTies) {
   TopList list(10, kThreeColumns);
   list.add("a", 5, 1);

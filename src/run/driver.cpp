@@ -57,7 +57,7 @@ std::string spelt(ProgramIo& io, const std::string& name) {
 
 // A line for each period whose lists a list run wrote: where, and from its
 // first file to its last ("the week's lists written to /bbs/mervo as
-// topcallw.lst to topulkbw.lst").
+// topcallw.lst to topulkbw.lst"); then one for the quiet lists.
 std::string periodWords(const std::string& here, const ListRunOutcome& lists) {
   std::string words;
   for (const WrittenPeriodLists& period : lists.periods) {
@@ -65,6 +65,10 @@ std::string periodWords(const std::string& here, const ListRunOutcome& lists) {
     words += "the " + period.period + "'s lists written to " +
              fullPath(here, parentDirectory(period.lists.front())) + " as " + baseName(period.lists.front()) +
              " to " + baseName(period.lists.back()) + "\n";
+  }
+  if (lists.quietLists.size() == 2) {
+    words += "the quiet callers written to " + fullPath(here, parentDirectory(lists.quietLists[0])) + " as " +
+             baseName(lists.quietLists[0]) + " and " + baseName(lists.quietLists[1]) + "\n";
   }
   return words;
 }

@@ -358,11 +358,13 @@ TEST(Driver, SaysWhereEachPeriodsListsWent) {
       {NameCase::lower,
        "1 user: nine lists written to /bbs/mervo\n"
        "the day's lists written to /bbs/mervo as topcalld.lst to topulkbd.lst\n"
-       "the month's lists written to /bbs/mervo as topcallm.lst to topulkbm.lst\n"},
+       "the month's lists written to /bbs/mervo as topcallm.lst to topulkbm.lst\n"
+       "the quiet callers written to /bbs/mervo as topquiet.lst and unseen.lst\n"},
       {NameCase::upper,
        "1 user: nine lists written to /bbs/MERVO\n"
        "the day's lists written to /bbs/MERVO as TOPCALLD.LST to TOPULKBD.LST\n"
-       "the month's lists written to /bbs/MERVO as TOPCALLM.LST to TOPULKBM.LST\n"},
+       "the month's lists written to /bbs/MERVO as TOPCALLM.LST to TOPULKBM.LST\n"
+       "the quiet callers written to /bbs/MERVO as TOPQUIET.LST and UNSEEN.LST\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(inNameCase("mervo", c.names));

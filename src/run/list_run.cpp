@@ -59,7 +59,7 @@ std::vector<std::pair<FileSystem*, std::string>> writtenPaths(FileSystem& fs, co
   std::vector<std::pair<FileSystem*, std::string>> paths;
   for (const std::string& path : listFilePaths()) paths.emplace_back(&fs, path);
   if (history) {
-    for (const std::string& path : periodListPaths(*history)) paths.emplace_back(&fs, path);
+    for (const std::string& path : historyListPaths(*history)) paths.emplace_back(&fs, path);
   }
   for (const std::string& path : namedFiles(outputs)) paths.emplace_back(&fs.pathsAsWritten(), path);
   return paths;
@@ -170,17 +170,21 @@ std::optional<ListPass> scanAndCommit(const PassInputs& in, const std::optional<
     const auto topLists = writeTopLists(*pass.tables, fs);
     const auto periodLists =
         in.history ? in.history->writePeriodLists(fs) : std::vector<std::unique_ptr<OutputFile>>();
+    const auto quietLists =
+        in.history ? in.history->writeQuietLists(fs) : std::vector<std::unique_ptr<OutputFile>>();
 
     // Records of two moments (cut short, or rewritten under the scan) make
     // no lists; the files not committed go, and the old lists stay.
     if (fs.fileIdentity(kUserFileName) != before) return std::nullopt;
-    // The nine files and the periods' lists change together or not at all:
+    // The nine files, the periods' lists and the quiet lists change together
+    // or not at all:
     // a failure or a signal up to here leaves every list of the last run as
     // it was.
     endIfSignalled(in.pendingSignal);
     std::vector<OutputFile*> files = {&userList.file(), statFile.get()};
     for (const auto& file : topLists) files.push_back(file.get());
     for (const auto& file : periodLists) files.push_back(file.get());
+    for (const auto& file : quietLists) files.push_back(file.get());
     commitTogether(files);
     return std::move(pass);
   });
@@ -277,6 +281,7 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
                          web ? web->json : std::string(),
                          metrics ? metrics->file : std::string(),
                          {},
+                         {},
                          {}};
   if (history) {
     history->record(*pass.tables);
@@ -286,6 +291,7 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
       periodLists.period = periodKey(period);
       for (const std::string& path : periodListPaths(period)) periodLists.lists.push_back(fs.foundName(path));
     }
+    for (const std::string& path : quietListPaths()) outcome.quietLists.push_back(fs.foundName(path));
   }
   if (web) {
     // The page's time by the board's calendar too, where time_zone names one.

@@ -66,7 +66,8 @@ struct ListRunOutcome {
   std::string json;                         // its JSON copy, the same way
   std::string metrics;                      // the figures for Prometheus, the same way
   std::vector<WrittenPeriodLists> periods;  // the periods asked for, in the order day, week, month, year
-  std::vector<std::string> notes;           // lines for the SysOp, such as a clock that went back
+  std::vector<std::string> quietLists;  // topquiet.lst and unseen.lst as spelt on the disk, with a history
+  std::vector<std::string> notes;       // lines for the SysOp, such as a clock that went back
 };
 
 // What the history needs beyond the file system: the run's time and the

@@ -288,6 +288,49 @@ TEST_F(ListRunHistoryTest, ASignalWhileRecordingLeavesTheListsCurrentAndTheHisto
   EXPECT_EQ(recordedRuns(), 1u);
 }
 
+// Ann called on the first night only; Bo on every night. A month later
+// Ann has gone quiet.
+TEST_F(ListRunHistoryTest, TheQuietListsComeWithTheNineAndChangeWithThemOrNotAtAll) {
+  const auto night = [&](int day, int annCalls, int boCalls) {
+    runAt(calendar.at(2027, 1, day, 3),
+          {makeRecord("Ann", Counts{.calls = annCalls}), makeRecord("Sys Op", Counts{.calls = 900}, 255),
+           makeRecord("Bo", Counts{.calls = boCalls})});
+  };
+  night(1, 4, 1);
+  night(2, 5, 2);
+  EXPECT_EQ(list("topquiet.lst"), "");
+  EXPECT_EQ(list("unseen.lst"),
+            "  Slot  Name                                    Calls  Last seen\r\n"
+            "0 users not seen for 30 days or more\r\n");
+  night(32, 5, 3);
+  // The SysOp, left out of the callers list, is in unseen.lst alone.
+  EXPECT_EQ(list("topquiet.lst"), "Ann\r\n30\r\n");
+  const std::string unseen =
+      "  Slot  Name                                    Calls  Last seen\r\n"
+      "     2  Sys Op                                    900  before 2027-01-01\r\n"
+      "     1  Ann                                         5  2027-01-02\r\n"
+      "2 users not seen for 30 days or more\r\n";
+  EXPECT_EQ(list("unseen.lst"), unseen);
+
+  const std::vector<std::string> nine = allLists();
+  FaultInjectingFileSystem failing(fs);
+  failing.failOn(FileOp::putInPlace, "mervo/unseen.lst", EIO);
+  fs.addFile("/bbs/users.tor",
+             userFile({makeRecord("Ann", Counts{.calls = 6}), makeRecord("Sys Op", Counts{.calls = 900}, 255),
+                       makeRecord("Bo", Counts{.calls = 4})}));
+  failing.changeDirectory("/start");
+  ErrorLocation location;
+  EXPECT_TRUE(failureOf([&] {
+    runListRun(
+        failing, location, [] { return 0; }, 0, {},
+        HistoryInputs{&calendar, calendar.at(2027, 2, 2, 3), disk.path()});
+  }));
+  EXPECT_EQ(allLists(), nine);
+  EXPECT_EQ(list("topquiet.lst"), "Ann\r\n30\r\n");
+  EXPECT_EQ(list("unseen.lst"), unseen);
+  EXPECT_EQ(recordedRuns(), 3u);
+}
+
 // The BBS writes users.tor anew once the run has scanned it: when the run
 // writes its first period list, here.
 class UserFileChangedAfterScan : public FaultInjectingFileSystem {
@@ -364,6 +407,8 @@ TEST(ListRunHistoryNames, AnUpperCaseTreeGetsUpperCasePeriodListsAndHistory) {
     memory.addFile("/bbs/USERS.TOR", userFile({makeRecord("Ann", Counts{.calls = 5})}));
   }
   EXPECT_EQ(memory.contents("/bbs/MERVO/TOPCALLW.LST"), "Ann\r\n2\r\n");
+  EXPECT_TRUE(memory.exists("/bbs/MERVO/TOPQUIET.LST"));
+  EXPECT_TRUE(memory.exists("/bbs/MERVO/UNSEEN.LST"));
   EXPECT_TRUE(std::filesystem::exists(disk.path("MERVO/HISTORY.DB")));
   // Beside the all-time lists, in no folder of their own.
   for (const char* folder : {"/bbs/MERVO/WEEK", "/bbs/MERVO/week"})
@@ -371,8 +416,8 @@ TEST(ListRunHistoryNames, AnUpperCaseTreeGetsUpperCasePeriodListsAndHistory) {
   EXPECT_FALSE(memory.exists("/bbs/MERVO/topcallw.lst"));
 }
 
-// The period lists are the program's own files as much as the nine: a
-// page or JSON copy that leads to one of them is refused before anything is
+// The period lists and the quiet lists are the program's own files as much
+// as the nine: a page or JSON copy that leads to one of them is refused before anything is
 // written.
 TEST_F(ListRunHistoryTest, APageNamedLikeAPeriodListIsRefusedBeforeAnythingIsWritten) {
   runAt(calendar.at(2026, 12, 21, 3), {makeRecord("Ann", Counts{.calls = 3})});
@@ -383,6 +428,8 @@ TEST_F(ListRunHistoryTest, APageNamedLikeAPeriodListIsRefusedBeforeAnythingIsWri
       {"page = mervo/topcallw.lst", "mervo/topcallw.lst"},
       {"page = /bbs/mervo/../mervo/topulkbd.lst", "mervo/topulkbd.lst"},
       {"json = ../bbs/mervo/topdlfd.lst", "mervo/topdlfd.lst"},
+      {"page = mervo/topquiet.lst", "mervo/topquiet.lst"},
+      {"json = ../bbs/mervo/./unseen.lst", "mervo/unseen.lst"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting);

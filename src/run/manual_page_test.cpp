@@ -288,7 +288,9 @@ std::vector<std::string> sqliteExamples() {
 TEST(ManualPageTest, ItsSqliteExamplesRunOnAHistoryMervoWrites) {
   ScratchDirectory disk;
   const std::string path = disk.path("history.db");
-  { HistoryStore made(path, [] { return false; }); }
+  {
+    HistoryStore made(path, [] { return false; });
+  }
   SqliteDatabase db(path, [] { return false; });
   const std::vector<std::string> examples = sqliteExamples();
   EXPECT_GE(examples.size(), 4u);

@@ -63,18 +63,23 @@ bool startsOnSunday(const IniSetting& setting, std::string_view fileName) {
   return day == "sunday";
 }
 
-int keepDaysOf(const IniSetting& setting, std::string_view fileName, int fewest) {
+// A whole number of days from `fewest` to kMostKeepDays; `why` tells where
+// the fewest comes from, when it needs telling.
+int daysOf(const IniSetting& setting, std::string_view fileName, int fewest, std::string_view why = "") {
   const std::string& text = setting.value;
   const bool digits = !text.empty() && text.size() <= 6 &&
                       std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
   const int days = digits ? std::stoi(text) : 0;
   if (days < fewest || days > kMostKeepDays) {
     refuseIniLine(fileName, setting.line,
-                  "keep_days takes a whole number of days from " + std::to_string(fewest) +
-                      (fewest > 1 ? " (the longest period asked for)" : "") + " to " +
-                      std::to_string(kMostKeepDays) + ", not \"" + text + "\"");
+                  setting.key + " takes a whole number of days from " + std::to_string(fewest) +
+                      std::string(why) + " to " + std::to_string(kMostKeepDays) + ", not \"" + text + "\"");
   }
   return days;
+}
+
+int keepDaysOf(const IniSetting& setting, std::string_view fileName, int fewest) {
+  return daysOf(setting, fileName, fewest, fewest > 1 ? " (the longest period asked for)" : "");
 }
 
 const PeriodName& periodFacts(Period period) {
@@ -101,6 +106,7 @@ HistorySettings parseHistorySettings(std::span<const IniSetting> settings, std::
     if (setting.key == "periods") history.periods = periodsOf(setting, fileName);
     if (setting.key == "week_starts") history.weekStartsOnSunday = startsOnSunday(setting, fileName);
     if (setting.key == "keep_days") keepDays = &setting;
+    if (setting.key == "quiet_days") history.quietDays = daysOf(setting, fileName, kFewestQuietDays);
     if (setting.key == "time_zone") {
       history.timeZone = setting.value;
       history.timeZoneLine = setting.line;

@@ -21,8 +21,13 @@ TEST(HistorySettingsTest, ReadsThePeriodsTheWeekAndTheDaysKept) {
     std::vector<Period> periods;
     bool sunday;
     int keepDays;
+    int quietDays = 30;
   } cases[] = {
       {"", {}, false, 400},
+      {"quiet_days = 7\n", {}, false, 400, 7},
+      {"quiet_days=0090\nkeep_days = 60\n", {}, false, 60, 90},
+      // Longer than the history keeps its states: last seen is kept apart.
+      {"keep_days = 31\nquiet_days = 36600\n", {}, false, 31, 36600},
       {"periods = week, month      ; any of: day, week, month, year\n", {Week, Month}, false, 400},
       // In the order day, week, month, year whatever the order written.
       {"periods=year,day,Month , WEEK\nweek_starts = Sunday\nkeep_days = 3660\n",
@@ -40,6 +45,7 @@ TEST(HistorySettingsTest, ReadsThePeriodsTheWeekAndTheDaysKept) {
     EXPECT_EQ(history.periods, c.periods);
     EXPECT_EQ(history.weekStartsOnSunday, c.sunday);
     EXPECT_EQ(history.keepDays, c.keepDays);
+    EXPECT_EQ(history.quietDays, c.quietDays);
   }
 }
 
@@ -81,6 +87,13 @@ TEST(HistorySettingsTest, AValueItDoesNotTakeIsToldWithItsLine) {
       {"periods = year\nkeep_days = 365\n",
        "mervo.ini line 3: keep_days takes a whole number of days from 366"},
       {"periods = week\nkeep_days = 6\n", "from 7"},
+      {"quiet_days = 6\n",
+       "mervo.ini line 2: quiet_days takes a whole number of days from 7 to 36600, not \"6\""},
+      {"periods = year\nquiet_days = 36601\n",
+       "mervo.ini line 3: quiet_days takes a whole number of days from 7 to"},
+      {"quiet_days = 30 days\n", "not \"30 days\""},
+      {"quiet_days = -30\n", "not \"-30\""},
+      {"quiet_days =\n", "not \"\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.section);

@@ -19,7 +19,7 @@ struct Section {
 
 const Section kSections[] = {
     {"web", {"page", "json", "title", "codepage"}},
-    {"history", {"periods", "week_starts", "keep_days", "time_zone"}},
+    {"history", {"periods", "week_starts", "keep_days", "quiet_days", "time_zone"}},
     {"metrics", {"file"}},
 };
 

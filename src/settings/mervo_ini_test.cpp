@@ -69,7 +69,7 @@ TEST(MervoIniTest, IsCheckedWholeAndTheFirstFaultIsTold) {
        "mervo.ini line 1: \"keep_days\" stands before a [web], [history] or [metrics] heading"},
       {"[history]\nperiod = week\n",
        "mervo.ini line 2: \"period\" is not a setting mervo knows; [history] has periods, week_starts, "
-       "keep_days and time_zone"},
+       "keep_days, quiet_days and time_zone"},
       {"[history]\npage = a.html\n",
        "mervo.ini line 2: \"page\" is not a setting mervo knows; [history] has"},
       {"[web]\nperiods = week\n",

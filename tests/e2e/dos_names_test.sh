@@ -110,9 +110,9 @@ if [ -r "$E2E_FAKETIME_LIB" ]; then
   (cd "$up" && at "2027-01-06 23:55:00" "$mervo" DO </dev/null >"$E2E_TMP/out" 2>"$E2E_TMP/err")
   check_eq "week, Wednesday: exit status" "$?" 0
   check_eq "week: the error output" "$(cat "$E2E_TMP/err")" ""
-  week_entries="HISTORY.DB ${mervo_entries% }"
+  week_entries="HISTORY.DB TOPQUIET.LST UNSEEN.LST ${mervo_entries% }"
   for stem in TOPCALL TOPCPS TOPDLF TOPDLKB TOPPOST TOPULF TOPULKB; do week_entries+=" ${stem}W.LST"; done
-  check_eq "week: the lists beside the all-time ones, no WEEK folder" "$(entries "$up/TORNADO/MERVO")" \
+  check_eq "week: the lists beside the all-time ones and the quiet lists, no WEEK folder" "$(entries "$up/TORNADO/MERVO")" \
     "$(tr ' ' '\n' <<<"$week_entries" | LC_ALL=C sort | tr '\n' ' ')"
   check_eq "week: this week's callers in TOPCALLW.LST" "$(od -c "$up/TORNADO/MERVO/TOPCALLW.LST")" \
     "$(printf 'Tomas Jankauskas\r\n1\r\nNew User\r\n1\r\nKatya Ivanova\r\n1\r\nMindaugas Stankus\r\n1\r\n' | od -c)"

@@ -1,0 +1,82 @@
+#pragma once
+// The lists of the users who have gone quiet (quiet_rules.h):
+// mervo/topquiet.lst, the ten who called most, for a display script to
+// show ("the regulars we miss"), and mervo/unseen.lst, every one of them,
+// for the SysOp.
+//
+// topquiet.lst is a top-10 list file as the callers list is: ranked by
+// all-time calls, ties in slot order, the callers list's SysOp and CoSysOp
+// flags, but each entry's value line is the whole days since the user was
+// last seen. unseen.lst is a plain table, longest away first.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/local_calendar.h"
+#include "files/file_system.h"
+#include "history/board_history_view.h"
+#include "lists/top_list.h"
+
+namespace mervo {
+
+class QuietLists {
+ public:
+  // For a pass over `recordTotal` records, quiet after `quietDays`, in a
+  // history that began at `firstRun`.
+  QuietLists(std::int64_t recordTotal, int quietDays, std::int64_t firstRun);
+
+  // Takes a user who has gone quiet, slots in increasing order;
+  // `listedOnTop`: the callers list's inclusion rule lets them in.
+  void add(std::int64_t slot, std::string_view name, std::int32_t calls,
+           const std::optional<std::int64_t>& lastSeen, std::int64_t daysAway, bool listedOnTop);
+
+  std::size_t size() const { return users_.size(); }
+  const TopList& topList() const { return top_; }
+  // unseen.lst: a header line, a line per quiet user (slot, name, all-time
+  // calls, the local date last seen, or "before" the history's first run's
+  // date), longest away first (then the most calls, then slot order), and
+  // a line with their count. CR LF; names as users.tor has them.
+  std::string unseenBytes(const LocalCalendar& calendar) const;
+  // The same bytes handed to `write` a piece at a time: on a large board
+  // whose users have all gone quiet the file is large.
+  void writeUnseen(const LocalCalendar& calendar, const std::function<void(std::string_view)>& write) const;
+  // The entries of topquiet.lst, in its order.
+  std::vector<QuietUser> topUsers(const LocalCalendar& calendar) const;
+
+ private:
+  // Every quiet user of a large board can be held: kept tight, the names'
+  // bytes in one string.
+  struct Entry {
+    std::int64_t slot;
+    std::int64_t lastSeen;  // firstRun_ when not seen since
+    std::int32_t daysAway;  // at most the days since 1970
+    std::int32_t calls;
+    std::uint32_t nameAt;
+    std::uint8_t nameSize;
+    bool seen;
+  };
+  std::string_view nameOf(const Entry& entry) const {
+    return std::string_view(names_).substr(entry.nameAt, entry.nameSize);
+  }
+  QuietUser userOf(const Entry& entry, const LocalCalendar& calendar) const;
+  // The users in unseen.lst's order.
+  std::vector<std::uint32_t> unseenOrder() const;
+
+  int quietDays_;
+  std::int64_t firstRun_;
+  TopList top_;
+  std::vector<Entry> users_;  // in slot order
+  std::string names_;
+};
+
+// Writes and prepares topquiet.lst and unseen.lst, in that order, for the
+// caller to commit together with the other lists.
+std::vector<std::unique_ptr<OutputFile>> writeQuietLists(const QuietLists& lists,
+                                                         const LocalCalendar& calendar, FileSystem& fs);
+
+}  // namespace mervo
