@@ -177,7 +177,7 @@ std::uint64_t nameHash(std::string_view name) {
 constexpr int kNameEntryBytes = 6;  // the name's mark in 2 bytes, the slot in 4
 
 void appendEntry(std::string& slots, std::uint64_t key) {
-  for (int i = 0; i < 2; ++i) slots += static_cast<char>(key >> (32 + 8 * i));
+  for (int i = 0; i < 2; ++i) slots += static_cast<char>(key >> (kNameMarkShift + 8 * i));
   for (int i = 0; i < 4; ++i) slots += static_cast<char>(key >> (8 * i));
 }
 
@@ -210,7 +210,8 @@ std::array<std::size_t, 256> sortByByte(std::vector<std::uint64_t>& keys, std::s
   return end;
 }
 
-// Sorts the keys in place: by the bucket's two bytes, then each bucket's few keys.
+// Sorts the keys in place: by their top two bytes (the bucket and the mark's
+// first bits), then the few keys of each of those.
 void sortNameKeys(std::vector<std::uint64_t>& keys) {
   const std::array<std::size_t, 256> parts = sortByByte(keys, 0, keys.size(), 56);
   for (std::size_t part = 0, first = 0; part < 256; first = parts[part++]) {
@@ -255,17 +256,19 @@ void unpackFigures(std::string_view packed, Figures& figures) {
 std::uint64_t nameKey(std::string_view name, std::int64_t slot) {
   if (slot < 0 || slot > static_cast<std::int64_t>(UINT32_MAX))
     throw std::length_error("a slot beyond the name index");
-  return (nameHash(name) & 0xFFFFFFFF00000000ull) | static_cast<std::uint64_t>(slot);
+  // The bucket and the mark; the two bits between the mark and the slot stay 0.
+  constexpr std::uint64_t kKept = ~std::uint64_t{0} << kNameMarkShift;
+  return (nameHash(name) & kKept) | static_cast<std::uint64_t>(slot);
 }
 
 std::vector<std::uint64_t> nameEntries(std::uint64_t bucket, std::string_view slots) {
   std::vector<std::uint64_t> keys;
   if (slots.size() % kNameEntryBytes != 0) failAsDamaged("the name index is damaged");
   for (std::size_t at = 0; at < slots.size(); at += kNameEntryBytes) {
-    std::uint64_t key = bucket << 48;
+    std::uint64_t key = bucket << kNameBucketShift;
     for (int i = 0; i < kNameEntryBytes; ++i) {
       const auto byte = static_cast<std::uint64_t>(static_cast<unsigned char>(slots[at + i]));
-      key |= i < 2 ? byte << (32 + 8 * i) : byte << (8 * (i - 2));
+      key |= i < 2 ? byte << (kNameMarkShift + 8 * i) : byte << (8 * (i - 2));
     }
     keys.push_back(key);
   }

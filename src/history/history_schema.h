@@ -74,13 +74,17 @@ void packFigures(const Figures& figures, std::string& packed);
 void unpackFigures(std::string_view packed, Figures& figures);
 
 // slot_name: the slots by name, in buckets of a 64-bit hash of the name
-// (its top 16 bits). A bucket's row holds its entries in order, 6 bytes
-// each: the hash's next 16 bits, the name's mark, and the slot, both
-// little-endian. A key holds the same in a number: the bucket, the mark
-// and the slot from the top down, so that keys sort as the entries lie.
+// (its top 14 bits: a million users fill a bucket's row with some 60
+// entries, a few thousand leave most buckets one). A bucket's row holds its
+// entries in order, 6 bytes each: the hash's next 16 bits, the name's
+// mark, and the slot, both little-endian. A key holds the same in a
+// number: the bucket, the mark and the slot from the top down (bits 63-50,
+// 49-34 and 31-0), so that keys sort as the entries lie.
+inline constexpr int kNameBucketShift = 50;
+inline constexpr int kNameMarkShift = 34;
 std::uint64_t nameKey(std::string_view name, std::int64_t slot);
 inline std::uint64_t nameBucket(std::uint64_t key) {
-  return key >> 48;
+  return key >> kNameBucketShift;
 }
 inline std::int64_t nameSlot(std::uint64_t key) {
   return static_cast<std::int64_t>(key & 0xFFFFFFFFu);
