@@ -73,7 +73,7 @@ void checkPage(std::string_view bytes) {
   const std::string_view name = bytes.substr(bytes.size() / 2, 35);
   const mervo::UserRecord record = mervo::userRecordOf({.name = std::string(name)});
   mervo::ListRunSetup setup;
-  mervo::TopTables tables(1);
+  mervo::TopTables tables(1, mervo::kAllTimeLists);
   tables.offer(1, record, setup);
   const std::string page = mervo::webPageBytes(settings, {{}, &tables, mervo::BoardMoment{1798067405, 3600}});
   const auto body = page.find("<body>");
@@ -88,7 +88,7 @@ void checkPage(std::string_view bytes) {
     mervo::WebSettings plain;
     plain.page = "top.html";
     plain.title = "t";
-    mervo::TopTables named(1);
+    mervo::TopTables named(1, mervo::kAllTimeLists);
     named.offer(1, mervo::userRecordOf({.name = "n"}), setup);
     std::string other = mervo::webPageBytes(plain, {{}, &named, mervo::BoardMoment{1798067405, 3600}});
     other = other.substr(other.find("<body>"));
@@ -118,7 +118,7 @@ void checkJson(std::string_view bytes) {
   settings.title = std::string(bytes.substr(0, bytes.size() / 2));
   const std::string name(bytes.substr(bytes.size() / 2, 35));
   mervo::ListRunSetup setup;
-  mervo::TopTables tables(1);
+  mervo::TopTables tables(1, mervo::kAllTimeLists);
   tables.offer(1, mervo::userRecordOf({.name = name}), setup);
   std::string json = mervo::boardJsonBytes(settings, {{}, &tables, mervo::BoardMoment{1798067405, 3600}});
   std::erase(json, '\n');
@@ -126,7 +126,7 @@ void checkJson(std::string_view bytes) {
   static const std::size_t expected = [&] {
     mervo::WebSettings plain;
     plain.title = "t";
-    mervo::TopTables named(1);
+    mervo::TopTables named(1, mervo::kAllTimeLists);
     named.offer(1, mervo::userRecordOf({.name = "n"}), setup);
     return structuralQuotes(mervo::boardJsonBytes(plain, {{}, &named, mervo::BoardMoment{1798067405, 3600}}));
   }();

@@ -48,13 +48,13 @@ User demoUser(const char* name, const char* location, std::int32_t calls, std::i
   User u = withDefaults();
   u.name = name;
   u.location = location;
-  u.calls = calls;
-  u.ulFiles = ulFiles;
-  u.ulKBytes = ulFiles * 347;
-  u.dlFiles = dlFiles;
-  u.dlKBytes = dlFiles * 512;
-  u.messages = messages;
-  u.cps = cps;
+  u.figures[mervo::Figure::calls] = calls;
+  u.figures[mervo::Figure::ulFiles] = ulFiles;
+  u.figures[mervo::Figure::ulKBytes] = ulFiles * 347;
+  u.figures[mervo::Figure::dlFiles] = dlFiles;
+  u.figures[mervo::Figure::dlKBytes] = dlFiles * 512;
+  u.figures[mervo::Figure::messages] = messages;
+  u.figures[mervo::Figure::cps] = cps;
   u.access = access;
   u.password = "secret";
   u.homePhone = "+370-5-2123456";
@@ -154,13 +154,13 @@ int generate(std::uint64_t count, const char* path) {
     block.clear();
     for (std::size_t i = 0; i < n; ++i) {
       u.name = "User " + std::to_string(done + i + 1);
-      u.calls = static_cast<std::int32_t>(next() % 5000);
-      u.ulFiles = static_cast<std::int32_t>(next() % 300);
-      u.dlFiles = static_cast<std::int32_t>(next() % 900);
-      u.ulKBytes = static_cast<std::int32_t>(next() % 200000);
-      u.dlKBytes = static_cast<std::int32_t>(next() % 900000);
-      u.messages = static_cast<std::int32_t>(next() % 2000);
-      u.cps = static_cast<std::int32_t>(next() % 4000);
+      u.figures[mervo::Figure::calls] = static_cast<std::int32_t>(next() % 5000);
+      u.figures[mervo::Figure::ulFiles] = static_cast<std::int32_t>(next() % 300);
+      u.figures[mervo::Figure::dlFiles] = static_cast<std::int32_t>(next() % 900);
+      u.figures[mervo::Figure::ulKBytes] = static_cast<std::int32_t>(next() % 200000);
+      u.figures[mervo::Figure::dlKBytes] = static_cast<std::int32_t>(next() % 900000);
+      u.figures[mervo::Figure::messages] = static_cast<std::int32_t>(next() % 2000);
+      u.figures[mervo::Figure::cps] = static_cast<std::int32_t>(next() % 4000);
       u.access = static_cast<std::uint16_t>(next() % 4 == 0 ? 255 : 10);
       block += mervo::userRecordBytes(u);
     }
@@ -184,7 +184,8 @@ int addCalls(std::uint64_t every, const char* path) {
   file.seekg(0, std::ios::end);
   const auto records = static_cast<std::uint64_t>(file.tellg()) / mervo::kRecordSize;
   for (std::uint64_t record = every - 1; record < records; record += every) {
-    const auto at = static_cast<std::streamoff>(record * mervo::kRecordSize + mervo::record_layout::kCalls);
+    const auto at = static_cast<std::streamoff>(record * mervo::kRecordSize +
+                                                mervo::record_layout::kFigureAt[mervo::Figure::calls]);
     unsigned char bytes[4];
     file.seekg(at);
     file.read(reinterpret_cast<char*>(bytes), 4);
@@ -210,23 +211,24 @@ int night(std::uint64_t night, std::uint64_t every, const char* path) {
   file.seekg(0, std::ios::end);
   const auto records = static_cast<std::uint64_t>(file.tellg()) / mervo::kRecordSize;
   namespace layout = mervo::record_layout;
-  constexpr std::size_t kFirst = layout::kCalls;
-  constexpr std::size_t kSpan = layout::kMessages + 4 - kFirst;
-  const std::size_t figures[] = {layout::kCalls,    layout::kUlFiles,  layout::kDlFiles,
-                                 layout::kUlKBytes, layout::kDlKBytes, layout::kMessages};
+  using mervo::Figure;
+  constexpr std::size_t kFirst = layout::kFigureAt[Figure::calls];
+  constexpr std::size_t kSpan = layout::kFigureAt[Figure::messages] + 4 - kFirst;
+  constexpr Figure kGrown[] = {Figure::calls,    Figure::ulFiles,  Figure::dlFiles,
+                               Figure::ulKBytes, Figure::dlKBytes, Figure::messages};
   unsigned char bytes[kSpan];
   for (std::uint64_t record = night % every; record < records; record += every) {
     const auto at = static_cast<std::streamoff>(record * mervo::kRecordSize + kFirst);
     file.seekg(at);
     file.read(reinterpret_cast<char*>(bytes), kSpan);
     std::uint64_t mix = (night * 0x9E3779B97F4A7C15ull) ^ (record * 0xBF58476D1CE4E5B9ull);
-    for (std::size_t figure : figures) {
-      unsigned char* value = bytes + (figure - kFirst);
+    for (Figure figure : kGrown) {
+      unsigned char* value = bytes + (layout::kFigureAt[figure] - kFirst);
       std::uint32_t number =
           value[0] | value[1] << 8 | value[2] << 16 | static_cast<std::uint32_t>(value[3]) << 24;
       mix ^= mix >> 31;
       mix *= 0x94D049BB133111EBull;
-      number += figure == layout::kCalls ? 1 : static_cast<std::uint32_t>(mix >> 58);
+      number += figure == Figure::calls ? 1 : static_cast<std::uint32_t>(mix >> 58);
       for (int i = 0; i < 4; ++i) value[i] = static_cast<unsigned char>(number >> (8 * i));
     }
     file.seekp(at);
@@ -239,7 +241,7 @@ int topUser(const char* name, const char* path) {
   constexpr std::int32_t kMost = 0x7FFFFFFF;
   User u;
   u.name = name;
-  u.calls = u.ulFiles = u.dlFiles = u.ulKBytes = u.dlKBytes = u.messages = u.cps = kMost;
+  for (mervo::Figure figure : mervo::kFigures) u.figures[figure] = kMost;
   u.access = 10;
   writeFile(path, mervo::userRecordBytes(u));
   return 0;

@@ -9,15 +9,15 @@
 // arrays below the table.
 
 #include <array>
+#include <optional>
 #include <string_view>
+
+#include "base/figures.h"
 
 namespace mervo {
 
 enum class TopListKey { topcall, topcps, topdlf, topdlkb, toppost, topulf, topulkb };
 inline constexpr int kTopListCount = 7;
-
-// The number of a user record that a list ranks by.
-enum class RecordFigure { none, calls, cps, dlFiles, dlKBytes, messages, ulFiles, ulKBytes };
 
 struct TopListFacts {
   TopListKey key;
@@ -29,10 +29,11 @@ struct TopListFacts {
   // with a secondary figure writes three lines per entry, the others two,
   // and its script settings file has the two settings of the second number
   // column.
-  RecordFigure primary;
-  RecordFigure secondary;
-  // The callers list has a row for every record, an empty one for a user
-  // left out; the others only rows for users with a primary figure above 0.
+  Figure primary;
+  std::optional<Figure> secondary;
+  // Among the all-time lists, the callers list has a row for every record,
+  // an empty one for a user left out; the others, and a period's lists,
+  // only rows for users with a primary figure above 0.
   bool everyRecordHasRow;
   // How the screens and the page name it.
   std::string_view usageLine;    // the usage screen
@@ -45,24 +46,23 @@ struct TopListFacts {
 };
 
 inline constexpr std::array<TopListFacts, kTopListCount> kTopLists = {{
-    {TopListKey::topcall, "topcall", "topcall.dat", RecordFigure::calls, RecordFigure::none, true,
-     "Top 10 Callers List", "Top    Callers", "Callers         ", "Setup `Top 10 Callers` Script",
-     "Top 10 Callers", "Calls", ""},
-    {TopListKey::topcps, "topcps", "topcps.dat", RecordFigure::cps, RecordFigure::none, false, "Top Cps List",
+    {TopListKey::topcall, "topcall", "topcall.dat", Figure::calls, std::nullopt, true, "Top 10 Callers List",
+     "Top    Callers", "Callers         ", "Setup `Top 10 Callers` Script", "Top 10 Callers", "Calls", ""},
+    {TopListKey::topcps, "topcps", "topcps.dat", Figure::cps, std::nullopt, false, "Top Cps List",
      "Top    CPS'ers :)", "CPS             ", "Setup `Top 10 CPS` Script", "Top 10 CPS", "CPS", ""},
-    {TopListKey::topdlf, "topdlf", "topdlf.dat", RecordFigure::dlFiles, RecordFigure::dlKBytes, false,
+    {TopListKey::topdlf, "topdlf", "topdlf.dat", Figure::dlFiles, Figure::dlKBytes, false,
      "Top 10 File DownLoaders List", "Top    DownLoaders (     )", "File DownLoaders",
      "Setup `Top 10 File DownLoaders` Script", "Top 10 File Downloaders", "Files", "KB"},
-    {TopListKey::topdlkb, "topdlkb", "topdlkb.dat", RecordFigure::dlKBytes, RecordFigure::dlFiles, false,
+    {TopListKey::topdlkb, "topdlkb", "topdlkb.dat", Figure::dlKBytes, Figure::dlFiles, false,
      "Top 10 Kb DownLoaders List", "Top    DownLoaders (      )", "Kb DownLoaders  ",
      "Setup `Top 10 Kb DownLoaders` Script", "Top 10 KB Downloaders", "KB", "Files"},
-    {TopListKey::toppost, "toppost", "toppost.dat", RecordFigure::messages, RecordFigure::none, false,
+    {TopListKey::toppost, "toppost", "toppost.dat", Figure::messages, std::nullopt, false,
      "Top Message Posters List", "Top    Message Posters", "Posters         ",
      "Setup `Top 10 Posters` Script", "Top 10 Message Posters", "Messages", ""},
-    {TopListKey::topulf, "topulf", "topulf.dat", RecordFigure::ulFiles, RecordFigure::ulKBytes, false,
+    {TopListKey::topulf, "topulf", "topulf.dat", Figure::ulFiles, Figure::ulKBytes, false,
      "Top 10 File UpLoaders List", "Top    UpLoaders (     )", "File UpLoaders  ",
      "Setup `Top 10 File UpLoaders` Script", "Top 10 File Uploaders", "Files", "KB"},
-    {TopListKey::topulkb, "topulkb", "topulkb.dat", RecordFigure::ulKBytes, RecordFigure::ulFiles, false,
+    {TopListKey::topulkb, "topulkb", "topulkb.dat", Figure::ulKBytes, Figure::ulFiles, false,
      "Top 10 Kb UpLoaders List", "Top    UpLoaders (      )", "Kb UpLoaders    ",
      "Setup `Top 10 Kb UpLoaders` Script", "Top 10 KB Uploaders", "KB", "Files"},
 }};
@@ -72,7 +72,7 @@ constexpr const TopListFacts& topListFacts(TopListKey key) {
 }
 
 constexpr bool hasSecondary(TopListKey key) {
-  return topListFacts(key).secondary != RecordFigure::none;
+  return topListFacts(key).secondary.has_value();
 }
 
 // The other orders the lists are shown or stored in.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/figures.h"
 #include "base/local_calendar.h"
 #include "history/period_rules.h"
 
@@ -31,10 +32,6 @@ struct RankedEntry {
   std::optional<BoardMoment> lastSeen;
 };
 
-// A board's figures summed over its users, indexed by Figure (the CPS
-// entry stays 0).
-using FigureTotals = std::array<std::int64_t, kFigureCount>;
-
 struct PeriodLists {
   std::string key;  // "all", then "day", "week", "month", "year"
   // The period's first second, and the run it counts from (the latest run
@@ -42,7 +39,9 @@ struct PeriodLists {
   // period). Both absent for all time.
   std::optional<BoardMoment> start;
   std::optional<BoardMoment> since;
-  FigureTotals gained{};  // the board's totals gained in the period; all time: the totals
+  // The board's totals gained in the period; all time: the totals. The CPS
+  // entry stays 0.
+  FigureTotals gained{};
   std::vector<std::vector<RankedEntry>> lists;  // the seven lists, in the lists' table order
 };
 

@@ -27,7 +27,6 @@
 namespace mervo {
 namespace {
 
-using top_test::Counts;
 using top_test::makeRecord;
 
 constexpr int kQuietDays = 30;
@@ -91,7 +90,7 @@ class BoardPeopleRunTest : public ::testing::Test {
     HistoryRun history(fs, settings, HistoryClock{calendar, run.time, disk.path(), {}}, [] { return 0; });
     const auto total = static_cast<std::int64_t>(users.size());
     history.beginPass(total);
-    TopTables tables(total);
+    TopTables tables(total, kAllTimeLists);
     for (std::int64_t slot = 1; slot <= total; ++slot) {
       tables.offer(slot, users[static_cast<std::size_t>(slot - 1)], rule);
       history.offer(slot, users[static_cast<std::size_t>(slot - 1)], rule);
@@ -182,7 +181,7 @@ TEST_F(BoardPeopleRunTest, AQuarterOfNightsAgreesWithTheRulesWorkedOutOnTheirOwn
     for (const Person& person : people) {
       if (!person.present(run.night)) continue;
       const int calls = person.calls(run, static_cast<int>(index));
-      users.push_back(makeRecord(person.name, Counts{.calls = calls}, person.access));
+      users.push_back(makeRecord(person.name, Figures{{Figure::calls, calls}}, person.access));
       callsNow[person.name] = calls;
       const auto before = previousCalls.find(person.name);
       const int gained = before == previousCalls.end() ? calls : calls - before->second;

@@ -27,20 +27,20 @@ constexpr const char* kAllTime = "all";
 
 void readState(const UserRecord& record, SlotState& state) {
   state.name.assign(record.name());
-  state.figures = {record.calls(),    record.ulFiles(),  record.dlFiles(), record.ulKBytes(),
-                   record.dlKBytes(), record.messages(), record.cps()};
+  state.figures = record.figures();
 }
 
 // Adds what each figure gained (the CPS is no gain) to `totals`.
 void addGains(FigureTotals& totals, const Figures& gains) {
-  for (int i = 0; i < kFigureCount; ++i) {
-    if (i != kCps) totals[i] += std::max(0, gains[i]);
+  for (Figure figure : kFigures) {
+    if (figure != Figure::cps) totals[figure] += std::max(0, gains[figure]);
   }
 }
 
-PeriodGains periodGains(const Figures& gains, const SlotState& now) {
-  return {gains[kCalls],    gains[kUlFiles],  gains[kDlFiles],  gains[kUlKBytes],
-          gains[kDlKBytes], gains[kMessages], now.figures[kCps]};
+// What a period's lists rank: the gains, but the CPS now for the CPS.
+Figures rankedInPeriod(Figures gains, const SlotState& now) {
+  gains[Figure::cps] = now.figures[Figure::cps];
+  return gains;
 }
 
 // Calls `take(rank, row)` for each entry of `table` as written: an empty
@@ -156,7 +156,7 @@ void HistoryRun::open(const HistoryClock& clock, const HistorySettings& settings
                      named(runs.back().zone) + "; the periods follow " + named(zone_) + " from now on.");
   }
   for (Period period : settings.periods)
-    periods_.push_back({period, 0, false, false, {}, PeriodTables(0), {}});
+    periods_.push_back({period, 0, false, false, {}, TopTables(0, kPeriodLists), {}});
   readBaselines(runs, settings);
   previousRanks_ = store_->lastRanks();
   openPeople(runs, lastRecorded, settings);
@@ -211,7 +211,7 @@ HistoryRun::~HistoryRun() = default;
 
 void HistoryRun::beginPass(std::int64_t recordTotal) {
   for (PeriodState& state : periods_) {
-    state.tables = PeriodTables(recordTotal);
+    state.tables = TopTables(recordTotal, kPeriodLists);
     state.gained = {};
   }
   changed_.clear();
@@ -335,8 +335,8 @@ void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const Inclus
   while (pastAt_ < past_.size() && past_.slot(pastAt_) < slot) ++pastAt_;
   for (pastEnd_ = pastAt_; pastEnd_ < past_.size() && past_.slot(pastEnd_) == slot;) ++pastEnd_;
   readState(record, now_);
-  for (int i = 0; i < kFigureCount; ++i) {
-    if (i != kCps) boardTotals_[i] += now_.figures[i];
+  for (Figure figure : kFigures) {
+    if (figure != Figure::cps) boardTotals_[figure] += now_.figures[figure];
   }
   // The user's state at the last run: the slot's, or where the slot held
   // another name, the one of this name in another slot.
@@ -353,10 +353,11 @@ void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const Inclus
   const Figures gained = gainsSince(before ? &before->state : nullptr, now_);
   // A newcomer's calls, and those of a slot taken over, were made since
   // the last run as much as a regular's; a damaged negative count adds none.
-  callsGained_ += std::max<std::int64_t>(0, gained[kCalls]);
+  callsGained_ += std::max<std::int64_t>(0, gained[Figure::calls]);
   if (!firstRun_) addGains(boardGained_, gained);
-  const Seen seen = people_->take(slot, now_.name, now_.figures[kCalls], gained[kCalls], seenBefore(before),
-                                  rule.counts(pairOf(TopListKey::topcall), record.accessLevel()));
+  const Seen seen =
+      people_->take(slot, now_.name, now_.figures[Figure::calls], gained[Figure::calls], seenBefore(before),
+                    rule.counts(pairOf(TopListKey::topcall), record.accessLevel()));
   const std::optional<std::int64_t> lastSeen = seen.lastSeen;
   if (seen.lastSeen == time_ && seen.dayCalls > 0) seenNow_[now_.name] = seen.dayCalls;
 
@@ -398,7 +399,7 @@ void HistoryRun::offerToPeriods(std::int64_t slot, const UserRecord& record, con
     if (!hasBase || base_.name != now_.name) hasBase = namedStateAt(baseline, base_) || hasBase;
     const Figures gains = gainsSince(hasBase ? &base_ : nullptr, now_);
     addGains(state.gained, gains);
-    state.tables.offer(slot, now_.name, record.accessLevel(), periodGains(gains, now_), rule);
+    state.tables.offer(slot, now_.name, record.accessLevel(), rankedInPeriod(gains, now_), rule);
   }
 }
 std::vector<std::unique_ptr<OutputFile>> HistoryRun::writePeriodLists(FileSystem& fs) const {

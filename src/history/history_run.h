@@ -22,7 +22,6 @@
 #include "history/board_people.h"
 #include "history/history_store.h"
 #include "history/period_rules.h"
-#include "lists/period_tables.h"
 #include "lists/top_tables.h"
 #include "settings/history_settings.h"
 #include "userfile/user_record.h"
@@ -84,7 +83,7 @@ class HistoryRun {
     bool countsFromNow = false;  // the baseline is the run being made: nothing gained
     bool firstOfPeriod = false;  // no run before this one counted in the period
     StoredRun baseline;
-    PeriodTables tables;
+    TopTables tables;
     FigureTotals gained{};
   };
 

@@ -15,7 +15,6 @@
 namespace mervo {
 namespace {
 
-using top_test::Counts;
 using top_test::makeRecord;
 
 struct Ran {
@@ -30,7 +29,7 @@ Ran runWith(MemoryFileSystem& fs, const ScratchFolder& disk, const LocalCalendar
   const InclusionRule rule(top_test::everyoneCounted());
   HistoryRun history(fs, settings, HistoryClock{calendar, time, disk.path(), {}}, [] { return 0; });
   history.beginPass(static_cast<std::int64_t>(users.size()));
-  TopTables tables(static_cast<std::int64_t>(users.size()));
+  TopTables tables(static_cast<std::int64_t>(users.size()), kAllTimeLists);
   for (std::size_t i = 0; i < users.size(); ++i) {
     tables.offer(static_cast<std::int64_t>(i + 1), users[i], rule);
     history.offer(static_cast<std::int64_t>(i + 1), users[i], rule);
@@ -64,7 +63,9 @@ struct HistoryRunTest : ::testing::Test {
     fs.changeDirectory("/bbs");
     std::filesystem::create_directory(disk.file("mervo"));
   }
-  static UserRecord user(const char* name, int calls) { return makeRecord(name, Counts{.calls = calls}); }
+  static UserRecord user(const char* name, int calls) {
+    return makeRecord(name, Figures{{Figure::calls, calls}});
+  }
 
   MemoryFileSystem fs;
   ScratchFolder disk;
@@ -141,7 +142,7 @@ TEST_F(HistoryRunTest, CallsBetweenRunsDaysApartAreSpreadOverTheDaysByTheTime) {
   }
   EXPECT_EQ(view.callsPerDay.front().calls, std::nullopt);
   EXPECT_EQ(view.firstRun.epoch, calendar.at(2026, 12, 21, 3));
-  EXPECT_EQ(view.recordedSinceStart[kCalls], 9);
+  EXPECT_EQ(view.recordedSinceStart[Figure::calls], 9);
 }
 
 TEST_F(HistoryRunTest, APeriodsFirstRunHasEveryEntryNewAndTheViewTellsGainsAndLastSeen) {
@@ -152,8 +153,8 @@ TEST_F(HistoryRunTest, APeriodsFirstRunHasEveryEntryNewAndTheViewTellsGainsAndLa
   EXPECT_EQ(view.periods[1].lists[0][0].movement, Movement::New);  // the week's first list
   view = runAt(fs, disk, calendar, calendar.at(2026, 12, 25, 3), {user("Ann", 6), user("Bo", 3)});
   EXPECT_EQ(view.periods[1].lists[0][0].movement, Movement::Same);
-  EXPECT_EQ(view.periods[1].gained[kCalls], 5 + 2);
-  EXPECT_EQ(view.periods[0].gained[kCalls], 6 + 3);  // all time: the board's totals
+  EXPECT_EQ(view.periods[1].gained[Figure::calls], 5 + 2);
+  EXPECT_EQ(view.periods[0].gained[Figure::calls], 6 + 3);  // all time: the board's totals
   ASSERT_TRUE(view.periods[1].lists[0][1].lastSeen.has_value());
   EXPECT_EQ(view.periods[1].lists[0][1].lastSeen->epoch,
             calendar.at(2026, 12, 24, 3));  // Bo's calls last rose then

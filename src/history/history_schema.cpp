@@ -140,7 +140,9 @@ void packVersion1States(SqliteDatabase& db) {
   Figures figures{};
   std::string packed;
   while (select.step()) {
-    for (int i = 0; i < kFigureCount; ++i) figures[i] = static_cast<std::int32_t>(select.integer(3 + i));
+    // Version 1's columns lie in the figures' order.
+    for (Figure figure : kFigures)
+      figures[figure] = static_cast<std::int32_t>(select.integer(3 + static_cast<int>(indexOf(figure))));
     packFigures(figures, packed);
     insert.bind(1, select.integer(0)).bind(2, select.integer(1)).bind(3, select.bytes(2)).bind(4, packed);
     if (select.isNull(10)) {
@@ -226,7 +228,8 @@ void sortNameKeys(std::vector<std::uint64_t>& keys) {
 
 void packFigures(const Figures& figures, std::string& packed) {
   packed.clear();
-  for (const std::int32_t figure : figures) {
+  for (const Figure which : kFigures) {
+    const std::int32_t figure = figures[which];
     // Zigzag: a small figure of either sign takes few bytes.
     std::uint32_t value =
         (static_cast<std::uint32_t>(figure) << 1) ^ static_cast<std::uint32_t>(figure >> 31);
@@ -240,7 +243,8 @@ void packFigures(const Figures& figures, std::string& packed) {
 
 void unpackFigures(std::string_view packed, Figures& figures) {
   std::size_t at = 0;
-  for (std::int32_t& figure : figures) {
+  for (const Figure which : kFigures) {
+    std::int32_t& figure = figures[which];
     std::uint32_t value = 0;
     for (int shift = 0;; shift += 7) {
       if (at == packed.size() || shift > 28) failAsDamaged("a slot's figures are damaged");

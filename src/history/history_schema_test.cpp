@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <map>
 #include <string>
@@ -16,28 +17,36 @@ namespace {
 
 auto never = [] { return false; };
 
+// Figures given in the figures' order.
+Figures inOrder(const std::array<std::int32_t, kFigureCount>& values) {
+  Figures figures;
+  for (Figure figure : kFigures) figures[figure] = values[indexOf(figure)];
+  return figures;
+}
+
 TEST(HistorySchema, FiguresPackedComeBackAsTheyWent) {
-  const std::vector<Figures> cases = {
+  const std::vector<std::array<std::int32_t, kFigureCount>> cases = {
       {0, 0, 0, 0, 0, 0, 0},
       {1, -1, 63, -64, 64, 127, 128},
       {INT32_MAX, INT32_MIN, 16384, -16385, 2097152, 268435456, -268435457},
       {12345, 7, 0, 999999, 1234567, 42, 28800},
   };
   std::string packed;
-  for (const Figures& figures : cases) {
+  for (const auto& values : cases) {
+    const Figures figures = inOrder(values);
     packFigures(figures, packed);
     Figures back{};
     unpackFigures(packed, back);
     EXPECT_EQ(back, figures);
   }
   // Small figures take a byte each.
-  packFigures({0, 1, 2, 3, 4, 5, 6}, packed);
+  packFigures(inOrder({0, 1, 2, 3, 4, 5, 6}), packed);
   EXPECT_EQ(packed.size(), 7u);
 }
 
 TEST(HistorySchema, FiguresThatDoNotUnpackAreADamagedFile) {
   std::string whole;
-  packFigures({300, 1, 2, 3, 4, 5, 70000}, whole);
+  packFigures(inOrder({300, 1, 2, 3, 4, 5, 70000}), whole);
   const std::vector<std::string> damaged = {
       "",                                                                   // nothing
       whole.substr(0, whole.size() - 1),                                    // cut short
@@ -68,7 +77,7 @@ std::vector<std::string> namesOfOneBucket(std::size_t count) {
 }
 
 StoredState state(std::int64_t slot, const std::string& name, std::int32_t calls) {
-  return {slot, 0, {name, {calls, 0, 0, 0, 0, 0, 0}}, std::nullopt};
+  return {slot, 0, {name, Figures{{Figure::calls, calls}}}, std::nullopt};
 }
 
 std::vector<std::int64_t> slotsNamed(HistoryStore& store, const std::string& name) {
@@ -118,7 +127,7 @@ TEST(HistorySchema, TheNameIndexTellsNamesOfOneBucketApartAndFollowsRenames) {
   EXPECT_EQ(slotsNamed(store, bo), std::vector<std::int64_t>({4}));
   EXPECT_EQ(slotsNamed(store, cy), std::vector<std::int64_t>({3}));
   EXPECT_EQ(slotsNamed(store, "Newcomer"), std::vector<std::int64_t>({2}));
-  EXPECT_EQ(store.latestNamed(bo).front().state.figures[kCalls], 8);
+  EXPECT_EQ(store.latestNamed(bo).front().state.figures[Figure::calls], 8);
 
   // The index is rebuilt from the latest states as it was kept.
   SqliteDatabase raw(path, never);

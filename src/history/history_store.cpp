@@ -60,6 +60,11 @@ constexpr std::size_t kStreamBatchRows = 4096;
 // How many rows pass between two looks (a multiple of kStatesPerInsert) at the signal flag while recording.
 constexpr std::size_t kInterruptCheckRows = 4096;
 
+// Where a figure stands among kFigureColumns.
+int columnOf(Figure figure) {
+  return static_cast<int>(indexOf(figure));
+}
+
 // Reads a slot_latest row of kSelectLatest's columns.
 void readLatest(const SqliteStatement& select, StoredState& row) {
   row.slot = select.integer(0);
@@ -84,11 +89,11 @@ class PackedRows {
 };
 
 // The figures the board's running totals keep, by column.
-constexpr std::pair<Figure, const char*> kTotalColumns[] = {{kCalls, "calls"},
-                                                            {kUlFiles, "ul_files"},
-                                                            {kDlFiles, "dl_files"},
-                                                            {kUlKBytes, "ul_kbytes"},
-                                                            {kDlKBytes, "dl_kbytes"}};
+constexpr std::pair<Figure, const char*> kTotalColumns[] = {{Figure::calls, "calls"},
+                                                            {Figure::ulFiles, "ul_files"},
+                                                            {Figure::dlFiles, "dl_files"},
+                                                            {Figure::ulKBytes, "ul_kbytes"},
+                                                            {Figure::dlKBytes, "dl_kbytes"}};
 
 HistoryFileFault faultOfOpening(const SqliteError& error) {
   switch (sqliteFault(error.code())) {
@@ -417,8 +422,8 @@ PastStates HistoryStore::pastStates(const std::vector<std::int64_t>& runs) {
   SlotState state;
   while (select.step()) {
     state.name.assign(select.bytes(3));
-    for (int i = 0; i < kFigureCount; ++i)
-      state.figures[i] = static_cast<std::int32_t>(select.integer(4 + i));
+    for (Figure figure : kFigures)
+      state.figures[figure] = static_cast<std::int32_t>(select.integer(4 + columnOf(figure)));
     past.add(select.integer(0), select.integer(1), select.integer(2), state);
   }
   past.sort();
@@ -508,7 +513,7 @@ bool insertRows(SqliteDatabase& db, const std::string& head, int columns, std::s
 }
 
 void bindFigures(SqliteStatement& insert, int at, const Figures& figures) {
-  for (int i = 0; i < kFigureCount; ++i) insert.bind(at + i, std::int64_t{figures[i]});
+  for (Figure figure : kFigures) insert.bind(at + columnOf(figure), std::int64_t{figures[figure]});
 }
 
 }  // namespace

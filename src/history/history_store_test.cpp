@@ -11,7 +11,7 @@ namespace {
 auto never = [] { return false; };
 
 StoredState state(std::int64_t slot, const char* name, std::int32_t calls, std::int32_t cps = 0) {
-  return {slot, 0, {name, {calls, 0, 0, 0, 0, 0, cps}}, std::nullopt};
+  return {slot, 0, {name, {{Figure::calls, calls}, {Figure::cps, cps}}}, std::nullopt};
 }
 
 RunRecord runAt(std::int64_t time, std::vector<StoredState> changed, std::vector<StoredState> replaced = {},
@@ -50,7 +50,7 @@ TEST(HistoryStore, ANewFileSaysWhatItIsAndKeepsWhatRunsRecord) {
     boBefore.run = 1;
     RunRecord second = runAt(2000, {bo}, {boBefore});
     second.callsGained = 3;
-    second.gained[kCalls] = 3;
+    second.gained[Figure::calls] = 3;
     second.ranks = {{"all", "topcall", 1, 2, "Bo"}, {"week", "topcall", 1, 2, "Bo"}};
     EXPECT_EQ(store.record(second, never), 2);
   }
@@ -71,7 +71,7 @@ TEST(HistoryStore, ANewFileSaysWhatItIsAndKeepsWhatRunsRecord) {
   EXPECT_EQ(rows[0].slot, 1);
   EXPECT_EQ(rows[0].run, 1);
   EXPECT_EQ(rows[1].run, 2);
-  EXPECT_EQ(rows[1].state.figures[kCalls], 10);
+  EXPECT_EQ(rows[1].state.figures[Figure::calls], 10);
   EXPECT_EQ(rows[1].lastSeen, 2000);
   EXPECT_EQ(again.lastSeenOf({2})[2], 2000);
   EXPECT_EQ(again.lastSeenOf({1})[1], std::nullopt);
@@ -85,7 +85,7 @@ TEST(HistoryStore, ANewFileSaysWhatItIsAndKeepsWhatRunsRecord) {
   const auto named = again.latestNamed("Bo");
   ASSERT_EQ(named.size(), 1u);
   EXPECT_EQ(named[0].slot, 2);
-  EXPECT_EQ(named[0].state.figures[kCalls], 10);  // the change of run 2, not yet settled
+  EXPECT_EQ(named[0].state.figures[Figure::calls], 10);  // the change of run 2, not yet settled
   EXPECT_TRUE(again.latestNamed("Cy").empty());
   const auto ranks = again.lastRanks();  // only the last run's
   ASSERT_EQ(ranks.size(), 2u);
@@ -96,7 +96,7 @@ TEST(HistoryStore, ANewFileSaysWhatItIsAndKeepsWhatRunsRecord) {
   const auto totals = again.totals();
   ASSERT_TRUE(totals.has_value());
   EXPECT_EQ(totals->firstRun, 1000);
-  EXPECT_EQ(totals->gained[kCalls], 3);
+  EXPECT_EQ(totals->gained[Figure::calls], 3);
 }
 
 // Schema 1 as the history wrote it: every state from its run on, words as blobs.
@@ -128,7 +128,7 @@ TEST(HistoryStore, AVersionOneFileIsUpgradedInPlaceWithItsHistory) {
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[2].time, 3000);
     std::vector<std::pair<std::int64_t, std::int32_t>> latest;
-    for (const StoredState& row : walk(store)) latest.push_back({row.run, row.state.figures[kCalls]});
+    for (const StoredState& row : walk(store)) latest.push_back({row.run, row.state.figures[Figure::calls]});
     EXPECT_EQ(latest, (std::vector<std::pair<std::int64_t, std::int32_t>>{{3, 8}, {1, 7}, {2, 1}}));
     // Ann's 5 of run 1 held until run 3 changed it.
     const PastStates past = store.pastStates({2});
@@ -138,7 +138,7 @@ TEST(HistoryStore, AVersionOneFileIsUpgradedInPlaceWithItsHistory) {
     EXPECT_EQ(store.lastSeenOf({1, 2})[1], 3000);  // Ann's calls rose at run 3
     EXPECT_EQ(store.lastSeenOf({1, 2})[2], std::nullopt);
     EXPECT_EQ(store.latestNamed("Cy").size(), 1u);
-    EXPECT_EQ(store.totals()->gained[kCalls], 3);
+    EXPECT_EQ(store.totals()->gained[Figure::calls], 3);
     EXPECT_EQ(store.totals()->firstRun, 1000);
     ASSERT_EQ(store.lastRanks().size(), 1u);
     EXPECT_EQ(store.lastRanks()[0].period, "week");
@@ -265,12 +265,12 @@ TEST(HistoryStore, FoldingKeepsTheRunAPeriodCountsFromAndWhatItHeld) {
     const PastStates past = store.pastStates({c.keep});
     std::map<std::int64_t, std::int32_t> calls;
     for (const StoredState& row : walk(store)) {
-      if (row.run <= c.keep) calls[row.slot] = row.state.figures[kCalls];
+      if (row.run <= c.keep) calls[row.slot] = row.state.figures[Figure::calls];
     }
     for (std::size_t i = 0; i < past.size(); ++i) {
       SlotState held;
       past.stateOf(i, held);
-      if (past.heldAt(i, c.keep)) calls[past.slot(i)] = held.figures[kCalls];
+      if (past.heldAt(i, c.keep)) calls[past.slot(i)] = held.figures[Figure::calls];
     }
     EXPECT_EQ(calls[1], c.keep);
     EXPECT_EQ(calls[2], c.keep >= 3 ? 12 : 9);
@@ -307,7 +307,7 @@ TEST(HistoryStore, RunsDatedAheadFoldIntoTheRunBeingMade) {
   EXPECT_FALSE(past.heldAt(0, 3));
   SlotState held;
   past.stateOf(0, held);
-  EXPECT_EQ(held.figures[kCalls], 5);
+  EXPECT_EQ(held.figures[Figure::calls], 5);
 }
 
 TEST(HistoryStore, AFirstRunsStreamedStatesCountOnlyWhenTheRunIsRecorded) {
@@ -334,7 +334,7 @@ TEST(HistoryStore, AFirstRunsStreamedStatesCountOnlyWhenTheRunIsRecorded) {
       HistoryStore store(folder.file("history.db"), never);
       store.startStreaming(1000);
       for (int slot = 1; slot <= kStates; ++slot)
-        store.streamState(slot, {"Someone", {slot, 0, 0, 0, 0, 0, 0}}, std::nullopt);
+        store.streamState(slot, {"Someone", {{Figure::calls, slot}}}, std::nullopt);
       // A state the scan could not know of until its end, recorded with the run.
       RunRecord run = runAt(1000, {state(kStates + 1, "Last", 1)});
       run.callsGained = 5;
@@ -347,7 +347,7 @@ TEST(HistoryStore, AFirstRunsStreamedStatesCountOnlyWhenTheRunIsRecorded) {
       }
       if (c.end == End::StartedAgain) {
         store.startStreaming(1000);
-        store.streamState(7, {"Again", {3, 0, 0, 0, 0, 0, 0}}, std::nullopt);
+        store.streamState(7, {"Again", {{Figure::calls, 3}}}, std::nullopt);
         EXPECT_EQ(store.record(run, never), 1);
       }
     }
@@ -358,7 +358,7 @@ TEST(HistoryStore, AFirstRunsStreamedStatesCountOnlyWhenTheRunIsRecorded) {
     for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LT(rows[i - 1].slot, rows[i].slot);
     if (c.end == End::Recorded) {
       EXPECT_EQ(rows[41].state.name, "Someone");
-      EXPECT_EQ(rows[41].state.figures[kCalls], 42);
+      EXPECT_EQ(rows[41].state.figures[Figure::calls], 42);
       EXPECT_EQ(rows.back().state.name, "Last");
       EXPECT_EQ(again.runsSince(0).front().callsGained, 5);  // as record() was told
       EXPECT_EQ(again.lastRanks().size(), 1u);

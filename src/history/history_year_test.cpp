@@ -130,10 +130,11 @@ TEST(HistoryYear, EveryNightsPeriodListsFollowTheRules) {
     runs.push_back({time, users});
 
     std::vector<UserRecord> records;
-    for (const User& user : users) records.push_back(top_test::makeRecord(user.name, {.calls = user.calls}));
+    for (const User& user : users)
+      records.push_back(top_test::makeRecord(user.name, {{Figure::calls, user.calls}}));
     HistoryRun history(fs, settings, HistoryClock{calendar, time, disk.path(), {}}, [] { return 0; });
     history.beginPass(static_cast<std::int64_t>(records.size()));
-    TopTables tables(static_cast<std::int64_t>(records.size()));
+    TopTables tables(static_cast<std::int64_t>(records.size()), kAllTimeLists);
     for (std::size_t i = 0; i < records.size(); ++i) {
       tables.offer(static_cast<std::int64_t>(i + 1), records[i], rule);
       history.offer(static_cast<std::int64_t>(i + 1), records[i], rule);

@@ -37,10 +37,10 @@ RecordedRun baselineRun(const std::vector<RecordedRun>& runs, std::int64_t start
 Figures gainsSince(const SlotState* base, const SlotState& now) {
   Figures gains = now.figures;
   if (base == nullptr || base->name != now.name) return gains;
-  for (int i = 0; i < kFigureCount; ++i) {
-    if (now.figures[i] < base->figures[i]) continue;
-    const std::int64_t gain = std::int64_t{now.figures[i]} - base->figures[i];
-    if (gain <= std::numeric_limits<std::int32_t>::max()) gains[i] = static_cast<std::int32_t>(gain);
+  for (Figure figure : kFigures) {
+    if (now.figures[figure] < base->figures[figure]) continue;
+    const std::int64_t gain = std::int64_t{now.figures[figure]} - base->figures[figure];
+    if (gain <= std::numeric_limits<std::int32_t>::max()) gains[figure] = static_cast<std::int32_t>(gain);
   }
   return gains;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/figures.h"
 #include "history/calendar_days.h"
 #include "settings/history_settings.h"
 
@@ -31,10 +32,7 @@ struct RecordedRun {
 // never empty.
 RecordedRun baselineRun(const std::vector<RecordedRun>& runs, std::int64_t start);
 
-// The figures a slot's state holds, in the order they are stored.
-enum Figure { kCalls, kUlFiles, kDlFiles, kUlKBytes, kDlKBytes, kMessages, kCps, kFigureCount };
-using Figures = std::array<std::int32_t, kFigureCount>;
-
+// A slot's state: its name and figures, stored in Figure order.
 struct SlotState {
   std::string name;
   Figures figures{};

@@ -99,8 +99,15 @@ TEST(PeriodRules, BaselineIsTheLatestRunAtOrBeforeTheStartOrElseTheFirst) {
   }
 }
 
+// Calls, files and kilobytes up and down, messages, CPS: as the record holds them.
+Figures inRecordOrder(std::array<std::int32_t, kFigureCount> values) {
+  Figures figures;
+  for (Figure figure : kFigures) figures[figure] = values[indexOf(figure)];
+  return figures;
+}
+
 TEST(PeriodRules, GainsCountFromTheBaselineOnlyForTheSameUserAndFiguresThatDidNotGoDown) {
-  const SlotState before{"Ann Lee", {10, 1, 2, 30, 40, 5, 1000}};
+  const SlotState before{"Ann Lee", inRecordOrder({10, 1, 2, 30, 40, 5, 1000})};
   struct Case {
     const char* what;
     const SlotState* base;
@@ -108,18 +115,27 @@ TEST(PeriodRules, GainsCountFromTheBaselineOnlyForTheSameUserAndFiguresThatDidNo
     Figures gains;
   };
   const Case cases[] = {
-      {"a user who called", &before, {"Ann Lee", {13, 1, 4, 30, 90, 6, 1200}}, {3, 0, 2, 0, 50, 1, 200}},
-      {"nothing changed", &before, before, {0, 0, 0, 0, 0, 0, 0}},
-      {"a new slot", nullptr, {"Bo Ek", {4, 0, 1, 0, 7, 0, 900}}, {4, 0, 1, 0, 7, 0, 900}},
-      {"a slot taken over", &before, {"Bo Ek", {12, 1, 3, 30, 41, 5, 900}}, {12, 1, 3, 30, 41, 5, 900}},
+      {"a user who called",
+       &before,
+       {"Ann Lee", inRecordOrder({13, 1, 4, 30, 90, 6, 1200})},
+       inRecordOrder({3, 0, 2, 0, 50, 1, 200})},
+      {"nothing changed", &before, before, inRecordOrder({0, 0, 0, 0, 0, 0, 0})},
+      {"a new slot",
+       nullptr,
+       {"Bo Ek", inRecordOrder({4, 0, 1, 0, 7, 0, 900})},
+       inRecordOrder({4, 0, 1, 0, 7, 0, 900})},
+      {"a slot taken over",
+       &before,
+       {"Bo Ek", inRecordOrder({12, 1, 3, 30, 41, 5, 900})},
+       inRecordOrder({12, 1, 3, 30, 41, 5, 900})},
       {"a reset: the figures that went down count whole",
        &before,
-       {"Ann Lee", {2, 1, 0, 31, 0, 5, 1000}},
-       {2, 0, 0, 1, 0, 0, 0}},
+       {"Ann Lee", inRecordOrder({2, 1, 0, 31, 0, 5, 1000})},
+       inRecordOrder({2, 0, 0, 1, 0, 0, 0})},
       {"the name's case is part of it",
        &before,
-       {"ANN LEE", {11, 1, 2, 30, 40, 5, 1000}},
-       {11, 1, 2, 30, 40, 5, 1000}},
+       {"ANN LEE", inRecordOrder({11, 1, 2, 30, 40, 5, 1000})},
+       inRecordOrder({11, 1, 2, 30, 40, 5, 1000})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -176,15 +176,15 @@ inline void layCard(char* at, std::int64_t recordNumber, const UserRecord& recor
   at = endCardLine(put(put(at, kPassword), kStars.substr(0, record.password().size())));
   labelled(kFlags, record.flags());
 
-  twoTexts(kLanguage, record.language(), kUlFiles, record.ulFiles());
-  twoNumbers(kLines, record.lines(), kDlFiles, record.dlFiles());
+  twoTexts(kLanguage, record.language(), kUlFiles, record.figure(Figure::ulFiles));
+  twoNumbers(kLines, record.lines(), kDlFiles, record.figure(Figure::dlFiles));
   // The protocol is a byte of the record held apart, not a text in it.
   const std::uint8_t protocol = record.protocol();
   char* start = put(at, kProtocol);
   char* end = put(start, protocolText(protocol));
-  secondColumn(end, columnAt(kValueColumn, start, end), kUlKBytes, record.ulKBytes());
-  twoNumbers(kCalls, record.calls(), kDlKBytes, record.dlKBytes());
-  twoNumbers(kMessages, record.messages(), kCps, record.cps());
+  secondColumn(end, columnAt(kValueColumn, start, end), kUlKBytes, record.figure(Figure::ulKBytes));
+  twoNumbers(kCalls, record.figure(Figure::calls), kDlKBytes, record.figure(Figure::dlKBytes));
+  twoNumbers(kMessages, record.figure(Figure::messages), kCps, record.figure(Figure::cps));
 }
 
 }  // namespace mervo::card_layout

@@ -21,8 +21,7 @@ UserRecord recordFor(int i) {
                        .address3 = std::string(static_cast<std::size_t>(i % 50), 'a'),
                        .password = "pw",
                        .aka = i % 3 == 0 ? "aka" : "",
-                       .calls = i * 7919,
-                       .cps = -i,
+                       .figures = {{Figure::calls, i * 7919}, {Figure::cps, -i}},
                        .protocol = static_cast<std::uint8_t>('A' + i % 26),
                        .lines = static_cast<std::int16_t>(i)});
 }

@@ -74,28 +74,23 @@ void plainLine(UserListWriter& writer, std::string_view line) {
 
 void Statistics::accumulate(const UserRecord& record, const InclusionRule& rule) {
   if (!rule.counts(kStatisticsPair, record.accessLevel())) return;
-  callsTotal_ += record.calls();
-  ulFilesTotal_ += record.ulFiles();
-  dlFilesTotal_ += record.dlFiles();
-  ulKBytesTotal_ += record.ulKBytes();
-  dlKBytesTotal_ += record.dlKBytes();
+  const Figures figures = record.figures();
+  for (Figure figure : kFigures) totals_[figure] += figures[figure];
   accessSum_ += record.accessLevel();
   passwordLengthSum_ += record.passwordLength();
-  messagesTotal_ += record.messages();
-  cpsTotal_ += record.cps();
-  if (record.cps() > 0) ++cpsUsers_;
+  if (figures[Figure::cps] > 0) ++cpsUsers_;
 }
 
 Statistics::Averages Statistics::averages(std::int64_t users) const {
-  return {averageOf(callsTotal_, users),
-          averageOf(ulFilesTotal_, users),
-          averageOf(dlFilesTotal_, users),
-          averageOf(ulKBytesTotal_, users),
-          averageOf(dlKBytesTotal_, users),
+  return {averageOf(totals_[Figure::calls], users),
+          averageOf(totals_[Figure::ulFiles], users),
+          averageOf(totals_[Figure::dlFiles], users),
+          averageOf(totals_[Figure::ulKBytes], users),
+          averageOf(totals_[Figure::dlKBytes], users),
           averageOf(accessSum_, users),
           averageOf(passwordLengthSum_, users),
-          averageOf(messagesTotal_, users),
-          averageOf(cpsTotal_, std::max<std::int64_t>(cpsUsers_, 1))};
+          averageOf(totals_[Figure::messages], users),
+          averageOf(totals_[Figure::cps], std::max<std::int64_t>(cpsUsers_, 1))};
 }
 
 void Statistics::finishUserList(UserListWriter& writer, std::int64_t users) const {
@@ -105,11 +100,11 @@ void Statistics::finishUserList(UserListWriter& writer, std::int64_t users) cons
   plainLine(writer, {});
   plainLine(writer, "Total Data:");
   statLine(writer, " Users", users);
-  statLine(writer, " Calls", callsTotal_);
-  statLine(writer, " Files UpLoaded", ulFilesTotal_);
-  statLine(writer, " Files DownLoaded", dlFilesTotal_);
-  statLine(writer, " KBytes UpLoaded", ulKBytesTotal_);
-  statLine(writer, " KBytes DownLoaded", dlKBytesTotal_);
+  statLine(writer, " Calls", totals_[Figure::calls]);
+  statLine(writer, " Files UpLoaded", totals_[Figure::ulFiles]);
+  statLine(writer, " Files DownLoaded", totals_[Figure::dlFiles]);
+  statLine(writer, " KBytes UpLoaded", totals_[Figure::ulKBytes]);
+  statLine(writer, " KBytes DownLoaded", totals_[Figure::dlKBytes]);
   plainLine(writer, {});
   plainLine(writer, "Average Data per User:");
   statLine(writer, " Calls", average.calls);
@@ -132,11 +127,11 @@ void Statistics::finishUserList(UserListWriter& writer, std::int64_t users) cons
 StatFigures Statistics::statFigures(std::int64_t users) const {
   Averages average = averages(users);
   return {users,
-          callsTotal_,
-          ulFilesTotal_,
-          dlFilesTotal_,
-          ulKBytesTotal_,
-          dlKBytesTotal_,
+          totals_[Figure::calls],
+          totals_[Figure::ulFiles],
+          totals_[Figure::dlFiles],
+          totals_[Figure::ulKBytes],
+          totals_[Figure::dlKBytes],
           average.calls,
           average.ulFiles,
           average.dlFiles,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/figures.h"
 #include "config/setup_config.h"
 #include "lists/user_list_writer.h"
 #include "userfile/user_record.h"
@@ -40,16 +41,6 @@ constexpr std::size_t indexOf(StatFigure figure) {
 }
 static_assert(indexOf(StatFigure::averageCps) + 1 == kStatFigureCount);
 
-// The totals over the users the statistics count, exact.
-struct BoardTotals {
-  std::int64_t calls = 0;
-  std::int64_t ulFiles = 0;
-  std::int64_t dlFiles = 0;
-  std::int64_t ulKBytes = 0;
-  std::int64_t dlKBytes = 0;
-  std::int64_t messages = 0;
-};
-
 class Statistics {
  public:
   // Adds `record` to the totals when the statistics pair counts its user.
@@ -65,9 +56,9 @@ class Statistics {
   std::string statFileText(std::int64_t users) const;
   // The numbers of stat.lst, in its order.
   StatFigures statFigures(std::int64_t users) const;
-  BoardTotals totals() const {
-    return {callsTotal_, ulFilesTotal_, dlFilesTotal_, ulKBytesTotal_, dlKBytesTotal_, messagesTotal_};
-  }
+  // The sums over the users the statistics count, exact: the board's
+  // totals, and the CPS summed for its average.
+  const FigureTotals& totals() const { return totals_; }
 
  private:
   struct Averages {
@@ -76,15 +67,9 @@ class Statistics {
   Averages averages(std::int64_t users) const;
 
   // Exact sums: no 32-bit wrap-around, no rounding of the access sum.
-  std::int64_t callsTotal_ = 0;
-  std::int64_t ulFilesTotal_ = 0;
-  std::int64_t dlFilesTotal_ = 0;
-  std::int64_t ulKBytesTotal_ = 0;
-  std::int64_t dlKBytesTotal_ = 0;
+  FigureTotals totals_;
   std::int64_t accessSum_ = 0;
   std::int64_t passwordLengthSum_ = 0;
-  std::int64_t messagesTotal_ = 0;
-  std::int64_t cpsTotal_ = 0;
   std::int64_t cpsUsers_ = 0;
 };
 

@@ -76,21 +76,22 @@ TEST(Statistics, StatFileHoldsTotalsAndRoundedDownAverages) {
 }
 
 TEST(Statistics, TotalsAreTheStatFileOnesWithTheMessages) {
-  const BoardTotals totals = sampleStatistics().totals();
-  EXPECT_EQ(totals.calls, 11);
-  EXPECT_EQ(totals.ulFiles, 3);
-  EXPECT_EQ(totals.dlFiles, 7);
-  EXPECT_EQ(totals.ulKBytes, 7);
-  EXPECT_EQ(totals.dlKBytes, 101);
-  EXPECT_EQ(totals.messages, 4);  // the SysOp's 99 left out
+  const FigureTotals totals = sampleStatistics().totals();
+  EXPECT_EQ(totals[Figure::calls], 11);
+  EXPECT_EQ(totals[Figure::ulFiles], 3);
+  EXPECT_EQ(totals[Figure::dlFiles], 7);
+  EXPECT_EQ(totals[Figure::ulKBytes], 7);
+  EXPECT_EQ(totals[Figure::dlKBytes], 101);
+  EXPECT_EQ(totals[Figure::messages], 4);  // the SysOp's 99 left out
+  EXPECT_EQ(totals[Figure::cps], 4400);    // summed for the average, not a total of the board
   // Past 32 bits they add up, not wrap.
   Statistics big;
   for (int i = 0; i < 3; ++i) {
     big.accumulate(recordOf({1, 0, 0, 0, 2147483647, 2147483647, 0, 2147483647, 0}), setupWith('1', '1'));
   }
-  EXPECT_EQ(big.totals().ulKBytes, 3 * std::int64_t{2147483647});
-  EXPECT_EQ(big.totals().dlKBytes, 3 * std::int64_t{2147483647});
-  EXPECT_EQ(big.totals().messages, 3 * std::int64_t{2147483647});
+  EXPECT_EQ(big.totals()[Figure::ulKBytes], 3 * std::int64_t{2147483647});
+  EXPECT_EQ(big.totals()[Figure::dlKBytes], 3 * std::int64_t{2147483647});
+  EXPECT_EQ(big.totals()[Figure::messages], 3 * std::int64_t{2147483647});
 }
 
 TEST(Statistics, EdgeCasesOfTheAverages) {

@@ -17,7 +17,6 @@
 namespace mervo {
 namespace {
 
-using top_test::Counts;
 using top_test::everyoneCounted;
 using top_test::makeRecord;
 
@@ -52,10 +51,10 @@ class TopListFilesTest : public ::testing::Test {
 TEST_F(TopListFilesTest, CallersOfFiveRecordsWithTheSysOpLeftOut) {
   ListRunSetup setup = everyoneCounted();
   setup.flagChar[2 * pairOf(TopListKey::topcall)] = '0';
-  const std::vector<UserRecord> records = {makeRecord("SysOp", {.calls = 80}, 255),
-                                           makeRecord("Ann", {.calls = 5}), makeRecord("Bob", {}),
+  const std::vector<UserRecord> records = {makeRecord("SysOp", {{Figure::calls, 80}}, 255),
+                                           makeRecord("Ann", {{Figure::calls, 5}}), makeRecord("Bob", {}),
                                            makeRecord("Cy", {}), makeRecord("Di", {})};
-  TopTables tables(5);
+  TopTables tables(5, kAllTimeLists);
   for (std::size_t i = 0; i < records.size(); ++i)
     tables.offer(static_cast<std::int64_t>(i + 1), records[i], setup);
   commitTogether(writeTopLists(tables, fs));
@@ -68,11 +67,12 @@ TEST_F(TopListFilesTest, CallersOfTwelveUsersAllLeftOutAreTenEmptyRows) {
   ListRunSetup setup = everyoneCounted();
   setup.flagChar[2 * pairOf(TopListKey::topcall)] = '0';
   setup.flagChar[2 * pairOf(TopListKey::topcall) + 1] = '0';
-  TopTables tables(12);
+  TopTables tables(12, kAllTimeLists);
   for (std::int64_t i = 1; i <= 12; ++i) {
     const std::uint16_t access = i % 2 == 0 ? 255 : 200;
-    tables.offer(i, makeRecord("Sys" + std::to_string(i), {.calls = static_cast<std::int32_t>(i)}, access),
-                 setup);
+    tables.offer(
+        i, makeRecord("Sys" + std::to_string(i), {{Figure::calls, static_cast<std::int32_t>(i)}}, access),
+        setup);
   }
   commitTogether(writeTopLists(tables, fs));
   std::string tenEmptyRows;
@@ -82,10 +82,14 @@ TEST_F(TopListFilesTest, CallersOfTwelveUsersAllLeftOutAreTenEmptyRows) {
 
 TEST_F(TopListFilesTest, WritesAllSevenFiles) {
   fs.addFile("mervo/toppost.lst", "old posters\r\n");
-  TopTables tables(3);
-  tables.offer(1, makeRecord("Ann", {.calls = 1, .dlFiles = 2, .dlKBytes = 30, .cps = 9}), everyoneCounted());
-  tables.offer(2, makeRecord("Bob", {.calls = 10, .dlFiles = 2, .dlKBytes = 40}), everyoneCounted());
-  tables.offer(3, makeRecord("Cy", {.calls = 9}), everyoneCounted());
+  TopTables tables(3, kAllTimeLists);
+  tables.offer(
+      1,
+      makeRecord("Ann", {{Figure::calls, 1}, {Figure::dlFiles, 2}, {Figure::dlKBytes, 30}, {Figure::cps, 9}}),
+      everyoneCounted());
+  tables.offer(2, makeRecord("Bob", {{Figure::calls, 10}, {Figure::dlFiles, 2}, {Figure::dlKBytes, 40}}),
+               everyoneCounted());
+  tables.offer(3, makeRecord("Cy", {{Figure::calls, 9}}), everyoneCounted());
   const auto files = writeTopLists(tables, fs);
   // Written and closed, but the old lists stay until the files are committed.
   ASSERT_EQ(files.size(), 7u);
@@ -135,9 +139,10 @@ TEST(TopListPathTest, APeriodsListIsTheStemAndTheLetterBesideTheAllTimeList) {
 }
 
 TEST_F(TopListFilesTest, WritesAtMostTenEntries) {
-  TopTables tables(12);
+  TopTables tables(12, kAllTimeLists);
   for (int i = 1; i <= 12; ++i) {
-    tables.offer(i, makeRecord("u" + std::to_string(i), {.ulFiles = i % 6 + 1, .ulKBytes = i}),
+    tables.offer(i,
+                 makeRecord("u" + std::to_string(i), {{Figure::ulFiles, i % 6 + 1}, {Figure::ulKBytes, i}}),
                  everyoneCounted());
   }
   commitTogether(writeTopLists(tables, fs));
@@ -155,8 +160,8 @@ TEST_F(TopListFilesTest, FailureLeavesEveryListAsItWas) {
   const auto before = fs.files();
   FaultInjectingFileSystem faulty(fs);
   faulty.failOn(FileOp::create, "mervo/topdlf.lst", EBUSY);
-  TopTables tables(1);
-  tables.offer(1, makeRecord("Ann", {.calls = 1}), everyoneCounted());
+  TopTables tables(1, kAllTimeLists);
+  tables.offer(1, makeRecord("Ann", {{Figure::calls, 1}}), everyoneCounted());
   EXPECT_EQ(errorOf([&] { writeTopLists(tables, faulty); }), kPermissionDenied);
   EXPECT_EQ(fs.files(), before);
   EXPECT_EQ(fs.openOutputs(), 0);
@@ -164,7 +169,7 @@ TEST_F(TopListFilesTest, FailureLeavesEveryListAsItWas) {
 
 TEST(TopListFilesNoDirectoryTest, MissingMervoDirectoryFails) {
   MemoryFileSystem fs;
-  EXPECT_EQ(errorOf([&] { writeTopLists(TopTables(0), fs); }), kPathNotFound);
+  EXPECT_EQ(errorOf([&] { writeTopLists(TopTables(0, kAllTimeLists), fs); }), kPathNotFound);
   EXPECT_FALSE(fs.exists("mervo/topcall.lst"));
 }
 
@@ -215,16 +220,16 @@ std::vector<std::vector<TextRow>> fullTables(const std::vector<UserRecord>& reco
   };
   for (const UserRecord& r : records) {
     if (isCounted(setup, pairOf(TopListKey::topcall), r.accessLevel())) {
-      tables[0].push_back({std::string(r.name()), numberText(r.calls()), ""});
+      tables[0].push_back({std::string(r.name()), numberText(r.figure(Figure::calls)), ""});
     } else {
       tables[0].push_back({"", "", ""});
     }
-    offer(1, TopListKey::topcps, r, r.cps(), 0, false);
-    offer(2, TopListKey::topdlf, r, r.dlFiles(), r.dlKBytes(), true);
-    offer(3, TopListKey::topdlkb, r, r.dlKBytes(), r.dlFiles(), true);
-    offer(4, TopListKey::toppost, r, r.messages(), 0, false);
-    offer(5, TopListKey::topulf, r, r.ulFiles(), r.ulKBytes(), true);
-    offer(6, TopListKey::topulkb, r, r.ulKBytes(), r.ulFiles(), true);
+    offer(1, TopListKey::topcps, r, r.figure(Figure::cps), 0, false);
+    offer(2, TopListKey::topdlf, r, r.figure(Figure::dlFiles), r.figure(Figure::dlKBytes), true);
+    offer(3, TopListKey::topdlkb, r, r.figure(Figure::dlKBytes), r.figure(Figure::dlFiles), true);
+    offer(4, TopListKey::toppost, r, r.figure(Figure::messages), 0, false);
+    offer(5, TopListKey::topulf, r, r.figure(Figure::ulFiles), r.figure(Figure::ulKBytes), true);
+    offer(6, TopListKey::topulkb, r, r.figure(Figure::ulKBytes), r.figure(Figure::ulFiles), true);
   }
   return tables;
 }
@@ -241,20 +246,16 @@ TEST(TopListRankingTest, KeepingTenRowsWritesWhatAFullRankingWrites) {
     std::vector<UserRecord> records;
     for (int i = 1; i <= recordCount; ++i) {
       auto v = [&] { return random() % 50 == 0 ? extremes[random() % 2] : value(random); };
-      Counts counts{.calls = v(),
-                    .ulFiles = v(),
-                    .dlFiles = v(),
-                    .ulKBytes = v(),
-                    .dlKBytes = v(),
-                    .messages = v(),
-                    .cps = v()};
+      Figures counts{{Figure::calls, v()},    {Figure::ulFiles, v()},  {Figure::dlFiles, v()},
+                     {Figure::ulKBytes, v()}, {Figure::dlKBytes, v()}, {Figure::messages, v()},
+                     {Figure::cps, v()}};
       const std::uint16_t levels[] = {255, 200, 10, 0};
       records.push_back(makeRecord("u" + std::to_string(i), counts, levels[level(random)]));
     }
     ListRunSetup setup = everyoneCounted();
     for (char& flag : setup.flagChar) flag = "01Y"[random() % 3];
 
-    TopTables tables(recordCount);
+    TopTables tables(recordCount, kAllTimeLists);
     for (int i = 0; i < recordCount; ++i) tables.offer(i + 1, records[i], setup);
     const auto full = fullTables(records, setup);
     for (int t = 0; t < kTopListCount; ++t) {

@@ -7,9 +7,11 @@ namespace mervo {
 namespace {
 
 template <std::size_t... I>
-std::array<TopList, kTopListCount> emptyTables(std::int64_t recordCount, std::index_sequence<I...>) {
-  return {TopList(recordCount, {.threeColumns = hasSecondary(kTopLists[I].key),
-                                .countsEveryRow = kTopLists[I].everyRecordHasRow})...};
+std::array<TopList, kTopListCount> emptyTables(std::int64_t recordCount, TopTablesOptions options,
+                                               std::index_sequence<I...>) {
+  return {TopList(recordCount,
+                  {.threeColumns = hasSecondary(kTopLists[I].key),
+                   .countsEveryRow = options.callersRowPerRecord && kTopLists[I].everyRecordHasRow})...};
 }
 
 // Each list's flag pair in setup.dat, in table order.
@@ -22,45 +24,25 @@ constexpr std::array<int, kTopListCount> kPairOfList = pairsOfLists();
 
 }  // namespace
 
-std::int32_t figureOf(const UserRecord& record, RecordFigure figure) {
-  switch (figure) {
-    case RecordFigure::calls:
-      return record.calls();
-    case RecordFigure::cps:
-      return record.cps();
-    case RecordFigure::dlFiles:
-      return record.dlFiles();
-    case RecordFigure::dlKBytes:
-      return record.dlKBytes();
-    case RecordFigure::messages:
-      return record.messages();
-    case RecordFigure::ulFiles:
-      return record.ulFiles();
-    case RecordFigure::ulKBytes:
-      return record.ulKBytes();
-    case RecordFigure::none:
-      break;
-  }
-  return 0;
-}
+TopTables::TopTables(std::int64_t recordCount, TopTablesOptions options)
+    : tables_(emptyTables(recordCount, options, std::make_index_sequence<kTopListCount>())),
+      options_(options) {}
 
-TopTables::TopTables(std::int64_t recordCount)
-    : tables_(emptyTables(recordCount, std::make_index_sequence<kTopListCount>())) {}
-
-void TopTables::offer(std::int64_t recordNumber, const UserRecord& record, const InclusionRule& rule) {
-  const std::int32_t level = record.accessLevel();
+void TopTables::offer(std::int64_t recordNumber, std::string_view name, std::int32_t accessLevel,
+                      const Figures& figures, const InclusionRule& rule) {
   for (TopListKey key : kSetupPairOrder) {
     const int index = static_cast<int>(key);
     const TopListFacts& facts = kTopLists[index];
-    const bool counted = rule.counts(kPairOfList[index], level);
-    if (facts.everyRecordHasRow) {
+    const std::int32_t primary = figures[facts.primary];
+    if (options_.callersRowPerRecord && facts.everyRecordHasRow) {
       // A user left out keeps the empty row at its record number.
-      if (counted) tables_[index].set(recordNumber, record.name(), figureOf(record, facts.primary));
+      if (rule.counts(kPairOfList[index], accessLevel)) tables_[index].set(recordNumber, name, primary);
       continue;
     }
-    const std::int32_t primary = figureOf(record, facts.primary);
-    if (primary > 0 && counted)
-      tables_[index].add(record.name(), primary, figureOf(record, facts.secondary), recordNumber);
+    if (options_.cpsOnlyOfCallers && facts.primary == Figure::cps && figures[Figure::calls] <= 0) continue;
+    if (primary > 0 && rule.counts(kPairOfList[index], accessLevel)) {
+      tables_[index].add(name, primary, facts.secondary ? figures[*facts.secondary] : 0, recordNumber);
+    }
   }
 }
 

@@ -20,26 +20,26 @@ std::int64_t bytesOf(std::int64_t kilobytes) {
 
 }  // namespace
 
-MetricsFigures runFigures(std::int64_t users, const BoardTotals& totals) {
+MetricsFigures runFigures(std::int64_t users, const FigureTotals& totals) {
   MetricsFigures figures;
   figures.users = users;
-  figures.calls = totals.calls;
-  figures.ulFiles = totals.ulFiles;
-  figures.dlFiles = totals.dlFiles;
-  figures.ulBytes = bytesOf(totals.ulKBytes);
-  figures.dlBytes = bytesOf(totals.dlKBytes);
-  figures.messages = totals.messages;
+  figures.calls = totals[Figure::calls];
+  figures.ulFiles = totals[Figure::ulFiles];
+  figures.dlFiles = totals[Figure::dlFiles];
+  figures.ulBytes = bytesOf(totals[Figure::ulKBytes]);
+  figures.dlBytes = bytesOf(totals[Figure::dlKBytes]);
+  figures.messages = totals[Figure::messages];
   return figures;
 }
 
 HistoryFigures historyFigures(const BoardHistoryView& view) {
   const FigureTotals& since = view.recordedSinceStart;
   HistoryFigures figures;
-  figures.calls = since[kCalls];
-  figures.ulFiles = since[kUlFiles];
-  figures.dlFiles = since[kDlFiles];
-  figures.ulBytes = bytesOf(since[kUlKBytes]);
-  figures.dlBytes = bytesOf(since[kDlKBytes]);
+  figures.calls = since[Figure::calls];
+  figures.ulFiles = since[Figure::ulFiles];
+  figures.dlFiles = since[Figure::dlFiles];
+  figures.ulBytes = bytesOf(since[Figure::ulKBytes]);
+  figures.dlBytes = bytesOf(since[Figure::dlKBytes]);
   figures.activeUsers = view.activeUsers;
   return figures;
 }

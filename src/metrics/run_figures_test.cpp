@@ -10,8 +10,8 @@ namespace mervo {
 namespace {
 
 TEST(RunFiguresTest, TakesTheTotalsWithKilobytesAsBytes) {
-  const BoardTotals totals{
-      .calls = 100, .ulFiles = 2, .dlFiles = 4, .ulKBytes = 12, .dlKBytes = 3000000000, .messages = 9};
+  const FigureTotals totals{{Figure::calls, 100},   {Figure::ulFiles, 2},           {Figure::dlFiles, 4},
+                            {Figure::ulKBytes, 12}, {Figure::dlKBytes, 3000000000}, {Figure::messages, 9}};
   const MetricsFigures f = runFigures(3, totals);
   EXPECT_EQ(f.users, 3);
   EXPECT_EQ(f.calls, 100);
@@ -35,19 +35,19 @@ TEST(RunFiguresTest, BytesBeyondSixtyFourBitsStandAtTheLimit) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kilobytes);
-    EXPECT_EQ(runFigures(0, {.ulKBytes = c.kilobytes}).ulBytes, c.bytes);
-    EXPECT_EQ(runFigures(0, {.dlKBytes = c.kilobytes}).dlBytes, c.bytes);
+    EXPECT_EQ(runFigures(0, {{Figure::ulKBytes, c.kilobytes}}).ulBytes, c.bytes);
+    EXPECT_EQ(runFigures(0, {{Figure::dlKBytes, c.kilobytes}}).dlBytes, c.bytes);
   }
 }
 
 TEST(RunFiguresTest, HistoryGivesWhatItRecordedSinceItBeganAndItsActiveUsers) {
   BoardHistoryView view;
-  view.recordedSinceStart[kCalls] = 9000;
-  view.recordedSinceStart[kUlFiles] = 40;
-  view.recordedSinceStart[kDlFiles] = 500;
-  view.recordedSinceStart[kUlKBytes] = 40;
-  view.recordedSinceStart[kDlKBytes] = std::int64_t{5000000000};
-  view.recordedSinceStart[kMessages] = 77;
+  view.recordedSinceStart[Figure::calls] = 9000;
+  view.recordedSinceStart[Figure::ulFiles] = 40;
+  view.recordedSinceStart[Figure::dlFiles] = 500;
+  view.recordedSinceStart[Figure::ulKBytes] = 40;
+  view.recordedSinceStart[Figure::dlKBytes] = std::int64_t{5000000000};
+  view.recordedSinceStart[Figure::messages] = 77;
   view.activeUsers = {3, 8, 15};
   const HistoryFigures f = historyFigures(view);
   EXPECT_EQ(f.calls, 9000);

@@ -27,7 +27,6 @@
 namespace mervo {
 namespace {
 
-using top_test::Counts;
 using top_test::makeRecord;
 using Files = std::map<std::string, std::string>;
 
@@ -44,9 +43,11 @@ std::string setupDat(const std::string& path, const std::string& lineEnd = "\r\n
 
 std::string usersTor() {
   return top_test::userFile(
-      {makeRecord("Sys Op", Counts{.calls = 100, .cps = 3000}, 255),
-       makeRecord("Anna", Counts{.calls = 7, .dlFiles = 2, .dlKBytes = 90}),
-       makeRecord("Ben", Counts{.calls = 9, .ulFiles = 1, .messages = 4, .cps = 1000})});
+      {makeRecord("Sys Op", Figures{{Figure::calls, 100}, {Figure::cps, 3000}}, 255),
+       makeRecord("Anna", Figures{{Figure::calls, 7}, {Figure::dlFiles, 2}, {Figure::dlKBytes, 90}}),
+       makeRecord(
+           "Ben",
+           Figures{{Figure::calls, 9}, {Figure::ulFiles, 1}, {Figure::messages, 4}, {Figure::cps, 1000}})});
 }
 
 // The start directory with setup.dat and the seven script settings files,

@@ -109,7 +109,7 @@ std::int64_t microsecondsSince(const SteadyClock& clock, std::chrono::nanosecond
 // told as the user file's.
 TopTables tablesFor(std::int64_t recordTotal) {
   try {
-    return TopTables(recordTotal);
+    return TopTables(recordTotal, kAllTimeLists);
   } catch (const std::bad_alloc&) {
     throw RunError(kOutOfMemory, "top-10 tables",
                    FailureFacts{.path = kUserFileName, .role = PathRole::UserFile});

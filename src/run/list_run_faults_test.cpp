@@ -19,7 +19,6 @@
 namespace mervo {
 namespace {
 
-using top_test::Counts;
 using top_test::makeRecord;
 
 constexpr int kRecords = 3;
@@ -29,9 +28,10 @@ constexpr std::size_t kCardLines = 22;
 constexpr std::size_t kAddress3Line = 11;
 
 std::string userFile() {
-  return top_test::userFile({makeRecord("Sys Op", Counts{.calls = 100, .cps = 3000}, 255),
-                             makeRecord("Anna", Counts{.calls = 7, .dlFiles = 2, .dlKBytes = 90}),
-                             makeRecord("Ben", Counts{.calls = 7, .ulFiles = 1, .messages = 4})});
+  return top_test::userFile(
+      {makeRecord("Sys Op", Figures{{Figure::calls, 100}, {Figure::cps, 3000}}, 255),
+       makeRecord("Anna", Figures{{Figure::calls, 7}, {Figure::dlFiles, 2}, {Figure::dlKBytes, 90}}),
+       makeRecord("Ben", Figures{{Figure::calls, 7}, {Figure::ulFiles, 1}, {Figure::messages, 4}})});
 }
 
 // A start directory with setup.dat, a Tornado directory with three users,

@@ -22,7 +22,6 @@
 namespace mervo {
 namespace {
 
-using top_test::Counts;
 using top_test::makeRecord;
 using top_test::userFile;
 
@@ -83,10 +82,17 @@ TEST_F(ListRunHistoryTest, PeriodListsRankWhatEachUserGainedSinceThePeriodsBasel
     const char* weekCps = nullptr;
   };
   const auto ann = [](int calls, int dlFiles = 0, int dlKb = 0) {
-    return makeRecord("Ann", Counts{.calls = calls, .dlFiles = dlFiles, .dlKBytes = dlKb, .cps = 900});
+    return makeRecord("Ann", Figures{{Figure::calls, calls},
+                                     {Figure::dlFiles, dlFiles},
+                                     {Figure::dlKBytes, dlKb},
+                                     {Figure::cps, 900}});
   };
-  const auto bo = [](int calls) { return makeRecord("Bo", Counts{.calls = calls, .cps = 1500}); };
-  const auto sysop = [](int calls) { return makeRecord("Sys Op", Counts{.calls = calls, .cps = 5000}, 255); };
+  const auto bo = [](int calls) {
+    return makeRecord("Bo", Figures{{Figure::calls, calls}, {Figure::cps, 1500}});
+  };
+  const auto sysop = [](int calls) {
+    return makeRecord("Sys Op", Figures{{Figure::calls, calls}, {Figure::cps, 5000}}, 255);
+  };
   const Step steps[] = {
       {"the first run: nothing gained yet",
        calendar.at(2026, 12, 20, 3),
@@ -109,19 +115,20 @@ TEST_F(ListRunHistoryTest, PeriodListsRankWhatEachUserGainedSinceThePeriodsBasel
        "Sys Op\r\n5000\r\nBo\r\n1500\r\nAnn\r\n900\r\n"},
       {"Friday after missed days: the runs between do not count",
        calendar.at(2026, 12, 25, 3),
-       {ann(13, 1, 40), makeRecord("Cy", Counts{.calls = 2}), sysop(61)},
+       {ann(13, 1, 40), makeRecord("Cy", Figures{{Figure::calls, 2}}), sysop(61)},
        "Cy\r\n2\r\n",
        "Ann\r\n3\r\nCy\r\n2\r\n",
        "Ann\r\n1\r\n40\r\n",
        "Sys Op\r\n5000\r\nAnn\r\n900\r\n"},
       {"a run exactly at the week's start counts from itself",
        calendar.at(2026, 12, 28),
-       {ann(20), makeRecord("Cy", Counts{.calls = 3}), sysop(62), bo(1)},
+       {ann(20), makeRecord("Cy", Figures{{Figure::calls, 3}}), sysop(62), bo(1)},
        "",
        ""},
       {"then a reset, an appended record and a slot taken over",
        calendar.at(2026, 12, 28, 5),
-       {ann(2), makeRecord("Di", Counts{.calls = 1}), sysop(63), bo(4), makeRecord("Ed", Counts{.calls = 6})},
+       {ann(2), makeRecord("Di", Figures{{Figure::calls, 1}}), sysop(63), bo(4),
+        makeRecord("Ed", Figures{{Figure::calls, 6}})},
        "Ed\r\n6\r\nBo\r\n3\r\nAnn\r\n2\r\nDi\r\n1\r\n",
        "Ed\r\n6\r\nBo\r\n3\r\nAnn\r\n2\r\nDi\r\n1\r\n"},
   };
@@ -148,9 +155,14 @@ TEST_F(ListRunHistoryTest, PeriodListsRankWhatEachUserGainedSinceThePeriodsBasel
 
 TEST_F(ListRunHistoryTest, TheNineListsAreTheSameWithTheHistoryAsWithout) {
   const std::int64_t time = calendar.at(2026, 12, 21, 3);
-  runAt(time - 86400, {makeRecord("Ann", Counts{.calls = 3}), makeRecord("Bo", Counts{.calls = 1})});
-  runAt(time, {makeRecord("Ann", Counts{.calls = 9, .ulFiles = 2, .ulKBytes = 80, .messages = 3, .cps = 700}),
-               makeRecord("Bo", Counts{.calls = 1})});
+  runAt(time - 86400,
+        {makeRecord("Ann", Figures{{Figure::calls, 3}}), makeRecord("Bo", Figures{{Figure::calls, 1}})});
+  runAt(time, {makeRecord("Ann", Figures{{Figure::calls, 9},
+                                         {Figure::ulFiles, 2},
+                                         {Figure::ulKBytes, 80},
+                                         {Figure::messages, 3},
+                                         {Figure::cps, 700}}),
+               makeRecord("Bo", Figures{{Figure::calls, 1}})});
   const std::vector<std::string> withHistory = allLists();
   fs.addFile("/start/mervo.ini", "");
   ErrorLocation location;
@@ -163,10 +175,10 @@ TEST_F(ListRunHistoryTest, TheNineListsAreTheSameWithTheHistoryAsWithout) {
 
 TEST_F(ListRunHistoryTest, ARunDatedAfterThisOneFoldsIntoItWithANote) {
   const std::int64_t time = calendar.at(2026, 12, 22, 3);
-  runAt(time - 86400, {makeRecord("Ann", Counts{.calls = 1})});
-  runAt(time, {makeRecord("Ann", Counts{.calls = 3})});
+  runAt(time - 86400, {makeRecord("Ann", Figures{{Figure::calls, 1}})});
+  runAt(time, {makeRecord("Ann", Figures{{Figure::calls, 3}})});
   // The clock went back two days: the run of the 22nd is ahead of this one.
-  const ListRunOutcome outcome = runAt(time - 2 * 3600, {makeRecord("Ann", Counts{.calls = 5})});
+  const ListRunOutcome outcome = runAt(time - 2 * 3600, {makeRecord("Ann", Figures{{Figure::calls, 5}})});
   ASSERT_EQ(outcome.notes.size(), 1u);
   EXPECT_NE(outcome.notes[0].find("2026-12-22 03:00"), std::string::npos);
   EXPECT_NE(outcome.notes[0].find("2026-12-22 01:00"), std::string::npos);
@@ -202,11 +214,11 @@ TEST_F(ListRunHistoryTest, AHistoryStartedAnewOrPutBackOrLongIdleIsSaid) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(db);
     fs.addFile("/bbs/mervo/topcalld.lst", "");
-    runAt(time, {makeRecord("Ann", Counts{.calls = 1})});
+    runAt(time, {makeRecord("Ann", Figures{{Figure::calls, 1}})});
     std::filesystem::copy_file(db, db + ".first", std::filesystem::copy_options::overwrite_existing);
-    runAt(time + 86400, {makeRecord("Ann", Counts{.calls = 2})});
+    runAt(time + 86400, {makeRecord("Ann", Figures{{Figure::calls, 2}})});
     c.between();
-    const ListRunOutcome outcome = runAt(c.then, {makeRecord("Ann", Counts{.calls = 3})});
+    const ListRunOutcome outcome = runAt(c.then, {makeRecord("Ann", Figures{{Figure::calls, 3}})});
     if (!c.words) {
       EXPECT_TRUE(outcome.notes.empty());
       continue;
@@ -222,11 +234,11 @@ TEST_F(ListRunHistoryTest, ANamedTimeZoneFixesTheCalendarAndAChangeOfZoneIsSaid)
   // calendar, at 22:00 two hours east; the runs before lie on either side.
   const std::int64_t time = calendar.at(2026, 12, 23, 0, 30);
   fs.addFile("/start/mervo.ini", "[history]\nperiods = day\n");
-  runAt(time - 9000, {makeRecord("Ann", Counts{.calls = 1})});
-  runAt(time - 3600, {makeRecord("Ann", Counts{.calls = 3})});
+  runAt(time - 9000, {makeRecord("Ann", Figures{{Figure::calls, 1}})});
+  runAt(time - 3600, {makeRecord("Ann", Figures{{Figure::calls, 3}})});
   EXPECT_EQ(list("topcalld.lst"), "Ann\r\n2\r\n");
   fs.addFile("/start/mervo.ini", "[history]\nperiods = day\ntime_zone = Europe/Berlin\n");
-  const ListRunOutcome outcome = runAt(time, {makeRecord("Ann", Counts{.calls = 5})});
+  const ListRunOutcome outcome = runAt(time, {makeRecord("Ann", Figures{{Figure::calls, 5}})});
   ASSERT_EQ(outcome.notes.size(), 1u);
   EXPECT_NE(outcome.notes[0].find("Europe/Berlin"), std::string::npos);
   EXPECT_NE(outcome.notes[0].find("the system's"), std::string::npos);
@@ -234,12 +246,12 @@ TEST_F(ListRunHistoryTest, ANamedTimeZoneFixesTheCalendarAndAChangeOfZoneIsSaid)
   EXPECT_EQ(store.runs().back().zone, "Europe/Berlin");
   EXPECT_EQ(list("topcalld.lst"), "Ann\r\n4\r\n");  // from the run before 22:00
   // The same zone again says nothing.
-  EXPECT_TRUE(runAt(time + 60, {makeRecord("Ann", Counts{.calls = 6})}).notes.empty());
+  EXPECT_TRUE(runAt(time + 60, {makeRecord("Ann", Figures{{Figure::calls, 6}})}).notes.empty());
 
   fs.addFile("/start/mervo.ini", "[history]\nperiods = day\n\ntime_zone = Mars/Olympus\n");
   const std::vector<std::string> before = allLists();
   try {
-    runAt(time + 120, {makeRecord("Ann", Counts{.calls = 7})});
+    runAt(time + 120, {makeRecord("Ann", Figures{{Figure::calls, 7}})});
     FAIL() << "the run went on";
   } catch (const RunError& error) {
     EXPECT_EQ(error.number(), 5);
@@ -250,11 +262,12 @@ TEST_F(ListRunHistoryTest, ANamedTimeZoneFixesTheCalendarAndAChangeOfZoneIsSaid)
 }
 
 TEST_F(ListRunHistoryTest, AnUnusableHistoryIsToldBeforeAnyListIsWritten) {
-  runAt(calendar.at(2026, 12, 21, 3), {makeRecord("Ann", Counts{.calls = 3})});
+  runAt(calendar.at(2026, 12, 21, 3), {makeRecord("Ann", Figures{{Figure::calls, 3}})});
   const std::vector<std::string> before = allLists();
   disk.put("mervo/history.db", std::string(2048, '#'));
-  const std::optional<RunError> failure =
-      failureOf([&] { runAt(calendar.at(2026, 12, 22, 3), {makeRecord("Ann", Counts{.calls = 9})}); });
+  const std::optional<RunError> failure = failureOf([&] {
+    runAt(calendar.at(2026, 12, 22, 3), {makeRecord("Ann", Figures{{Figure::calls, 9}})});
+  });
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->number(), kPathFileAccessError);
   EXPECT_EQ(failure->facts().role, PathRole::History);
@@ -267,11 +280,11 @@ TEST_F(ListRunHistoryTest, AnUnusableHistoryIsToldBeforeAnyListIsWritten) {
 }
 
 TEST_F(ListRunHistoryTest, ASignalWhileRecordingLeavesTheListsCurrentAndTheHistoryAsItWas) {
-  runAt(calendar.at(2026, 12, 21, 3), {makeRecord("Ann", Counts{.calls = 3})});
+  runAt(calendar.at(2026, 12, 21, 3), {makeRecord("Ann", Figures{{Figure::calls, 3}})});
   // The signal is seen only once the lists are committed: the list run
   // asks before its commit, so let that one pass.
   int asked = 0;
-  fs.addFile("/bbs/users.tor", userFile({makeRecord("Ann", Counts{.calls = 8})}));
+  fs.addFile("/bbs/users.tor", userFile({makeRecord("Ann", Figures{{Figure::calls, 8}})}));
   fs.changeDirectory("/start");
   ErrorLocation location;
   const auto signalAfterCommit = [&] { return ++asked > 1 ? 15 : 0; };
@@ -292,9 +305,9 @@ TEST_F(ListRunHistoryTest, ASignalWhileRecordingLeavesTheListsCurrentAndTheHisto
 // Ann has gone quiet.
 TEST_F(ListRunHistoryTest, TheQuietListsComeWithTheNineAndChangeWithThemOrNotAtAll) {
   const auto night = [&](int day, int annCalls, int boCalls) {
-    runAt(calendar.at(2027, 1, day, 3),
-          {makeRecord("Ann", Counts{.calls = annCalls}), makeRecord("Sys Op", Counts{.calls = 900}, 255),
-           makeRecord("Bo", Counts{.calls = boCalls})});
+    runAt(calendar.at(2027, 1, day, 3), {makeRecord("Ann", Figures{{Figure::calls, annCalls}}),
+                                         makeRecord("Sys Op", Figures{{Figure::calls, 900}}, 255),
+                                         makeRecord("Bo", Figures{{Figure::calls, boCalls}})});
   };
   night(1, 4, 1);
   night(2, 5, 2);
@@ -315,9 +328,9 @@ TEST_F(ListRunHistoryTest, TheQuietListsComeWithTheNineAndChangeWithThemOrNotAtA
   const std::vector<std::string> nine = allLists();
   FaultInjectingFileSystem failing(fs);
   failing.failOn(FileOp::putInPlace, "mervo/unseen.lst", EIO);
-  fs.addFile("/bbs/users.tor",
-             userFile({makeRecord("Ann", Counts{.calls = 6}), makeRecord("Sys Op", Counts{.calls = 900}, 255),
-                       makeRecord("Bo", Counts{.calls = 4})}));
+  fs.addFile("/bbs/users.tor", userFile({makeRecord("Ann", Figures{{Figure::calls, 6}}),
+                                         makeRecord("Sys Op", Figures{{Figure::calls, 900}}, 255),
+                                         makeRecord("Bo", Figures{{Figure::calls, 4}})}));
   failing.changeDirectory("/start");
   ErrorLocation location;
   EXPECT_TRUE(failureOf([&] {
@@ -352,11 +365,11 @@ class UserFileChangedAfterScan : public FaultInjectingFileSystem {
 
 TEST_F(ListRunHistoryTest, ARunThatScansAgainRecordsThePassThatStands) {
   runAt(calendar.at(2026, 12, 21, 3),
-        {makeRecord("Ann", Counts{.calls = 3}), makeRecord("Bo", Counts{.calls = 1})});
-  fs.addFile("/bbs/users.tor",
-             userFile({makeRecord("Ann", Counts{.calls = 4}), makeRecord("Bo", Counts{.calls = 1})}));
-  UserFileChangedAfterScan changing(
-      fs, userFile({makeRecord("Ann", Counts{.calls = 6}), makeRecord("Bo", Counts{.calls = 2})}));
+        {makeRecord("Ann", Figures{{Figure::calls, 3}}), makeRecord("Bo", Figures{{Figure::calls, 1}})});
+  fs.addFile("/bbs/users.tor", userFile({makeRecord("Ann", Figures{{Figure::calls, 4}}),
+                                         makeRecord("Bo", Figures{{Figure::calls, 1}})}));
+  UserFileChangedAfterScan changing(fs, userFile({makeRecord("Ann", Figures{{Figure::calls, 6}}),
+                                                  makeRecord("Bo", Figures{{Figure::calls, 2}})}));
   changing.changeDirectory("/start");
   ErrorLocation location;
   runListRun(
@@ -369,12 +382,12 @@ TEST_F(ListRunHistoryTest, ARunThatScansAgainRecordsThePassThatStands) {
   store.startStates();
   StoredState row;
   std::vector<std::int32_t> calls;
-  while (store.nextState(row)) calls.push_back(row.state.figures[kCalls]);
+  while (store.nextState(row)) calls.push_back(row.state.figures[Figure::calls]);
   const PastStates past = store.pastStates({1});
   SlotState held;
   for (std::size_t i = 0; i < past.size(); ++i) {
     past.stateOf(i, held);
-    calls.push_back(held.figures[kCalls]);
+    calls.push_back(held.figures[Figure::calls]);
   }
   EXPECT_EQ(calls, (std::vector<std::int32_t>{6, 2, 3, 1}));  // the first pass's 4 is nowhere
 }
@@ -384,7 +397,7 @@ TEST(ListRunHistoryNames, AnUpperCaseTreeGetsUpperCasePeriodListsAndHistory) {
   MemoryFileSystem memory = bbs()
                                 .names(NameCase::upper)
                                 .withoutSetupDat()
-                                .usersTor(userFile({makeRecord("Ann", Counts{.calls = 3})}))
+                                .usersTor(userFile({makeRecord("Ann", Figures{{Figure::calls, 3}})}))
                                 .mervoIni("[history]\nperiods = week\n")
                                 .build();
   memory.addFile("/start/setup.dat", bbs().setupText());
@@ -404,7 +417,7 @@ TEST(ListRunHistoryNames, AnUpperCaseTreeGetsUpperCasePeriodListsAndHistory) {
               (std::vector<std::string>{"MERVO/TOPCALLW.LST", "MERVO/TOPCPSW.LST", "MERVO/TOPDLFW.LST",
                                         "MERVO/TOPDLKBW.LST", "MERVO/TOPPOSTW.LST", "MERVO/TOPULFW.LST",
                                         "MERVO/TOPULKBW.LST"}));
-    memory.addFile("/bbs/USERS.TOR", userFile({makeRecord("Ann", Counts{.calls = 5})}));
+    memory.addFile("/bbs/USERS.TOR", userFile({makeRecord("Ann", Figures{{Figure::calls, 5}})}));
   }
   EXPECT_EQ(memory.contents("/bbs/MERVO/TOPCALLW.LST"), "Ann\r\n2\r\n");
   EXPECT_TRUE(memory.exists("/bbs/MERVO/TOPQUIET.LST"));
@@ -420,7 +433,7 @@ TEST(ListRunHistoryNames, AnUpperCaseTreeGetsUpperCasePeriodListsAndHistory) {
 // as the nine: a page or JSON copy that leads to one of them is refused before anything is
 // written.
 TEST_F(ListRunHistoryTest, APageNamedLikeAPeriodListIsRefusedBeforeAnythingIsWritten) {
-  runAt(calendar.at(2026, 12, 21, 3), {makeRecord("Ann", Counts{.calls = 3})});
+  runAt(calendar.at(2026, 12, 21, 3), {makeRecord("Ann", Figures{{Figure::calls, 3}})});
   struct Case {
     const char* setting;
     const char* own;
@@ -437,7 +450,7 @@ TEST_F(ListRunHistoryTest, APageNamedLikeAPeriodListIsRefusedBeforeAnythingIsWri
     const std::string key = setting.substr(0, setting.find(' '));
     fs.addFile("/start/mervo.ini", "[history]\nperiods = day, week\n[web]\n" + setting + "\n" +
                                        (key == "json" ? "page = /bbs/top10.html\n" : ""));
-    const UserRecord later = makeRecord("Ann", Counts{.calls = 5});
+    const UserRecord later = makeRecord("Ann", Figures{{Figure::calls, 5}});
     fs.addFile("/bbs/users.tor", userFile({later}));
     const auto files = fs.files();
     const std::optional<RunError> error = failureOf([&] { runAt(calendar.at(2026, 12, 22, 3), {later}); });
@@ -456,8 +469,8 @@ TEST_F(ListRunHistoryTest, APageNamedLikeAPeriodListIsRefusedBeforeAnythingIsWri
 TEST_F(ListRunHistoryTest, AnOldPeriodFolderIsLeftAlone) {
   fs.addDirectory("/bbs/mervo/week");
   fs.addFile("/bbs/mervo/week/topcall.lst", "Old\r\n9\r\n");
-  runAt(calendar.at(2026, 12, 21, 3), {makeRecord("Ann", Counts{.calls = 3})});
-  runAt(calendar.at(2026, 12, 22, 3), {makeRecord("Ann", Counts{.calls = 5})});
+  runAt(calendar.at(2026, 12, 21, 3), {makeRecord("Ann", Figures{{Figure::calls, 3}})});
+  runAt(calendar.at(2026, 12, 22, 3), {makeRecord("Ann", Figures{{Figure::calls, 5}})});
   EXPECT_EQ(list("topcallw.lst"), "Ann\r\n2\r\n");
   EXPECT_EQ(list("week/topcall.lst"), "Old\r\n9\r\n");
 }

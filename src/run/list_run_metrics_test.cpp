@@ -23,7 +23,6 @@
 namespace mervo {
 namespace {
 
-using top_test::Counts;
 using top_test::makeRecord;
 using top_test::userFile;
 
@@ -48,9 +47,18 @@ class ListRunMetricsTest : public ::testing::Test {
   // The users, SysOp 255 first, on `bbs`, with old lists.
   void build(BbsFixture bbs) {
     bbs.usersTor(userFile(
-        {makeRecord("Jonas", Counts{.calls = 100, .dlFiles = 4, .dlKBytes = 90, .cps = 3000}, 255),
-         makeRecord("Anna", Counts{.calls = 7, .ulFiles = 2, .ulKBytes = 12, .messages = 4}),
-         makeRecord("Ben", Counts{.calls = 7, .dlKBytes = 2000000000, .messages = 9, .cps = 1000})}));
+        {makeRecord(
+             "Jonas",
+             Figures{{Figure::calls, 100}, {Figure::dlFiles, 4}, {Figure::dlKBytes, 90}, {Figure::cps, 3000}},
+             255),
+         makeRecord(
+             "Anna",
+             Figures{
+                 {Figure::calls, 7}, {Figure::ulFiles, 2}, {Figure::ulKBytes, 12}, {Figure::messages, 4}}),
+         makeRecord("Ben", Figures{{Figure::calls, 7},
+                                   {Figure::dlKBytes, 2000000000},
+                                   {Figure::messages, 9},
+                                   {Figure::cps, 1000}})}));
     for (const std::string& path : listFilePaths()) bbs.tornadoFile(path, "old");
     bbs.buildInto(fs);
     fs.addDirectory("/node");

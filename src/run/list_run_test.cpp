@@ -21,7 +21,6 @@
 namespace mervo {
 namespace {
 
-using top_test::Counts;
 using top_test::makeRecord;
 using top_test::userFile;
 
@@ -55,11 +54,13 @@ class ListRunTest : public ::testing::Test {
 };
 
 TEST_F(ListRunTest, WritesAllNineFilesFromOnePass) {
-  fs.addFile("/bbs/users.tor", userFile({
-                                   makeRecord("Sys Op", Counts{.calls = 100, .cps = 3000}, 255),
-                                   makeRecord("Anna", Counts{.calls = 7, .dlFiles = 2, .dlKBytes = 90}),
-                                   makeRecord("Ben", Counts{.calls = 7, .messages = 4, .cps = 1000}),
-                               }));
+  fs.addFile(
+      "/bbs/users.tor",
+      userFile({
+          makeRecord("Sys Op", Figures{{Figure::calls, 100}, {Figure::cps, 3000}}, 255),
+          makeRecord("Anna", Figures{{Figure::calls, 7}, {Figure::dlFiles, 2}, {Figure::dlKBytes, 90}}),
+          makeRecord("Ben", Figures{{Figure::calls, 7}, {Figure::messages, 4}, {Figure::cps, 1000}}),
+      }));
   run();
   EXPECT_EQ(location.current(), kLocationOutput);
   EXPECT_EQ(fs.currentDirectory(), "/bbs");
@@ -97,7 +98,7 @@ TEST_F(ListRunTest, EmptyUserFileWritesEveryFileWithZeroAverages) {
 // new, some old), the kept copies of the old ones and a temporary file; the
 // next run clears what is the program's own and writes a whole new set.
 TEST_F(ListRunTest, ARunAfterACrashMidCommitLeavesExactlyTheNineNewLists) {
-  fs.addFile("/bbs/users.tor", userFile({makeRecord("Anna", Counts{.calls = 7})}));
+  fs.addFile("/bbs/users.tor", userFile({makeRecord("Anna", Figures{{Figure::calls, 7}})}));
   std::set<std::string> expected;
   for (const std::string& path : listFilePaths()) {
     const std::string name = path.substr(path.rfind('/') + 1);
@@ -236,7 +237,7 @@ TEST_F(ListRunTest, DiskFullFromTheAddress3LineIsLocation137UntilTheNextRecord) 
 TEST_F(ListRunTest, ASignalAbandonsTheRunAndWritesNothing) {
   std::initializer_list<UserRecord> none = {};
   std::string many = userFile(none);
-  for (int i = 0; i < 3000; ++i) many += userFile({makeRecord("U", Counts{.calls = i})});
+  for (int i = 0; i < 3000; ++i) many += userFile({makeRecord("U", Figures{{Figure::calls, i}})});
   fs.addFile("/bbs/users.tor", many);
   fs.addFile("/bbs/mervo/users.lst", "old");
   signal = SIGTERM;
@@ -326,20 +327,29 @@ class LiveUserFileSystem : public FaultInjectingFileSystem {
   int opened_ = 0;
 };
 
-const UserRecord kAnna = makeRecord("Anna", Counts{.calls = 10,
-                                                   .ulFiles = 2,
-                                                   .dlFiles = 4,
-                                                   .ulKBytes = 100,
-                                                   .dlKBytes = 200,
-                                                   .messages = 6,
-                                                   .cps = 1000});
-const UserRecord kBen =
-    makeRecord("Ben", Counts{.calls = 30, .dlFiles = 8, .dlKBytes = 400, .messages = 2, .cps = 3000});
+const UserRecord kAnna = makeRecord("Anna", Figures{{Figure::calls, 10},
+                                                    {Figure::ulFiles, 2},
+                                                    {Figure::dlFiles, 4},
+                                                    {Figure::ulKBytes, 100},
+                                                    {Figure::dlKBytes, 200},
+                                                    {Figure::messages, 6},
+                                                    {Figure::cps, 1000}});
+const UserRecord kBen = makeRecord("Ben", Figures{{Figure::calls, 30},
+                                                  {Figure::dlFiles, 8},
+                                                  {Figure::dlKBytes, 400},
+                                                  {Figure::messages, 2},
+                                                  {Figure::cps, 3000}});
 // Users that only a scan of another moment of the file would show.
-const UserRecord kGone =
-    makeRecord("Gone", Counts{.calls = 900, .ulFiles = 90, .dlFiles = 90, .messages = 90, .cps = 9000});
-const UserRecord kLate =
-    makeRecord("Late", Counts{.calls = 800, .ulFiles = 80, .dlFiles = 80, .messages = 80, .cps = 8000});
+const UserRecord kGone = makeRecord("Gone", Figures{{Figure::calls, 900},
+                                                    {Figure::ulFiles, 90},
+                                                    {Figure::dlFiles, 90},
+                                                    {Figure::messages, 90},
+                                                    {Figure::cps, 9000}});
+const UserRecord kLate = makeRecord("Late", Figures{{Figure::calls, 800},
+                                                    {Figure::ulFiles, 80},
+                                                    {Figure::dlFiles, 80},
+                                                    {Figure::messages, 80},
+                                                    {Figure::cps, 8000}});
 
 struct OnlineRun {
   MemoryFileSystem fs;

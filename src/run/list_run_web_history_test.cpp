@@ -23,7 +23,6 @@
 namespace mervo {
 namespace {
 
-using top_test::Counts;
 using top_test::makeRecord;
 using top_test::userFile;
 
@@ -61,11 +60,11 @@ class ListRunWebHistoryTest : public ::testing::Test {
 };
 
 TEST_F(ListRunWebHistoryTest, PageAndCopyCarryTheRunsTimesAndTheListFilesEntries) {
-  const auto sysop = [](int calls) { return makeRecord("Sys Op", Counts{.calls = calls}, 255); };
-  runAt(calendar.at(2026, 12, 20, 23, 55), {sysop(50), makeRecord("Ann", Counts{.calls = 10})});
+  const auto sysop = [](int calls) { return makeRecord("Sys Op", Figures{{Figure::calls, calls}}, 255); };
+  runAt(calendar.at(2026, 12, 20, 23, 55), {sysop(50), makeRecord("Ann", Figures{{Figure::calls, 10}})});
   const json_test::Value root =
       runAt(calendar.at(2026, 12, 22, 3),
-            {sysop(52), makeRecord("Ann", Counts{.calls = 12}), makeRecord("Bo", {})});
+            {sysop(52), makeRecord("Ann", Figures{{Figure::calls, 12}}), makeRecord("Bo", {})});
   ASSERT_FALSE(root.isNull());
   EXPECT_EQ(root["madeAt"].text(), "2026-12-22T03:00:00+01:00");
   EXPECT_EQ(root["madeAtEpoch"].number(), calendar.at(2026, 12, 22, 3));
@@ -104,9 +103,9 @@ TEST_F(ListRunWebHistoryTest, TheRunsTimeFollowsTheHistorysTimeZone) {
   fs.addFile("/start/mervo.ini",
              "[web]\npage = /www/top10.html\njson = /www/top10.json\n"
              "[history]\nperiods = week\ntime_zone = Europe/Berlin\n");
-  runAt(calendar.at(2026, 12, 20, 23, 55), {makeRecord("Ann", Counts{.calls = 10})});
+  runAt(calendar.at(2026, 12, 20, 23, 55), {makeRecord("Ann", Figures{{Figure::calls, 10}})});
   const std::int64_t time = calendar.at(2026, 12, 22, 3);
-  const json_test::Value root = runAt(time, {makeRecord("Ann", Counts{.calls = 12})});
+  const json_test::Value root = runAt(time, {makeRecord("Ann", Figures{{Figure::calls, 12}})});
   ASSERT_FALSE(root.isNull());
   EXPECT_EQ(root["madeAt"].text(), "2026-12-22T04:00:00+02:00");
   EXPECT_EQ(root["madeAtEpoch"].number(), time);

@@ -20,7 +20,6 @@
 namespace mervo {
 namespace {
 
-using top_test::Counts;
 using top_test::makeRecord;
 using top_test::userFile;
 using web_test::failureOf;
@@ -31,9 +30,15 @@ class ListRunWebTest : public ::testing::Test {
     // SysOp 255 and CoSysOp 200 counted everywhere.
     BbsFixture bbs;
     bbs.usersTor(userFile(
-        {makeRecord("Jonas \x8E<b>", Counts{.calls = 100, .dlFiles = 4, .dlKBytes = 90, .cps = 3000}, 255),
-         makeRecord("Anna & Co", Counts{.calls = 7, .ulFiles = 2, .ulKBytes = 12, .messages = 4}),
-         makeRecord("Ben\x01", Counts{.calls = 7, .messages = 9, .cps = 1000})}));
+        {makeRecord(
+             "Jonas \x8E<b>",
+             Figures{{Figure::calls, 100}, {Figure::dlFiles, 4}, {Figure::dlKBytes, 90}, {Figure::cps, 3000}},
+             255),
+         makeRecord(
+             "Anna & Co",
+             Figures{
+                 {Figure::calls, 7}, {Figure::ulFiles, 2}, {Figure::ulKBytes, 12}, {Figure::messages, 4}}),
+         makeRecord("Ben\x01", Figures{{Figure::calls, 7}, {Figure::messages, 9}, {Figure::cps, 1000}})}));
     for (const std::string& path : listFilePaths()) bbs.tornadoFile(path, "old");
     bbs.buildInto(fs);
     fs.addDirectory("/www");

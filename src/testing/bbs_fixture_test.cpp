@@ -27,7 +27,7 @@ TEST(BbsFixture, SetsEachPartWhereTheProgramLooksForIt) {
                             .setupLine(2, "250")
                             .setupFlags("0101111111111110")
                             .setupLineEnd("\n")
-                            .users({{.name = "Anna", .calls = 7}})
+                            .users({{.name = "Anna", .figures = {{Figure::calls, 7}}}})
                             .mervoIni("[web]\n")
                             .tornadoFile("mervo/users.lst", "old")
                             .build();
@@ -35,7 +35,8 @@ TEST(BbsFixture, SetsEachPartWhereTheProgramLooksForIt) {
   EXPECT_EQ(fs.contents("/home/sysop/setup.dat"),
             "/srv/tornado\n250\n200\n0\n1\n0\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n0\n");
   EXPECT_EQ(fs.contents("/home/sysop/mervo.ini"), "[web]\n");
-  EXPECT_EQ(fs.contents("/srv/tornado/users.tor"), userFileBytes({{.name = "Anna", .calls = 7}}));
+  EXPECT_EQ(fs.contents("/srv/tornado/users.tor"),
+            userFileBytes({{.name = "Anna", .figures = {{Figure::calls, 7}}}}));
   EXPECT_EQ(fs.contents("/srv/tornado/mervo/users.lst"), "old");
 }
 

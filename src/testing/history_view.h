@@ -44,23 +44,25 @@ inline constexpr BoardMoment atBoard(std::int64_t epoch) {
 // in code page 437.
 inline std::unique_ptr<TopTables> sampleTables() {
   const std::vector<UserFields> users = {
-      {.name = "<i>&amp;\"Q\"\x01</i>", .calls = 5000, .messages = 10},
+      {.name = "<i>&amp;\"Q\"\x01</i>", .figures = {{Figure::calls, 5000}, {Figure::messages, 10}}},
       {.name = "Jonas Petraitis",
-       .calls = 1543,
-       .ulFiles = 412,
-       .dlFiles = 97,
-       .messages = 2210,
-       .cps = 3400},
-      {.name = "Ruta \x8E\x94\x81", .calls = 877, .dlFiles = 260, .dlKBytes = 133120, .cps = 2900},
-      {.name = "Sys Op", .calls = 9999, .messages = 5, .access = 255},
-      {.name = "User 3", .calls = 108, .ulFiles = 2, .ulKBytes = 1041},
-      {.name = std::string(35, 'W'), .messages = 1999999999},
+       .figures = {{Figure::calls, 1543},
+                   {Figure::ulFiles, 412},
+                   {Figure::dlFiles, 97},
+                   {Figure::messages, 2210},
+                   {Figure::cps, 3400}}},
+      {.name = "Ruta \x8E\x94\x81",
+       .figures =
+           {{Figure::calls, 877}, {Figure::dlFiles, 260}, {Figure::dlKBytes, 133120}, {Figure::cps, 2900}}},
+      {.name = "Sys Op", .figures = {{Figure::calls, 9999}, {Figure::messages, 5}}, .access = 255},
+      {.name = "User 3", .figures = {{Figure::calls, 108}, {Figure::ulFiles, 2}, {Figure::ulKBytes, 1041}}},
+      {.name = std::string(35, 'W'), .figures = {{Figure::messages, 1999999999}}},
   };
   ListRunSetup setup;
   setup.sysopAccess = 255;
   setup.coSysopAccess = 200;
   setup.flagChar.fill('0');
-  auto tables = std::make_unique<TopTables>(static_cast<std::int64_t>(users.size()));
+  auto tables = std::make_unique<TopTables>(static_cast<std::int64_t>(users.size()), kAllTimeLists);
   std::int64_t slot = 0;
   for (const UserFields& user : users) tables->offer(++slot, userRecordOf(user), setup);
   return tables;
@@ -74,7 +76,16 @@ inline constexpr std::array<std::pair<Movement, int>, 4> kSampleMovements = {
 // (the history leaves the empty rows out), each with the next of the
 // sample's movements, every third not seen since the history began.
 inline PeriodLists allTimeAsGiven(const TopTables& tables) {
-  PeriodLists period{"all", std::nullopt, std::nullopt, {17527, 414, 357, 1041, 133120, 2016, 0}, {}};
+  PeriodLists period{"all",
+                     std::nullopt,
+                     std::nullopt,
+                     {{Figure::calls, 17527},
+                      {Figure::ulFiles, 414},
+                      {Figure::dlFiles, 357},
+                      {Figure::ulKBytes, 1041},
+                      {Figure::dlKBytes, 133120},
+                      {Figure::messages, 2016}},
+                     {}};
   for (TopListKey key : kWriteOrder) {
     const TopList& list = tables.list(key);
     std::vector<RankedEntry>& entries = period.lists.emplace_back();
@@ -142,13 +153,23 @@ inline BoardHistoryView sampleHistoryView(const TopTables& tables) {
       {"week",
        atBoard(kWeekStart),
        atBoard(kWeekSince),
-       {257, 3, 35, 1041, 13312, 221, 0},
+       {{Figure::calls, 257},
+        {Figure::ulFiles, 3},
+        {Figure::dlFiles, 35},
+        {Figure::ulKBytes, 1041},
+        {Figure::dlKBytes, 13312},
+        {Figure::messages, 221}},
        periodSample("Week \\ \"top\"")},
       // The history began on 3 December, inside the month.
       {"month",
        atBoard(kMonthStart),
        atBoard(kHistoryBegan),
-       {1180, 12, 286, 1041, 146432, 2229, 0},
+       {{Figure::calls, 1180},
+        {Figure::ulFiles, 12},
+        {Figure::dlFiles, 286},
+        {Figure::ulKBytes, 1041},
+        {Figure::dlKBytes, 146432},
+        {Figure::messages, 2229}},
        periodSample("Month\x7F\xFF")},
   };
   view.callsPerDay = sampleCallsPerDay();
@@ -163,7 +184,8 @@ inline BoardHistoryView sampleHistoryView(const TopTables& tables) {
   view.records.bestWeek = BoardRecord{392, {2026, 12, 14}, "", false};
   view.records.bestMonth = BoardRecord{1180, {2026, 12, 1}, "", true};
   view.records.dayHolder = BoardRecord{40, {2026, 12, 20}, "<i>&amp;\"Q\"\x01</i>", false};
-  view.recordedSinceStart = {1180, 12, 286, 1041, 146432, 2229, 0};
+  view.recordedSinceStart = {{Figure::calls, 1180},    {Figure::ulFiles, 12},      {Figure::dlFiles, 286},
+                             {Figure::ulKBytes, 1041}, {Figure::dlKBytes, 146432}, {Figure::messages, 2229}};
   return view;
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // User records and user files for the tests of the lists and the list run,
-// with the counts the top-10 lists rank by.
+// with the figures the top-10 lists rank by.
 
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "base/figures.h"
 #include "config/setup_config.h"
 #include "lists/top_list.h"
 #include "testing/user_record_builder.h"
@@ -14,26 +15,8 @@
 
 namespace mervo::top_test {
 
-struct Counts {
-  std::int32_t calls = 0;
-  std::int32_t ulFiles = 0;
-  std::int32_t dlFiles = 0;
-  std::int32_t ulKBytes = 0;
-  std::int32_t dlKBytes = 0;
-  std::int32_t messages = 0;
-  std::int32_t cps = 0;
-};
-
-inline UserRecord makeRecord(std::string_view name, const Counts& counts, std::uint16_t access = 10) {
-  return userRecordOf({.name = std::string(name),
-                       .calls = counts.calls,
-                       .ulFiles = counts.ulFiles,
-                       .dlFiles = counts.dlFiles,
-                       .ulKBytes = counts.ulKBytes,
-                       .dlKBytes = counts.dlKBytes,
-                       .messages = counts.messages,
-                       .cps = counts.cps,
-                       .access = access});
+inline UserRecord makeRecord(std::string_view name, const Figures& figures, std::uint16_t access = 10) {
+  return userRecordOf({.name = std::string(name), .figures = figures, .access = access});
 }
 
 // A users.tor of these records: each the bytes read and zeros after them.

@@ -39,13 +39,8 @@ std::string userRecordBytes(const UserFields& fields) {
   putText(record, kLanguage, fields.language);
   putText(record, kFlags, fields.flags);
   putText(record, kAka, fields.aka);
-  const std::pair<std::size_t, std::int32_t> numbers[] = {
-      {kCalls, fields.calls},       {kUlFiles, fields.ulFiles},   {kDlFiles, fields.dlFiles},
-      {kUlKBytes, fields.ulKBytes}, {kDlKBytes, fields.dlKBytes}, {kMessages, fields.messages},
-      {kCps, fields.cps},
-  };
-  for (const auto& [offset, value] : numbers)
-    putLittleEndian(record, offset, static_cast<std::uint32_t>(value), 4);
+  for (Figure figure : kFigures)
+    putLittleEndian(record, kFigureAt[figure], static_cast<std::uint32_t>(fields.figures[figure]), 4);
   record[kProtocol] = static_cast<char>(fields.protocol);
   putLittleEndian(record, kLines, static_cast<std::uint16_t>(fields.lines), 2);
   putLittleEndian(record, kAccess, fields.access, 2);

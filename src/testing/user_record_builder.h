@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/figures.h"
 #include "userfile/user_record.h"
 
 namespace mervo {
@@ -19,7 +20,7 @@ struct UserFields {
   // there is.
   std::string name{}, location{}, organization{}, address1{}, address2{}, address3{}, comment{}, password{};
   std::string homePhone{}, dataPhone{}, language{}, flags{}, aka{};
-  std::int32_t calls = 0, ulFiles = 0, dlFiles = 0, ulKBytes = 0, dlKBytes = 0, messages = 0, cps = 0;
+  Figures figures{};
   std::uint8_t protocol = 0;
   std::int16_t lines = 0;
   std::uint16_t access = 0;

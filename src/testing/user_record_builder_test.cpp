@@ -25,13 +25,13 @@ TEST(UserRecordBuilder, EveryFieldReadsBackAsWritten) {
                           .language = "English",
                           .flags = "ABC",
                           .aka = "JP",
-                          .calls = 1,
-                          .ulFiles = -2,
-                          .dlFiles = 3,
-                          .ulKBytes = INT32_MAX,
-                          .dlKBytes = INT32_MIN,
-                          .messages = 6,
-                          .cps = 7,
+                          .figures = {{Figure::calls, 1},
+                                      {Figure::ulFiles, -2},
+                                      {Figure::dlFiles, 3},
+                                      {Figure::ulKBytes, INT32_MAX},
+                                      {Figure::dlKBytes, INT32_MIN},
+                                      {Figure::messages, 6},
+                                      {Figure::cps, 7}},
                           .protocol = 'Z',
                           .lines = -1,
                           .access = 65535};
@@ -52,13 +52,13 @@ TEST(UserRecordBuilder, EveryFieldReadsBackAsWritten) {
   EXPECT_EQ(record.language(), "English");
   EXPECT_EQ(record.flags(), "ABC");
   EXPECT_EQ(record.aka(), "JP");
-  EXPECT_EQ(record.calls(), 1);
-  EXPECT_EQ(record.ulFiles(), -2);
-  EXPECT_EQ(record.dlFiles(), 3);
-  EXPECT_EQ(record.ulKBytes(), INT32_MAX);
-  EXPECT_EQ(record.dlKBytes(), INT32_MIN);
-  EXPECT_EQ(record.messages(), 6);
-  EXPECT_EQ(record.cps(), 7);
+  EXPECT_EQ(record.figure(Figure::calls), 1);
+  EXPECT_EQ(record.figure(Figure::ulFiles), -2);
+  EXPECT_EQ(record.figure(Figure::dlFiles), 3);
+  EXPECT_EQ(record.figure(Figure::ulKBytes), INT32_MAX);
+  EXPECT_EQ(record.figure(Figure::dlKBytes), INT32_MIN);
+  EXPECT_EQ(record.figure(Figure::messages), 6);
+  EXPECT_EQ(record.figure(Figure::cps), 7);
   EXPECT_EQ(record.protocol(), 'Z');
   EXPECT_EQ(record.lines(), -1);
   EXPECT_EQ(record.accessLevel(), 65535);
@@ -70,7 +70,7 @@ TEST(UserRecordBuilder, TextsAreCutToTheirRoomAndPatchesGoOverTheRecord) {
   const UserRecord record = userRecordOf(fields);
   EXPECT_EQ(record.name(), "nnn");  // the patched length byte
   EXPECT_EQ(record.password(), std::string(15, 'p'));
-  EXPECT_EQ(record.cps(), 0x01000000);
+  EXPECT_EQ(record.figure(Figure::cps), 0x01000000);
   fields.patches = {{kRecordSize - 1, "ab"}};
   EXPECT_THROW(userRecordBytes(fields), std::out_of_range);
 }

@@ -21,7 +21,7 @@ namespace mervo::web_test {
 class WebBoardTest : public ::testing::Test {
  protected:
   void scan(const std::vector<UserRecord>& records) {
-    tables = std::make_unique<TopTables>(static_cast<std::int64_t>(records.size()));
+    tables = std::make_unique<TopTables>(static_cast<std::int64_t>(records.size()), kAllTimeLists);
     std::int64_t i = 0;
     for (const UserRecord& record : records) {
       statistics.accumulate(record, setup);
@@ -45,19 +45,29 @@ inline std::vector<UserRecord> sampleBoard(int others, std::int32_t dlFiles = 0)
   using top_test::makeRecord;
   std::vector<UserRecord> records = {
       makeRecord("Jonas Petraitis",
-                 {.calls = 1543, .ulFiles = 412, .dlFiles = 97, .messages = 2210, .cps = 3400}, 255),
-      makeRecord("Ruta \x8E\x94\x81", {.calls = 877, .dlFiles = 260, .dlKBytes = 133120, .cps = 2900}, 200),
-      makeRecord("", {.calls = 3}),
-      makeRecord("Broken\x01Record", {.calls = -5, .ulFiles = 7, .messages = -3, .cps = -100}, 0xFFFF),
+                 {{Figure::calls, 1543},
+                  {Figure::ulFiles, 412},
+                  {Figure::dlFiles, 97},
+                  {Figure::messages, 2210},
+                  {Figure::cps, 3400}},
+                 255),
+      makeRecord(
+          "Ruta \x8E\x94\x81",
+          {{Figure::calls, 877}, {Figure::dlFiles, 260}, {Figure::dlKBytes, 133120}, {Figure::cps, 2900}},
+          200),
+      makeRecord("", {{Figure::calls, 3}}),
+      makeRecord("Broken\x01Record",
+                 {{Figure::calls, -5}, {Figure::ulFiles, 7}, {Figure::messages, -3}, {Figure::cps, -100}},
+                 0xFFFF),
   };
   for (int i = 0; i < others; ++i) {
-    records.push_back(makeRecord("User " + std::to_string(i), {.calls = 40 + 17 * (i % 5),
-                                                               .ulFiles = i % 3,
-                                                               .dlFiles = dlFiles,
-                                                               .ulKBytes = 347 * (i % 4),
-                                                               .dlKBytes = 512 * (i % 6),
-                                                               .messages = 5 * i,
-                                                               .cps = 1200 + 50 * i}));
+    records.push_back(makeRecord("User " + std::to_string(i), {{Figure::calls, 40 + 17 * (i % 5)},
+                                                               {Figure::ulFiles, i % 3},
+                                                               {Figure::dlFiles, dlFiles},
+                                                               {Figure::ulKBytes, 347 * (i % 4)},
+                                                               {Figure::dlKBytes, 512 * (i % 6)},
+                                                               {Figure::messages, 5 * i},
+                                                               {Figure::cps, 1200 + 50 * i}}));
   }
   return records;
 }

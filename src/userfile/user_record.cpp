@@ -8,7 +8,8 @@ namespace {
 
 using namespace record_layout;
 
-static_assert(kCps + 4 == kRecordBytesRead, "the last field read ends the record's read part");
+static_assert(kFigureAt[Figure::cps] + 4 == kRecordBytesRead,
+              "the last field read ends the record's read part");
 
 std::string_view bytesOf(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};

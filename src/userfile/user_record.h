@@ -7,7 +7,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "base/figures.h"
 #include "userfile/user_record_layout.h"
 
 namespace mervo {
@@ -36,19 +38,15 @@ struct UserRecord {
   std::string_view homePhone() const;
   std::string_view dataPhone() const;
   std::string_view language() const;
-  std::int32_t calls() const { return int32At(record_layout::kCalls); }
-  std::int32_t ulFiles() const { return int32At(record_layout::kUlFiles); }
-  std::int32_t dlFiles() const { return int32At(record_layout::kDlFiles); }
-  std::int32_t ulKBytes() const { return int32At(record_layout::kUlKBytes); }
-  std::int32_t dlKBytes() const { return int32At(record_layout::kDlKBytes); }
-  std::int32_t messages() const { return int32At(record_layout::kMessages); }
+  // The seven figures, one or all of them.
+  std::int32_t figure(Figure figure) const { return int32At(record_layout::kFigureAt[figure]); }
+  Figures figures() const { return figuresAt(std::make_index_sequence<kFigureCount>()); }
   std::uint8_t protocol() const { return bytes[record_layout::kProtocol]; }
   std::int16_t lines() const { return static_cast<std::int16_t>(uint16At(record_layout::kLines)); }
   // Unsigned 16-bit, 0 to 65535.
   std::int32_t accessLevel() const { return uint16At(record_layout::kAccess); }
   std::string_view flags() const;
   std::string_view aka() const;
-  std::int32_t cps() const { return int32At(record_layout::kCps); }
 
  private:
   // The numbers are read where they are used, once per record and list:
@@ -61,6 +59,13 @@ struct UserRecord {
                                 std::uint32_t{bytes[offset + 2]} << 16 |
                                 std::uint32_t{bytes[offset + 3]} << 24;
     return static_cast<std::int32_t>(value);  // two's complement, as stored
+  }
+  // Each figure at an offset known when compiled: seven plain loads.
+  template <std::size_t... I>
+  Figures figuresAt(std::index_sequence<I...>) const {
+    Figures all;
+    ((all[kFigures[I]] = figure(kFigures[I])), ...);
+    return all;
   }
 };
 

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "base/figures.h"
+
 namespace mervo::record_layout {
 
 // A text field: a length byte, then room for width - 1 bytes.
@@ -31,15 +33,11 @@ inline constexpr Field kAka{534, 16};
 
 // Little-endian numbers: 32-bit signed, but for the 16-bit lines (signed)
 // and access level (unsigned), and the protocol byte.
-inline constexpr std::size_t kCalls = 434;
-inline constexpr std::size_t kUlFiles = 438;
-inline constexpr std::size_t kDlFiles = 442;
-inline constexpr std::size_t kUlKBytes = 446;
-inline constexpr std::size_t kDlKBytes = 450;
-inline constexpr std::size_t kMessages = 458;
+inline constexpr FigureArray<std::size_t> kFigureAt = {
+    {Figure::calls, 434},    {Figure::ulFiles, 438},  {Figure::dlFiles, 442}, {Figure::ulKBytes, 446},
+    {Figure::dlKBytes, 450}, {Figure::messages, 458}, {Figure::cps, 555}};
 inline constexpr std::size_t kProtocol = 489;
 inline constexpr std::size_t kLines = 490;
 inline constexpr std::size_t kAccess = 493;
-inline constexpr std::size_t kCps = 555;
 
 }  // namespace mervo::record_layout

@@ -53,8 +53,10 @@ TEST(UserRecord, AllZeroRecordDecodesToEmptyValues) {
   }
   EXPECT_EQ(record.comment(), std::string(40, '\0'));
   EXPECT_EQ(record.passwordLength(), 0);
-  for (std::int32_t number : {record.calls(), record.ulFiles(), record.dlFiles(), record.ulKBytes(),
-                              record.dlKBytes(), record.messages(), record.cps(), record.accessLevel()}) {
+  for (std::int32_t number :
+       {record.figure(Figure::calls), record.figure(Figure::ulFiles), record.figure(Figure::dlFiles),
+        record.figure(Figure::ulKBytes), record.figure(Figure::dlKBytes), record.figure(Figure::messages),
+        record.figure(Figure::cps), record.accessLevel()}) {
     EXPECT_EQ(number, 0);
   }
   EXPECT_EQ(record.lines(), 0);
@@ -136,16 +138,24 @@ TEST(UserRecord, NumbersAreLittleEndianAsStored) {
   putBytes(record, 490, "\xFF\xFF");           // lines
   putBytes(record, 493, "\xFF\xFF");           // access
   putBytes(record, 555, "\x39\x30\x00\x00"s);  // cps
-  EXPECT_EQ(record.calls(), 0x01020304);
-  EXPECT_EQ(record.ulFiles(), -1);
-  EXPECT_EQ(record.dlFiles(), INT32_MIN);
-  EXPECT_EQ(record.ulKBytes(), INT32_MAX);
-  EXPECT_EQ(record.dlKBytes(), 10000);
-  EXPECT_EQ(record.messages(), -2);
+  EXPECT_EQ(record.figure(Figure::calls), 0x01020304);
+  EXPECT_EQ(record.figure(Figure::ulFiles), -1);
+  EXPECT_EQ(record.figure(Figure::dlFiles), INT32_MIN);
+  EXPECT_EQ(record.figure(Figure::ulKBytes), INT32_MAX);
+  EXPECT_EQ(record.figure(Figure::dlKBytes), 10000);
+  EXPECT_EQ(record.figure(Figure::messages), -2);
   EXPECT_EQ(record.protocol(), 'Z');
   EXPECT_EQ(record.lines(), -1);
   EXPECT_EQ(record.accessLevel(), 65535);
-  EXPECT_EQ(record.cps(), 12345);
+  EXPECT_EQ(record.figure(Figure::cps), 12345);
+  // All seven at once read the same.
+  EXPECT_EQ(record.figures(), (Figures{{Figure::calls, 0x01020304},
+                                       {Figure::ulFiles, -1},
+                                       {Figure::dlFiles, INT32_MIN},
+                                       {Figure::ulKBytes, INT32_MAX},
+                                       {Figure::dlKBytes, 10000},
+                                       {Figure::messages, -2},
+                                       {Figure::cps, 12345}}));
 }
 
 TEST(UserRecord, AccessLevelIsUnsigned) {

@@ -372,7 +372,7 @@ TEST_F(BoardJsonTest, HostileNamesComeOutEscapedAndConvertedInEachCodePage) {
     SCOPED_TRACE(std::string(c.codePage) + ": " + std::string(c.name));
     settings.codePage = CodePage::named(c.codePage);
     statistics = Statistics();
-    scan({makeRecord(c.name, {.calls = 9, .messages = 1})});
+    scan({makeRecord(c.name, {{Figure::calls, 9}, {Figure::messages, 1}})});
     const std::string bytes = json();
     const Value root = parsed(bytes);
     ASSERT_FALSE(root.isNull());

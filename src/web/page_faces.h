@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "history/period_rules.h"
+#include "base/figures.h"
 #include "lists/statistics.h"
 
 namespace mervo {
@@ -42,12 +42,12 @@ struct GainFace {
   const char* words;
   Figure figure;
 };
-inline constexpr GainFace kGains[] = {{"calls", "calls", kCalls},
-                                      {"filesUploaded", "files up", kUlFiles},
-                                      {"filesDownloaded", "files down", kDlFiles},
-                                      {"kbytesUploaded", "KBytes up", kUlKBytes},
-                                      {"kbytesDownloaded", "KBytes down", kDlKBytes},
-                                      {"messagesPosted", "messages", kMessages}};
+inline constexpr GainFace kGains[] = {{"calls", "calls", Figure::calls},
+                                      {"filesUploaded", "files up", Figure::ulFiles},
+                                      {"filesDownloaded", "files down", Figure::dlFiles},
+                                      {"kbytesUploaded", "KBytes up", Figure::ulKBytes},
+                                      {"kbytesDownloaded", "KBytes down", Figure::dlKBytes},
+                                      {"messagesPosted", "messages", Figure::messages}};
 
 struct PeriodFace {
   const char* key;  // as the history names the period

@@ -18,7 +18,6 @@
 namespace mervo {
 namespace {
 
-using top_test::Counts;
 using top_test::makeRecord;
 using web_test::fileEntries;
 using web_test::pageEntries;
@@ -94,7 +93,7 @@ TEST_F(WebPageTest, HostileNamesComeOutEscapedAndConvertedInEachCodePage) {
     SCOPED_TRACE(std::string(c.codePage) + ": " + std::string(c.name));
     settings.codePage = CodePage::named(c.codePage);
     statistics = Statistics();
-    scan({makeRecord(c.name, {.calls = 9, .messages = 1})});
+    scan({makeRecord(c.name, {{Figure::calls, 9}, {Figure::messages, 1}})});
     const std::string html = page();
     EXPECT_EQ(pageEntries(html, "topcall"), (std::vector<web_test::Entry>{{std::string(c.shown), "9"}}));
     EXPECT_EQ(html.find("<script"), std::string::npos);
@@ -103,8 +102,11 @@ TEST_F(WebPageTest, HostileNamesComeOutEscapedAndConvertedInEachCodePage) {
 }
 
 TEST_F(WebPageTest, NothingOfTheCardReachesThePage) {
-  UserRecord record =
-      makeRecord("Anna Berg", {.calls = 12, .ulFiles = 1, .dlFiles = 2, .messages = 3, .cps = 900});
+  UserRecord record = makeRecord("Anna Berg", {{Figure::calls, 12},
+                                               {Figure::ulFiles, 1},
+                                               {Figure::dlFiles, 2},
+                                               {Figure::messages, 3},
+                                               {Figure::cps, 900}});
   // Location, organisation, addresses, comment, password and phones: every
   // text field of the card after the name, filled with a marker.
   for (std::size_t offset : {37u, 88u, 139u, 190u, 241u, 292u, 373u, 389u, 405u}) {
@@ -119,13 +121,13 @@ TEST_F(WebPageTest, NothingOfTheCardReachesThePage) {
 TEST_F(WebPageTest, StaysSmallWithTheLongestNamesAllEscaped) {
   std::vector<UserRecord> records;
   for (int i = 0; i < 20; ++i) {
-    records.push_back(makeRecord(std::string(35, '&'), {.calls = 2000000000 - i,
-                                                        .ulFiles = 2000000000,
-                                                        .dlFiles = 2000000000,
-                                                        .ulKBytes = 2000000000,
-                                                        .dlKBytes = 2000000000,
-                                                        .messages = 2000000000,
-                                                        .cps = 2000000000}));
+    records.push_back(makeRecord(std::string(35, '&'), {{Figure::calls, 2000000000 - i},
+                                                        {Figure::ulFiles, 2000000000},
+                                                        {Figure::dlFiles, 2000000000},
+                                                        {Figure::ulKBytes, 2000000000},
+                                                        {Figure::dlKBytes, 2000000000},
+                                                        {Figure::messages, 2000000000},
+                                                        {Figure::cps, 2000000000}}));
   }
   scan(records);
   settings.title = std::string(190, '<');
@@ -160,8 +162,8 @@ TEST_F(WebPageTest, EmptyBoardStillGivesEveryListAndFigure) {
 
 TEST_F(WebPageTest, BarsFollowTheValuesAndEmptyRowsHaveNone) {
   setup.flagChar.fill('0');
-  scan({makeRecord("Sys", {.calls = 50}, 255), makeRecord("A", {.calls = 200}),
-        makeRecord("B", {.calls = 50}), makeRecord("C", {.calls = -4})});
+  scan({makeRecord("Sys", {{Figure::calls, 50}}, 255), makeRecord("A", {{Figure::calls, 200}}),
+        makeRecord("B", {{Figure::calls, 50}}), makeRecord("C", {{Figure::calls, -4}})});
   const std::string html = page();
   for (std::string_view row : {"--w:100%\">A<", "--w:25%\">B<", "--w:0%\">C<",
                                "<tr class=\"empty\"><td class=\"rank\">3"
