@@ -1,6 +1,7 @@
 #include "history/history_store.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -29,25 +30,27 @@ std::string insertSql(const std::string& head, int columns, int rows) {
   for (int row = 0; row < rows; ++row) {
     sql += row == 0 ? "(" : ",(";
     for (int column = 0; column < columns; ++column) {
-      if (column > 0) sql += ',';
-      sql += '?' + std::to_string(row * columns + column + 1);
+      // Numbered in order: a bare ? costs the parser no look for its number.
+      sql += column > 0 ? ",?" : "?";
     }
     sql += ')';
   }
   return sql;
 }
 
-// slot, run, name, the figures, last_seen.
-constexpr int kLatestColumns = 3 + kFigureCount + 1;
+// slot, run, name, the packed figures, last_seen.
+constexpr int kLatestColumns = 5;
+constexpr const char* kLatestColumnNames = "slot, run, name, figures, last_seen";
 const std::string kInsertLatest =
-    std::string("INSERT OR REPLACE INTO slot_latest(slot, run, name, ") + kFigureColumns + ", last_seen)";
+    std::string("INSERT OR REPLACE INTO slot_latest(") + kLatestColumnNames + ")";
+// Into a slot_latest that holds none of the slots: each row goes after the last.
+const std::string kAppendLatest = std::string("INSERT INTO slot_latest(") + kLatestColumnNames + ")";
 // to_run, slot, from_run, name, the figures.
 constexpr int kReplacedColumns = 4 + kFigureCount;
 const std::string kInsertReplaced =
     std::string("INSERT INTO slot_state(to_run, slot, from_run, name, ") + kFigureColumns + ")";
 
-const std::string kSelectLatest =
-    std::string("SELECT slot, run, name, ") + kFigureColumns + ", last_seen FROM slot_latest";
+const std::string kSelectLatest = std::string("SELECT ") + kLatestColumnNames + " FROM slot_latest";
 
 // How many stored states the walk reads ahead of the scan.
 constexpr std::size_t kWalkBatchRows = 2048;
@@ -68,12 +71,23 @@ void readLatest(const SqliteStatement& select, StoredState& row) {
   row.slot = select.integer(0);
   row.run = select.integer(1);
   row.state.name.assign(select.bytes(2));
-  for (Figure figure : kFigures)
-    row.state.figures[figure] = static_cast<std::int32_t>(select.integer(3 + columnOf(figure)));
-  row.lastSeen = select.isNull(3 + kFigureCount)
-                     ? std::nullopt
-                     : std::optional<std::int64_t>(select.integer(3 + kFigureCount));
+  unpackFigures(select.bytes(3), row.state.figures);
+  row.lastSeen = select.isNull(4) ? std::nullopt : std::optional<std::int64_t>(select.integer(4));
 }
+
+// The packed figures of the rows one INSERT binds, by the row's first
+// parameter: the bytes stay in place until it has run.
+class PackedRows {
+ public:
+  std::string_view pack(int at, const Figures& figures) {
+    std::string& bytes = rows_[static_cast<std::size_t>(at - 1) / kLatestColumns % rows_.size()];
+    packFigures(figures, bytes);
+    return bytes;
+  }
+
+ private:
+  std::array<std::string, kStatesPerInsert> rows_;
+};
 
 // The figures the board's running totals keep, by column.
 constexpr std::pair<Figure, const char*> kTotalColumns[] = {{Figure::calls, "calls"},
@@ -153,9 +167,13 @@ void PastStates::add(std::int64_t slot, std::int64_t fromRun, std::int64_t toRun
   const std::size_t at = names_.size();
   if (at > UINT32_MAX - 255) throw std::length_error("too many older states");
   const std::size_t size = std::min<std::size_t>(state.name.size(), UINT8_MAX);
+  const auto fits = [](std::int64_t number) { return number >= 0 && number <= INT32_MAX; };
+  if (!fits(slot) || !fits(fromRun) || !fits(toRun))
+    throw std::length_error("an older state beyond the slots or runs kept");
   names_.append(state.name, 0, size);
-  entries_.push_back(
-      {slot, fromRun, toRun, state.figures, static_cast<std::uint32_t>(at), static_cast<std::uint8_t>(size)});
+  entries_.push_back({static_cast<std::int32_t>(slot), static_cast<std::int32_t>(fromRun),
+                      static_cast<std::int32_t>(toRun), state.figures, static_cast<std::uint32_t>(at),
+                      static_cast<std::uint8_t>(size)});
 }
 
 void PastStates::sort() {
@@ -274,15 +292,62 @@ void HistoryStore::startStates() {
 void HistoryStore::loadChanges() {
   changes_.clear();
   changeAt_ = 0;
-  SqliteStatement select(
-      *db_, (std::string("SELECT slot, run, name, ") + kFigureColumns +
-             ", last_seen FROM (SELECT *, row_number() OVER (PARTITION BY slot ORDER BY run DESC)"
-             " AS newest FROM slot_change) WHERE newest = 1 ORDER BY slot")
-                .c_str());
-  StoredState row;
-  while (select.step()) {
-    readLatest(select, row);
-    changes_.add(row.slot, row.state, row.run, row.lastSeen);
+  newestChanges(INT64_MIN, INT64_MAX, INT64_MAX, changes_);
+}
+
+namespace {
+
+// The runs slot_change holds rows of, each found by one look into its key.
+constexpr const char* kChangedRuns =
+    "WITH RECURSIVE next(run) AS (SELECT min(run) FROM slot_change UNION ALL"
+    " SELECT (SELECT min(run) FROM slot_change WHERE run > next.run) FROM next"
+    " WHERE next.run IS NOT NULL) SELECT run FROM next WHERE run IS NOT NULL";
+
+}  // namespace
+
+// slot_change lies by run, each run's rows in slot order: a cursor for each
+// run (a night's worth, one for each run since its slots were last
+// settled) reads its rows of the slots asked for, and the cursors are
+// merged by slot, the highest run standing for the others. No row is
+// sorted, and only the range asked for is read.
+void HistoryStore::newestChanges(std::int64_t firstSlot, std::int64_t lastSlot, std::int64_t lastRun,
+                                 ChangedStates& into) {
+  std::vector<std::int64_t> runs;
+  SqliteStatement listed(*db_, kChangedRuns);
+  while (listed.step()) {
+    if (listed.integer(0) <= lastRun) runs.push_back(listed.integer(0));
+  }
+  struct Cursor {
+    std::unique_ptr<SqliteStatement> select;
+    StoredState row;
+    bool there = false;
+    void step() {
+      there = select->step();
+      if (there) readLatest(*select, row);
+    }
+  };
+  std::vector<Cursor> cursors(runs.size());
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    cursors[i].select = std::make_unique<SqliteStatement>(
+        *db_, (std::string("SELECT ") + kLatestColumnNames +
+               " FROM slot_change WHERE run = ?1 AND slot BETWEEN ?2 AND ?3 ORDER BY slot")
+                  .c_str());
+    cursors[i].select->bind(1, runs[i]).bind(2, firstSlot).bind(3, lastSlot);
+    cursors[i].step();
+  }
+  for (;;) {
+    Cursor* newest = nullptr;
+    for (Cursor& cursor : cursors) {
+      if (cursor.there && (!newest || cursor.row.slot < newest->row.slot ||
+                           (cursor.row.slot == newest->row.slot && cursor.row.run > newest->row.run)))
+        newest = &cursor;
+    }
+    if (!newest) return;
+    const std::int64_t slot = newest->row.slot;
+    into.add(slot, newest->row.state, newest->row.run, newest->row.lastSeen);
+    for (Cursor& cursor : cursors) {
+      if (cursor.there && cursor.row.slot == slot) cursor.step();
+    }
   }
 }
 
@@ -344,20 +409,23 @@ PastStates HistoryStore::pastStates(const std::vector<std::int64_t>& runs) {
   PastStates past;
   if (runs.empty()) return past;
   const auto [oldest, newest] = std::minmax_element(runs.begin(), runs.end());
-  SqliteStatement select(*db_, (std::string("SELECT slot, from_run, to_run, name, ") + kFigureColumns +
-                                " FROM slot_state WHERE to_run > ?1 AND from_run <= ?2")
-                                   .c_str());
+  // SQLite weighs the runs before it reads a row's other columns: most of
+  // the range is states that no baseline held, and cost only their runs.
+  std::string sql = std::string("SELECT slot, from_run, to_run, name, ") + kFigureColumns +
+                    " FROM slot_state WHERE to_run > ?1 AND from_run <= ?2 AND (";
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const std::string run = "?" + std::to_string(i + 3);
+    sql += (i ? " OR " : "") + ("(from_run <= " + run + " AND to_run > " + run + ")");
+  }
+  SqliteStatement select(*db_, (sql + ")").c_str());
   select.bind(1, *oldest).bind(2, *newest);
+  for (std::size_t i = 0; i < runs.size(); ++i) select.bind(static_cast<int>(i) + 3, runs[i]);
   SlotState state;
   while (select.step()) {
-    const std::int64_t from = select.integer(1);
-    const std::int64_t to = select.integer(2);
-    if (std::none_of(runs.begin(), runs.end(), [&](std::int64_t run) { return from <= run && run < to; }))
-      continue;
     state.name.assign(select.bytes(3));
     for (Figure figure : kFigures)
       state.figures[figure] = static_cast<std::int32_t>(select.integer(4 + columnOf(figure)));
-    past.add(select.integer(0), from, to, state);
+    past.add(select.integer(0), select.integer(1), select.integer(2), state);
   }
   past.sort();
   return past;
@@ -367,12 +435,17 @@ std::vector<StoredState> HistoryStore::latestNamed(std::string_view name) {
   // The walk's thread reads on the same connection: let it finish its batch.
   if (reader_) reader_->wait();
   std::vector<StoredState> found;
-  SqliteStatement named(*db_, "SELECT slot FROM slot_name WHERE name = ?1");
-  named.bind(1, name);
+  const std::uint64_t key = nameKey(name, 0);
+  SqliteStatement named(*db_, "SELECT slots FROM slot_name WHERE bucket = ?1");
+  named.bind(1, static_cast<std::int64_t>(nameBucket(key)));
+  if (!named.step()) return found;
+  const std::vector<std::uint64_t> entries = nameEntries(nameBucket(key), named.bytes(0));
+  named.reset();
   SqliteStatement select(*db_, (kSelectLatest + " WHERE slot = ?1").c_str());
   StoredState row;
-  while (named.step()) {
-    const std::int64_t slot = named.integer(0);
+  for (const std::uint64_t entry : entries) {
+    if (!sameNameMark(entry, key)) continue;
+    const std::int64_t slot = nameSlot(entry);
     if (const auto change = changes_.find(slot)) {
       changes_.stateOf(*change, row);
     } else {
@@ -450,23 +523,21 @@ namespace {
 
 // Binds a latest state (slot, run, name, figures, last_seen) from `at` on;
 // an entry's own run where it has one, else `run`.
-void bindLatest(SqliteStatement& insert, int at, const ChangedStates& states, std::size_t i,
-                std::int64_t run) {
+void bindLatest(SqliteStatement& insert, int at, const ChangedStates& states, std::size_t i, std::int64_t run,
+                PackedRows& packed) {
   insert.bind(at, states.slot(i)).bind(at + 1, states.run(i) > 0 ? states.run(i) : run);
   insert.bind(at + 2, states.name(i));
-  bindFigures(insert, at + 3, states.figures(i));
+  insert.bind(at + 3, packed.pack(at, states.figures(i)));
   if (const auto seen = states.lastSeen(i)) {
-    insert.bind(at + 3 + kFigureCount, *seen);
+    insert.bind(at + 4, *seen);
   } else {
-    insert.bindNull(at + 3 + kFigureCount);
+    insert.bindNull(at + 4);
   }
 }
 
 const std::string kSettle =
-    std::string(" ON CONFLICT(slot) DO UPDATE SET run = excluded.run, name = excluded.name,") +
-    " calls = excluded.calls, ul_files = excluded.ul_files, dl_files = excluded.dl_files," +
-    " ul_kbytes = excluded.ul_kbytes, dl_kbytes = excluded.dl_kbytes," +
-    " messages = excluded.messages, cps = excluded.cps, last_seen = excluded.last_seen";
+    " ON CONFLICT(slot) DO UPDATE SET run = excluded.run, name = excluded.name,"
+    " figures = excluded.figures, last_seen = excluded.last_seen";
 
 // How many nights it takes to move every slot's changes into slot_latest:
 // each night settles the slots of one slice of the slot numbers.
@@ -475,10 +546,12 @@ constexpr std::int64_t kSettleSlices = 7;
 }  // namespace
 
 bool HistoryStore::insertLatest(const ChangedStates& states, std::int64_t run,
-                                const std::function<bool()>& interrupted) {
-  return insertRows(
-      *db_, kInsertLatest, kLatestColumns, states.size(), interrupted,
-      [&](SqliteStatement& insert, int at, std::size_t i) { bindLatest(insert, at, states, i, run); });
+                                const std::function<bool()>& interrupted, bool appending) {
+  PackedRows packed;
+  return insertRows(*db_, appending ? kAppendLatest : kInsertLatest, kLatestColumns, states.size(),
+                    interrupted, [&](SqliteStatement& insert, int at, std::size_t i) {
+                      bindLatest(insert, at, states, i, run, packed);
+                    });
 }
 
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the run, then the first and last slot of its slice,
@@ -490,11 +563,12 @@ bool HistoryStore::insertChanges(const ChangedStates& states, std::int64_t run, 
   for (std::size_t i = 0; i < states.size(); ++i) {
     if (states.slot(i) < foldFirst || states.slot(i) > foldLast) kept.push_back(i);
   }
-  const std::string head =
-      std::string("INSERT OR REPLACE INTO slot_change(slot, run, name, ") + kFigureColumns + ", last_seen)";
-  return insertRows(
-      *db_, head, kLatestColumns, kept.size(), interrupted,
-      [&](SqliteStatement& insert, int at, std::size_t i) { bindLatest(insert, at, states, kept[i], run); });
+  const std::string head = std::string("INSERT OR REPLACE INTO slot_change(") + kLatestColumnNames + ")";
+  PackedRows packed;
+  return insertRows(*db_, head, kLatestColumns, kept.size(), interrupted,
+                    [&](SqliteStatement& insert, int at, std::size_t i) {
+                      bindLatest(insert, at, states, kept[i], run, packed);
+                    });
 }
 
 // The slots from `first` to `last` take their latest changes into
@@ -505,17 +579,7 @@ void HistoryStore::settleSlice(const RunRecord& run, std::int64_t id, std::int64
   // are this run's already).
   ChangedStates before;
   StoredState row;
-  SqliteStatement select(
-      *db_, (std::string("SELECT slot, run, name, ") + kFigureColumns +
-             ", last_seen FROM (SELECT *, row_number() OVER (PARTITION BY slot ORDER BY run DESC)"
-             " AS newest FROM slot_change WHERE slot BETWEEN ?1 AND ?2 AND run <= ?3)"
-             " WHERE newest = 1 ORDER BY slot")
-                .c_str());
-  select.bind(1, first).bind(2, last).bind(3, id);
-  while (select.step()) {
-    readLatest(select, row);
-    before.add(row.slot, row.state, row.run, row.lastSeen);
-  }
+  newestChanges(first, last, id, before);
   ChangedStates settled;
   std::size_t a = 0;
   std::size_t b = 0;
@@ -536,23 +600,63 @@ void HistoryStore::settleSlice(const RunRecord& run, std::int64_t id, std::int64
     }
     settled.add(row.slot, row.state, row.run, row.lastSeen);
   }
+  PackedRows packed;
   insertRows(
-      *db_, std::string("INSERT INTO slot_latest(slot, run, name, ") + kFigureColumns + ", last_seen)",
-      kLatestColumns, settled.size(), {},
-      [&](SqliteStatement& insert, int at, std::size_t i) { bindLatest(insert, at, settled, i, id); },
+      *db_, std::string("INSERT INTO slot_latest(") + kLatestColumnNames + ")", kLatestColumns,
+      settled.size(), {},
+      [&](SqliteStatement& insert, int at, std::size_t i) { bindLatest(insert, at, settled, i, id, packed); },
       kSettle);
-  SqliteStatement drop(*db_, "DELETE FROM slot_change WHERE slot BETWEEN ?1 AND ?2");
+  // One range of each run's rows.
+  SqliteStatement drop(*db_, (std::string("DELETE FROM slot_change WHERE run IN (") + kChangedRuns +
+                              ") AND slot BETWEEN ?1 AND ?2")
+                                 .c_str());
   drop.bind(1, first).bind(2, last).run();
 }
 
+// Each bucket a rename touches is read and written once, whatever the
+// number of its renames: the old names' entries go, then the new ones come.
 void HistoryStore::rename(const Renames& renames) {
-  SqliteStatement drop(*db_, "DELETE FROM slot_name WHERE name = ?1 AND slot = ?2");
+  std::vector<std::uint64_t> gone;
+  std::vector<std::uint64_t> come;
   for (std::size_t i = 0; i < renames.size(); ++i) {
-    if (!renames.oldName(i).empty()) drop.bind(1, renames.oldName(i)).bind(2, renames.slot(i)).run();
+    if (!renames.oldName(i).empty()) gone.push_back(nameKey(renames.oldName(i), renames.slot(i)));
+    if (!renames.newName(i).empty()) come.push_back(nameKey(renames.newName(i), renames.slot(i)));
   }
-  SqliteStatement put(*db_, "INSERT OR IGNORE INTO slot_name(name, slot) VALUES(?1, ?2)");
-  for (std::size_t i = 0; i < renames.size(); ++i) {
-    if (!renames.newName(i).empty()) put.bind(1, renames.newName(i)).bind(2, renames.slot(i)).run();
+  std::sort(gone.begin(), gone.end());
+  std::sort(come.begin(), come.end());
+  std::vector<std::uint64_t> buckets;
+  for (const std::uint64_t key : gone) buckets.push_back(nameBucket(key));
+  for (const std::uint64_t key : come) buckets.push_back(nameBucket(key));
+  std::sort(buckets.begin(), buckets.end());
+  buckets.erase(std::unique(buckets.begin(), buckets.end()), buckets.end());
+  SqliteStatement read(*db_, "SELECT slots FROM slot_name WHERE bucket = ?1");
+  SqliteStatement write(*db_, "INSERT OR REPLACE INTO slot_name(bucket, slots) VALUES(?1, ?2)");
+  SqliteStatement drop(*db_, "DELETE FROM slot_name WHERE bucket = ?1");
+  auto goneAt = gone.begin();
+  auto comeAt = come.begin();
+  std::vector<std::uint64_t> entries;
+  std::vector<std::uint64_t> kept;
+  for (const std::uint64_t bucket : buckets) {
+    read.bind(1, static_cast<std::int64_t>(bucket));
+    entries = read.step() ? nameEntries(bucket, read.bytes(0)) : std::vector<std::uint64_t>();
+    read.reset();
+    const auto goneEnd =
+        std::find_if(goneAt, gone.end(), [&](std::uint64_t key) { return nameBucket(key) != bucket; });
+    const auto comeEnd =
+        std::find_if(comeAt, come.end(), [&](std::uint64_t key) { return nameBucket(key) != bucket; });
+    kept.clear();
+    std::set_difference(entries.begin(), entries.end(), goneAt, goneEnd, std::back_inserter(kept));
+    entries.clear();
+    std::set_union(kept.begin(), kept.end(), comeAt, comeEnd, std::back_inserter(entries));
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    goneAt = goneEnd;
+    comeAt = comeEnd;
+    if (entries.empty()) {
+      drop.bind(1, static_cast<std::int64_t>(bucket)).run();
+      continue;
+    }
+    const std::string slots = nameEntriesBytes(bucket, entries);
+    write.bind(1, static_cast<std::int64_t>(bucket)).bind(2, slots).run();
   }
 }
 
@@ -564,6 +668,12 @@ bool HistoryStore::insertReplaced(const ChangedStates& states, std::int64_t run,
                       insert.bind(at + 3, states.name(i));
                       bindFigures(insert, at + 4, states.figures(i));
                     });
+}
+
+void HistoryStore::addNameKeys(const ChangedStates& states, std::vector<std::uint64_t>& keys) {
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    if (!states.name(i).empty()) keys.push_back(nameKey(states.name(i), states.slot(i)));
+  }
 }
 
 void HistoryStore::startStreaming(std::int64_t time) {
@@ -602,7 +712,10 @@ void HistoryStore::writeStreamed() {
   std::swap(streamFilling_, streamWriting_);
   streamFilling_.clear();
   writingStream_ = true;
-  reader_->start([this] { insertLatest(streamWriting_, streamedRun_, {}); });
+  reader_->start([this] {
+    insertLatest(streamWriting_, streamedRun_, {}, true);
+    addNameKeys(streamWriting_, streamedNames_);
+  });
 }
 
 void HistoryStore::stopStreaming() {
@@ -610,6 +723,7 @@ void HistoryStore::stopStreaming() {
   writingStream_ = false;
   streamFilling_.clear();
   streamWriting_.clear();
+  streamedNames_ = {};
   streaming_.reset();  // rolls back what was streamed
   streamFailure_ = nullptr;
 }
@@ -626,11 +740,10 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
     id = streamedRun_;
     SqliteStatement calls(*db_, "UPDATE run SET time = ?1, calls_gained = ?2, zone = ?3 WHERE id = ?4");
     calls.bind(1, run.time).bind(2, run.callsGained).bindText(3, run.zone).bind(4, id).run();
-    if (!insertLatest(streamFilling_, id, interrupted)) {
+    if (!insertLatest(streamFilling_, id, interrupted, true)) {
       stopStreaming();
       return std::nullopt;
     }
-    streamFilling_.clear();
   } else {
     finishStates();
     own.emplace(*db_);
@@ -644,7 +757,12 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
       stopStreaming();
       return std::nullopt;
     }
-    indexNames(*db_);
+    std::vector<std::uint64_t> names = std::move(streamedNames_);
+    streamedNames_ = {};
+    addNameKeys(streamFilling_, names);
+    addNameKeys(run.changed, names);
+    streamFilling_.clear();
+    writeNameIndex(*db_, names);
   } else {
     if (run.foldFrom > 0) foldRunsAhead(run.foldFrom, id, run.time);
     const std::int64_t width = std::max<std::int64_t>(1, (run.slotCount + kSettleSlices - 1) / kSettleSlices);
@@ -659,6 +777,7 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
     settleSlice(run, id, firstSettled, lastSettled);
     rename(run.renames);
   }
+  streamFilling_.clear();
   changes_.clear();
   SqliteStatement begin(*db_,
                         "INSERT OR IGNORE INTO board_total(id, first_run, calls, ul_files, dl_files,"

@@ -148,10 +148,12 @@ class PastStates {
   void stateOf(std::size_t i, SlotState& state) const;
 
  private:
+  // A year of older states of a large board's users: 48 bytes each, as no
+  // slot or run number comes near 2^31.
   struct Entry {
-    std::int64_t slot;
-    std::int64_t fromRun;
-    std::int64_t toRun;
+    std::int32_t slot;
+    std::int32_t fromRun;
+    std::int32_t toRun;
     Figures figures;
     std::uint32_t nameAt;
     std::uint8_t nameSize;
@@ -272,10 +274,17 @@ class HistoryStore {
   bool readState(StoredState& row);
   void readAhead();
   std::int64_t insertRun(std::int64_t time, std::int64_t callsGained, std::string_view zone);
-  bool insertLatest(const ChangedStates& states, std::int64_t run, const std::function<bool()>& interrupted);
+  // `appending`: the streamed states of a first run, each a slot after
+  // those in slot_latest.
+  bool insertLatest(const ChangedStates& states, std::int64_t run, const std::function<bool()>& interrupted,
+                    bool appending = false);
   bool insertChanges(const ChangedStates& states, std::int64_t run, std::int64_t foldFirst,
                      std::int64_t foldLast, const std::function<bool()>& interrupted);
   void loadChanges();
+  // Into `into`, in slot order: the newest of slot_change's rows of each
+  // slot from `firstSlot` to `lastSlot`, among those of runs up to `lastRun`.
+  void newestChanges(std::int64_t firstSlot, std::int64_t lastSlot, std::int64_t lastRun,
+                     ChangedStates& into);
   StoredState* peekLatest();
   void settleSlice(const RunRecord& run, std::int64_t id, std::int64_t first, std::int64_t last);
   void rename(const Renames& renames);
@@ -285,6 +294,7 @@ class HistoryStore {
   void addTotals(const RunRecord& run);
   void dropOldRuns(std::int64_t keepFrom, std::int64_t keepRunsFrom);
   void writeStreamed();
+  static void addNameKeys(const ChangedStates& states, std::vector<std::uint64_t>& keys);
   void stopStreaming();
   std::unique_ptr<SqliteStatement> cursor_;
   // slot_change's latest row of each slot, in slot order, from the start
@@ -307,6 +317,8 @@ class HistoryStore {
   ChangedStates streamFilling_;
   ChangedStates streamWriting_;
   bool writingStream_ = false;
+  // The name index's keys of the states written so far (see nameKey).
+  std::vector<std::uint64_t> streamedNames_;
   std::exception_ptr streamFailure_;  // told by record()
   // Last, so that it stops before the cursors it reads from and the
   // transaction it writes in go.

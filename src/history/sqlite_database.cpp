@@ -18,6 +18,10 @@ constexpr std::chrono::milliseconds kBusyStep{20};
 
 }  // namespace
 
+void failAsDamaged(const std::string& what) {
+  throw SqliteError(SQLITE_CORRUPT, what);
+}
+
 SqliteFault sqliteFault(int code) {
   switch (code & 0xff) {
     case SQLITE_BUSY:

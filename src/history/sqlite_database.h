@@ -76,6 +76,10 @@ struct SqliteWaiting {
 // such journal, or the file cannot be asked.
 bool sqliteJournalIsHot(const std::string& path);
 
+// A value the program wrote that does not read back as written: the file
+// is damaged (SQLITE_CORRUPT).
+[[noreturn]] void failAsDamaged(const std::string& what);
+
 class SqliteStatement;
 
 class SqliteDatabase {
