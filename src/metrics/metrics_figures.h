@@ -12,27 +12,20 @@ namespace mervo {
 
 // What the board's history holds beyond one run.
 struct HistoryFigures {
-  // Gained since the history began: they only ever grow, whatever happens
-  // to the users who made them.
-  std::int64_t calls = 0;
-  std::int64_t ulFiles = 0;
-  std::int64_t dlFiles = 0;
-  std::int64_t ulBytes = 0;
-  std::int64_t dlBytes = 0;
+  // Gained since the history began, figure by figure (kilobytes as the
+  // record counts them): they only ever grow, whatever happens to the users
+  // who made them.
+  FigureTotals sinceStart{};
   // Users who called within each window of kActiveWindows, in days.
   std::array<std::int64_t, kActiveWindows.size()> activeUsers = {};
 };
 
 struct MetricsFigures {
   // The users listed and the totals of those the statistics count (the
-  // same figures as stat.lst): they fall when users are deleted.
+  // same figures as stat.lst, kilobytes as the record counts them): they
+  // fall when users are deleted.
   std::int64_t users = 0;
-  std::int64_t calls = 0;
-  std::int64_t ulFiles = 0;
-  std::int64_t dlFiles = 0;
-  std::int64_t ulBytes = 0;
-  std::int64_t dlBytes = 0;
-  std::int64_t messages = 0;
+  FigureTotals totals{};
   // When the run started, in seconds since the epoch, and how long it took.
   std::int64_t runStartSeconds = 0;
   std::int64_t runMicroseconds = 0;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace mervo {
@@ -36,19 +37,63 @@ std::string secondsText(std::int64_t microseconds) {
   return std::to_string(microseconds / 1000000) + "." + fraction;
 }
 
+// Tornado counts kilobytes of 1024 bytes; the metrics give base units.
+constexpr std::int64_t kBytesPerKilobyte = 1024;
+constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+
+// Sums of 32-bit fields reach past 64 bits as bytes only for a user file of
+// some terabytes; such a total stands at the largest figure, not wrapped.
+std::int64_t bytesOf(std::int64_t kilobytes) {
+  if (kilobytes > kMost / kBytesPerKilobyte) return kMost;
+  if (kilobytes < -(kMost / kBytesPerKilobyte)) return -kMost;
+  return kilobytes * kBytesPerKilobyte;
+}
+
+// A figure of the board as its gauge names it, and as the history's
+// counter names what it recorded of it (none for messages).
+struct FigureFamily {
+  Figure figure;
+  bool kilobytes;  // given as bytes
+  Family board;
+  Family recorded;
+};
+
+constexpr FigureFamily kFigureFamilies[] = {
+    {Figure::calls,
+     false,
+     {"mervo_calls", "gauge", "Calls of the users the statistics count."},
+     {"mervo_history_calls_total", "counter", "Calls recorded since the history began."}},
+    {Figure::ulFiles,
+     false,
+     {"mervo_uploaded_files", "gauge", "Files uploaded by the users the statistics count."},
+     {"mervo_history_uploaded_files_total", "counter", "Files uploaded since the history began."}},
+    {Figure::dlFiles,
+     false,
+     {"mervo_downloaded_files", "gauge", "Files downloaded by the users the statistics count."},
+     {"mervo_history_downloaded_files_total", "counter", "Files downloaded since the history began."}},
+    {Figure::ulKBytes,
+     true,
+     {"mervo_uploaded_bytes", "gauge", "Bytes uploaded by the users the statistics count."},
+     {"mervo_history_uploaded_bytes_total", "counter", "Bytes uploaded since the history began."}},
+    {Figure::dlKBytes,
+     true,
+     {"mervo_downloaded_bytes", "gauge", "Bytes downloaded by the users the statistics count."},
+     {"mervo_history_downloaded_bytes_total", "counter", "Bytes downloaded since the history began."}},
+    {Figure::messages,
+     false,
+     {"mervo_messages", "gauge", "Messages posted by the users the statistics count."},
+     {}},
+};
+
+std::int64_t valueOf(const FigureFamily& family, const FigureTotals& totals) {
+  const std::int64_t value = totals[family.figure];
+  return family.kilobytes ? bytesOf(value) : value;
+}
+
 // The board as the run found it: users come and go, so these fall too.
 void addBoard(std::string& out, const MetricsFigures& f) {
   addOne(out, {"mervo_users", "gauge", "Users listed in users.tor."}, f.users);
-  addOne(out, {"mervo_calls", "gauge", "Calls of the users the statistics count."}, f.calls);
-  addOne(out, {"mervo_uploaded_files", "gauge", "Files uploaded by the users the statistics count."},
-         f.ulFiles);
-  addOne(out, {"mervo_downloaded_files", "gauge", "Files downloaded by the users the statistics count."},
-         f.dlFiles);
-  addOne(out, {"mervo_uploaded_bytes", "gauge", "Bytes uploaded by the users the statistics count."},
-         f.ulBytes);
-  addOne(out, {"mervo_downloaded_bytes", "gauge", "Bytes downloaded by the users the statistics count."},
-         f.dlBytes);
-  addOne(out, {"mervo_messages", "gauge", "Messages posted by the users the statistics count."}, f.messages);
+  for (const FigureFamily& family : kFigureFamilies) addOne(out, family.board, valueOf(family, f.totals));
 }
 
 void addRun(std::string& out, const MetricsFigures& f) {
@@ -63,17 +108,9 @@ void addRun(std::string& out, const MetricsFigures& f) {
 }
 
 void addHistory(std::string& out, const HistoryFigures& h) {
-  addOne(out, {"mervo_history_calls_total", "counter", "Calls recorded since the history began."}, h.calls);
-  addOne(out, {"mervo_history_uploaded_files_total", "counter", "Files uploaded since the history began."},
-         h.ulFiles);
-  addOne(out,
-         {"mervo_history_downloaded_files_total", "counter", "Files downloaded since the history began."},
-         h.dlFiles);
-  addOne(out, {"mervo_history_uploaded_bytes_total", "counter", "Bytes uploaded since the history began."},
-         h.ulBytes);
-  addOne(out,
-         {"mervo_history_downloaded_bytes_total", "counter", "Bytes downloaded since the history began."},
-         h.dlBytes);
+  for (const FigureFamily& family : kFigureFamilies) {
+    if (!family.recorded.name.empty()) addOne(out, family.recorded, valueOf(family, h.sinceStart));
+  }
   const Family active{"mervo_active_users", "gauge", "Users who called within the last days, by window."};
   addFamily(out, active);
   for (std::size_t i = 0; i < kActiveWindows.size(); ++i) {

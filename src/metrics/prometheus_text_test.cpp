@@ -29,12 +29,9 @@ std::vector<std::string> linesOf(const std::string& text) {
 MetricsFigures boardFigures() {
   MetricsFigures f;
   f.users = 18;
-  f.calls = 4321;
-  f.ulFiles = 12;
-  f.dlFiles = 345;
-  f.ulBytes = 12 * 1024;
-  f.dlBytes = std::int64_t{3000000000} * 1024;  // past 32 bits
-  f.messages = 77;
+  f.totals = {{Figure::calls, 4321},  {Figure::ulFiles, 12},          {Figure::dlFiles, 345},
+              {Figure::ulKBytes, 12}, {Figure::dlKBytes, 3000000000},  // past 32 bits as bytes
+              {Figure::messages, 77}};
   f.runStartSeconds = 1798150205;
   f.runMicroseconds = 1234567;
   return f;
@@ -100,33 +97,42 @@ TEST(PrometheusTextTest, WithoutAHistoryTheBoardAndTheRun) {
 
 TEST(PrometheusTextTest, WithAHistoryItsCountersAndActiveUsersFollow) {
   MetricsFigures f = boardFigures();
-  f.history = HistoryFigures{.calls = 9000,
-                             .ulFiles = 40,
-                             .dlFiles = 500,
-                             .ulBytes = 40960,
-                             .dlBytes = 512000,
+  f.history = HistoryFigures{.sinceStart = {{Figure::calls, 9000},
+                                            {Figure::ulFiles, 40},
+                                            {Figure::dlFiles, 500},
+                                            {Figure::ulKBytes, 40},
+                                            {Figure::dlKBytes, 500},
+                                            {Figure::messages, 12}},  // no counter of its own
                              .activeUsers = {3, 8, 15}};
   std::vector<std::string> expected = kBoardLines;
   expected.insert(expected.end(), kHistoryLines.begin(), kHistoryLines.end());
   EXPECT_EQ(prometheusText(f), joined(expected));
 }
 
+// Kilobytes become bytes; bytes past 64 bits stand at the limit, not wrapped.
 TEST(PrometheusTextTest, FiguresAtTheirLimitsAreWrittenWhole) {
+  constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
   struct Case {
+    Figure figure;
     std::int64_t value;
+    const char* metric;
     std::string text;
   } cases[] = {
-      {0, "0"},
-      {-7, "-7"},  // a damaged record can carry negative counts
-      {std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
-      {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
+      {Figure::dlKBytes, 0, "mervo_downloaded_bytes", "0"},
+      {Figure::dlKBytes, -7, "mervo_downloaded_bytes",
+       "-7168"},  // a damaged record can carry negative counts
+      {Figure::dlKBytes, kMost / 1024, "mervo_downloaded_bytes", std::to_string(kMost / 1024 * 1024)},
+      {Figure::dlKBytes, kMost / 1024 + 1, "mervo_downloaded_bytes", "9223372036854775807"},
+      {Figure::ulKBytes, -(kMost / 1024) - 1, "mervo_uploaded_bytes", "-9223372036854775807"},
+      {Figure::calls, kMost, "mervo_calls", "9223372036854775807"},
+      {Figure::messages, std::numeric_limits<std::int64_t>::min(), "mervo_messages", "-9223372036854775808"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     MetricsFigures f;
-    f.dlBytes = c.value;
+    f.totals[c.figure] = c.value;
     const std::string text = prometheusText(f);
-    EXPECT_NE(text.find("\nmervo_downloaded_bytes " + c.text + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n" + std::string(c.metric) + " " + c.text + "\n"), std::string::npos) << text;
   }
 }
 

@@ -18,7 +18,6 @@
 #include "lists/user_list_writer.h"
 #include "metrics/metrics_settings.h"
 #include "metrics/prometheus_text.h"
-#include "metrics/run_figures.h"
 #include "run/program_files.h"
 #include "settings/ini_file.h"
 #include "settings/mervo_ini.h"
@@ -94,10 +93,13 @@ void checkNamedOutputs(FileSystem& webFs, const NamedOutputs& outputs, std::vect
 // metrics list them.
 MetricsFigures metricsFigures(std::int64_t users, const Statistics& statistics, std::int64_t startSeconds,
                               std::int64_t microseconds, const HistoryRun* history) {
-  MetricsFigures figures = runFigures(users, statistics.totals());
-  figures.runStartSeconds = startSeconds;
-  figures.runMicroseconds = microseconds;
-  if (history) figures.history = historyFigures(history->view());
+  MetricsFigures figures{.users = users,
+                         .totals = statistics.totals(),
+                         .runStartSeconds = startSeconds,
+                         .runMicroseconds = microseconds,
+                         .history = std::nullopt};
+  if (history)
+    figures.history = HistoryFigures{history->view().recordedSinceStart, history->view().activeUsers};
   return figures;
 }
 

@@ -30,12 +30,12 @@ using top_test::userFile;
 MetricsFigures everyUserCounted() {
   MetricsFigures f;
   f.users = 3;
-  f.calls = 100 + 7 + 7;
-  f.ulFiles = 2;
-  f.dlFiles = 4;
-  f.ulBytes = 12 * 1024;
-  f.dlBytes = 90 * 1024 + std::int64_t{2000000000} * 1024;
-  f.messages = 4 + 9;
+  f.totals = {{Figure::calls, 100 + 7 + 7},
+              {Figure::ulFiles, 2},
+              {Figure::dlFiles, 4},
+              {Figure::ulKBytes, 12},
+              {Figure::dlKBytes, 90 + std::int64_t{2000000000}},
+              {Figure::messages, 4 + 9}};
   f.runStartSeconds = 1798150205;
   f.runMicroseconds = 1250000;
   return f;
@@ -106,9 +106,9 @@ TEST_F(ListRunMetricsTest, TotalsLeaveOutWhomTheStatisticsLeaveOut) {
   mervoIni("[metrics]\nfile = /node/mervo.prom\n");
   run();
   MetricsFigures f = everyUserCounted();
-  f.calls -= 100;
-  f.dlFiles -= 4;
-  f.dlBytes -= 90 * 1024;
+  f.totals[Figure::calls] -= 100;
+  f.totals[Figure::dlFiles] -= 4;
+  f.totals[Figure::dlKBytes] -= 90;
   EXPECT_EQ(fs.contents("/node/mervo.prom"), prometheusText(f));
 }
 
