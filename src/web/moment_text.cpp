@@ -10,7 +10,7 @@ namespace mervo {
 
 namespace {
 
-constexpr const char* kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr const char* kWeekdays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
 constexpr const char* kShortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -18,7 +18,7 @@ constexpr const char* kShortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun"
 
 struct LocalTime {
   LocalDate date;
-  int weekday = 0;  // 0 for Sunday
+  int weekday = 0;  // 0 for Monday, as weekdayOf counts
   int hour = 0;
   int minute = 0;
   int second = 0;
@@ -41,10 +41,8 @@ LocalTime localTimeOf(const BoardMoment& moment) {
       std::clamp<std::int64_t>(moment.epoch, kFirstSecond + 86400, kLastSecond - 86400);
   const sys_seconds local{seconds{epoch + std::int64_t{time.offsetMinutes} * 60}};
   const sys_days day = floor<days>(local);
-  const year_month_day civil{day};
-  time.date = {static_cast<int>(civil.year()), static_cast<int>(static_cast<unsigned>(civil.month())),
-               static_cast<int>(static_cast<unsigned>(civil.day()))};
-  time.weekday = static_cast<int>(weekday{day}.c_encoding());
+  time.date = dateOfDayNumber(day.time_since_epoch().count());
+  time.weekday = weekdayOf(time.date);
   const hh_mm_ss clock{local - day};
   time.hour = static_cast<int>(clock.hours().count());
   time.minute = static_cast<int>(clock.minutes().count());
