@@ -14,6 +14,11 @@ std::string timeElement(const BoardMoment& moment, const std::string& shown) {
   return "<time datetime=\"" + rfc3339(moment) + "\">" + escapeHtml(shown) + "</time>";
 }
 
+// The local day of a moment, the instant in the markup.
+std::string dayElement(const BoardMoment& moment) {
+  return timeElement(moment, isoDate(localDateOf(moment)));
+}
+
 std::string dateElement(const LocalDate& date) {
   const std::string iso = isoDate(date);
   return "<time datetime=\"" + iso + "\">" + iso + "</time>";
@@ -61,8 +66,7 @@ std::string recordRow(const RecordRow& row, const CodePage& codePage) {
 std::string quietRow(std::size_t rank, const QuietUser& user, const BoardHistoryView& history,
                      const CodePage& codePage) {
   const std::string seen =
-      user.lastSeen ? timeElement(*user.lastSeen, isoDate(localDateOf(*user.lastSeen)))
-                    : "before " + timeElement(history.firstRun, isoDate(localDateOf(history.firstRun)));
+      user.lastSeen ? dayElement(*user.lastSeen) : "before " + dayElement(history.firstRun);
   return "<tr><td class=\"rank\">" + std::to_string(rank) + "</td><td class=\"who\">" +
          escapeHtml(codePage.toUtf8(user.name)) + "</td>" + numberCell(user.calls) + "<td class=\"seen\">" +
          seen + "</td>" + numberCell(user.daysQuiet) + "</tr>\n";
