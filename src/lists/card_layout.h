@@ -4,10 +4,12 @@
 // threads make cards a block at a time; what each does at a line's end is
 // its own.
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "text/text_format.h"
 #include "userfile/user_record.h"
@@ -65,6 +67,12 @@ static_assert(kBlanks.size() == kZoneWidth);
 inline std::string_view protocolText(const std::uint8_t& protocol) {
   if (protocol == ' ') return {};
   return {reinterpret_cast<const char*>(&protocol), 1};
+}
+
+// Grows `bytes`, of which `used` are taken, to room for `size` more; at
+// least doubling, so that a rare long card or line costs little.
+inline void ensureRoom(std::vector<char>& bytes, std::size_t used, std::size_t size) {
+  if (bytes.size() - used < size) bytes.resize(std::max(bytes.size() * 2, used + size));
 }
 
 // The card is laid out with a cursor: each piece is copied to `at`, which

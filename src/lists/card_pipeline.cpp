@@ -6,6 +6,7 @@
 
 namespace mervo {
 
+using card_layout::ensureRoom;
 using card_layout::kCardLines;
 using card_layout::kCardRoom;
 
@@ -14,10 +15,6 @@ namespace {
 // A generated card is under 700 bytes; a block of longer ones grows its
 // room once.
 constexpr std::size_t kTypicalCard = 704;
-
-void ensureRoom(std::vector<char>& bytes, std::size_t used, std::size_t size) {
-  if (bytes.size() - used < size) bytes.resize(std::max(bytes.size() * 2, used + size));
-}
 
 }  // namespace
 

@@ -7,7 +7,6 @@
 // write reports the location of that line, found even when the failure
 // comes before the cards that end its piece are made.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <exception>

@@ -7,6 +7,7 @@
 
 namespace mervo {
 
+using card_layout::ensureRoom;
 using card_layout::kCardRoom;
 
 namespace {
@@ -30,11 +31,7 @@ UserListWriter::UserListWriter(std::unique_ptr<OutputFile> file, ErrorLocation& 
     return;
   }
   // One line more than the threshold is the most that waits as a rule.
-  reserveRoom(std::min<std::size_t>(flushThreshold, std::size_t{16} << 20) + kCardRoom);
-}
-
-void UserListWriter::reserveRoom(std::size_t size) {
-  if (buffer_.size() - used_ < size) buffer_.resize(std::max(buffer_.size() * 2, used_ + size));
+  ensureRoom(buffer_, used_, std::min<std::size_t>(flushThreshold, std::size_t{16} << 20) + kCardRoom);
 }
 
 void UserListWriter::append(std::string_view bytes) {
@@ -51,7 +48,7 @@ void UserListWriter::endOfLine() {
     return;
   }
   if (!text_.bytes().empty()) {
-    reserveRoom(text_.bytes().size());
+    ensureRoom(buffer_, used_, text_.bytes().size());
     append(text_.bytes());
     text_.take();
   }
@@ -87,7 +84,7 @@ void UserListWriter::writeCard(std::int64_t recordNumber, const UserRecord& reco
     location_.set(kLocationOutput);
     return;
   }
-  reserveRoom(kCardRoom);
+  ensureRoom(buffer_, used_, kCardRoom);
   card_layout::layCard(
       buffer_.data() + used_, recordNumber, record, [this](char* end) { return endCardLine(end); },
       [this] { location_.set(kLocationOutput); });

@@ -1,7 +1,6 @@
 #pragma once
 // mervo/users.lst: one card per user record, then the statistics section.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -49,7 +48,6 @@ class UserListWriter {
   OutputFile& file() { return *file_; }
 
  private:
-  void reserveRoom(std::size_t size);
   void append(std::string_view bytes);
   // The card line ends at `end`; hands the bytes over when they reach the
   // threshold. Returns where the next line starts.

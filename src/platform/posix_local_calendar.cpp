@@ -46,13 +46,18 @@ bool localOf(std::int64_t time, tm& local) {
   return localtime_r(&moment, &local) != nullptr;
 }
 
+// The date at `time` in the zone in force.
+LocalDate localDateOf(std::int64_t time) {
+  tm local{};
+  if (!localOf(time, local)) return {};
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
 }  // namespace
 
 LocalDate PosixLocalCalendar::dateOf(std::int64_t time) const {
   const ZoneInForce zone(zone_);
-  tm local{};
-  if (!localOf(time, local)) return {};
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  return localDateOf(time);
 }
 
 std::int32_t PosixLocalCalendar::utcOffsetOf(std::int64_t time) const {
@@ -74,11 +79,7 @@ std::int64_t PosixLocalCalendar::startOf(const LocalDate& date) const {
   // Where a clock change skips midnight, the day starts at the first
   // moment of it that exists, not in the day before.
   constexpr int kStep = 15 * 60;
-  const auto dateAt = [](std::int64_t time) {
-    tm at{};
-    return localOf(time, at) ? LocalDate{at.tm_year + 1900, at.tm_mon + 1, at.tm_mday} : LocalDate{};
-  };
-  for (int i = 0; i < 24 * 4 && !(dateAt(start) == date); ++i) start += kStep;
+  for (int i = 0; i < 24 * 4 && !(localDateOf(start) == date); ++i) start += kStep;
   return start;
 }
 

@@ -13,6 +13,7 @@
 #include "base/ascii.h"
 #include "base/run_error.h"
 #include "text/field_text.h"
+#include "text/text_format.h"
 #include "text/text_screen.h"
 
 namespace mervo {
@@ -61,11 +62,9 @@ TakenItem takeItem(std::string_view entry) {
 // npos when it fits.
 std::size_t beyondLongest(const TakenItem& item, std::size_t longest) {
   const std::string_view value = *item.value;
-  const std::size_t first = value.find_first_not_of(' ');
-  if (first == std::string_view::npos) return std::string_view::npos;
-  const std::size_t last = value.find_last_not_of(' ');
-  if (last - first + 1 <= longest) return std::string_view::npos;
-  return item.itemStart + first + longest;
+  const std::string_view kept = trim(value);
+  if (kept.size() <= longest) return std::string_view::npos;
+  return item.itemStart + static_cast<std::size_t>(kept.data() - value.data()) + longest;
 }
 
 }  // namespace

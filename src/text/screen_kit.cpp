@@ -19,7 +19,6 @@ void writeAt(TextScreen& screen, int row, int column, std::string_view text, Scr
 }
 
 // First row, then last, as every range on the screen.
-
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 void writeWordRows(ScreenPicture& screen, int firstRow, int lastRow, std::string_view words,
                    ScreenColors colors) {
@@ -36,7 +35,6 @@ void writeWordRows(ScreenPicture& screen, int firstRow, int lastRow, std::string
 }
 
 // Row, then column, as LOCATE takes them everywhere.
-
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 std::string readCells(const ScreenPicture& screen, int row, int column, int count) {
   std::string text;
