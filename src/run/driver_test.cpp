@@ -262,15 +262,7 @@ TEST(Driver, SaysWhatWasDoneOnATerminalOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.command) + (c.terminal ? " on a terminal " : " ") + c.ini);
     BbsFixture home = bbs().startIn("/home").usersTor(std::string(2 * 624, '\0'));
-    auto lines = [](int count) {
-      std::string bytes;
-      for (int i = 0; i < count; ++i) bytes += "1\r\n";
-      return bytes;
-    };
-    for (const char* name : {"topcall", "topcps", "toppost"})
-      home.startFile(std::string(name) + ".dat", lines(10));
-    for (const char* name : {"topdlf", "topulf", "topdlkb", "topulkb"})
-      home.startFile(std::string(name) + ".dat", lines(12));
+    home.scriptSettingsFiles();
     if (!c.ini.empty()) home.mervoIni(c.ini);
     MemoryFileSystem fs = home.build();
     fs.addDirectory("/www");
@@ -327,15 +319,7 @@ TEST(Driver, SaysWhichScriptSettingsFilesWereSavedInTheSpellingOnTheDisk) {
   for (const Case& c : cases) {
     SCOPED_TRACE(inNameCase("topcall.dat", c.names));
     BbsFixture home = bbs().names(c.names).startIn("/home").usersTor(std::string(624, '\0'));
-    const auto lines = [](int count) {
-      std::string bytes;
-      for (int i = 0; i < count; ++i) bytes += "1\r\n";
-      return bytes;
-    };
-    for (const char* name : {"topcall", "topcps", "toppost"})
-      home.startFile(std::string(name) + ".dat", lines(10));
-    for (const char* name : {"topdlf", "topulf", "topdlkb", "topulkb"})
-      home.startFile(std::string(name) + ".dat", lines(12));
+    home.scriptSettingsFiles();
     MemoryFileSystem disk = home.build();
     DosNameFileSystem fs(disk);
     TextScreen screen;

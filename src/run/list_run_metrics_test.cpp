@@ -15,6 +15,7 @@
 #include "testing/failure_words.h"
 #include "testing/fault_injecting_file_system.h"
 #include "testing/fixed_calendar.h"
+#include "testing/list_run_fixture.h"
 #include "testing/memory_file_system.h"
 #include "testing/run_error_checks.h"
 #include "testing/scratch_folder.h"
@@ -41,7 +42,7 @@ MetricsFigures everyUserCounted() {
   return f;
 }
 
-class ListRunMetricsTest : public ::testing::Test {
+class ListRunMetricsTest : public ListRunFixture {
  protected:
   void SetUp() override { build(BbsFixture()); }
   // The users, SysOp 255 first, on `bbs`, with old lists.
@@ -59,7 +60,7 @@ class ListRunMetricsTest : public ::testing::Test {
                                    {Figure::dlKBytes, 2000000000},
                                    {Figure::messages, 9},
                                    {Figure::cps, 1000}})}));
-    for (const std::string& path : listFilePaths()) bbs.tornadoFile(path, "old");
+    withOldLists(bbs);
     bbs.buildInto(fs);
     fs.addDirectory("/node");
     fs.addDirectory("/www");
@@ -78,16 +79,6 @@ class ListRunMetricsTest : public ::testing::Test {
         faults, location, [] { return 0; }, 0, BoardMoment{1798150205, 3600},
         {.now = 1798150205, .databaseDirectory = {}}, clock);
   }
-  void listsAreOld() const {
-    for (const std::string& path : listFilePaths()) {
-      SCOPED_TRACE(path);
-      EXPECT_EQ(fs.contents("/bbs/" + path), "old");
-    }
-  }
-
-  MemoryFileSystem fs;
-  FaultInjectingFileSystem faults{fs};
-  ErrorLocation location;
   int steps = 0;
 };
 

@@ -12,6 +12,7 @@
 #include "testing/failure_words.h"
 #include "testing/fault_injecting_file_system.h"
 #include "testing/json_reader.h"
+#include "testing/list_run_fixture.h"
 #include "testing/memory_file_system.h"
 #include "testing/top_records.h"
 #include "testing/web_page_entries.h"
@@ -24,7 +25,7 @@ using top_test::makeRecord;
 using top_test::userFile;
 using web_test::failureOf;
 
-class ListRunWebTest : public ::testing::Test {
+class ListRunWebTest : public ListRunFixture {
  protected:
   void SetUp() override {
     // SysOp 255 and CoSysOp 200 counted everywhere.
@@ -39,7 +40,7 @@ class ListRunWebTest : public ::testing::Test {
              Figures{
                  {Figure::calls, 7}, {Figure::ulFiles, 2}, {Figure::ulKBytes, 12}, {Figure::messages, 4}}),
          makeRecord("Ben\x01", Figures{{Figure::calls, 7}, {Figure::messages, 9}, {Figure::cps, 1000}})}));
-    for (const std::string& path : listFilePaths()) bbs.tornadoFile(path, "old");
+    withOldLists(bbs);
     bbs.buildInto(fs);
     fs.addDirectory("/www");
   }
@@ -47,16 +48,6 @@ class ListRunWebTest : public ::testing::Test {
     runListRun(
         faults, location, [] { return 0; }, 0, BoardMoment{1798067405, 3600});
   }
-  void listsAreOld() const {
-    for (const std::string& path : listFilePaths()) {
-      SCOPED_TRACE(path);
-      EXPECT_EQ(fs.contents("/bbs/" + path), "old");
-    }
-  }
-
-  MemoryFileSystem fs;
-  FaultInjectingFileSystem faults{fs};
-  ErrorLocation location;
 };
 
 TEST_F(ListRunWebTest, PageFollowsTheListsWithTheirVeryEntries) {

@@ -10,7 +10,6 @@
 #include "base/install_paths.h"
 #include "files/file_errors.h"
 #include "history/history_journal.h"
-#include "script_settings/script_settings.h"
 #include "testing/bbs_fixture.h"
 #include "testing/fault_injecting_file_system.h"
 #include "testing/memory_file_system.h"
@@ -1249,12 +1248,7 @@ MemoryFileSystem bbs(const std::string& setupDat = kSetupDat) {
   } else {
     tree.setupBytes(setupDat);
   }
-  for (const auto& info : kScriptLists) {
-    std::string bytes;
-    for (int line = 0; line < (info.hasData2 ? 12 : 10); ++line) bytes += "1\r\n";
-    tree.startFile(std::string(info.fileName), bytes);
-  }
-  return tree.build();
+  return tree.scriptSettingsFiles().build();
 }
 
 struct Outcome {

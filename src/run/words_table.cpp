@@ -841,37 +841,41 @@ std::string historyFailed(const Scene& s) {
   return s.file + " could not be read: " + what + sqliteSays(s) + ". " + historyState(s);
 }
 
-template <FailureKind kind>
-bool is(const Scene& s) {
-  return s.facts.kind == kind;
-}
+// The failures of a kind of their own, whatever their role, number and
+// errno: the first that fits is said, before any row of kWords.
+struct KindWords {
+  FailureKind kind;
+  Say say;
+};
+
+const KindWords kKindWords[] = {
+    {FailureKind::NotRegularFile, notRegularFile},
+    {FailureKind::DirectoryBusy, directoryBusy},
+    {FailureKind::UntrustedLink, untrustedLink},
+    {FailureKind::DanglingLink, danglingLink},
+    {FailureKind::TwoSpellings, twoSpellings},
+    {FailureKind::EmptySpellingOfHistory, emptySpellingOfHistory},
+    {FailureKind::LinuxLineEnds, linuxLineEnds},
+    {FailureKind::DosTornadoPath, dosTornadoPath},
+    {FailureKind::UserFileUnstable, userFileUnstable},
+    {FailureKind::CodePageRefused, codePageRefused},
+    {FailureKind::IniLine, iniLineRefused},
+    {FailureKind::OwnProgramFile, ownProgramFile},
+    {FailureKind::JsonIsPage, jsonIsPage},
+    {FailureKind::HistoryNoDatabase, historyNoDatabase},
+    {FailureKind::HistoryOfAnotherProgram, historyOfAnotherProgram},
+    {FailureKind::HistoryNewerSchema, historyNewerSchema},
+    {FailureKind::HistoryHeld, historyHeld},
+    {FailureKind::HistoryNotAsWritten, historyNotAsWritten},
+    {FailureKind::HistoryNotWritable, historyFailed},
+    {FailureKind::HistoryDamaged, historyFailed},
+    {FailureKind::HistoryOutOfMemory, historyFailed},
+    {FailureKind::HistoryDiskError, historyFailed},
+};
 
 using enum PathRole;
 
 const WordsRow kWords[] = {
-    {{}, kAny, kAny, notRegularFile, is<FailureKind::NotRegularFile>},
-    {{}, kAny, kAny, directoryBusy, is<FailureKind::DirectoryBusy>},
-    {{}, kAny, kAny, untrustedLink, is<FailureKind::UntrustedLink>},
-    {{}, kAny, kAny, danglingLink, is<FailureKind::DanglingLink>},
-    {{}, kAny, kAny, twoSpellings, is<FailureKind::TwoSpellings>},
-    {{}, kAny, kAny, emptySpellingOfHistory, is<FailureKind::EmptySpellingOfHistory>},
-    {{}, kAny, kAny, linuxLineEnds, is<FailureKind::LinuxLineEnds>},
-    {{}, kAny, kAny, dosTornadoPath, is<FailureKind::DosTornadoPath>},
-    {{}, kAny, kAny, userFileUnstable, is<FailureKind::UserFileUnstable>},
-    {{}, kAny, kAny, codePageRefused, is<FailureKind::CodePageRefused>},
-    {{}, kAny, kAny, iniLineRefused, is<FailureKind::IniLine>},
-    {{}, kAny, kAny, ownProgramFile, is<FailureKind::OwnProgramFile>},
-    {{}, kAny, kAny, jsonIsPage, is<FailureKind::JsonIsPage>},
-    {{}, kAny, kAny, historyNoDatabase, is<FailureKind::HistoryNoDatabase>},
-    {{}, kAny, kAny, historyOfAnotherProgram, is<FailureKind::HistoryOfAnotherProgram>},
-    {{}, kAny, kAny, historyNewerSchema, is<FailureKind::HistoryNewerSchema>},
-    {{}, kAny, kAny, historyHeld, is<FailureKind::HistoryHeld>},
-    {{}, kAny, kAny, historyNotAsWritten, is<FailureKind::HistoryNotAsWritten>},
-    {{}, kAny, kAny, historyFailed, is<FailureKind::HistoryNotWritable>},
-    {{}, kAny, kAny, historyFailed, is<FailureKind::HistoryDamaged>},
-    {{}, kAny, kAny, historyFailed, is<FailureKind::HistoryOutOfMemory>},
-    {{}, kAny, kAny, historyFailed, is<FailureKind::HistoryDiskError>},
-
     {Page, kAny, kAny, pageNotWritten},
     {JsonCopy, kAny, kAny, jsonNotWritten},
     {PageDirectory, kAny, kAny, pageDirectoryMissing},
@@ -945,6 +949,9 @@ bool fits(const WordsRow& row, const Scene& s) {
 std::string tableWords(int number, int location, const FailureFacts& facts, const WordsContext& context,
                        const std::string& file) {
   const Scene scene{number, location, facts, context, file, parentDirectory(file), baseName(file)};
+  for (const KindWords& row : kKindWords) {
+    if (row.kind == facts.kind) return row.say(scene);
+  }
   for (const WordsRow& row : kWords) {
     if (fits(row, scene)) return row.say(scene);
   }

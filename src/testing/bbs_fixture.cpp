@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "base/ascii.h"
+#include "script_settings/script_settings.h"
 
 namespace mervo {
 namespace {
@@ -83,6 +84,15 @@ BbsFixture& BbsFixture::withoutMervoFolder() {
 
 BbsFixture& BbsFixture::startFile(std::string name, std::string bytes) {
   startFiles_.emplace_back(std::move(name), std::move(bytes));
+  return *this;
+}
+
+BbsFixture& BbsFixture::scriptSettingsFiles() {
+  for (const auto& info : kScriptLists) {
+    std::string bytes;
+    for (int line = 0; line < (info.hasData2 ? 12 : 10); ++line) bytes += "1\r\n";
+    startFile(std::string(info.fileName), bytes);
+  }
   return *this;
 }
 

@@ -46,6 +46,9 @@ class BbsFixture {
   BbsFixture& withoutMervoFolder();
   // A file of the start directory (a script settings file, say).
   BbsFixture& startFile(std::string name, std::string bytes);
+  // The seven script settings files in the start directory, each with the
+  // lines it needs, all "1".
+  BbsFixture& scriptSettingsFiles();
   BbsFixture& mervoIni(std::string text);
   // A file below the Tornado directory, "mervo/users.lst" say.
   BbsFixture& tornadoFile(std::string relativePath, std::string bytes);

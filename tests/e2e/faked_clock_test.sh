@@ -15,7 +15,7 @@ if [ "${E2E_OWN_SHM:-}" != 1 ]; then
 fi
 mount -t tmpfs -o mode=1777 tmpfs /dev/shm || { echo "no tmpfs for /dev/shm" >&2; exit 1; }
 source "$(dirname "$0")/lib.sh"
-[ -r "$E2E_FAKETIME_LIB" ] || { echo "SKIP: libfaketime is not installed"; exit 77; }
+e2e_need_faketime
 shm_names() { find /dev/shm -mindepth 1 | LC_ALL=C sort; }
 
 check_eq "the local time given" "$(TZ=UTC at_time "2027-03-08 23:55:00" date '+%F %T')" "2027-03-08 23:55:00"

@@ -14,7 +14,7 @@ mervo=$1
 lib=$(cd "$(dirname "$0")" && pwd)/lib.sh
 source "$lib"
 export LC_ALL=C
-[ -r "$E2E_FAKETIME_LIB" ] || { echo "SKIP: libfaketime is not installed"; exit 77; }
+e2e_need_faketime
 command -v sqlite3 >/dev/null || { echo "SKIP: the sqlite3 shell is not installed"; exit 77; }
 work=$E2E_TMP
 

@@ -22,6 +22,7 @@
 #   e2e_finish                prints the tally and exits 0 or 1
 #   at_time WHEN COMMAND...   runs COMMAND with its clock starting at WHEN
 #                             ("2027-03-08 23:55:00", a local time of TZ)
+#   e2e_need_faketime         skips the test (status 77) without libfaketime
 #
 # Waiting is always for something to appear, with a deadline; no sleep
 # stands in for synchronisation.
@@ -205,6 +206,9 @@ e2e_until_writing() {
 # taken first, by an empty file of our own that goes again with the
 # command: nothing of libfaketime's is ever made, nor anything stale read.
 E2E_FAKETIME_LIB=${E2E_FAKETIME_LIB:-$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -1)}
+e2e_need_faketime() {
+  [ -r "$E2E_FAKETIME_LIB" ] || { echo "SKIP: libfaketime is not installed"; exit 77; }
+}
 at_time() {
   local when=$1 record status=0
   shift

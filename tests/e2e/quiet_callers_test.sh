@@ -11,7 +11,7 @@ mervo=$1
 lib=$(cd "$(dirname "$0")" && pwd)/lib.sh
 source "$lib"
 export LC_ALL=C
-[ -r "$E2E_FAKETIME_LIB" ] || { echo "SKIP: libfaketime is not installed"; exit 77; }
+e2e_need_faketime
 work=$E2E_TMP
 
 MERVO="$mervo" WORK="$work" LIB="$lib" python3 - <<'PY'
