@@ -24,6 +24,7 @@
 #                             is not the instant the RFC 3339 text names
 #   web_finish NAME           the tally, and the status of the test
 
+. "$(dirname "${BASH_SOURCE[0]}")/faked_clock.sh"
 web_start() {
   failures=0
   root=$(mktemp -d)

@@ -200,9 +200,7 @@ times_agree "$json"
 mkdir -p "$root/faked"
 "$build/tools/make_demo" "$root/faked/d" >/dev/null
 printf '[web]\r\npage = %s\r\njson = %s\r\n' "$root/faked/top10.html" "$root/faked/top10.json" >"$root/faked/d/mervo.ini"
-(cd "$root/faked/d" && TZ=NST3:30 FAKETIME="2026-12-24 00:10:05" FAKETIME_DONT_FAKE_MONOTONIC=1 \
-  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
-  LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 "$mervo" DO </dev/null >"$root/out" 2>&1) ||
+(cd "$root/faked/d" && TZ=NST3:30 faked_clock "2026-12-24 00:10:05" "$mervo" DO </dev/null >"$root/out" 2>&1) ||
   fail "the faked DO failed: $(cat "$root/out")"
 [ "$(jq -r '"\(.madeAt) \(.madeAtEpoch) \(.history) \(.firstRun) \(.records) \(.quiet | length)"' "$root/faked/top10.json")" = \
   "2026-12-24T00:10:05-03:30 1798083605 false null null 0" ] ||
