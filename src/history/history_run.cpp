@@ -314,14 +314,21 @@ bool HistoryRun::namedStateAt(std::int64_t run, SlotState& state) {
       return true;
     }
   }
-  const auto latest = readingHistory(pendingSignal_, path_, [&] { return store_->latestNamed(now_.name); });
-  for (const StoredState& named : latest) {
+  for (const StoredState& named : latestOfName()) {
     if (named.run <= run) {
       state = named.state;
       return true;
     }
   }
   return false;
+}
+
+const std::vector<StoredState>& HistoryRun::latestOfName() {
+  if (!namedRead_) {
+    named_ = readingHistory(pendingSignal_, path_, [&] { return store_->latestNamed(now_.name); });
+    namedRead_ = true;
+  }
+  return named_;
 }
 
 void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const InclusionRule& rule) {
@@ -336,15 +343,15 @@ void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const Inclus
   while (pastAt_ < past_.size() && past_.slot(pastAt_) < slot) ++pastAt_;
   for (pastEnd_ = pastAt_; pastEnd_ < past_.size() && past_.slot(pastEnd_) == slot;) ++pastEnd_;
   readState(record, now_);
+  namedRead_ = false;
   for (Figure figure : kFigures) {
     if (figure != Figure::cps) boardTotals_[figure] += now_.figures[figure];
   }
   // The user's state at the last run: the slot's, or where the slot held
   // another name, the one of this name in another slot.
   const StoredState* before = hasLast_ && last_.state.name == now_.name ? &last_ : nullptr;
-  std::vector<StoredState> moved;
   if (!before && !firstRun_ && !now_.name.empty()) {
-    moved = readingHistory(pendingSignal_, path_, [&] { return store_->latestNamed(now_.name); });
+    const std::vector<StoredState>& moved = latestOfName();
     // The user's last state is the one set last, where a packed file left
     // the name in a slot past its end too.
     const auto newest = std::max_element(
