@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <numeric>
 #include <tuple>
 
 #include "files/file_paths.h"
+#include "history/calendar_days.h"
 #include "history/daily_calls.h"
 #include "history/history_faults.h"
 #include "history/history_files.h"
@@ -19,7 +19,6 @@ namespace mervo {
 
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = std::int64_t{24} * 60 * 60;
 constexpr int kChartDays = 30;
 // A gap between two runs longer than this many days is said.
 constexpr int kQuietDays = 7;
