@@ -68,11 +68,7 @@ auto readingHistory(const PendingSignal& pendingSignal, const std::string& path,
 
 HistoryRun::HistoryRun(FileSystem& fs, const HistorySettings& settings, const HistoryClock& clock,
                        PendingSignal pendingSignal)
-    : calendar_(clock.calendar),
-      fs_(fs),
-      pendingSignal_(std::move(pendingSignal)),
-      zone_(clock.zone),
-      keepDays_(settings.keepDays) {
+    : calendar_(clock.calendar), fs_(fs), pendingSignal_(std::move(pendingSignal)), zone_(clock.zone) {
   path_ = historyFileName(fs);
   // A missing mervo directory is told as the lists would tell it, not as a
   // history that cannot be opened.
@@ -274,7 +270,7 @@ void HistoryRun::readBaselines(const std::vector<StoredRun>& recorded, const His
   const auto runBefore = [&](std::int64_t days) {
     return baselineRun(runs, calendar_.startOf(dateOfDayNumber(today - days))).id;
   };
-  keepFrom_ = std::min(keepFrom_, runBefore(keepDays_));
+  keepFrom_ = std::min(keepFrom_, runBefore(settings.keepDays));
   // The chart's first day needs the run before it, for the calls made since.
   keepRunsFrom_ = std::min(keepFrom_, runBefore(kChartDays - 1));
 }

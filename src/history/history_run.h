@@ -124,7 +124,6 @@ class HistoryRun {
   std::unique_ptr<HistoryStore> store_;
   std::int64_t time_ = 0;  // the time the run is recorded at
   std::string zone_;
-  int keepDays_ = 0;
   bool firstRun_ = true;
   std::int64_t thisRun_ = 1;
   std::int64_t foldFrom_ = 0;         // the first run dated ahead of this one; 0 for none
