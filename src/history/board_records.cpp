@@ -1,10 +1,10 @@
 #include "history/board_records.h"
 
+#include "history/calendar_days.h"
+
 namespace mervo {
 
 namespace {
-
-constexpr std::int64_t kSecondsPerDay = std::int64_t{24} * 60 * 60;
 
 // Adds `calls` to the running total of the period that starts on `date`,
 // which starts again when the period is another.

@@ -9,6 +9,10 @@
 
 namespace mervo {
 
+// A day of 24 hours, as gaps between runs are measured (a local day may
+// have 23 or 25).
+constexpr std::int64_t kSecondsPerDay = std::int64_t{24} * 60 * 60;
+
 // Days since 1970-01-01 of a date, and back.
 std::int64_t dayNumber(const LocalDate& date);
 LocalDate dateOfDayNumber(std::int64_t days);

@@ -8,8 +8,6 @@ namespace mervo {
 
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = std::int64_t{24} * 60 * 60;
-
 struct Share {
   std::int64_t day;
   std::int64_t calls;

@@ -61,6 +61,18 @@ std::string withoutPageOne(std::string journal) {
   return journal;
 }
 
+// The board's tree with `database` as its history and `journal` beside it.
+void putHistory(MemoryFileSystem& fs, const std::string& database, const std::string& journal) {
+  fs.addFile("/bbs/mervo/history.db", database);
+  fs.addFile("/bbs/mervo/history.db-journal", journal);
+  fs.changeDirectory("/bbs");
+}
+
+// How refuseForeignJournal() refuses the board's history; none if it does not.
+std::optional<RunError> refusalOf(MemoryFileSystem& fs, bool (*isHot)(const std::string&)) {
+  return failureOf([&] { refuseForeignJournal(fs, "mervo/history.db", isHot, "/bbs/mervo/history.db"); });
+}
+
 bool alwaysHot(const std::string&) {
   return true;
 }
@@ -113,12 +125,9 @@ TEST(HistoryJournal, AJournalWrittenForAnotherDatabaseIsRefusedAndItsOwnIsLeftTo
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MemoryFileSystem fs;
-    fs.addFile("/bbs/mervo/history.db", c.database);
-    fs.addFile("/bbs/mervo/history.db-journal", c.journal);
-    fs.changeDirectory("/bbs");
+    putHistory(fs, c.database, c.journal);
     const auto files = fs.files();
-    const auto failure =
-        failureOf([&] { refuseForeignJournal(fs, "mervo/history.db", c.isHot, "/bbs/mervo/history.db"); });
+    const auto failure = refusalOf(fs, c.isHot);
     EXPECT_EQ(failure.has_value(), c.refused);
     if (failure) {
       EXPECT_EQ(failure->number(), kPathFileAccessError);
@@ -165,11 +174,8 @@ TEST(HistoryJournal, AnotherUsersJournalIsRefusedBeforeSqliteIsAsked) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     JournalOfAnotherUser fs;
-    fs.addFile("/bbs/mervo/history.db", a.database);
-    fs.addFile("/bbs/mervo/history.db-journal", c.journal);
-    fs.changeDirectory("/bbs");
-    const auto failure = failureOf(
-        [&] { refuseForeignJournal(fs, "mervo/history.db", notToBeAsked, "/bbs/mervo/history.db"); });
+    putHistory(fs, a.database, c.journal);
+    const auto failure = refusalOf(fs, notToBeAsked);
     EXPECT_EQ(failure.has_value(), c.refused);
     if (failure) {
       EXPECT_EQ(failure->facts().role, PathRole::HistoryJournal);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <numeric>
 #include <tuple>
 
 #include "files/file_paths.h"
+#include "history/calendar_days.h"
 #include "history/daily_calls.h"
 #include "history/history_faults.h"
 #include "history/history_files.h"
@@ -19,7 +19,6 @@ namespace mervo {
 
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = std::int64_t{24} * 60 * 60;
 constexpr int kChartDays = 30;
 // A gap between two runs longer than this many days is said.
 constexpr int kQuietDays = 7;
@@ -69,11 +68,7 @@ auto readingHistory(const PendingSignal& pendingSignal, const std::string& path,
 
 HistoryRun::HistoryRun(FileSystem& fs, const HistorySettings& settings, const HistoryClock& clock,
                        PendingSignal pendingSignal)
-    : calendar_(clock.calendar),
-      fs_(fs),
-      pendingSignal_(std::move(pendingSignal)),
-      zone_(clock.zone),
-      keepDays_(settings.keepDays) {
+    : calendar_(clock.calendar), fs_(fs), pendingSignal_(std::move(pendingSignal)), zone_(clock.zone) {
   path_ = historyFileName(fs);
   // A missing mervo directory is told as the lists would tell it, not as a
   // history that cannot be opened.
@@ -275,7 +270,7 @@ void HistoryRun::readBaselines(const std::vector<StoredRun>& recorded, const His
   const auto runBefore = [&](std::int64_t days) {
     return baselineRun(runs, calendar_.startOf(dateOfDayNumber(today - days))).id;
   };
-  keepFrom_ = std::min(keepFrom_, runBefore(keepDays_));
+  keepFrom_ = std::min(keepFrom_, runBefore(settings.keepDays));
   // The chart's first day needs the run before it, for the calls made since.
   keepRunsFrom_ = std::min(keepFrom_, runBefore(kChartDays - 1));
 }
@@ -314,14 +309,21 @@ bool HistoryRun::namedStateAt(std::int64_t run, SlotState& state) {
       return true;
     }
   }
-  const auto latest = readingHistory(pendingSignal_, path_, [&] { return store_->latestNamed(now_.name); });
-  for (const StoredState& named : latest) {
+  for (const StoredState& named : latestOfName()) {
     if (named.run <= run) {
       state = named.state;
       return true;
     }
   }
   return false;
+}
+
+const std::vector<StoredState>& HistoryRun::latestOfName() {
+  if (!namedRead_) {
+    named_ = readingHistory(pendingSignal_, path_, [&] { return store_->latestNamed(now_.name); });
+    namedRead_ = true;
+  }
+  return named_;
 }
 
 void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const InclusionRule& rule) {
@@ -336,15 +338,15 @@ void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const Inclus
   while (pastAt_ < past_.size() && past_.slot(pastAt_) < slot) ++pastAt_;
   for (pastEnd_ = pastAt_; pastEnd_ < past_.size() && past_.slot(pastEnd_) == slot;) ++pastEnd_;
   readState(record, now_);
+  namedRead_ = false;
   for (Figure figure : kFigures) {
     if (figure != Figure::cps) boardTotals_[figure] += now_.figures[figure];
   }
   // The user's state at the last run: the slot's, or where the slot held
   // another name, the one of this name in another slot.
   const StoredState* before = hasLast_ && last_.state.name == now_.name ? &last_ : nullptr;
-  std::vector<StoredState> moved;
   if (!before && !firstRun_ && !now_.name.empty()) {
-    moved = readingHistory(pendingSignal_, path_, [&] { return store_->latestNamed(now_.name); });
+    const std::vector<StoredState>& moved = latestOfName();
     // The user's last state is the one set last, where a packed file left
     // the name in a slot past its end too.
     const auto newest = std::max_element(

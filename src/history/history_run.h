@@ -101,6 +101,9 @@ class HistoryRun {
   // name, the state the user of this name had then in whatever slot.
   bool stateAt(std::int64_t run, SlotState& state);
   bool namedStateAt(std::int64_t run, SlotState& state);
+  // The latest states of the offered user's name, in whatever slots: read
+  // once for the record, however many periods ask.
+  const std::vector<StoredState>& latestOfName();
   // What the history knew of the user at the last run: `before`'s last
   // seen and the calls of the day they were seen on.
   Seen seenBefore(const StoredState* before) const;
@@ -121,7 +124,6 @@ class HistoryRun {
   std::unique_ptr<HistoryStore> store_;
   std::int64_t time_ = 0;  // the time the run is recorded at
   std::string zone_;
-  int keepDays_ = 0;
   bool firstRun_ = true;
   std::int64_t thisRun_ = 1;
   std::int64_t foldFrom_ = 0;         // the first run dated ahead of this one; 0 for none
@@ -142,6 +144,8 @@ class HistoryRun {
   std::unordered_multimap<std::string_view, std::size_t> pastNames_;  // made at the first name that moved
   bool pastNamed_ = false;
   SlotState now_;
+  std::vector<StoredState> named_;  // latestOfName()'s, when namedRead_
+  bool namedRead_ = false;
   SlotState base_;
   std::int64_t callsGained_ = 0;
   FigureTotals boardGained_{};

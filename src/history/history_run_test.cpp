@@ -55,20 +55,24 @@ std::string entriesOf(const std::vector<RankedEntry>& entries) {
   return text;
 }
 
-// A Tornado tree in memory, its history on a real disk, and a calendar
-// with no daylight saving.
-struct HistoryRunTest : ::testing::Test {
-  HistoryRunTest() {
+// A Tornado tree in memory, its history on a real disk.
+struct BoardTree {
+  BoardTree() {
     fs.addDirectory("/bbs/mervo");
     fs.changeDirectory("/bbs");
     std::filesystem::create_directory(disk.file("mervo"));
   }
+
+  MemoryFileSystem fs;
+  ScratchFolder disk;
+};
+
+// A board's tree and a calendar with no daylight saving.
+struct HistoryRunTest : ::testing::Test, BoardTree {
   static UserRecord user(const char* name, int calls) {
     return makeRecord(name, Figures{{Figure::calls, calls}});
   }
 
-  MemoryFileSystem fs;
-  ScratchFolder disk;
   const FixedCalendar calendar{0};
 };
 
@@ -239,16 +243,12 @@ TEST_F(HistoryRunTest, RunsDatedAfterNowFoldIntoThisRunAndThePeriodsMoveOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ScratchFolder folder;
-    std::filesystem::create_directory(folder.file("mervo"));
-    MemoryFileSystem tree;
-    tree.addDirectory("/bbs/mervo");
-    tree.changeDirectory("/bbs");
+    BoardTree board;
     HistorySettings settings;
     settings.periods = {Period::Week};
     Ran ran;
     for (const Step& step : c.steps)
-      ran = runWith(tree, folder, calendar, step.time, {user("Ann", step.calls)}, settings);
+      ran = runWith(board.fs, board.disk, calendar, step.time, {user("Ann", step.calls)}, settings);
     ASSERT_EQ(ran.notes.size(), c.notes);
     if (c.notes > 0) {
       EXPECT_NE(ran.notes[0].find(c.named), std::string::npos) << ran.notes[0];
@@ -263,7 +263,7 @@ TEST_F(HistoryRunTest, RunsDatedAfterNowFoldIntoThisRunAndThePeriodsMoveOn) {
       EXPECT_LE(entry.lastSeen->epoch, c.steps.back().time);
     }
     // No run dated after the last is left to count from.
-    HistoryStore store(folder.file("mervo/history.db"), [] { return false; });
+    HistoryStore store(board.disk.file("mervo/history.db"), [] { return false; });
     for (const StoredRun& run : store.runs()) EXPECT_LE(run.time, c.steps.back().time);
     EXPECT_EQ(store.runs().back().time, c.steps.back().time);
   }
@@ -339,21 +339,17 @@ TEST_F(HistoryRunTest, KeepDaysCountsCalendarDaysWhateverTheirLength) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ScratchFolder folder;
-    std::filesystem::create_directory(folder.file("mervo"));
-    MemoryFileSystem tree;
-    tree.addDirectory("/bbs/mervo");
-    tree.changeDirectory("/bbs");
+    BoardTree board;
     HistorySettings settings;
     settings.periods = {Period::Day};
     settings.keepDays = 1;
     Ran ran;
     int calls = 0;
     for (std::int64_t time : c.runs)
-      ran = runWith(tree, folder, c.calendar, time, {user("Ann", ++calls)}, settings);
+      ran = runWith(board.fs, board.disk, c.calendar, time, {user("Ann", ++calls)}, settings);
     // The day began between the last two runs: one call since.
     EXPECT_EQ(entriesOf(ran.view.periods[1].lists[0]), "Ann 1");
-    SqliteDatabase raw(folder.file("mervo/history.db"), [] { return false; });
+    SqliteDatabase raw(board.disk.file("mervo/history.db"), [] { return false; });
     const std::int64_t keptFrom = static_cast<std::int64_t>(c.keptFrom) + 1;
     // The state at the keep point's run stays, the older ones go.
     EXPECT_EQ(raw.integer("SELECT min(to_run) FROM slot_state"), keptFrom + 1);

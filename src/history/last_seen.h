@@ -31,7 +31,6 @@ class DayCounter {
  public:
   explicit DayCounter(const LocalCalendar& calendar) : calendar_(calendar) {}
   std::int64_t dayOf(std::int64_t time);
-  const LocalCalendar& calendar() const { return calendar_; }
 
  private:
   const LocalCalendar& calendar_;

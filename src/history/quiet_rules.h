@@ -32,8 +32,6 @@ class QuietRules {
     return calls > 0 && daysAway >= quietDays_;
   }
 
-  int quietDays() const { return quietDays_; }
-
  private:
   DayCounter& days_;
   std::int64_t now_;
