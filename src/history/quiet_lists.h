@@ -21,6 +21,7 @@
 #include "base/local_calendar.h"
 #include "files/file_system.h"
 #include "history/board_history_view.h"
+#include "history/quiet_bands.h"
 #include "lists/top_list.h"
 
 namespace mervo {
@@ -50,35 +51,16 @@ class QuietLists {
   std::vector<QuietUser> topUsers(const LocalCalendar& calendar) const;
 
  private:
-  // Every quiet user of a large board is held, most of the board on a
-  // board that has gone quiet, so each costs a few bytes and nothing is
-  // ever copied to grow. A user's last-seen time is one of the few runs'
-  // times (or none since the history began): the users are kept in a
-  // group per time, the group knowing its days away.
-  //
-  // A user's record, in slot order in blocks of kBlockSize bytes none of
-  // which it straddles: the slot past the block's first one and the
-  // group's index as varints, the name's size in a byte, the name.
-  static constexpr std::size_t kBlockSize = std::size_t{1} << 16;
-  // A group's users as keys that sort in unseen.lst's order within the
-  // group: the calls inverted in the high half (most first), the record's
-  // place in the low (slot order). Kept in blocks each sorted as it fills,
-  // the last one as the list is written.
+  // A user's last-seen time is one of the few runs' times (or none since
+  // the history began): the users are kept in a group per time, the group
+  // knowing its days away, in unseen.lst's order within it.
   struct Group {
     std::optional<std::int64_t> lastSeen;
     std::int64_t daysAway;
-    mutable std::vector<std::vector<std::uint64_t>> keys;
-  };
-  // A record as read back.
-  struct Record {
-    std::int64_t slot;
-    std::uint32_t group;
-    std::string_view name;
+    QuietBands users;
   };
 
   std::uint32_t groupOf(const std::optional<std::int64_t>& lastSeen, std::int64_t daysAway);
-  std::uint64_t putRecord(std::int64_t slot, std::uint32_t group, std::string_view name);
-  Record recordAt(std::uint64_t place) const;
   // The groups in unseen.lst's order: not seen since the history began,
   // then the earliest seen.
   std::vector<std::uint32_t> groupOrder() const;
@@ -87,9 +69,6 @@ class QuietLists {
   std::int64_t firstRun_;
   TopList top_;
   std::size_t count_ = 0;
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  std::vector<std::uint32_t> blockUsed_;
-  std::vector<std::int64_t> blockFirstSlots_;
   std::vector<Group> groups_;
   std::unordered_map<std::int64_t, std::uint32_t> seenGroups_;  // by last-seen time
   std::optional<std::uint32_t> unseenGroup_;                    // not seen since the history began
