@@ -6,6 +6,7 @@
 #include <climits>
 #include <span>
 
+#include "history/aside_written_file.h"
 #include "history/calendar_days.h"
 #include "history/history_files.h"
 #include "lists/top_list_files.h"
@@ -90,7 +91,7 @@ QuietLists::QuietLists(std::int64_t recordTotal, int quietDays, std::int64_t fir
 void QuietLists::add(std::int64_t slot, std::string_view name, std::int32_t calls,
                      const std::optional<std::int64_t>& lastSeen, std::int64_t daysAway, bool listedOnTop) {
   if (listedOnTop) top_.addShowing(name, calls, daysAway, slot);
-  groups_[groupOf(lastSeen, daysAway)].users.add(slot, name, calls);
+  intake_.add(groups_[groupOf(lastSeen, daysAway)].users, slot, name, calls);
   ++count_;
 }
 
@@ -111,32 +112,44 @@ std::uint32_t QuietLists::groupOf(const std::optional<std::int64_t>& lastSeen, s
   return lastGroup_;
 }
 
-std::vector<std::uint32_t> QuietLists::groupOrder() const {
-  std::vector<std::uint32_t> order(groups_.size());
-  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return groups_[a].lastSeen.value_or(INT64_MIN) < groups_[b].lastSeen.value_or(INT64_MIN);
+std::vector<QuietLists::ShownGroup> QuietLists::shownGroups(const LocalCalendar& calendar) const {
+  std::vector<const Group*> order;
+  for (const Group& group : groups_) order.push_back(&group);
+  std::sort(order.begin(), order.end(), [](const Group* a, const Group* b) {
+    return a->lastSeen.value_or(INT64_MIN) < b->lastSeen.value_or(INT64_MIN);
   });
-  return order;
+  std::vector<ShownGroup> shown;
+  for (const Group* group : order) {
+    std::string seen = isoDate(calendar.dateOf(group->lastSeen.value_or(firstRun_)));
+    shown.push_back({&group->users, group->lastSeen ? seen : "before " + seen});
+  }
+  return shown;
+}
+
+std::function<void(const QuietLists::PieceWriter&)> QuietLists::unseenWriter(
+    const LocalCalendar& calendar) const {
+  intake_.settle();
+  std::string last = numberText(static_cast<std::int64_t>(count_)) + (count_ == 1 ? " user" : " users") +
+                     " not seen for " + numberText(quietDays_) + " days or more" + std::string(kLineEnd);
+  return [groups = shownGroups(calendar), last = std::move(last)](const PieceWriter& write) {
+    UnseenPiece piece(write);
+    piece.line("Slot", "Name", "Calls", "Last seen");
+    std::array<char, 24> slotDigits, callsDigits;
+    for (const ShownGroup& group : groups) {
+      group.users->inOrder([&](std::span<const QuietEntry> users) {
+        for (const QuietEntry& user : users) {
+          piece.line(digitsOf(user.slot, slotDigits), user.name, digitsOf(user.calls, callsDigits),
+                     group.seen);
+        }
+      });
+    }
+    piece.finish(last);
+  };
 }
 
 void QuietLists::writeUnseen(const LocalCalendar& calendar,
                              const std::function<void(std::string_view)>& write) const {
-  UnseenPiece piece(write);
-  piece.line("Slot", "Name", "Calls", "Last seen");
-  std::array<char, 24> slotDigits, callsDigits;
-  for (std::uint32_t index : groupOrder()) {
-    const Group& group = groups_[index];
-    std::string seenText = isoDate(calendar.dateOf(group.lastSeen.value_or(firstRun_)));
-    if (!group.lastSeen) seenText = "before " + seenText;
-    group.users.inOrder([&](std::span<const QuietEntry> users) {
-      for (const QuietEntry& user : users) {
-        piece.line(digitsOf(user.slot, slotDigits), user.name, digitsOf(user.calls, callsDigits), seenText);
-      }
-    });
-  }
-  piece.finish(numberText(static_cast<std::int64_t>(count_)) + (count_ == 1 ? " user" : " users") +
-               " not seen for " + numberText(quietDays_) + " days or more" + std::string(kLineEnd));
+  unseenWriter(calendar)(write);
 }
 
 std::string QuietLists::unseenBytes(const LocalCalendar& calendar) const {
@@ -146,6 +159,7 @@ std::string QuietLists::unseenBytes(const LocalCalendar& calendar) const {
 }
 
 std::vector<QuietUser> QuietLists::topUsers(const LocalCalendar& calendar) const {
+  intake_.settle();
   std::vector<QuietUser> top;
   for (const TopRow& row : top_.topRows()) {
     // The list ranks by the calls, which the user is kept with; one group
@@ -168,6 +182,10 @@ std::vector<std::unique_ptr<OutputFile>> writeQuietLists(const QuietLists& lists
   std::vector<std::unique_ptr<OutputFile>> files;
   files.push_back(writeTopList(lists.topList(), kQuietListPath, fs));
   auto unseen = fs.create(kUnseenListPath);
+  if (unseen->writesFromAnyThread()) {
+    files.push_back(std::make_unique<AsideWrittenFile>(std::move(unseen), lists.unseenWriter(calendar)));
+    return files;
+  }
   lists.writeUnseen(calendar, [&](std::string_view piece) { unseen->write(piece); });
   unseen->prepare();
   files.push_back(std::move(unseen));

@@ -10,6 +10,7 @@
 // last seen. unseen.lst is a plain table, longest away first.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "files/file_system.h"
 #include "history/board_history_view.h"
 #include "history/quiet_bands.h"
+#include "history/quiet_intake.h"
 #include "lists/top_list.h"
 
 namespace mervo {
@@ -47,6 +49,10 @@ class QuietLists {
   // The same bytes handed to `write` a piece at a time: on a large board
   // whose users have all gone quiet the file is large.
   void writeUnseen(const LocalCalendar& calendar, const std::function<void(std::string_view)>& write) const;
+  // What writes those bytes, with the calendar's part done: it may run on
+  // another thread, as long as the lists take no more users meanwhile.
+  using PieceWriter = std::function<void(std::string_view)>;
+  std::function<void(const PieceWriter&)> unseenWriter(const LocalCalendar& calendar) const;
   // The entries of topquiet.lst, in its order.
   std::vector<QuietUser> topUsers(const LocalCalendar& calendar) const;
 
@@ -60,23 +66,37 @@ class QuietLists {
     QuietBands users;
   };
 
+  // A group as unseen.lst shows it: its users, and the words of their
+  // last-seen column.
+  struct ShownGroup {
+    const QuietBands* users;
+    std::string seen;
+  };
+
   std::uint32_t groupOf(const std::optional<std::int64_t>& lastSeen, std::int64_t daysAway);
   // The groups in unseen.lst's order: not seen since the history began,
   // then the earliest seen.
-  std::vector<std::uint32_t> groupOrder() const;
+  std::vector<ShownGroup> shownGroups(const LocalCalendar& calendar) const;
 
   int quietDays_;
   std::int64_t firstRun_;
   TopList top_;
   std::size_t count_ = 0;
-  std::vector<Group> groups_;
+  std::deque<Group> groups_;  // where they are for good: the intake points at their bands
   std::unordered_map<std::int64_t, std::uint32_t> seenGroups_;  // by last-seen time
   std::optional<std::uint32_t> unseenGroup_;                    // not seen since the history began
   std::uint32_t lastGroup_ = 0;                                 // the last user's, when there is one
+  // Before the groups' bands are read, what it holds goes in (settle), in
+  // the lists' const calls too. Last, as it goes first: its thread may be
+  // putting users in the groups' bands.
+  mutable QuietIntake intake_;
 };
 
 // Writes and prepares topquiet.lst and unseen.lst, in that order, for the
-// caller to commit together with the other lists.
+// caller to commit together with the other lists. Where the file system
+// lets it, unseen.lst is written on a thread of its own while the caller
+// goes on, and is complete and prepared when it is committed; the lists
+// take no more users until then.
 std::vector<std::unique_ptr<OutputFile>> writeQuietLists(const QuietLists& lists,
                                                          const LocalCalendar& calendar, FileSystem& fs);
 
