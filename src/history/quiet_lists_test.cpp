@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/run_error.h"
 #include "history/calendar_days.h"
 #include "history/history_files.h"
 #include "lists/top_list_files.h"
@@ -72,24 +74,109 @@ TEST_F(QuietListsTest, UnseenListsEveryQuietUserLongestAwayFirst) {
             std::string::npos);
 }
 
-TEST_F(QuietListsTest, BothFilesAreWrittenForTheCallerToCommit) {
-  MemoryFileSystem fs;
-  fs.addDirectory("mervo");
-  // Enough users for unseen.lst to be written in several pieces.
-  QuietLists lists(20001, 30, firstRun_);
+// Output files of their own, that take writes from any thread, as the
+// real ones do: the bytes wait in the file until it is prepared. The
+// piece `failingPiece` of `failing` fails to be written.
+class AnyThreadFile final : public OutputFile {
+ public:
+  AnyThreadFile(std::unique_ptr<OutputFile> file, int failingPiece)
+      : file_(std::move(file)), failingPiece_(failingPiece) {}
+  void write(std::string_view bytes) override {
+    if (++pieces_ == failingPiece_) throw RunError(kDiskFull, "no room");
+    held_.append(bytes);
+  }
+  bool writesFromAnyThread() const override { return true; }
+  void prepare() override {
+    if (!held_.empty()) file_->write(std::exchange(held_, {}));
+    file_->prepare();
+  }
+  void commit() override {
+    prepare();
+    file_->commit();
+  }
+  void putInPlace() override {
+    prepare();
+    file_->putInPlace();
+  }
+  void takeBack() noexcept override { file_->takeBack(); }
+  void release() noexcept override { file_->release(); }
+
+ private:
+  std::unique_ptr<OutputFile> file_;
+  int failingPiece_;
+  int pieces_ = 0;
+  std::string held_;
+};
+class AnyThreadFileSystem : public MemoryFileSystem {
+ public:
+  std::string failing;
+  int failingPiece = 0;
+  std::unique_ptr<OutputFile> create(const std::string& path) override {
+    return std::make_unique<AnyThreadFile>(MemoryFileSystem::create(path),
+                                           path == failing ? failingPiece : 0);
+  }
+};
+
+// Enough users for unseen.lst to be written in many pieces, for lists of
+// 60001 records.
+void addManyQuietUsers(QuietLists& lists, const FixedCalendar& calendar) {
   lists.add(1, "Ann", 40, std::nullopt, 31, true);
-  for (int slot = 2; slot <= 20001; ++slot)
-    lists.add(slot, "Bo", 1, calendar_.at(2026, 10, 1 + slot % 20), 40, false);
-  auto files = writeQuietLists(lists, calendar_, fs);
-  ASSERT_EQ(files.size(), 2u);
-  EXPECT_FALSE(fs.exists(kQuietListPath));
-  for (auto& file : files) file->commit();
-  EXPECT_EQ(fs.contents(kQuietListPath), "Ann\r\n31\r\n");
-  const std::string unseen = fs.contents(kUnseenListPath);
-  EXPECT_GT(unseen.size(), std::size_t{1} << 20);
-  EXPECT_EQ(unseen, lists.unseenBytes(calendar_));
-  EXPECT_EQ(unseen.find("\r\n     1  Ann "), unseen.find("\r\n"));  // not seen since the first run: first
-  EXPECT_NE(unseen.find("\r\n20001 users not seen for 30 days or more\r\n"), std::string::npos);
+  for (int slot = 2; slot <= 60001; ++slot)
+    lists.add(slot, "Bo", slot % 300, calendar.at(2026, 10, 1 + slot % 20), 40, false);
+}
+
+// Written where the caller writes, or aside on a thread of its own where
+// the files let it: the same bytes, committed with the caller's files.
+TEST_F(QuietListsTest, BothFilesAreWrittenForTheCallerToCommit) {
+  MemoryFileSystem here;
+  AnyThreadFileSystem aside;
+  for (MemoryFileSystem* fs : {&here, static_cast<MemoryFileSystem*>(&aside)}) {
+    SCOPED_TRACE(fs == &here ? "here" : "aside");
+    fs->addDirectory("mervo");
+    QuietLists lists(60001, 30, firstRun_);
+    addManyQuietUsers(lists, calendar_);
+    auto files = writeQuietLists(lists, calendar_, *fs);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_FALSE(fs->exists(kQuietListPath));
+    EXPECT_FALSE(fs->exists(kUnseenListPath));
+    commitTogether(files);
+    EXPECT_EQ(fs->contents(kQuietListPath), "Ann\r\n31\r\n");
+    const std::string unseen = fs->contents(kUnseenListPath);
+    EXPECT_GT(unseen.size(), std::size_t{1} << 20);
+    EXPECT_EQ(unseen, lists.unseenBytes(calendar_));
+    EXPECT_EQ(unseen.find("\r\n     1  Ann "), unseen.find("\r\n"));  // not seen since the first run: first
+    EXPECT_NE(unseen.find("\r\n60001 users not seen for 30 days or more\r\n"), std::string::npos);
+  }
+}
+
+// unseen.lst failing as it is written aside fails the set's commit, before
+// anything is in place: both lists stay as they were, and no temporary
+// file is left.
+TEST_F(QuietListsTest, AFailedUnseenListLeavesTheOldListsAndNoTemporaryFile) {
+  for (const int failingPiece : {1, 3}) {
+    SCOPED_TRACE(failingPiece);
+    AnyThreadFileSystem fs;
+    fs.addDirectory("mervo");
+    fs.addFile(kQuietListPath, "old top\r\n");
+    fs.addFile(kUnseenListPath, "old unseen\r\n");
+    fs.failing = kUnseenListPath;
+    fs.failingPiece = failingPiece;
+    QuietLists lists(60001, 30, firstRun_);
+    addManyQuietUsers(lists, calendar_);
+    {
+      auto files = writeQuietLists(lists, calendar_, fs);
+      try {
+        commitTogether(files);
+        ADD_FAILURE() << "committed";
+      } catch (const RunError& error) {
+        EXPECT_EQ(error.number(), kDiskFull);
+      }
+    }
+    EXPECT_TRUE(fs.contents(kQuietListPath) == "old top\r\n");  // not printed whole: megabytes
+    EXPECT_TRUE(fs.contents(kUnseenListPath) == "old unseen\r\n");
+    EXPECT_EQ(fs.openOutputs(), 0);
+    EXPECT_EQ(fs.files().size(), 2u);
+  }
 }
 
 // Many users, many calls and few last-seen runs, against the order and the
