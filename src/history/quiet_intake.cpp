@@ -47,8 +47,13 @@ void QuietIntake::handOn() {
 }
 
 void QuietIntake::settle() {
-  if (task_) task_->wait();
+  if (task_) {
+    task_->wait();
+    // The thread and the blocks' room go until another block fills.
+    task_.reset();
+  }
   feed(blocks_[filling_]);
+  for (std::vector<char>& block : blocks_) std::vector<char>().swap(block);
 }
 
 void QuietIntake::feed(std::vector<char>& block) {
