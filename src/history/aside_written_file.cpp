@@ -3,24 +3,36 @@
 #include <stdexcept>
 #include <utility>
 
+#include "base/run_error.h"
+
 namespace mervo {
 
 AsideWrittenFile::AsideWrittenFile(std::unique_ptr<OutputFile> file,
                                    std::function<void(const PieceWriter&)> bytes)
     : file_(std::move(file)) {
-  writing_.start([this, bytes = std::move(bytes)] {
-    // An abandoned file's pieces go nowhere: the rest is laid out for
-    // nothing, but no more of it is written.
-    bytes([this](std::string_view piece) {
-      if (!abandoned_.load(std::memory_order_relaxed)) file_->write(piece);
-    });
+  layout_.start([this, bytes = std::move(bytes)] {
+    bytes([this](std::string_view piece) { handOn(piece); });
+    // The last piece written, or the writer's failure.
+    writer_.wait();
   });
 }
 
 AsideWrittenFile::~AsideWrittenFile() {
-  abandoned_.store(true, std::memory_order_relaxed);
-  // The writing is done before the file goes: BackgroundTask's own end
-  // waits for it, and the members go in reverse order.
+  giveUp();
+}
+
+void AsideWrittenFile::giveUp() {
+  givenUp_.store(true, std::memory_order_relaxed);
+}
+
+void AsideWrittenFile::handOn(std::string_view piece) {
+  if (givenUp_.load(std::memory_order_relaxed)) return;
+  // The writer may still be writing the other piece; this one's write was
+  // waited for when the other was handed on.
+  std::string& held = pieces_[next_];
+  held.assign(piece);
+  next_ = 1 - next_;
+  writer_.start([this, &held] { file_->write(held); });
 }
 
 void AsideWrittenFile::write(std::string_view) {
@@ -28,7 +40,9 @@ void AsideWrittenFile::write(std::string_view) {
 }
 
 void AsideWrittenFile::prepare() {
-  writing_.wait();
+  layout_.wait();
+  if (givenUp_.load(std::memory_order_relaxed))
+    throw RunError(kIllegalCall, "a file given up is not prepared");
   file_->prepare();
 }
 

@@ -1,9 +1,12 @@
 #pragma once
-// An output file whose bytes are written on a thread of its own from the
-// moment it is made, while the caller goes on with other work (the other
-// files of its set, their flushes): a large file whose bytes take a while
-// to lay out costs the run little more than its own flush.
+// An output file whose bytes are laid out and written on threads of their
+// own from the moment it is made, while the caller goes on with other work
+// (the other files of its set, their flushes): one thread lays the next
+// piece out while another writes the one before, so that a large file
+// whose bytes take a while to lay out costs the run little more than the
+// writing of its bytes and its flush.
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -19,15 +22,21 @@ class AsideWrittenFile final : public OutputFile {
  public:
   using PieceWriter = std::function<void(std::string_view)>;
 
-  // Starts `bytes` writing `file`'s content, a piece at a time, on a thread
-  // of its own; `file` must take writes from any thread, and what `bytes`
-  // reads must stay as it is until the file is prepared or destroyed.
+  // Starts `bytes` laying out `file`'s content, handing it to the writer a
+  // piece at a time; `file` must take writes from any thread, and what
+  // `bytes` reads must stay as it is until the file is prepared or
+  // destroyed.
   AsideWrittenFile(std::unique_ptr<OutputFile> file, std::function<void(const PieceWriter&)> bytes);
-  // Stops the writing at its next piece, then removes the file as an
+  // Gives the file up, waits for its threads, and removes it as an
   // unfinished file is removed.
   ~AsideWrittenFile() override;
   AsideWrittenFile(const AsideWrittenFile&) = delete;
   AsideWrittenFile& operator=(const AsideWrittenFile&) = delete;
+
+  // The pieces laid out from now on go nowhere; the file can no longer be
+  // prepared. For a file that will not be committed (another of its set
+  // failed): the rest of its bytes costs no writes.
+  void giveUp();
 
   // Its bytes are its own: refused.
   void write(std::string_view bytes) override;
@@ -42,10 +51,17 @@ class AsideWrittenFile final : public OutputFile {
   void syncPlacement() noexcept override;
 
  private:
+  void handOn(std::string_view piece);
+
   std::unique_ptr<OutputFile> file_;
-  std::atomic<bool> abandoned_ = false;
-  // Last, as it goes first: its thread writes the file.
-  BackgroundTask writing_;
+  std::atomic<bool> givenUp_ = false;
+  // A piece being written, and the next one.
+  std::array<std::string, 2> pieces_;
+  std::size_t next_ = 0;
+  // Last, as they go first, the one that lays out before the one that
+  // writes what it hands on.
+  BackgroundTask writer_;
+  BackgroundTask layout_;
 };
 
 }  // namespace mervo

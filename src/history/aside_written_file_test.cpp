@@ -131,31 +131,33 @@ TEST(AsideWrittenFileTest, AFailureComesBackAtEveryStepAndLeavesNoFile) {
 }
 
 // A file given up before it is prepared (another list failed, a signal)
-// writes no piece after that, and goes.
+// writes no piece laid out after that, is not prepared, and goes.
 TEST(AsideWrittenFileTest, AFileGivenUpStopsWritingAndGoes) {
   FileLog log;
   std::atomic<bool> begun = false;
-  int kept = 0;  // the pieces written when the first went nowhere
+  std::atomic<bool> givenUp = false;
   {
     AsideWrittenFile file(std::make_unique<LoggedFile>(log), [&](const AsideWrittenFile::PieceWriter& write) {
       write("first;");
       begun = true;
-      // Pieces until one goes nowhere, as the file is given up; then more.
-      for (int before = log.pieces;; before = log.pieces) {
-        write("more;");
-        if (log.pieces == before) break;
-      }
-      kept = log.pieces;
+      while (!givenUp) std::this_thread::yield();
       for (int i = 0; i < 1000; ++i) write("late;");
     });
     while (!begun) std::this_thread::yield();
     EXPECT_THROW(file.write("x"), std::logic_error);  // its bytes are its own
+    file.giveUp();
+    givenUp = true;
+    EXPECT_EQ(numberOf([&] { file.prepare(); }), kIllegalCall);
+    EXPECT_EQ(log.bytes, "first;");  // handed on before
   }
-  EXPECT_GE(kept, 1);
-  EXPECT_EQ(log.pieces, kept);
-  EXPECT_EQ(log.bytes.find("late;"), std::string::npos);
   EXPECT_FALSE(log.prepared);
   EXPECT_TRUE(log.discarded);
+
+  // Given up unasked, at its end, it goes the same way.
+  FileLog dropped;
+  { AsideWrittenFile file(std::make_unique<LoggedFile>(dropped), pieces(20000)); }
+  EXPECT_FALSE(dropped.prepared);
+  EXPECT_TRUE(dropped.discarded);
 }
 
 }  // namespace

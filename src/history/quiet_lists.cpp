@@ -23,7 +23,7 @@ constexpr std::size_t kNameWidth = 36;  // a record's name field holds at most t
 constexpr std::size_t kCallsWidth = 7;
 constexpr std::string_view kGap = "  ";
 
-constexpr std::size_t kPieceSize = std::size_t{1} << 18;
+constexpr std::size_t kPieceSize = std::size_t{1} << 17;
 constexpr std::size_t kLongestName = QuietBands::kLongestName;
 
 // unseen.lst's bytes laid out in a piece of kPieceSize at most, handed to
