@@ -147,6 +147,16 @@ TEST_F(QuietListsTest, BothFilesAreWrittenForTheCallerToCommit) {
     EXPECT_EQ(unseen.find("\r\n     1  Ann "), unseen.find("\r\n"));  // not seen since the first run: first
     EXPECT_NE(unseen.find("\r\n60001 users not seen for 30 days or more\r\n"), std::string::npos);
   }
+
+  // Nobody quiet: written aside too, the header and the count.
+  aside.addDirectory("/empty/mervo");
+  aside.changeDirectory("/empty");
+  const QuietLists none(10, 30, firstRun_);
+  commitTogether(writeQuietLists(none, calendar_, aside));
+  EXPECT_EQ(aside.contents(kQuietListPath), "");
+  EXPECT_EQ(aside.contents(kUnseenListPath),
+            "  Slot  Name                                    Calls  Last seen\r\n"
+            "0 users not seen for 30 days or more\r\n");
 }
 
 // unseen.lst failing as it is written aside fails the set's commit, before
