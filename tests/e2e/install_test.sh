@@ -15,6 +15,22 @@ build=$2
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
+# The packages install under /usr and cpack makes them only from a program
+# that names the samples there; a build configured for another prefix (a
+# plain cmake build is for /usr/local) cannot be tested here.
+cpack_value() { sed -n "s/^set($1 \"\(.*\)\")\$/\1/p" "$build/CPackConfig.cmake" 2>/dev/null; }
+samples_named=$(cpack_value CPACK_MERVO_SAMPLE_DIRECTORY)
+samples_packaged=$(cpack_value CPACK_MERVO_PACKAGE_SAMPLE_DIRECTORY)
+if [ -z "$samples_named" ] || [ -z "$samples_packaged" ]; then
+  echo "FAIL: $build/CPackConfig.cmake names no sample directories" >&2
+  exit 1
+fi
+if [ "$samples_named" != "$samples_packaged" ]; then
+  echo "SKIP: $build is configured for the prefix $(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt"):" \
+    "its program names the samples in $samples_named, but the packages install them in $samples_packaged;" \
+    "configure with -DCMAKE_INSTALL_PREFIX=/usr (scripts/build.sh does) to run this test"
+  exit 77
+fi
 failures=0
 root=$E2E_TMP/install  # removed with the tmux server's files at exit
 mkdir -p "$root"
