@@ -10,6 +10,10 @@
 # that is not the history's own is refused; an empty file beside the
 # history, as the sqlite3 shell makes, is told as such.
 set -u
+# The files a test makes for itself get the usual bits whatever umask it
+# was started with (a strict one would shut out the runs as nobody); a case
+# about the umask sets its own.
+umask 022
 mervo=$1
 build=$2
 export LC_ALL=C

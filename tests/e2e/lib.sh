@@ -29,6 +29,11 @@
 
 set -u
 
+# The files a test makes for itself get the usual bits whatever umask it
+# was started with (a strict one would shut out the runs as nobody); a case
+# about the umask sets its own.
+umask 022
+
 E2E_SOCKET="mervo-e2e-$$-${RANDOM}"
 E2E_TMP=$(mktemp -d)
 E2E_PASSED=0
