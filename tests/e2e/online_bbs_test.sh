@@ -96,8 +96,12 @@ check_eq "the late record is one record" "$(stat -c %s "$E2E_TMP/late.rec")" 624
 
 # The run has its first temporary file open: users.tor is measured and
 # being read. Looked for without sleeping, so that the change comes early
-# in the scan.
+# in the scan; then the run is held (SIGSTOP) while users.tor is changed,
+# since a whole pass takes a tenth of a second, less than this shell may
+# need for the change on a busy machine.
 until_writing() { e2e_until_writing "$2" "$1/tornado/mervo"; }
+held() { kill -STOP "$1"; }
+let_go() { kill -CONT "$1"; }
 
 # From the cards of users.lst: how many, their calls total and highest
 # calls, the last card's number, the last card with a name and the first
@@ -161,11 +165,13 @@ make_bbs "$grow" "$variants/big"
 (cd "$grow" && exec "$mervo" DO </dev/null >"$E2E_TMP/grow.out" 2>&1) &
 pid=$!
 check "growing: the run got under way" until_writing "$grow" "$pid"
+held "$pid"
 appended=0
 while [ $appended -lt 50 ]; do
   cat "$E2E_TMP/late.rec" >>"$grow/tornado/users.tor"
   appended=$((appended + 1))
 done
+let_go "$pid"
 wait "$pid"
 check_eq "growing: DO succeeded" "$?" 0
 consistent growing "$grow" $((records + appended)) late
@@ -180,7 +186,9 @@ cp "$variants/big" "$cut/tornado/users.tor"
 (cd "$cut" && exec "$mervo" DO </dev/null >"$E2E_TMP/cut.out" 2>&1) &
 pid=$!
 check "cut short: the run got under way" until_writing "$cut" "$pid"
+held "$pid"
 truncate -s $((cut_records * 624 + 300)) "$cut/tornado/users.tor"
+let_go "$pid"
 wait "$pid"
 check_eq "cut short: DO succeeded" "$?" 0
 consistent "cut short" "$cut" $cut_records

@@ -58,7 +58,7 @@ settrs_in_entry() {
     e2e_keys Down && e2e_wait_for 'Name of The `Top 10 Callers` File' &&
     e2e_keys Enter && e2e_text 'newname' && e2e_wait_for 'newname'
 }
-do_writing() { until_writing "$(pid_of_program)"; }
+do_writing() { until_writing "$pid"; }
 
 # after_signal NAME SIGNAL STATUS: what every case must leave.
 after_signal() {
@@ -75,13 +75,17 @@ on_terminal() {
   local signal=$1 word=${2% *} reach=${2#* }
   local name="SIG$signal, $word $(tr _ " " <<<"${reach#*_}")"
   run_with_pid "$word"
+  # Known before the program is brought there: a list run has only a
+  # tenth of a second of writing left once it is seen writing, and the
+  # signal must come without a process started in between.
+  pid=$(pid_of_program)
   if ! $reach; then
     check "$name: reached" false
-    kill -s KILL "$(pid_of_program)" 2>/dev/null
+    kill -s KILL "$pid" 2>/dev/null
     e2e_wait_done
     return
   fi
-  kill -s "$signal" "$(pid_of_program)"
+  kill -s "$signal" "$pid"
   check "$name: ended" e2e_wait_done
   after_signal "$name" "$signal" "$E2E_STATUS"
   check "$name: terminal given back" terminal_given_back
