@@ -421,6 +421,9 @@ constexpr const char* kEndingRuns =
 // range of the key, (end, from_run up to that baseline), so that only the
 // states the baselines hold are read, however many the other runs ended.
 PastStates HistoryStore::pastStates(const std::vector<std::int64_t>& runs) {
+  // A walk left unfinished (slots past the end of a shorter users.tor)
+  // may still read ahead on the connection.
+  finishStates();
   PastStates past;
   if (runs.empty()) return past;
   std::vector<std::int64_t> baselines = runs;
