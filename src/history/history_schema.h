@@ -60,9 +60,9 @@ void createHistorySchema(SqliteDatabase& db);
 // Brings a file of schema `version` (older than this one) up to date, its
 // history intact.
 void upgradeHistorySchema(SqliteDatabase& db, std::int64_t version);
-// Whether a file of this schema has every table; one made before the day's
+// Whether the file has every table; a schema 2 file made before the day's
 // callers were kept lacks theirs, which completeHistorySchema adds (in the
-// caller's transaction).
+// caller's transaction; the upgrade from schema 2 does it too).
 bool historySchemaComplete(SqliteDatabase& db);
 // Reads nothing from each table of the schema, so that one a SysOp dropped
 // is told when the file is opened, before anything is written, not when the
