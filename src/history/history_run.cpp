@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <stdexcept>
+#include <string_view>
 #include <tuple>
 
 #include "files/file_paths.h"
@@ -27,6 +29,16 @@ constexpr const char* kAllTime = "all";
 void readState(const UserRecord& record, SlotState& state) {
   state.name.assign(record.name());
   state.figures = record.figures();
+}
+
+// A name's place among the older states' names (FNV-1a, folded to 32 bits).
+std::uint32_t nameHash(std::string_view name) {
+  std::uint64_t hash = 0xCBF29CE484222325ull;
+  for (const char c : name) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001B3ull;
+  }
+  return static_cast<std::uint32_t>(hash ^ hash >> 32);
 }
 
 // Adds what each figure gained (the CPS is no gain) to `totals`.
@@ -299,13 +311,19 @@ bool HistoryRun::stateAt(std::int64_t run, SlotState& state) {
 bool HistoryRun::namedStateAt(std::int64_t run, SlotState& state) {
   if (now_.name.empty()) return false;
   if (!pastNamed_) {
-    for (std::size_t i = 0; i < past_.size(); ++i) pastNames_.emplace(past_.name(i), i);
+    if (past_.size() > UINT32_MAX) throw std::length_error("too many older states");
+    pastNames_.resize(past_.size());
+    for (std::size_t i = 0; i < past_.size(); ++i)
+      pastNames_[i] = std::uint64_t{nameHash(past_.name(i))} << 32 | static_cast<std::uint32_t>(i);
+    std::sort(pastNames_.begin(), pastNames_.end());
     pastNamed_ = true;
   }
-  const auto [first, end] = pastNames_.equal_range(now_.name);
-  for (auto at = first; at != end; ++at) {
-    if (past_.heldAt(at->second, run)) {
-      past_.stateOf(at->second, state);
+  const std::uint64_t hash = std::uint64_t{nameHash(now_.name)} << 32;
+  for (auto at = std::lower_bound(pastNames_.begin(), pastNames_.end(), hash);
+       at != pastNames_.end() && (*at >> 32) == (hash >> 32); ++at) {
+    const std::size_t i = static_cast<std::uint32_t>(*at);
+    if (past_.name(i) == now_.name && past_.heldAt(i, run)) {
+      past_.stateOf(i, state);
       return true;
     }
   }

@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "base/local_calendar.h"
@@ -141,7 +140,11 @@ class HistoryRun {
   PastStates past_;
   std::size_t pastAt_ = 0;
   std::size_t pastEnd_ = 0;
-  std::unordered_multimap<std::string_view, std::size_t> pastNames_;  // made at the first name that moved
+  // The older states by name, made at the first name that moved: each a
+  // hash of the name (the high half) and the state's place, in order. A
+  // year's states are about as many as the board's users, too many for a
+  // node of a map each.
+  std::vector<std::uint64_t> pastNames_;
   bool pastNamed_ = false;
   SlotState now_;
   std::vector<StoredState> named_;  // latestOfName()'s, when namedRead_

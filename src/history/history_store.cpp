@@ -405,27 +405,47 @@ void HistoryStore::finishStates() {
   cursor_.reset();
 }
 
+namespace {
+
+// The runs slot_state holds states ended by, from `after` on, each found by
+// one look into its key.
+constexpr const char* kEndingRuns =
+    "WITH RECURSIVE next(run) AS (SELECT min(to_run) FROM slot_state WHERE to_run > ?1 UNION ALL"
+    " SELECT (SELECT min(to_run) FROM slot_state WHERE to_run > next.run) FROM next"
+    " WHERE next.run IS NOT NULL) SELECT run FROM next WHERE run IS NOT NULL";
+
+}  // namespace
+
+// A state that run `end` ended was held at a baseline before `end` exactly
+// when it began at or before the latest of them: for each such run one
+// range of the key, (end, from_run up to that baseline), so that only the
+// states the baselines hold are read, however many the other runs ended.
 PastStates HistoryStore::pastStates(const std::vector<std::int64_t>& runs) {
+  // A walk left unfinished (slots past the end of a shorter users.tor)
+  // may still read ahead on the connection.
+  finishStates();
   PastStates past;
   if (runs.empty()) return past;
-  const auto [oldest, newest] = std::minmax_element(runs.begin(), runs.end());
-  // SQLite weighs the runs before it reads a row's other columns: most of
-  // the range is states that no baseline held, and cost only their runs.
-  std::string sql = std::string("SELECT slot, from_run, to_run, name, ") + kFigureColumns +
-                    " FROM slot_state WHERE to_run > ?1 AND from_run <= ?2 AND (";
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    const std::string run = "?" + std::to_string(i + 3);
-    sql += (i ? " OR " : "") + ("(from_run <= " + run + " AND to_run > " + run + ")");
-  }
-  SqliteStatement select(*db_, (sql + ")").c_str());
-  select.bind(1, *oldest).bind(2, *newest);
-  for (std::size_t i = 0; i < runs.size(); ++i) select.bind(static_cast<int>(i) + 3, runs[i]);
+  std::vector<std::int64_t> baselines = runs;
+  std::sort(baselines.begin(), baselines.end());
+  std::vector<std::int64_t> ends;
+  SqliteStatement listed(*db_, kEndingRuns);
+  listed.bind(1, baselines.front());
+  while (listed.step()) ends.push_back(listed.integer(0));
+  SqliteStatement select(*db_, (std::string("SELECT slot, from_run, name, ") + kFigureColumns +
+                                " FROM slot_state WHERE to_run = ?1 AND from_run <= ?2")
+                                   .c_str());
   SlotState state;
-  while (select.step()) {
-    state.name.assign(select.bytes(3));
-    for (Figure figure : kFigures)
-      state.figures[figure] = static_cast<std::int32_t>(select.integer(4 + columnOf(figure)));
-    past.add(select.integer(0), select.integer(1), select.integer(2), state);
+  for (const std::int64_t end : ends) {
+    const std::int64_t latest = *(std::lower_bound(baselines.begin(), baselines.end(), end) - 1);
+    select.bind(1, end).bind(2, latest);
+    while (select.step()) {
+      state.name.assign(select.bytes(2));
+      for (Figure figure : kFigures)
+        state.figures[figure] = static_cast<std::int32_t>(select.integer(3 + columnOf(figure)));
+      past.add(select.integer(0), select.integer(1), end, state);
+    }
+    select.reset();
   }
   past.sort();
   return past;
@@ -662,8 +682,16 @@ void HistoryStore::rename(const Renames& renames) {
 
 bool HistoryStore::insertReplaced(const ChangedStates& states, std::int64_t run,
                                   const std::function<bool()>& interrupted) {
-  return insertRows(*db_, kInsertReplaced, kReplacedColumns, states.size(), interrupted,
-                    [&](SqliteStatement& insert, int at, std::size_t i) {
+  // In the key's order (the run they began at, then the slot), each row
+  // after the last: out of order, the run's pages would split half full.
+  std::vector<std::size_t> order(states.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return std::make_pair(states.run(a), states.slot(a)) < std::make_pair(states.run(b), states.slot(b));
+  });
+  return insertRows(*db_, kInsertReplaced, kReplacedColumns, order.size(), interrupted,
+                    [&](SqliteStatement& insert, int at, std::size_t row) {
+                      const std::size_t i = order[row];
                       insert.bind(at, run).bind(at + 1, states.slot(i)).bind(at + 2, states.run(i));
                       insert.bind(at + 3, states.name(i));
                       bindFigures(insert, at + 4, states.figures(i));

@@ -244,7 +244,8 @@ class HistoryStore {
   bool nextState(StoredState& row);
   void finishStates();
   // The older states held at any of `runs` (the periods' baselines), in
-  // slot order: one range read from the oldest of them on.
+  // slot order: for each run since the oldest of them, one range of the
+  // states it ended. Ends a walk of the states.
   PastStates pastStates(const std::vector<std::int64_t>& runs);
   // The latest states of the slots whose latest name is `name`.
   std::vector<StoredState> latestNamed(std::string_view name);

@@ -65,7 +65,7 @@ refused() {  # refused NAME SETUP-COMMAND WORDS
 }
 refused "garbage" "head -c 5000 /dev/urandom >'$(db)'" "is not a MERVO history: it is no SQLite database"
 refused "another program's database" "rm '$(db)'; sqlite3 '$(db)' 'CREATE TABLE mail(id)'" "another program's SQLite database"
-refused "a newer schema" "sqlite3 '$(db)' 'PRAGMA user_version=3'" "written by a newer MERVO"
+refused "a newer schema" "sqlite3 '$(db)' 'PRAGMA user_version=4'" "written by a newer MERVO"
 
 if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1 && command -v setpriv >/dev/null; then
   runner=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
