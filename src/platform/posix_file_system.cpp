@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <utility>
 
 #include "base/run_error.h"
@@ -251,18 +252,33 @@ std::unique_ptr<DirectoryLock> PosixFileSystem::lockDirectory(const std::string&
 }
 
 void PosixFileSystem::removeLeftovers(const std::string& path) noexcept {
-  try {
-    const std::string target = finalTarget(path);
-    const std::string directory = parentDirectory(target);
-    for (const std::string& name : listDirectory(directory)) {
-      if (!isHiddenNameOf(name, target)) continue;
-      const std::string entry = joinPath(directory, name);
-      struct stat info;
-      // Only the files the program made: never a directory, never through a link.
-      if (::lstat(entry.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(entry.c_str());
+  removeLeftoversOf(std::span<const std::string>(&path, 1));
+}
+
+void PosixFileSystem::removeLeftoversOf(std::span<const std::string> paths) noexcept {
+  // A night's forty lists lie in one or two directories.
+  std::map<std::string, std::vector<std::string>> targetsIn;
+  for (const std::string& path : paths) {
+    try {
+      std::string target = finalTarget(path);
+      targetsIn[parentDirectory(target)].push_back(std::move(target));
+    } catch (...) {
+      // A link that cannot be followed leads to nothing the run could remove.
     }
-  } catch (...) {
-    // A directory that cannot be read has nothing the run could remove.
+  }
+  for (const auto& [directory, targets] : targetsIn) {
+    try {
+      for (const std::string& name : listDirectory(directory)) {
+        const auto ours = [&name](const std::string& target) { return isHiddenNameOf(name, target); };
+        if (std::none_of(targets.begin(), targets.end(), ours)) continue;
+        const std::string entry = joinPath(directory, name);
+        struct stat info;
+        // Only the files the program made: never a directory, never through a link.
+        if (::lstat(entry.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(entry.c_str());
+      }
+    } catch (...) {
+      // A directory that cannot be read has nothing the run could remove.
+    }
   }
 }
 

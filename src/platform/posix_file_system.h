@@ -57,6 +57,7 @@ class PosixFileSystem : public FileSystem {
   void checkReplaceable(const std::string& path) override { checkPosixReplaceable(path); }
   std::optional<std::uint32_t> permissionBits(const std::string& path) noexcept override;
   void removeLeftovers(const std::string& path) noexcept override;
+  void removeLeftoversOf(std::span<const std::string> paths) noexcept override;
   std::optional<FileIdentity> fileIdentity(const std::string& path) override;
   std::string resolvedPath(const std::string& path) override;
   void checkOutputLinks(const std::string& path) override;

@@ -124,7 +124,8 @@ class PosixOutputFile : public OutputFile {
         fd_(std::move(fd)),
         old_(old),
         direct_(kind == Kind::direct),
-        unnamed_(kind == Kind::unnamed) {}
+        unnamed_(kind == Kind::unnamed),
+        newFileMode_(old || direct_ ? 0 : 0666 & ~currentUmask()) {}
 
   ~PosixOutputFile() override {
     if (stage_ == Stage::placed) release();
@@ -133,7 +134,7 @@ class PosixOutputFile : public OutputFile {
 
   void write(std::string_view bytes) override {
     checkUsable();
-    if (stage_ != Stage::writing) throw RunError(kIllegalCall, target_ + ": already closed");
+    if (stage_ != Stage::writing || flushed_) throw RunError(kIllegalCall, target_ + ": already closed");
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
@@ -155,12 +156,19 @@ class PosixOutputFile : public OutputFile {
 
   bool writesFromAnyThread() const override { return true; }
 
+  void flushContents() override {
+    checkUsable();
+    if (stage_ != Stage::writing || direct_ || flushed_) return;
+    setPermissions();
+    flush();
+    flushed_ = true;
+  }
+
   void prepare() override {
     checkUsable();
     if (stage_ != Stage::writing) return;
     if (!direct_) {
-      setPermissions();
-      flush();
+      flushContents();
       if (unnamed_) giveName();
     }
     int fd = fd_.release();
@@ -235,9 +243,11 @@ class PosixOutputFile : public OutputFile {
   }
 
   // Keeps the old file's permission bits (and, where allowed, its owner);
-  // a new file gets what a plain creat would have given it.
+  // a new file gets what a plain creat would have given it, by the umask
+  // read when it was created: reading the umask sets it for a moment, which
+  // files prepared on several threads at once must not do.
   void setPermissions() {
-    mode_t mode = 0666 & ~currentUmask();
+    mode_t mode = newFileMode_;
     if (old_) {
       mode = old_->st_mode & 07777;
       // Failure is fine: only root may give a file away.
@@ -326,6 +336,8 @@ class PosixOutputFile : public OutputFile {
   std::optional<struct stat> old_;
   bool direct_;
   bool unnamed_;
+  mode_t newFileMode_;
+  bool flushed_ = false;  // flushContents done
   Stage stage_ = Stage::writing;
   std::uint64_t written_ = 0;      // bytes written so far
   std::uint64_t startedUpTo_ = 0;  // where the writeback asked for ends
