@@ -75,7 +75,7 @@ void prepareTogether(std::span<OutputFile* const> files) {
 void commitTogether(std::span<OutputFile* const> files) {
   // Whatever can fail in the ordinary way (a full disk above all) fails
   // here, before any target has changed.
-  prepareTogether(files);
+  for (OutputFile* file : files) file->prepare();
   std::size_t placed = 0;
   try {
     for (; placed < files.size(); ++placed) files[placed]->putInPlace();

@@ -79,8 +79,8 @@ class OutputFile {
 // failure, in order, is thrown, as preparing them one by one would.
 void prepareTogether(std::span<OutputFile* const> files);
 
-// Commits `files` as one: prepares every file (prepareTogether), then puts
-// them in place one by one; when one fails, those already in place are taken back, so every
+// Commits `files` as one: prepares every file, in order (a caller with many
+// files prepares them together first), then puts them in place one by one; when one fails, those already in place are taken back, so every
 // target holds its old content again, and the failure is thrown.
 //
 // Why a group needs more than nine renames: POSIX has no rename of several
