@@ -70,7 +70,8 @@ std::vector<std::pair<FileSystem*, std::string>> writtenPaths(FileSystem& fs, co
 void removeLeftoversOf(const std::vector<std::pair<FileSystem*, std::string>>& written) {
   std::vector<FileSystem*> systems;
   for (const auto& entry : written) {
-    if (std::find(systems.begin(), systems.end(), entry.first) == systems.end()) systems.push_back(entry.first);
+    if (std::find(systems.begin(), systems.end(), entry.first) == systems.end())
+      systems.push_back(entry.first);
   }
   for (FileSystem* files : systems) {
     std::vector<std::string> paths;
