@@ -79,9 +79,10 @@ class OutputFile {
 // failure, in order, is thrown, as preparing them one by one would.
 void prepareTogether(std::span<OutputFile* const> files);
 
-// Commits `files` as one: prepares every file, in order (a caller with many
-// files prepares them together first), then puts them in place one by one; when one fails, those already in
-// place are taken back, so every target holds its old content again, and the failure is thrown.
+// Commits `files` as one: prepares every file in order (a caller with many
+// files prepares them together first), then puts them in place one by one;
+// when one fails, those already in place are taken back, so every target
+// holds its old content again, and the failure is thrown.
 //
 // Why a group needs more than nine renames: POSIX has no rename of several
 // names at once, and the targets are fixed names (some of them symbolic
@@ -212,9 +213,9 @@ inline std::unique_ptr<OutputFile> prepareFile(FileSystem& fs, const std::string
   return file;
 }
 
-// Writes `bytes` as the whole new content of `path`, to be committed
-// together with others; until then the old file stays in place. Its flush
-// is left to commitTogether, which flushes the group's files at once.
+// Writes `bytes` as the whole new content of `path`, to be prepared and
+// committed together with others (prepareTogether flushes a group's files
+// at once); until then the old file stays in place.
 inline std::unique_ptr<OutputFile> writtenFile(FileSystem& fs, const std::string& path,
                                                std::string_view bytes) {
   auto file = fs.create(path);
