@@ -98,10 +98,18 @@ class PosixInputFile : public InputFile {
 
 class PosixDirectoryLock : public DirectoryLock {
  public:
-  explicit PosixDirectoryLock(UniqueFd fd) : fd_(std::move(fd)) {}
+  PosixDirectoryLock(UniqueFd fd, KeptFileRemover* remover) : fd_(std::move(fd)), remover_(remover) {}
+  // The old files of this run's commits are gone before another run may
+  // look at the directory.
+  ~PosixDirectoryLock() override {
+    if (remover_) remover_->drain();
+  }
+  PosixDirectoryLock(const PosixDirectoryLock&) = delete;
+  PosixDirectoryLock& operator=(const PosixDirectoryLock&) = delete;
 
  private:
   UniqueFd fd_;  // closing it lets the lock go
+  KeptFileRemover* remover_;
 };
 
 // Whether flock failing with `err` means this file system keeps no locks
@@ -138,7 +146,8 @@ PosixFileSystem::PosixFileSystem(PosixFileSystemOptions options)
       unnamedTemporaries_(options.unnamedTemporaries),
       locksUnavailable_(std::move(options.locksUnavailable)),
       lockWaitBegins_(std::move(options.lockWaitBegins)),
-      lockWaitEnds_(std::move(options.lockWaitEnds)) {}
+      lockWaitEnds_(std::move(options.lockWaitEnds)),
+      remover_(options.oldFilesGoAside ? std::make_unique<KeptFileRemover>() : nullptr) {}
 
 std::uint64_t PosixFileSystem::fileLength(const std::string& path) {
   struct stat info;
@@ -166,7 +175,7 @@ std::unique_ptr<InputFile> PosixFileSystem::openRead(const std::string& path) {
 }
 
 std::unique_ptr<OutputFile> PosixFileSystem::create(const std::string& path) {
-  return createPosixOutputFile(path, pending_, unnamedTemporaries_);
+  return createPosixOutputFile(path, pending_, unnamedTemporaries_, remover_.get());
 }
 
 void PosixFileSystem::makeDirectory(const std::string& path) {
@@ -248,7 +257,7 @@ std::unique_ptr<DirectoryLock> PosixFileSystem::lockDirectory(const std::string&
     const timespec pause{0, std::chrono::duration_cast<std::chrono::nanoseconds>(kLockPoll).count()};
     ::nanosleep(&pause, nullptr);
   }
-  return std::make_unique<PosixDirectoryLock>(std::move(held));
+  return std::make_unique<PosixDirectoryLock>(std::move(held), remover_.get());
 }
 
 void PosixFileSystem::removeLeftovers(const std::string& path) noexcept {

@@ -117,8 +117,9 @@ class PosixOutputFile : public OutputFile {
   // or `temporary` from the start; or (direct) the target itself, a
   // device, written directly.
   PosixOutputFile(PendingSignal pending, std::string target, Kind kind, std::string temporary, UniqueFd fd,
-                  std::optional<struct stat> old)
-      : pending_(std::move(pending)),
+                  std::optional<struct stat> old, KeptFileRemover* remover = nullptr)
+      : remover_(remover),
+        pending_(std::move(pending)),
         target_(std::move(target)),
         temporary_(std::move(temporary)),
         fd_(std::move(fd)),
@@ -228,7 +229,11 @@ class PosixOutputFile : public OutputFile {
   void release() noexcept override {
     if (stage_ != Stage::placed) return;
     stage_ = Stage::finished;
-    if (!kept_.empty()) ::unlink(kept_.c_str());
+    if (!kept_.empty() && remover_) {
+      remover_->remove(std::move(kept_));
+    } else if (!kept_.empty()) {
+      ::unlink(kept_.c_str());
+    }
     kept_.clear();
   }
 
@@ -329,6 +334,7 @@ class PosixOutputFile : public OutputFile {
     throw *failure_;
   }
 
+  KeptFileRemover* remover_;
   PendingSignal pending_;
   std::string target_;
   std::string temporary_;
@@ -370,20 +376,22 @@ bool unnamedUnavailable(int err) {
   return err == EOPNOTSUPP || err == EISDIR || err == EINVAL;
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the file's target and how it is made, as created.
 std::unique_ptr<OutputFile> openTemporary(const std::string& target, std::optional<struct stat> old,
-                                          PendingSignal pending, bool unnamed) {
+                                          PendingSignal pending, bool unnamed, KeptFileRemover* remover) {
   if (unnamed) {
     int fd = ::open(parentDirectory(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd >= 0) {
       return std::make_unique<PosixOutputFile>(std::move(pending), target, Kind::unnamed, std::string(),
-                                               UniqueFd(fd), old);
+                                               UniqueFd(fd), old, remover);
     }
     if (!unnamedUnavailable(errno)) throwCreateError(target, errno);
   }
   std::string name = temporaryTemplate(target);
   int fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) throwCreateError(target, errno);
-  return std::make_unique<PosixOutputFile>(std::move(pending), target, Kind::named, name, UniqueFd(fd), old);
+  return std::make_unique<PosixOutputFile>(std::move(pending), target, Kind::named, name, UniqueFd(fd), old,
+                                           remover);
 }
 
 }  // namespace
@@ -402,13 +410,13 @@ void checkPosixReplaceable(const std::string& path) {
 }
 
 std::unique_ptr<OutputFile> createPosixOutputFile(const std::string& path, PendingSignal pending,
-                                                  bool unnamed) {
+                                                  bool unnamed, KeptFileRemover* remover) {
   std::string target = finalTarget(path);
   struct stat info;
   if (::stat(target.c_str(), &info) != 0) {
     // A missing file is simply new; a missing directory shows at the open.
     if (errno != ENOENT) throwCreateError(target, errno);
-    return openTemporary(target, std::nullopt, std::move(pending), unnamed);
+    return openTemporary(target, std::nullopt, std::move(pending), unnamed, remover);
   }
   if (S_ISDIR(info.st_mode)) throwCreateError(target, EISDIR);
   // A FIFO would hold the run until a reader came, and a disk written as a
@@ -419,7 +427,7 @@ std::unique_ptr<OutputFile> createPosixOutputFile(const std::string& path, Pendi
   if (!S_ISREG(info.st_mode)) return openDirect(target, std::move(pending));
   // The rename would replace a read-only file; refuse it as creat would.
   if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) throwCreateError(target, errno);
-  return openTemporary(target, info, std::move(pending), unnamed);
+  return openTemporary(target, info, std::move(pending), unnamed, remover);
 }
 
 }  // namespace mervo
