@@ -2,8 +2,9 @@
 
 #include <unistd.h>
 
-#include <system_error>
 #include <utility>
+
+#include "platform/posix_paths.h"
 
 namespace mervo {
 
@@ -18,10 +19,12 @@ KeptFileRemover::~KeptFileRemover() {
 
 void KeptFileRemover::remove(std::string path) noexcept {
   try {
+    // Whole, as the current directory may change before the thread gets to it.
+    std::string whole = wholePath(path);
     {
       std::lock_guard<std::mutex> hold(mutex_);
       if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
-      waiting_.push_back(path);
+      waiting_.push_back(std::move(whole));
     }
     changed_.notify_all();
   } catch (...) {

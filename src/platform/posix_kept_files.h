@@ -22,7 +22,8 @@ class KeptFileRemover {
   KeptFileRemover(const KeptFileRemover&) = delete;
   KeptFileRemover& operator=(const KeptFileRemover&) = delete;
 
-  // Unlinks `path` on the thread, soon; at once where no thread can be had.
+  // Unlinks `path` (relative: to the current directory now) on the thread,
+  // soon; at once where no thread can be had.
   void remove(std::string path) noexcept;
   // Returns once every file handed over so far is gone.
   void drain() noexcept;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
@@ -31,6 +32,11 @@ TEST_F(KeptFileRemoverTest, EveryFileHandedOverIsGoneOnceDrainedAndAtTheEnd) {
         remover.remove(path("old" + std::to_string(i)));
       }
       remover.remove(path("never-there"));
+      // A relative name is the current directory's when handed over.
+      put("relative", "old");
+      std::filesystem::current_path(path());
+      remover.remove("relative");
+      std::filesystem::current_path("/");
       if (drained) {
         remover.drain();
         EXPECT_EQ(entries(), kept);
