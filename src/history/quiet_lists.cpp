@@ -312,7 +312,6 @@ std::vector<std::unique_ptr<OutputFile>> writeQuietLists(const QuietLists& lists
   files.push_back(writeTopList(lists.topList(), kQuietListPath, fs));
   auto unseen = fs.create(kUnseenListPath);
   lists.writeUnseen(calendar, [&](std::string_view piece) { unseen->write(piece); });
-  unseen->prepare();
   files.push_back(std::move(unseen));
   return files;
 }

@@ -96,7 +96,7 @@ class QuietLists {
   std::uint32_t lastGroup_ = 0;                                 // the last user's, when there is one
 };
 
-// Writes and prepares topquiet.lst and unseen.lst, in that order, for the
+// Writes topquiet.lst and unseen.lst, in that order, for the
 // caller to commit together with the other lists.
 std::vector<std::unique_ptr<OutputFile>> writeQuietLists(const QuietLists& lists,
                                                          const LocalCalendar& calendar, FileSystem& fs);
