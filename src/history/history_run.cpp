@@ -367,6 +367,7 @@ void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const Inclus
   const bool unchanged = hasLast_ && last_.state == now_;
   if (firstRun_) {
     store_->streamState(slot, now_, std::nullopt);
+    if (slot == slotCount_) store_->endStreaming();
   } else if (!unchanged || last_.lastSeen != lastSeen) {
     changed_.add(slot, now_, unchanged ? last_.run : 0, lastSeen);
     if (!hasLast_ || last_.state.name != now_.name)

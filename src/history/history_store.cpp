@@ -660,6 +660,13 @@ void HistoryStore::rename(const Renames& renames) {
   }
 }
 
+// Into the index as it stands: each name as a slot's new one.
+void HistoryStore::indexNames(const ChangedStates& states) {
+  Renames added;
+  for (std::size_t i = 0; i < states.size(); ++i) added.add(states.slot(i), {}, states.name(i));
+  rename(added);
+}
+
 bool HistoryStore::insertReplaced(const ChangedStates& states, std::int64_t run,
                                   const std::function<bool()>& interrupted) {
   return insertRows(*db_, kInsertReplaced, kReplacedColumns, states.size(), interrupted,
@@ -697,9 +704,14 @@ void HistoryStore::streamState(std::int64_t slot, const SlotState& state,
   if (streamFilling_.size() >= kStreamBatchRows) writeStreamed();
 }
 
-// Hands the filled batch to the thread once it has written the one before.
-// A failure stays with the thread until record() asks.
-void HistoryStore::writeStreamed() {
+void HistoryStore::endStreaming() {
+  if (streaming_ && !streamFailure_ && !streamEnded_) writeStreamed(true);
+}
+
+// Hands the filled batch to the thread once it has written the one before;
+// the last one takes the names' index and the pages with it. A failure
+// stays with the thread until record() asks.
+void HistoryStore::writeStreamed(bool last) {
   if (writingStream_) {
     try {
       reader_->wait();
@@ -712,9 +724,14 @@ void HistoryStore::writeStreamed() {
   std::swap(streamFilling_, streamWriting_);
   streamFilling_.clear();
   writingStream_ = true;
-  reader_->start([this] {
+  streamEnded_ = last;
+  reader_->start([this, last] {
     insertLatest(streamWriting_, streamedRun_, {}, true);
     addNameKeys(streamWriting_, streamedNames_);
+    if (!last) return;
+    writeNameIndex(*db_, streamedNames_);
+    streamedNames_ = {};
+    db_->writeOutPages();
   });
 }
 
@@ -724,6 +741,7 @@ void HistoryStore::stopStreaming() {
   streamFilling_.clear();
   streamWriting_.clear();
   streamedNames_ = {};
+  streamEnded_ = false;
   streaming_.reset();  // rolls back what was streamed
   streamFailure_ = nullptr;
 }
@@ -757,12 +775,18 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
       stopStreaming();
       return std::nullopt;
     }
-    std::vector<std::uint64_t> names = std::move(streamedNames_);
-    streamedNames_ = {};
-    addNameKeys(streamFilling_, names);
-    addNameKeys(run.changed, names);
-    streamFilling_.clear();
-    writeNameIndex(*db_, names);
+    if (streamEnded_) {
+      // The streamed states' names are in the index already.
+      indexNames(streamFilling_);
+      indexNames(run.changed);
+    } else {
+      std::vector<std::uint64_t> names = std::move(streamedNames_);
+      streamedNames_ = {};
+      addNameKeys(streamFilling_, names);
+      addNameKeys(run.changed, names);
+      streamFilling_.clear();
+      writeNameIndex(*db_, names);
+    }
   } else {
     if (run.foldFrom > 0) foldRunsAhead(run.foldFrom, id, run.time);
     const std::int64_t width = std::max<std::int64_t>(1, (run.slotCount + kSettleSlices - 1) / kSettleSlices);
@@ -804,6 +828,7 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
   }
   transaction.commit();
   streaming_.reset();
+  streamEnded_ = false;
   return id;
 }
 

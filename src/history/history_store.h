@@ -266,6 +266,11 @@ class HistoryStore {
   // walk of the states; the store takes no other call meanwhile.
   void startStreaming(std::int64_t time);
   void streamState(std::int64_t slot, const SlotState& state, std::optional<std::int64_t> lastSeen);
+  // The scan has handed over its last state: the rest of them, their
+  // names' index and every page written so far go into the file, synced,
+  // on the thread while the lists are written and committed, so that
+  // record() has little left to write.
+  void endStreaming();
 
  private:
   void checkOrCreate();
@@ -293,7 +298,8 @@ class HistoryStore {
   void foldRunsAhead(std::int64_t from, std::int64_t run, std::int64_t time);
   void addTotals(const RunRecord& run);
   void dropOldRuns(std::int64_t keepFrom, std::int64_t keepRunsFrom);
-  void writeStreamed();
+  void writeStreamed(bool last = false);
+  void indexNames(const ChangedStates& states);
   static void addNameKeys(const ChangedStates& states, std::vector<std::uint64_t>& keys);
   void stopStreaming();
   std::unique_ptr<SqliteStatement> cursor_;
@@ -319,6 +325,8 @@ class HistoryStore {
   bool writingStream_ = false;
   // The name index's keys of the states written so far (see nameKey).
   std::vector<std::uint64_t> streamedNames_;
+  // The last batch is in hand or written, and with it the name index.
+  bool streamEnded_ = false;
   std::exception_ptr streamFailure_;  // told by record()
   // Last, so that it stops before the cursors it reads from and the
   // transaction it writes in go.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "history/sqlite_database.h"
 #include "testing/scratch_folder.h"
 
@@ -320,12 +324,19 @@ TEST(HistoryStore, AFirstRunsStreamedStatesCountOnlyWhenTheRunIsRecorded) {
     End end;
     std::size_t runs;
     std::size_t states;
+    // The scan told the store its last state was handed over, so that the
+    // rest went into the file, named and synced, before record().
+    bool ended = false;
   };
   const Case cases[] = {
       {"recorded", End::Recorded, 1, kStates + 1},
       {"recording interrupted", End::RecordingInterrupted, 0, 0},
       {"the run failed before recording", End::StoreClosed, 0, 0},
       {"the pass started again", End::StartedAgain, 1, 2},
+      {"recorded after the scan's end", End::Recorded, 1, kStates + 1, true},
+      {"interrupted after the scan's end", End::RecordingInterrupted, 0, 0, true},
+      {"the run failed after the scan's end", End::StoreClosed, 0, 0, true},
+      {"the pass started again after the scan's end", End::StartedAgain, 1, 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -334,7 +345,8 @@ TEST(HistoryStore, AFirstRunsStreamedStatesCountOnlyWhenTheRunIsRecorded) {
       HistoryStore store(folder.file("history.db"), never);
       store.startStreaming(1000);
       for (int slot = 1; slot <= kStates; ++slot)
-        store.streamState(slot, {"Someone", {{Figure::calls, slot}}}, std::nullopt);
+        store.streamState(slot, {"User" + std::to_string(slot), {{Figure::calls, slot}}}, std::nullopt);
+      if (c.ended) store.endStreaming();
       // A state the scan could not know of until its end, recorded with the run.
       RunRecord run = runAt(1000, {state(kStates + 1, "Last", 1)});
       run.callsGained = 5;
@@ -357,14 +369,26 @@ TEST(HistoryStore, AFirstRunsStreamedStatesCountOnlyWhenTheRunIsRecorded) {
     ASSERT_EQ(rows.size(), c.states);
     for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LT(rows[i - 1].slot, rows[i].slot);
     if (c.end == End::Recorded) {
-      EXPECT_EQ(rows[41].state.name, "Someone");
+      EXPECT_EQ(rows[41].state.name, "User42");
       EXPECT_EQ(rows[41].state.figures[Figure::calls], 42);
       EXPECT_EQ(rows.back().state.name, "Last");
+      // Every name is found, the streamed ones' and the one record() added.
+      for (const auto& [name, slot] : {std::pair<std::string, std::int64_t>{"User1", 1},
+                                       {"User42", 42},
+                                       {"User" + std::to_string(kStates), kStates},
+                                       {"Last", kStates + 1}}) {
+        const std::vector<StoredState> named = again.latestNamed(name);
+        ASSERT_EQ(named.size(), 1u) << name;
+        EXPECT_EQ(named.front().slot, slot) << name;
+      }
       EXPECT_EQ(again.runsSince(0).front().callsGained, 5);  // as record() was told
       EXPECT_EQ(again.lastRanks().size(), 1u);
     }
     if (c.end == End::StartedAgain) {
       EXPECT_EQ(rows.front().state.name, "Again");
+      // Only the second pass's names: the first pass's index went with its states.
+      EXPECT_EQ(again.latestNamed("Again").size(), 1u);
+      EXPECT_TRUE(again.latestNamed("User42").empty());
     }
     // Whatever came before, the store records the next run.
     EXPECT_TRUE(again.record(runAt(2000, {state(1, "Ann", 5)}), never));

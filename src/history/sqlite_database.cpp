@@ -172,6 +172,17 @@ bool SqliteDatabase::useRollbackJournal(const char* synchronous) {
   return !inWal_;
 }
 
+void SqliteDatabase::writeOutPages() {
+  int code = sqlite3_db_cacheflush(db_);
+  if (code != SQLITE_OK) fail(code, "writing out the changed pages");
+  sqlite3_file* file = nullptr;
+  code = sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file);
+  if (code != SQLITE_OK) fail(code, "finding the file to sync");
+  if (file == nullptr || file->pMethods == nullptr) return;  // never opened: nothing written
+  code = file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
+  if (code != SQLITE_OK) fail(code, "syncing the changed pages");
+}
+
 bool SqliteDatabase::readOnly() const {
   return sqlite3_db_readonly(db_, "main") == 1;
 }
