@@ -494,21 +494,27 @@ namespace {
 
 // Inserts `total` rows, kStatesPerInsert to a statement; `bindRow(insert,
 // first parameter, row)` binds one. False when interrupted.
-// `tail` follows the values (an upsert's ON CONFLICT).
+// `tail` follows the values (an upsert's ON CONFLICT). `kept`, where
+// given, keeps the statement of kStatesPerInsert rows for the next call of
+// the same text, which then prepares none.
 template <typename BindRow>
 bool insertRows(SqliteDatabase& db, const std::string& head, int columns, std::size_t total,
-                const std::function<bool()>& interrupted, BindRow bindRow, const std::string& tail = {}) {
+                const std::function<bool()>& interrupted, BindRow bindRow, const std::string& tail = {},
+                std::optional<SqliteStatement>* kept = nullptr) {
   const std::size_t full = total - total % kStatesPerInsert;
-  std::optional<SqliteStatement> insert;
-  if (full > 0) insert.emplace(db, (insertSql(head, columns, kStatesPerInsert) + tail).c_str());
+  std::optional<SqliteStatement> own;
+  std::optional<SqliteStatement>& whole = kept ? *kept : own;
+  if (full > 0 && !whole) whole.emplace(db, (insertSql(head, columns, kStatesPerInsert) + tail).c_str());
+  std::optional<SqliteStatement> rest;
   for (std::size_t first = 0; first < total; first += kStatesPerInsert) {
     if (first > 0 && first % kInterruptCheckRows == 0 && interrupted && interrupted()) return false;
     if (first == full)
-      insert.emplace(db, (insertSql(head, columns, static_cast<int>(total - full)) + tail).c_str());
+      rest.emplace(db, (insertSql(head, columns, static_cast<int>(total - full)) + tail).c_str());
+    SqliteStatement& insert = first < full ? *whole : *rest;
     const std::size_t rows = std::min<std::size_t>(kStatesPerInsert, total - first);
     for (std::size_t row = 0; row < rows; ++row)
-      bindRow(*insert, static_cast<int>(row) * columns + 1, first + row);
-    insert->run();
+      bindRow(insert, static_cast<int>(row) * columns + 1, first + row);
+    insert.run();
   }
   return true;
 }
@@ -548,10 +554,10 @@ constexpr std::int64_t kSettleSlices = 7;
 bool HistoryStore::insertLatest(const ChangedStates& states, std::int64_t run,
                                 const std::function<bool()>& interrupted, bool appending) {
   PackedRows packed;
-  return insertRows(*db_, appending ? kAppendLatest : kInsertLatest, kLatestColumns, states.size(),
-                    interrupted, [&](SqliteStatement& insert, int at, std::size_t i) {
-                      bindLatest(insert, at, states, i, run, packed);
-                    });
+  return insertRows(
+      *db_, appending ? kAppendLatest : kInsertLatest, kLatestColumns, states.size(), interrupted,
+      [&](SqliteStatement& insert, int at, std::size_t i) { bindLatest(insert, at, states, i, run, packed); },
+      {}, appending ? &appendLatest_ : nullptr);
 }
 
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the run, then the first and last slot of its slice,

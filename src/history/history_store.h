@@ -275,6 +275,9 @@ class HistoryStore {
  private:
   void checkOrCreate();
   std::unique_ptr<SqliteDatabase> db_;
+  // The first run's INSERT of a full row of states, prepared once for all
+  // its batches.
+  std::optional<SqliteStatement> appendLatest_;
 
   bool readState(StoredState& row);
   void readAhead();
