@@ -754,6 +754,7 @@ void HistoryStore::stopStreaming() {
 
 std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
                                                  const std::function<bool()>& interrupted) {
+  if (recorded_) return finishRecording(run, interrupted);
   std::int64_t id = 0;
   std::optional<SqliteTransaction> own;
   if (streamFailure_) std::rethrow_exception(streamFailure_);
@@ -774,13 +775,85 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
     id = insertRun(run.time, run.callsGained, run.zone);
   }
   SqliteTransaction& transaction = streaming_ ? *streaming_ : *own;
+  if (!writeRun(run, id, interrupted)) {
+    stopStreaming();
+    return std::nullopt;
+  }
+  writeRanks(run, id);
+  if (interrupted()) {
+    stopStreaming();
+    return std::nullopt;
+  }
+  transaction.commit();
+  streaming_.reset();
+  streamEnded_ = false;
+  return id;
+}
+
+void HistoryStore::startRecording(RunRecord run, std::function<bool()> interrupted) {
+  stopRecording();
+  finishStates();
+  recorded_ = std::move(run);
+  try {
+    recording_.emplace(*db_);
+    recordingId_ = insertRun(recorded_->time, recorded_->callsGained, recorded_->zone);
+  } catch (const SqliteError&) {
+    recordingFailure_ = std::current_exception();
+    recording_.reset();
+    return;
+  }
+  reader_ = std::make_unique<BackgroundTask>();
+  reader_->start([this, interrupted = std::move(interrupted)] {
+    recordingInterrupted_ = !writeRun(*recorded_, recordingId_, interrupted);
+    if (!recordingInterrupted_) db_->writeOutPages();
+  });
+}
+
+void HistoryStore::cancelRecording() {
+  stopRecording();
+}
+
+void HistoryStore::stopRecording() {
+  if (!recorded_) return;
+  reader_.reset();     // waits for the thread's work in hand
+  recording_.reset();  // rolls it back
+  recorded_.reset();
+  recordingInterrupted_ = false;
+  recordingFailure_ = nullptr;
+}
+
+// The run written on the thread: the ranks and the lists' file from `run`
+// go with it, and it is committed.
+std::optional<std::int64_t> HistoryStore::finishRecording(const RunRecord& run,
+                                                          const std::function<bool()>& interrupted) {
+  try {
+    if (recordingFailure_) std::rethrow_exception(recordingFailure_);
+    reader_->wait();
+  } catch (const SqliteError&) {
+    stopRecording();
+    throw;
+  }
+  const std::int64_t id = recordingId_;
+  if (recordingInterrupted_) {
+    stopRecording();
+    return std::nullopt;
+  }
+  writeRanks(run, id);
+  if (interrupted()) {
+    stopRecording();
+    return std::nullopt;
+  }
+  recording_->commit();
+  stopRecording();
+  return id;
+}
+
+// All the run adds but its ranks and its lists' file; false when interrupted.
+bool HistoryStore::writeRun(const RunRecord& run, std::int64_t id, const std::function<bool()>& interrupted) {
   const bool first = db_->integer("SELECT count(*) FROM board_total") == 0;
   if (first) {
     // Every state is new: straight to slot_latest, and their names with them.
-    if (!insertLatest(run.changed, id, interrupted)) {
-      stopStreaming();
-      return std::nullopt;
-    }
+    if (!insertLatest(run.changed, id, interrupted)) return false;
     if (streamEnded_) {
       // The streamed states' names are in the index already.
       indexNames(streamFilling_);
@@ -801,8 +874,7 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
     const std::int64_t lastSettled = slice == kSettleSlices - 1 ? INT64_MAX : (slice + 1) * width;
     if (!insertReplaced(run.replaced, id, interrupted) ||
         !insertChanges(run.changed, id, firstSettled, lastSettled, interrupted)) {
-      stopStreaming();
-      return std::nullopt;
+      return false;
     }
     settleSlice(run, id, firstSettled, lastSettled);
     rename(run.renames);
@@ -814,11 +886,14 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
                         " ul_kbytes, dl_kbytes) VALUES(1, ?1, 0, 0, 0, 0, 0)");
   begin.bind(1, run.time).run();
   addTotals(run);
+  writePeople(*db_, run.people);
+  dropOldRuns(run.keepFrom, run.keepRunsFrom > 0 ? std::min(run.keepRunsFrom, run.keepFrom) : run.keepFrom);
+  return true;
+}
+
+void HistoryStore::writeRanks(const RunRecord& run, std::int64_t id) {
   SqliteStatement lists(*db_, "UPDATE board_total SET lists_device = ?1, lists_inode = ?2");
   lists.bind(1, run.listsDevice).bind(2, run.listsInode).run();
-
-  writePeople(*db_, run.people);
-
   db_->execute("DELETE FROM list_rank");
   SqliteStatement insertRank(
       *db_, "INSERT INTO list_rank(period, list, rank, run, slot, name) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
@@ -826,16 +901,6 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
     insertRank.bindText(1, rank.period).bindText(2, rank.list).bind(3, rank.rank).bind(4, id);
     insertRank.bind(5, rank.slot).bind(6, rank.name).run();
   }
-
-  dropOldRuns(run.keepFrom, run.keepRunsFrom > 0 ? std::min(run.keepRunsFrom, run.keepFrom) : run.keepFrom);
-  if (interrupted()) {
-    stopStreaming();
-    return std::nullopt;
-  }
-  transaction.commit();
-  streaming_.reset();
-  streamEnded_ = false;
-  return id;
 }
 
 // The runs from `from` on were dated ahead of run `run`: the states they

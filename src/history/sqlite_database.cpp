@@ -173,14 +173,19 @@ bool SqliteDatabase::useRollbackJournal(const char* synchronous) {
 }
 
 void SqliteDatabase::writeOutPages() {
-  int code = sqlite3_db_cacheflush(db_);
-  if (code != SQLITE_OK) fail(code, "writing out the changed pages");
+  // What cannot go out now (a reader holds the file, the disk fails) stays
+  // for the commit, which waits for it or fails with SQLite's own words.
+  if (sqlite3_db_cacheflush(db_) != SQLITE_OK) return;
   sqlite3_file* file = nullptr;
-  code = sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file);
-  if (code != SQLITE_OK) fail(code, "finding the file to sync");
-  if (file == nullptr || file->pMethods == nullptr) return;  // never opened: nothing written
-  code = file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
-  if (code != SQLITE_OK) fail(code, "syncing the changed pages");
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
+      file->pMethods == nullptr)
+    return;
+  // A failed sync is told now: the system may not tell it again to the commit's.
+  const int code = file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
+  if (code != SQLITE_OK) {
+    const std::string said = sqlite3_errstr(code);
+    throw SqliteError(code, "syncing the written pages: " + said, SqliteSaid{said});
+  }
 }
 
 bool SqliteDatabase::readOnly() const {
