@@ -794,16 +794,11 @@ void HistoryStore::startRecording(RunRecord run, std::function<bool()> interrupt
   stopRecording();
   finishStates();
   recorded_ = std::move(run);
-  try {
+  reader_ = std::make_unique<BackgroundTask>();
+  // A wait for another holder of the file, too, goes beside the lists' commit.
+  reader_->start([this, interrupted = std::move(interrupted)] {
     recording_.emplace(*db_);
     recordingId_ = insertRun(recorded_->time, recorded_->callsGained, recorded_->zone);
-  } catch (const SqliteError&) {
-    recordingFailure_ = std::current_exception();
-    recording_.reset();
-    return;
-  }
-  reader_ = std::make_unique<BackgroundTask>();
-  reader_->start([this, interrupted = std::move(interrupted)] {
     recordingInterrupted_ = !writeRun(*recorded_, recordingId_, interrupted);
     if (!recordingInterrupted_) db_->writeOutPages();
   });
@@ -819,7 +814,6 @@ void HistoryStore::stopRecording() {
   recording_.reset();  // rolls it back
   recorded_.reset();
   recordingInterrupted_ = false;
-  recordingFailure_ = nullptr;
 }
 
 // The run written on the thread: the ranks and the lists' file from `run`
@@ -827,7 +821,6 @@ void HistoryStore::stopRecording() {
 std::optional<std::int64_t> HistoryStore::finishRecording(const RunRecord& run,
                                                           const std::function<bool()>& interrupted) {
   try {
-    if (recordingFailure_) std::rethrow_exception(recordingFailure_);
     reader_->wait();
   } catch (const SqliteError&) {
     stopRecording();

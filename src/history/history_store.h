@@ -352,7 +352,6 @@ class HistoryStore {
   std::optional<SqliteTransaction> recording_;
   std::int64_t recordingId_ = 0;
   bool recordingInterrupted_ = false;
-  std::exception_ptr recordingFailure_;  // told by record()
   // Last, so that it stops before the cursors it reads from and the
   // transaction it writes in go.
   std::unique_ptr<BackgroundTask> reader_;
