@@ -221,6 +221,9 @@ void HistoryRun::beginPass(std::int64_t recordTotal) {
     state.tables = TopTables(recordTotal, kPeriodLists);
     state.gained = {};
   }
+  // What a pass before this one began to record goes.
+  store_->cancelRecording();
+  recordingStarted_ = false;
   changed_.clear();
   replaced_.clear();
   PeopleRun people = peopleRun_;
@@ -385,6 +388,7 @@ void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const Inclus
   const bool unchanged = hasLast_ && last_.state == now_;
   if (firstRun_) {
     store_->streamState(slot, now_, std::nullopt);
+    if (slot == slotCount_) store_->endStreaming();
   } else if (!unchanged || last_.lastSeen != lastSeen) {
     changed_.add(slot, now_, unchanged ? last_.run : 0, lastSeen);
     if (!hasLast_ || last_.state.name != now_.name)
@@ -395,6 +399,12 @@ void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const Inclus
       replaced_.add(slot, last_.state, last_.run);
   }
   offerToPeriods(slot, record, rule, unchanged);
+  if (slot == slotCount_ && !firstRun_) {
+    // The scan is over: what the run adds goes into the file while the
+    // lists are written and committed.
+    store_->startRecording(runRecord(), [this] { return signalled(); });
+    recordingStarted_ = true;
+  }
 }
 
 Seen HistoryRun::seenBefore(const StoredState* before) const {
@@ -452,12 +462,15 @@ std::vector<std::unique_ptr<OutputFile>> HistoryRun::writeQuietLists(FileSystem&
   return mervo::writeQuietLists(people_->quiet(), calendar_, fs);
 }
 
-void HistoryRun::record(const TopTables& allTime) {
-  recordsSet_ = {};
+// What the run adds but its ranks and its lists' file: all known once the
+// scan is over. The book with this run's calls is kept for the view.
+RunRecord HistoryRun::runRecord() {
+  recordedBook_ = records_;
+  recordedSet_ = {};
   if (const auto counted = people_->recordedCalls(callsGained_))
-    recordsSet_ = addRecordedCalls(records_, *counted);
+    recordedSet_ = addRecordedCalls(recordedBook_, *counted);
   RunRecord run;
-  run.people = {records_, newDay_, std::move(seenNow_)};
+  run.people = {recordedBook_, newDay_, std::move(seenNow_)};
   run.time = time_;
   run.callsGained = firstRun_ ? 0 : callsGained_ + callsAhead_;
   run.zone = zone_;
@@ -465,9 +478,21 @@ void HistoryRun::record(const TopTables& allTime) {
   run.replaced = std::move(replaced_);
   run.renames = std::move(renames_);
   run.slotCount = slotCount_;
-  run.ranks = ranksOf(allTime);
   run.gained = boardGained_;
   run.foldFrom = foldFrom_;
+  run.keepFrom = keepFrom_;
+  run.keepRunsFrom = keepRunsFrom_;
+  return run;
+}
+
+void HistoryRun::record(const TopTables& allTime) {
+  // A later run's states went into the file as the lists were written; the
+  // ranks and the lists' file go with them now.
+  RunRecord run = recordingStarted_ ? RunRecord{} : runRecord();
+  recordingStarted_ = false;
+  records_ = recordedBook_;
+  recordsSet_ = recordedSet_;
+  run.ranks = ranksOf(allTime);
   // The lists are in place: which file the first is, for the next run to know.
   if (!firstList_.empty()) {
     if (const auto list = fs_.fileIdentity(firstList_)) {
@@ -475,8 +500,6 @@ void HistoryRun::record(const TopTables& allTime) {
       run.listsInode = static_cast<std::int64_t>(list->inode);
     }
   }
-  run.keepFrom = keepFrom_;
-  run.keepRunsFrom = keepRunsFrom_;
   try {
     const auto id = store_->record(run, [this] { return signalled(); });
     if (!id) throw ProgramInterrupted(pendingSignal_(), interruptedRecordingWords(path_));

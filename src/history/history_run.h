@@ -108,6 +108,7 @@ class HistoryRun {
   Seen seenBefore(const StoredState* before) const;
   void offerToPeriods(std::int64_t slot, const UserRecord& record, const InclusionRule& rule, bool unchanged);
   std::vector<StoredRank> ranksOf(const TopTables& allTime) const;
+  RunRecord runRecord();
   void fillView(const TopTables& allTime, const std::vector<StoredRank>& previous);
   void fillCallsPerDay(const std::vector<StoredRun>& runs, std::int64_t firstRun);
   std::string localTime(std::int64_t time) const;
@@ -163,6 +164,10 @@ class HistoryRun {
   std::optional<BoardPeople> people_;
   RecordBook records_;
   RecordsSet recordsSet_;  // by the run being made
+  // The book with this run's calls, and what they set, from the scan's end.
+  RecordBook recordedBook_;
+  RecordsSet recordedSet_;
+  bool recordingStarted_ = false;  // the store writes the run on its thread
   std::int64_t todayStart_ = 0;
   bool newDay_ = true;     // the last run was made on another day
   DayCallers dayCallers_;  // of the last run's day, when that is this run's
