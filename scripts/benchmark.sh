@@ -229,8 +229,10 @@ fi
 # A new history on a fresh users.tor; before each night make_demo --night N
 # 100 moves the figures of 1% of the users (others each night), and mervo DO
 # runs at 23:55 of that night's date (TZ=UTC), faked by libfaketime, with
-# `periods = day, week, month, year` and the default keep_days. With the
-# short schedule only nights 1-5, every 30th and 360-365 are run: the
+# the periods of BENCH_PERIODS, a year each: by default `week, month` (the
+# README's), then `day, week, month, year` (a year's baseline holds a state
+# of everyone who changed since New Year), and the default keep_days. With
+# the short schedule only nights 1-5, every 30th and 360-365 are run: the
 # history then sees gaps of days between its runs, and holds fewer runs on
 # night 365 than a board that ran every night would. The plain run is the
 # same users.tor without [history]; nights 1, 5 and 365 are the best of
@@ -249,10 +251,11 @@ nights_for() {  # nights_for RECORDS: the nights to run
   fi
 }
 
-# The state a repeated night starts from: the history and the periods'
-# lists; the nine lists are replaced whatever they hold. The copy is synced,
-# so that its writeback does not weigh on the run.
-state_entries() { find "$1" -mindepth 1 -maxdepth 1 ! -name '*.lst'; }
+# The state a repeated night starts from: the history and the lists, which
+# the history knows by their inode, but for users.lst, the largest, which
+# is replaced whatever it holds. The copy is synced, so that its writeback
+# does not weigh on the run.
+state_entries() { find "$1" -mindepth 1 -maxdepth 1 ! -name users.lst; }
 keep_state() {
   rm -rf "$2" && mkdir -p "$2"
   state_entries "$1" | while read -r entry; do cp -a "$entry" "$2/"; done
@@ -263,53 +266,63 @@ restore_state() {
   if [ -f "$1/history.db" ]; then sync "$1/history.db"; fi
 }
 
+# A year of nights on a new history of RECORDS users with PERIODS: one line.
+nights_of() {  # nights_of RECORDS PERIODS
+  local records=$1 periods=$2 tag
+  tag=$(tr -d ' ' <<<"$periods" | sed -E 's/([a-z])[a-z]*/\1/g; s/,//g')
+  local dir=$work/nights-$records-$tag
+  rm -rf "$dir"
+  tornado_dir "$dir" "$records"
+  local db=$dir/tornado/mervo/history.db log=$dir/nights.log
+  : >"$log"
+  printf '[history]\nperiods = %s\n' "$periods" >"$dir/mervo.ini"
+  local size_first=0 made=0 night date repeats runs repeat wall peak plain
+  for night in $(nights_for "$records"); do
+    "$bin/tools/make_demo" --night "$night" 100 "$dir/tornado/users.tor"
+    date=$(date -u -d "2026-01-01 + $((night - 1)) days" +%Y-%m-%d)
+    # Nights 1, 5 and 365 are run BENCH_REPEATS times (3) from the same
+    # state, and the best counts; the others once.
+    repeats=1
+    case $night in 1 | 5 | 365) repeats=${BENCH_REPEATS:-3} ;; esac
+    [ "$repeats" -gt 1 ] && keep_state "$dir/tornado/mervo" "$dir/before-night"
+    runs=()
+    for ((repeat = 1; repeat <= repeats; repeat++)); do
+      [ "$repeat" -gt 1 ] && restore_state "$dir/tornado/mervo" "$dir/before-night"
+      runs+=("$(cd "$dir" && one env TZ=UTC LD_PRELOAD="$faketime_lib" FAKETIME="@$date 23:55:00" \
+        FAKETIME_DONT_FAKE_MONOTONIC=1 "$mervo" DO)")
+    done
+    rm -rf "$dir/before-night"
+    read -r wall peak < <(printf '%s\n' "${runs[@]}" | sort -n | awk 'NR == 1 { w = $1 } $2 > p { p = $2 } END { print w, p }')
+    echo "$night $wall $peak $(stat -c %s "$db")" >>"$log"
+    [ "$night" -eq 1 ] && size_first=$(stat -c %s "$db")
+    made=$((made + 1))
+  done
+  mv "$dir/mervo.ini" "$dir/history.ini"
+  read -r plain _ < <(cd "$dir" && best "$mervo" DO)
+  mv "$dir/history.ini" "$dir/mervo.ini"
+  awk -v r="$records" -v p="$tag" -v made="$made" -v plain="$plain" -v first_size="$size_first" \
+    -v changed=$((records / 100)) '
+    { t[$1] = $2; if ($3 > peak) peak = $3; last = $1; size = $4
+      if ($1 > 5 && $2 > fold) { fold = $2; fold_night = $1 } }
+    END {
+      growth = (made > 1 ? (size - first_size) / ((made - 1) * changed) : 0)
+      printf "%-10s %-8s %-6s %8.3f %8.3f %8.3f %8.3f %14.3f %8s %10.1f %10.0f\n", r, p, made, plain, t[1], t[5],
+        t[last], fold, "(" fold_night ")", peak, growth }' "$log"
+}
+
 if wants nights; then
   faketime_lib=${FAKETIME_LIB:-/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1}
   [ -f "$faketime_lib" ] || { echo "no libfaketime at $faketime_lib (apt-get install libfaketime)" >&2; exit 1; }
   echo
   echo "== nights: a year of history, one run a night at 23:55 (1% of the users change each night)"
-  printf '%-10s %-6s %8s %8s %8s %8s %14s %8s %10s %10s\n' records nights plain_s first_s night5_s night365_s \
-    fold_s '(night)' peak_mib B/changed
+  printf '%-10s %-8s %-6s %8s %8s %8s %8s %14s %8s %10s %10s\n' records periods nights plain_s first_s night5_s \
+    night365_s fold_s '(night)' peak_mib B/changed
+  IFS=';' read -r -a period_sets <<<"${BENCH_PERIODS:-week, month;day, week, month, year}"
   for records in ${BENCH_NIGHT_RECORDS:-100000 1000000}; do
-    dir=$work/nights-$records
-    rm -rf "$dir"
-    tornado_dir "$dir" "$records"
-    db=$dir/tornado/mervo/history.db
-    log=$dir/nights.log
-    : >"$log"
-    printf '[history]\nperiods = day, week, month, year\n' >"$dir/mervo.ini"
-    size_first=0
-    made=0
-    for night in $(nights_for "$records"); do
-      "$bin/tools/make_demo" --night "$night" 100 "$dir/tornado/users.tor"
-      date=$(date -u -d "2026-01-01 + $((night - 1)) days" +%Y-%m-%d)
-      # Nights 1, 5 and 365 are run BENCH_REPEATS times (3) from the same
-      # state, and the best counts; the others once.
-      repeats=1
-      case $night in 1 | 5 | 365) repeats=${BENCH_REPEATS:-3} ;; esac
-      [ "$repeats" -gt 1 ] && keep_state "$dir/tornado/mervo" "$dir/before-night"
-      runs=()
-      for ((repeat = 1; repeat <= repeats; repeat++)); do
-        [ "$repeat" -gt 1 ] && restore_state "$dir/tornado/mervo" "$dir/before-night"
-        runs+=("$(cd "$dir" && one env TZ=UTC LD_PRELOAD="$faketime_lib" FAKETIME="@$date 23:55:00" \
-          FAKETIME_DONT_FAKE_MONOTONIC=1 "$mervo" DO)")
-      done
-      rm -rf "$dir/before-night"
-      read -r wall peak < <(printf '%s\n' "${runs[@]}" | sort -n | awk 'NR == 1 { w = $1 } $2 > p { p = $2 } END { print w, p }')
-      echo "$night $wall $peak $(stat -c %s "$db")" >>"$log"
-      [ "$night" -eq 1 ] && size_first=$(stat -c %s "$db")
-      made=$((made + 1))
+    for periods in "${period_sets[@]}"; do
+      nights_of "$records" "$periods"
     done
-    mv "$dir/mervo.ini" "$dir/history.ini"
-    read -r plain _ < <(cd "$dir" && best "$mervo" DO)
-    mv "$dir/history.ini" "$dir/mervo.ini"
-    awk -v r="$records" -v made="$made" -v plain="$plain" -v first_size="$size_first" -v changed=$((records / 100)) '
-      { t[$1] = $2; if ($3 > peak) peak = $3; last = $1; size = $4
-        if ($1 > 5 && $2 > fold) { fold = $2; fold_night = $1 } }
-      END {
-        growth = (made > 1 ? (size - first_size) / ((made - 1) * changed) : 0)
-        printf "%-10s %-6s %8.3f %8.3f %8.3f %8.3f %14.3f %8s %10.1f %10.0f\n", r, made, plain, t[1], t[5], t[last],
-          fold, "(" fold_night ")", peak, growth }' "$log"
   done
-  echo "(each night's wall, peak and history size: nights.log under $work/nights-RECORDS)"
+  echo "(periods: w week, m month, d day, y year; each night's wall, peak and history size: nights.log under"
+  echo " $work/nights-RECORDS-PERIODS)"
 fi

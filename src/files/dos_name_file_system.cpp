@@ -79,6 +79,18 @@ void DosNameFileSystem::removeLeftovers(const std::string& path) noexcept {
   }
 }
 
+void DosNameFileSystem::removeLeftoversOf(std::span<const std::string> paths) noexcept {
+  std::vector<std::string> found;
+  for (const std::string& path : paths) {
+    try {
+      found.push_back(findName(path, Purpose::creating));
+    } catch (...) {
+      // As for one path: the run's create reports it.
+    }
+  }
+  inner_.removeLeftoversOf(found);
+}
+
 std::optional<FileIdentity> DosNameFileSystem::fileIdentity(const std::string& path) {
   try {
     return inner_.fileIdentity(findName(path, Purpose::reading));

@@ -40,6 +40,7 @@ class DosNameFileSystem : public FileSystem {
   // Beside the file as it is (or would be) spelled on the disk: its hidden
   // names are made from that spelling.
   void removeLeftovers(const std::string& path) noexcept override;
+  void removeLeftoversOf(std::span<const std::string> paths) noexcept override;
   std::optional<FileIdentity> fileIdentity(const std::string& path) override;
   std::string resolvedPath(const std::string& path) override;
   // As create finds the name.

@@ -189,5 +189,22 @@ TEST_F(DosNameFileSystemTest, LeftoversGoInAnyCaseAndTheLockIsTheDirectorys) {
                                  {"/start/Setup.Dat", "setup"}}));
 }
 
+// Many at once, as one by one: each path's hidden names in any case, the
+// directory listed once however many paths are in it.
+TEST_F(DosNameFileSystemTest, LeftoversOfManyPathsGoAsEachPathsWould) {
+  disk.addFile("/bbs/MERVO/.TOPCALL.LST.Ab3xZ9", "left over");
+  disk.addFile("/bbs/MERVO/.users.lst.Ab3xZ9", "left over");
+  disk.addFile("/bbs/MERVO/.TOPCPS.LST.Cc3xZ9", "left over");
+  disk.addFile("/bbs/MERVO/.topdlf.lst.Ab3xZ9", "another file's");
+  fs.changeDirectory("/bbs");
+  const std::vector<std::string> paths = {"mervo/topcall.lst", "mervo/users.lst", "mervo/topcps.lst"};
+  fs.removeLeftoversOf(paths);
+  EXPECT_EQ(disk.files(), (Files{{"/bbs/USERS.TOR", "users"},
+                                 {"/bbs/MERVO/TOPCALL.LST", "old"},
+                                 {"/bbs/MERVO/.topdlf.lst.Ab3xZ9", "another file's"},
+                                 {"/start/Setup.Dat", "setup"}}));
+  EXPECT_EQ(disk.listings["MERVO"], 1);
+}
+
 }  // namespace
 }  // namespace mervo

@@ -39,10 +39,16 @@ class OutputFile {
   // Goes straight to the file (no buffering here): callers hand over their
   // bytes in large pieces.
   virtual void write(std::string_view bytes) = 0;
-  // True when write may be called from another thread than the one that
-  // makes the other calls, one call at a time: a file of its own with no
-  // state shared with the rest of the file system.
+  // True when write and flushContents may be called from another thread
+  // than the one that makes the other calls, one call at a time: a file of
+  // its own with no state shared with the rest of the file system, nor
+  // with another such file.
   virtual bool writesFromAnyThread() const { return false; }
+  // The part of prepare that is mostly a wait and touches nothing but the
+  // file: its permission bits and the flush of its bytes to the disk. Its
+  // failure is prepare's, and prepare does what is left. Done once; nothing
+  // may be written after it.
+  virtual void flushContents() {}
   // Does everything that can fail short of putting the file in place: the
   // permission bits, the flush to the disk, the close. Only the rename is
   // left. Done once; later calls do nothing, and nothing may be written
@@ -68,9 +74,15 @@ class OutputFile {
   virtual void syncPlacement() noexcept {}
 };
 
-// Commits `files` as one: prepares every file, then puts them in place one
-// by one; when one fails, those already in place are taken back, so every
-// target holds its old content again, and the failure is thrown.
+// Prepares every file of `files`, in order; the flushes of files that may
+// be flushed from any thread go first, several at once. The first file's
+// failure, in order, is thrown, as preparing them one by one would.
+void prepareTogether(std::span<OutputFile* const> files);
+
+// Commits `files` as one: prepares every file in order (a caller with many
+// files prepares them together first), then puts them in place one by one;
+// when one fails, those already in place are taken back, so every target
+// holds its old content again, and the failure is thrown.
 //
 // Why a group needs more than nine renames: POSIX has no rename of several
 // names at once, and the targets are fixed names (some of them symbolic
@@ -153,6 +165,11 @@ class FileSystem {
   // files look the same, so only under the lock of their directory. Never
   // fails: what cannot be removed is left for the next run.
   virtual void removeLeftovers(const std::string& path) noexcept = 0;
+  // removeLeftovers for each of `paths`; where finding them lists a
+  // directory, one listing serves every path in it.
+  virtual void removeLeftoversOf(std::span<const std::string> paths) noexcept {
+    for (const std::string& path : paths) removeLeftovers(path);
+  }
   // The name under which `path` is opened, for words that name the file:
   // where names are found without regard to case, the spelling on the disk.
   // There, two spellings of one name fail (75) as opening it would.
@@ -193,6 +210,16 @@ inline std::unique_ptr<OutputFile> prepareFile(FileSystem& fs, const std::string
   auto file = fs.create(path);
   file->write(bytes);
   file->prepare();
+  return file;
+}
+
+// Writes `bytes` as the whole new content of `path`, to be prepared and
+// committed together with others (prepareTogether flushes a group's files
+// at once); until then the old file stays in place.
+inline std::unique_ptr<OutputFile> writtenFile(FileSystem& fs, const std::string& path,
+                                               std::string_view bytes) {
+  auto file = fs.create(path);
+  file->write(bytes);
   return file;
 }
 

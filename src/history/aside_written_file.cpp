@@ -39,10 +39,20 @@ void AsideWrittenFile::write(std::string_view) {
   throw std::logic_error("a file written aside takes no bytes from its caller");
 }
 
-void AsideWrittenFile::prepare() {
+void AsideWrittenFile::finishWriting() {
   layout_.wait();
-  if (givenUp_.load(std::memory_order_relaxed))
+  if (givenUp_.load(std::memory_order_relaxed)) {
     throw RunError(kIllegalCall, "a file given up is not prepared");
+  }
+}
+
+void AsideWrittenFile::flushContents() {
+  finishWriting();
+  file_->flushContents();
+}
+
+void AsideWrittenFile::prepare() {
+  finishWriting();
   file_->prepare();
 }
 

@@ -40,8 +40,12 @@ class AsideWrittenFile final : public OutputFile {
 
   // Its bytes are its own: refused.
   void write(std::string_view bytes) override;
-  // Waits for the writing, then prepares the file; a failure of the writing
-  // is thrown here, and again at every later step.
+  // Flushed with a group's other files, on whatever thread: its own
+  // threads need none of the caller's.
+  bool writesFromAnyThread() const override { return true; }
+  // Wait for the writing, then flush or prepare the file; a failure of
+  // the writing is thrown here, and again at every later step.
+  void flushContents() override;
   void prepare() override;
   void commit() override;
   void putInPlace() override;
@@ -52,6 +56,8 @@ class AsideWrittenFile final : public OutputFile {
 
  private:
   void handOn(std::string_view piece);
+  // Waits until every byte is written.
+  void finishWriting();
 
   std::unique_ptr<OutputFile> file_;
   std::atomic<bool> givenUp_ = false;

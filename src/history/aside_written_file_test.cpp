@@ -17,6 +17,7 @@ namespace {
 struct FileLog {
   std::string bytes;
   int pieces = 0;
+  bool flushed = false;
   bool prepared = false;
   bool placed = false;
   bool committed = false;
@@ -38,6 +39,11 @@ class LoggedFile final : public OutputFile {
     log_.bytes.append(bytes);
   }
   bool writesFromAnyThread() const override { return true; }
+  void flushContents() override {
+    if (log_.flushed) throw std::logic_error("flushed twice");
+    if (failingPrepare_) throw RunError(kDiskFull, "no room for the flush");
+    log_.flushed = true;
+  }
   void prepare() override {
     if (failingPrepare_) throw RunError(kDiskFull, "no room for the flush");
     log_.prepared = true;
@@ -96,6 +102,20 @@ TEST(AsideWrittenFileTest, IsCompleteWhenPreparedAndGoesInPlaceAsTheFileWould) {
   EXPECT_TRUE(log.released);
   EXPECT_FALSE(log.discarded);
 
+  // Flushed with a group's other files, on their threads, then prepared
+  // in the group's order.
+  FileLog aside, beside;
+  {
+    AsideWrittenFile file(std::make_unique<LoggedFile>(aside), pieces(5000));
+    LoggedFile other(beside);
+    other.write("other");
+    prepareTogether(std::vector<OutputFile*>{&other, &file});
+    EXPECT_TRUE(aside.flushed);
+    EXPECT_TRUE(aside.prepared);
+    EXPECT_EQ(aside.bytes, piecesText(5000));
+    EXPECT_TRUE(beside.flushed);
+  }
+
   FileLog committed;
   {
     AsideWrittenFile file(std::make_unique<LoggedFile>(committed), pieces(3));
@@ -121,6 +141,7 @@ TEST(AsideWrittenFileTest, AFailureComesBackAtEveryStepAndLeavesNoFile) {
     FileLog log;
     {
       AsideWrittenFile file(std::make_unique<LoggedFile>(log, c.failingWrite, c.failingPrepare), pieces(100));
+      EXPECT_EQ(numberOf([&] { file.flushContents(); }), kDiskFull);
       EXPECT_EQ(numberOf([&] { file.prepare(); }), kDiskFull);
       EXPECT_EQ(numberOf([&] { file.putInPlace(); }), kDiskFull);
       EXPECT_EQ(numberOf([&] { file.commit(); }), kDiskFull);

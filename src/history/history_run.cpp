@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <stdexcept>
+#include <string_view>
 #include <tuple>
 
 #include "files/file_paths.h"
@@ -27,6 +29,16 @@ constexpr const char* kAllTime = "all";
 void readState(const UserRecord& record, SlotState& state) {
   state.name.assign(record.name());
   state.figures = record.figures();
+}
+
+// A name's place among the older states' names (FNV-1a, folded to 32 bits).
+std::uint32_t nameHash(std::string_view name) {
+  std::uint64_t hash = 0xCBF29CE484222325ull;
+  for (const char c : name) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001B3ull;
+  }
+  return static_cast<std::uint32_t>(hash ^ hash >> 32);
 }
 
 // Adds what each figure gained (the CPS is no gain) to `totals`.
@@ -209,6 +221,9 @@ void HistoryRun::beginPass(std::int64_t recordTotal) {
     state.tables = TopTables(recordTotal, kPeriodLists);
     state.gained = {};
   }
+  // What a pass before this one began to record goes.
+  store_->cancelRecording();
+  recordingStarted_ = false;
   changed_.clear();
   replaced_.clear();
   PeopleRun people = peopleRun_;
@@ -299,13 +314,19 @@ bool HistoryRun::stateAt(std::int64_t run, SlotState& state) {
 bool HistoryRun::namedStateAt(std::int64_t run, SlotState& state) {
   if (now_.name.empty()) return false;
   if (!pastNamed_) {
-    for (std::size_t i = 0; i < past_.size(); ++i) pastNames_.emplace(past_.name(i), i);
+    if (past_.size() > UINT32_MAX) throw std::length_error("too many older states");
+    pastNames_.resize(past_.size());
+    for (std::size_t i = 0; i < past_.size(); ++i)
+      pastNames_[i] = std::uint64_t{nameHash(past_.name(i))} << 32 | static_cast<std::uint32_t>(i);
+    std::sort(pastNames_.begin(), pastNames_.end());
     pastNamed_ = true;
   }
-  const auto [first, end] = pastNames_.equal_range(now_.name);
-  for (auto at = first; at != end; ++at) {
-    if (past_.heldAt(at->second, run)) {
-      past_.stateOf(at->second, state);
+  const std::uint64_t hash = std::uint64_t{nameHash(now_.name)} << 32;
+  for (auto at = std::lower_bound(pastNames_.begin(), pastNames_.end(), hash);
+       at != pastNames_.end() && (*at >> 32) == (hash >> 32); ++at) {
+    const std::size_t i = static_cast<std::uint32_t>(*at);
+    if (past_.name(i) == now_.name && past_.heldAt(i, run)) {
+      past_.stateOf(i, state);
       return true;
     }
   }
@@ -367,6 +388,7 @@ void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const Inclus
   const bool unchanged = hasLast_ && last_.state == now_;
   if (firstRun_) {
     store_->streamState(slot, now_, std::nullopt);
+    if (slot == slotCount_) store_->endStreaming();
   } else if (!unchanged || last_.lastSeen != lastSeen) {
     changed_.add(slot, now_, unchanged ? last_.run : 0, lastSeen);
     if (!hasLast_ || last_.state.name != now_.name)
@@ -377,6 +399,12 @@ void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const Inclus
       replaced_.add(slot, last_.state, last_.run);
   }
   offerToPeriods(slot, record, rule, unchanged);
+  if (slot == slotCount_ && !firstRun_) {
+    // The scan is over: what the run adds goes into the file while the
+    // lists are written and committed.
+    store_->startRecording(runRecord(), [this] { return signalled(); });
+    recordingStarted_ = true;
+  }
 }
 
 Seen HistoryRun::seenBefore(const StoredState* before) const {
@@ -434,12 +462,15 @@ std::vector<std::unique_ptr<OutputFile>> HistoryRun::writeQuietLists(FileSystem&
   return mervo::writeQuietLists(people_->quiet(), calendar_, fs);
 }
 
-void HistoryRun::record(const TopTables& allTime) {
-  recordsSet_ = {};
+// What the run adds but its ranks and its lists' file: all known once the
+// scan is over. The book with this run's calls is kept for the view.
+RunRecord HistoryRun::runRecord() {
+  recordedBook_ = records_;
+  recordedSet_ = {};
   if (const auto counted = people_->recordedCalls(callsGained_))
-    recordsSet_ = addRecordedCalls(records_, *counted);
+    recordedSet_ = addRecordedCalls(recordedBook_, *counted);
   RunRecord run;
-  run.people = {records_, newDay_, std::move(seenNow_)};
+  run.people = {recordedBook_, newDay_, std::move(seenNow_)};
   run.time = time_;
   run.callsGained = firstRun_ ? 0 : callsGained_ + callsAhead_;
   run.zone = zone_;
@@ -447,9 +478,21 @@ void HistoryRun::record(const TopTables& allTime) {
   run.replaced = std::move(replaced_);
   run.renames = std::move(renames_);
   run.slotCount = slotCount_;
-  run.ranks = ranksOf(allTime);
   run.gained = boardGained_;
   run.foldFrom = foldFrom_;
+  run.keepFrom = keepFrom_;
+  run.keepRunsFrom = keepRunsFrom_;
+  return run;
+}
+
+void HistoryRun::record(const TopTables& allTime) {
+  // A later run's states went into the file as the lists were written; the
+  // ranks and the lists' file go with them now.
+  RunRecord run = recordingStarted_ ? RunRecord{} : runRecord();
+  recordingStarted_ = false;
+  records_ = recordedBook_;
+  recordsSet_ = recordedSet_;
+  run.ranks = ranksOf(allTime);
   // The lists are in place: which file the first is, for the next run to know.
   if (!firstList_.empty()) {
     if (const auto list = fs_.fileIdentity(firstList_)) {
@@ -457,8 +500,6 @@ void HistoryRun::record(const TopTables& allTime) {
       run.listsInode = static_cast<std::int64_t>(list->inode);
     }
   }
-  run.keepFrom = keepFrom_;
-  run.keepRunsFrom = keepRunsFrom_;
   try {
     const auto id = store_->record(run, [this] { return signalled(); });
     if (!id) throw ProgramInterrupted(pendingSignal_(), interruptedRecordingWords(path_));

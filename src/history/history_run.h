@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "base/local_calendar.h"
@@ -109,6 +108,7 @@ class HistoryRun {
   Seen seenBefore(const StoredState* before) const;
   void offerToPeriods(std::int64_t slot, const UserRecord& record, const InclusionRule& rule, bool unchanged);
   std::vector<StoredRank> ranksOf(const TopTables& allTime) const;
+  RunRecord runRecord();
   void fillView(const TopTables& allTime, const std::vector<StoredRank>& previous);
   void fillCallsPerDay(const std::vector<StoredRun>& runs, std::int64_t firstRun);
   std::string localTime(std::int64_t time) const;
@@ -141,7 +141,11 @@ class HistoryRun {
   PastStates past_;
   std::size_t pastAt_ = 0;
   std::size_t pastEnd_ = 0;
-  std::unordered_multimap<std::string_view, std::size_t> pastNames_;  // made at the first name that moved
+  // The older states by name, made at the first name that moved: each a
+  // hash of the name (the high half) and the state's place, in order. A
+  // year's states are about as many as the board's users, too many for a
+  // node of a map each.
+  std::vector<std::uint64_t> pastNames_;
   bool pastNamed_ = false;
   SlotState now_;
   std::vector<StoredState> named_;  // latestOfName()'s, when namedRead_
@@ -160,6 +164,10 @@ class HistoryRun {
   std::optional<BoardPeople> people_;
   RecordBook records_;
   RecordsSet recordsSet_;  // by the run being made
+  // The book with this run's calls, and what they set, from the scan's end.
+  RecordBook recordedBook_;
+  RecordsSet recordedSet_;
+  bool recordingStarted_ = false;  // the store writes the run on its thread
   std::int64_t todayStart_ = 0;
   bool newDay_ = true;     // the last run was made on another day
   DayCallers dayCallers_;  // of the last run's day, when that is this run's

@@ -205,6 +205,18 @@ TEST_F(HistoryRunTest, UsersKeepTheirGainsWhenTheFileIsPackedOrSorted) {
   EXPECT_EQ(view.periods[1].lists[0].back().lastSeen->epoch, monday + 86400);  // Ann
 }
 
+// A user whose record moved is found among the older states by name, not
+// by the name's hash alone: these two names share the hash they are
+// looked up by.
+TEST_F(HistoryRunTest, AMovedUserIsFoundByNameAmongNamesOfTheSameHash) {
+  const std::int64_t monday = calendar.at(2026, 12, 21, 3);
+  runAt(fs, disk, calendar, monday, {user("User 94149", 10), user("User 173410", 20)});
+  runAt(fs, disk, calendar, monday + 86400, {user("User 94149", 11), user("User 173410", 22)});
+  const BoardHistoryView view =
+      runAt(fs, disk, calendar, monday + 2 * 86400, {user("User 173410", 25), user("User 94149", 12)});
+  EXPECT_EQ(entriesOf(view.periods[1].lists[0]), "User 173410 5, User 94149 2");
+}
+
 // A clock that was ahead, or is behind: the runs dated after now fold into
 // the run being made, and the periods move on with the right time.
 TEST_F(HistoryRunTest, RunsDatedAfterNowFoldIntoThisRunAndThePeriodsMoveOn) {

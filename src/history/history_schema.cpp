@@ -82,7 +82,22 @@ CREATE TABLE slot_state(
   dl_kbytes INTEGER NOT NULL,
   messages INTEGER NOT NULL,
   cps INTEGER NOT NULL,
-  PRIMARY KEY(to_run, slot)) WITHOUT ROWID;
+  PRIMARY KEY(to_run, from_run, slot)) WITHOUT ROWID;
+)";
+
+// Schema 2 keyed the older states by (to_run, slot): a baseline's states
+// lay among every state ended since, and a year's baseline read the year.
+// The rows go over in the new key's order, so that its pages fill.
+constexpr const char* kFromVersion2 = R"(
+ALTER TABLE slot_state RENAME TO slot_state_2;
+)";
+
+constexpr const char* kCopyVersion2 = R"(
+INSERT INTO slot_state(to_run, slot, from_run, name, calls, ul_files, dl_files, ul_kbytes, dl_kbytes,
+                       messages, cps)
+  SELECT to_run, slot, from_run, name, calls, ul_files, dl_files, ul_kbytes, dl_kbytes, messages, cps
+  FROM slot_state_2 ORDER BY to_run, from_run, slot;
+DROP TABLE slot_state_2;
 )";
 
 // Schema 1 kept every state by (run, slot), each from its run on until the
@@ -344,6 +359,12 @@ void completeHistorySchema(SqliteDatabase& db) {
 }
 
 void upgradeHistorySchema(SqliteDatabase& db, std::int64_t version) {
+  if (version == 2) {
+    completeHistorySchema(db);
+    db.execute(kFromVersion2);
+    db.execute(kOlderStates);
+    db.execute(kCopyVersion2);
+  }
   if (version == 1) {
     db.execute(kFromVersion1);
     db.execute(kTables);

@@ -24,9 +24,11 @@
 //       record moved is found by it (see nameKey)
 //   slot_state(to_run, slot, from_run, name, calls, ...)
 //       an older state: the slot held it from run from_run until run
-//       to_run changed it. Keyed by (to_run, slot), so that a night's
-//       replaced states go in one place and the states a baseline run
-//       holds are one range (to_run above it)
+//       to_run changed it. Keyed by (to_run, from_run, slot), so that a
+//       night's replaced states go in one place, at the end, and the
+//       states a baseline run holds are, for each later to_run, one range
+//       (from_run up to it): a baseline a year back costs the states it
+//       holds, not every state the year ended
 //   list_rank(period, list, rank, run, slot, name)
 //       the entries the last run wrote
 //   board_total(first_run, calls, ul_files, dl_files, ul_kbytes, dl_kbytes,
@@ -51,16 +53,16 @@
 
 namespace mervo {
 
-inline constexpr std::int64_t kHistorySchemaVersion = 2;
+inline constexpr std::int64_t kHistorySchemaVersion = 3;
 
 // Makes every table of the schema in an empty file and marks it.
 void createHistorySchema(SqliteDatabase& db);
 // Brings a file of schema `version` (older than this one) up to date, its
 // history intact.
 void upgradeHistorySchema(SqliteDatabase& db, std::int64_t version);
-// Whether a file of this schema has every table; one made before the day's
+// Whether the file has every table; a schema 2 file made before the day's
 // callers were kept lacks theirs, which completeHistorySchema adds (in the
-// caller's transaction).
+// caller's transaction; the upgrade from schema 2 does it too).
 bool historySchemaComplete(SqliteDatabase& db);
 // Reads nothing from each table of the schema, so that one a SysOp dropped
 // is told when the file is opened, before anything is written, not when the

@@ -145,5 +145,100 @@ TEST(HistorySchema, TheNameIndexTellsNamesOfOneBucketApartAndFollowsRenames) {
   EXPECT_EQ(raw.text("SELECT group_concat(hex(bucket) || hex(slots), ',') FROM slot_name"), before);
 }
 
+// Schema 2 as the history wrote it: its older states keyed by (to_run, slot).
+constexpr const char* kVersionTwo = R"(
+CREATE TABLE run(id INTEGER PRIMARY KEY, time INTEGER NOT NULL, calls_gained INTEGER NOT NULL,
+  zone TEXT NOT NULL DEFAULT '');
+CREATE TABLE slot_latest(slot INTEGER PRIMARY KEY, run INTEGER NOT NULL, name BLOB NOT NULL,
+  figures BLOB NOT NULL, last_seen INTEGER);
+CREATE TABLE slot_change(run INTEGER NOT NULL, slot INTEGER NOT NULL, name BLOB NOT NULL,
+  figures BLOB NOT NULL, last_seen INTEGER, PRIMARY KEY(run, slot)) WITHOUT ROWID;
+CREATE TABLE slot_name(bucket INTEGER PRIMARY KEY, slots BLOB NOT NULL);
+CREATE TABLE list_rank(period TEXT NOT NULL, list TEXT NOT NULL, rank INTEGER NOT NULL, run INTEGER NOT NULL,
+  slot INTEGER NOT NULL, name BLOB NOT NULL, PRIMARY KEY(period, list, rank)) WITHOUT ROWID;
+CREATE TABLE board_total(id INTEGER PRIMARY KEY CHECK(id = 1), first_run INTEGER NOT NULL,
+  calls INTEGER NOT NULL, ul_files INTEGER NOT NULL, dl_files INTEGER NOT NULL, ul_kbytes INTEGER NOT NULL,
+  dl_kbytes INTEGER NOT NULL, lists_device INTEGER NOT NULL DEFAULT 0, lists_inode INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE board_record(kind TEXT PRIMARY KEY, value INTEGER NOT NULL, date TEXT NOT NULL, name BLOB);
+CREATE TABLE slot_state(to_run INTEGER NOT NULL, slot INTEGER NOT NULL, from_run INTEGER NOT NULL,
+  name BLOB NOT NULL, calls INTEGER NOT NULL, ul_files INTEGER NOT NULL, dl_files INTEGER NOT NULL,
+  ul_kbytes INTEGER NOT NULL, dl_kbytes INTEGER NOT NULL, messages INTEGER NOT NULL, cps INTEGER NOT NULL,
+  PRIMARY KEY(to_run, slot)) WITHOUT ROWID;
+INSERT INTO run VALUES(1, 1000, 0, ''), (2, 2000, 4, ''), (3, 3000, 6, '');
+INSERT INTO board_total VALUES(1, 1000, 10, 0, 0, 0, 0, 0, 0);
+INSERT INTO list_rank VALUES('week', 'topcall', 1, 3, 1, x'416E6E');
+-- Ann: 5 calls at run 1, 9 at run 2, 15 at run 3; Bo: 7 from run 1 until run 3.
+INSERT INTO slot_state VALUES(2, 1, 1, x'416E6E', 5, 1, 2, 3, 4, 6, 2400), (3, 1, 2, x'416E6E', 9, 0, 0, 0, 0, 0, 0),
+  (3, 2, 1, x'426F', 7, 0, 0, 0, 0, 0, -3);
+PRAGMA application_id=1297241679; PRAGMA user_version=2;
+)";
+
+void makeVersionTwo(const std::string& path, bool withDayCallers) {
+  SqliteDatabase db(path, never);
+  db.execute(kVersionTwo);
+  if (withDayCallers)
+    db.execute("CREATE TABLE day_caller(name BLOB PRIMARY KEY, calls INTEGER NOT NULL) WITHOUT ROWID");
+  SqliteStatement latest(db, "INSERT INTO slot_latest VALUES(?1, ?2, ?3, ?4, NULL)");
+  std::string packed;
+  packFigures(Figures{{Figure::calls, 15}}, packed);
+  latest.bind(1, 1).bind(2, 3).bind(3, std::string_view("Ann")).bind(4, packed).run();
+  packFigures(Figures{{Figure::calls, 10}}, packed);
+  latest.bind(1, 2).bind(2, 3).bind(3, std::string_view("Bo")).bind(4, packed).run();
+}
+
+TEST(HistorySchema, AVersionTwoFileIsUpgradedInPlaceWithItsOlderStates) {
+  for (const bool withDayCallers : {true, false}) {
+    SCOPED_TRACE(withDayCallers ? "with the day's callers" : "made before the day's callers were kept");
+    ScratchFolder folder;
+    const std::string path = folder.file("history.db");
+    makeVersionTwo(path, withDayCallers);
+    {
+      HistoryStore store(path, never);
+      EXPECT_EQ(store.runs().size(), 3u);
+      EXPECT_EQ(store.totals()->gained[Figure::calls], 10);
+      ASSERT_EQ(store.lastRanks().size(), 1u);
+      // Ann's and Bo's states of run 1, Ann's of run 2, every figure intact.
+      const PastStates atOne = store.pastStates({1});
+      ASSERT_EQ(atOne.size(), 2u);
+      SlotState held;
+      atOne.stateOf(0, held);
+      EXPECT_EQ(held.name, "Ann");
+      EXPECT_EQ(held.figures, inOrder({5, 1, 2, 3, 4, 6, 2400}));
+      EXPECT_FALSE(atOne.heldAt(0, 2));
+      atOne.stateOf(1, held);
+      EXPECT_EQ(held.name, "Bo");
+      EXPECT_EQ(held.figures[Figure::cps], -3);
+      EXPECT_TRUE(atOne.heldAt(1, 2));
+      const PastStates atTwo = store.pastStates({2});
+      ASSERT_EQ(atTwo.size(), 2u);
+      atTwo.stateOf(0, held);
+      EXPECT_EQ(held.figures[Figure::calls], 9);
+      EXPECT_EQ(store.dayCallers().size(), 0u);
+    }
+    SqliteDatabase raw(path, never);
+    EXPECT_EQ(raw.integer("PRAGMA user_version"), kHistorySchemaVersion);
+    EXPECT_EQ(raw.text("SELECT group_concat(name) FROM pragma_index_xinfo('sqlite_autoindex_slot_state_1')"
+                       " WHERE key"),
+              "to_run,from_run,slot");
+    EXPECT_EQ(raw.integer("SELECT count(*) FROM sqlite_schema WHERE name = 'slot_state_2'"), 0);
+    EXPECT_EQ(raw.text("PRAGMA integrity_check"), "ok");
+  }
+}
+
+// The upgrade is one transaction: one that cannot go through leaves the
+// file of schema 2 as it was.
+TEST(HistorySchema, AVersionTwoFileThatCannotBeUpgradedIsLeftAsItWas) {
+  ScratchFolder folder;
+  const std::string path = folder.file("history.db");
+  makeVersionTwo(path, false);
+  {
+    SqliteDatabase raw(path, never);
+    raw.execute("CREATE TABLE slot_state_2(x)");  // in the way of the old states' new name
+  }
+  const std::string before = folder.read("history.db");
+  EXPECT_THROW(HistoryStore(path, never), SqliteError);
+  EXPECT_EQ(folder.read("history.db"), before);
+}
+
 }  // namespace
 }  // namespace mervo

@@ -405,27 +405,47 @@ void HistoryStore::finishStates() {
   cursor_.reset();
 }
 
+namespace {
+
+// The runs slot_state holds states ended by, from `after` on, each found by
+// one look into its key.
+constexpr const char* kEndingRuns =
+    "WITH RECURSIVE next(run) AS (SELECT min(to_run) FROM slot_state WHERE to_run > ?1 UNION ALL"
+    " SELECT (SELECT min(to_run) FROM slot_state WHERE to_run > next.run) FROM next"
+    " WHERE next.run IS NOT NULL) SELECT run FROM next WHERE run IS NOT NULL";
+
+}  // namespace
+
+// A state that run `end` ended was held at a baseline before `end` exactly
+// when it began at or before the latest of them: for each such run one
+// range of the key, (end, from_run up to that baseline), so that only the
+// states the baselines hold are read, however many the other runs ended.
 PastStates HistoryStore::pastStates(const std::vector<std::int64_t>& runs) {
+  // A walk left unfinished (slots past the end of a shorter users.tor)
+  // may still read ahead on the connection.
+  finishStates();
   PastStates past;
   if (runs.empty()) return past;
-  const auto [oldest, newest] = std::minmax_element(runs.begin(), runs.end());
-  // SQLite weighs the runs before it reads a row's other columns: most of
-  // the range is states that no baseline held, and cost only their runs.
-  std::string sql = std::string("SELECT slot, from_run, to_run, name, ") + kFigureColumns +
-                    " FROM slot_state WHERE to_run > ?1 AND from_run <= ?2 AND (";
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    const std::string run = "?" + std::to_string(i + 3);
-    sql += (i ? " OR " : "") + ("(from_run <= " + run + " AND to_run > " + run + ")");
-  }
-  SqliteStatement select(*db_, (sql + ")").c_str());
-  select.bind(1, *oldest).bind(2, *newest);
-  for (std::size_t i = 0; i < runs.size(); ++i) select.bind(static_cast<int>(i) + 3, runs[i]);
+  std::vector<std::int64_t> baselines = runs;
+  std::sort(baselines.begin(), baselines.end());
+  std::vector<std::int64_t> ends;
+  SqliteStatement listed(*db_, kEndingRuns);
+  listed.bind(1, baselines.front());
+  while (listed.step()) ends.push_back(listed.integer(0));
+  SqliteStatement select(*db_, (std::string("SELECT slot, from_run, name, ") + kFigureColumns +
+                                " FROM slot_state WHERE to_run = ?1 AND from_run <= ?2")
+                                   .c_str());
   SlotState state;
-  while (select.step()) {
-    state.name.assign(select.bytes(3));
-    for (Figure figure : kFigures)
-      state.figures[figure] = static_cast<std::int32_t>(select.integer(4 + columnOf(figure)));
-    past.add(select.integer(0), select.integer(1), select.integer(2), state);
+  for (const std::int64_t end : ends) {
+    const std::int64_t latest = *(std::lower_bound(baselines.begin(), baselines.end(), end) - 1);
+    select.bind(1, end).bind(2, latest);
+    while (select.step()) {
+      state.name.assign(select.bytes(2));
+      for (Figure figure : kFigures)
+        state.figures[figure] = static_cast<std::int32_t>(select.integer(3 + columnOf(figure)));
+      past.add(select.integer(0), select.integer(1), end, state);
+    }
+    select.reset();
   }
   past.sort();
   return past;
@@ -494,21 +514,27 @@ namespace {
 
 // Inserts `total` rows, kStatesPerInsert to a statement; `bindRow(insert,
 // first parameter, row)` binds one. False when interrupted.
-// `tail` follows the values (an upsert's ON CONFLICT).
+// `tail` follows the values (an upsert's ON CONFLICT). `kept`, where
+// given, keeps the statement of kStatesPerInsert rows for the next call of
+// the same text, which then prepares none.
 template <typename BindRow>
 bool insertRows(SqliteDatabase& db, const std::string& head, int columns, std::size_t total,
-                const std::function<bool()>& interrupted, BindRow bindRow, const std::string& tail = {}) {
+                const std::function<bool()>& interrupted, BindRow bindRow, const std::string& tail = {},
+                std::optional<SqliteStatement>* kept = nullptr) {
   const std::size_t full = total - total % kStatesPerInsert;
-  std::optional<SqliteStatement> insert;
-  if (full > 0) insert.emplace(db, (insertSql(head, columns, kStatesPerInsert) + tail).c_str());
+  std::optional<SqliteStatement> own;
+  std::optional<SqliteStatement>& whole = kept ? *kept : own;
+  if (full > 0 && !whole) whole.emplace(db, (insertSql(head, columns, kStatesPerInsert) + tail).c_str());
+  std::optional<SqliteStatement> rest;
   for (std::size_t first = 0; first < total; first += kStatesPerInsert) {
     if (first > 0 && first % kInterruptCheckRows == 0 && interrupted && interrupted()) return false;
     if (first == full)
-      insert.emplace(db, (insertSql(head, columns, static_cast<int>(total - full)) + tail).c_str());
+      rest.emplace(db, (insertSql(head, columns, static_cast<int>(total - full)) + tail).c_str());
+    SqliteStatement& insert = first < full ? *whole : *rest;
     const std::size_t rows = std::min<std::size_t>(kStatesPerInsert, total - first);
     for (std::size_t row = 0; row < rows; ++row)
-      bindRow(*insert, static_cast<int>(row) * columns + 1, first + row);
-    insert->run();
+      bindRow(insert, static_cast<int>(row) * columns + 1, first + row);
+    insert.run();
   }
   return true;
 }
@@ -548,10 +574,10 @@ constexpr std::int64_t kSettleSlices = 7;
 bool HistoryStore::insertLatest(const ChangedStates& states, std::int64_t run,
                                 const std::function<bool()>& interrupted, bool appending) {
   PackedRows packed;
-  return insertRows(*db_, appending ? kAppendLatest : kInsertLatest, kLatestColumns, states.size(),
-                    interrupted, [&](SqliteStatement& insert, int at, std::size_t i) {
-                      bindLatest(insert, at, states, i, run, packed);
-                    });
+  return insertRows(
+      *db_, appending ? kAppendLatest : kInsertLatest, kLatestColumns, states.size(), interrupted,
+      [&](SqliteStatement& insert, int at, std::size_t i) { bindLatest(insert, at, states, i, run, packed); },
+      {}, appending ? &appendLatest_ : nullptr);
 }
 
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the run, then the first and last slot of its slice,
@@ -660,10 +686,25 @@ void HistoryStore::rename(const Renames& renames) {
   }
 }
 
+// Into the index as it stands: each name as a slot's new one.
+void HistoryStore::indexNames(const ChangedStates& states) {
+  Renames added;
+  for (std::size_t i = 0; i < states.size(); ++i) added.add(states.slot(i), {}, states.name(i));
+  rename(added);
+}
+
 bool HistoryStore::insertReplaced(const ChangedStates& states, std::int64_t run,
                                   const std::function<bool()>& interrupted) {
-  return insertRows(*db_, kInsertReplaced, kReplacedColumns, states.size(), interrupted,
-                    [&](SqliteStatement& insert, int at, std::size_t i) {
+  // In the key's order (the run they began at, then the slot), each row
+  // after the last: out of order, the run's pages would split half full.
+  std::vector<std::size_t> order(states.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return std::make_pair(states.run(a), states.slot(a)) < std::make_pair(states.run(b), states.slot(b));
+  });
+  return insertRows(*db_, kInsertReplaced, kReplacedColumns, order.size(), interrupted,
+                    [&](SqliteStatement& insert, int at, std::size_t row) {
+                      const std::size_t i = order[row];
                       insert.bind(at, run).bind(at + 1, states.slot(i)).bind(at + 2, states.run(i));
                       insert.bind(at + 3, states.name(i));
                       bindFigures(insert, at + 4, states.figures(i));
@@ -697,9 +738,14 @@ void HistoryStore::streamState(std::int64_t slot, const SlotState& state,
   if (streamFilling_.size() >= kStreamBatchRows) writeStreamed();
 }
 
-// Hands the filled batch to the thread once it has written the one before.
-// A failure stays with the thread until record() asks.
-void HistoryStore::writeStreamed() {
+void HistoryStore::endStreaming() {
+  if (streaming_ && !streamFailure_ && !streamEnded_) writeStreamed(true);
+}
+
+// Hands the filled batch to the thread once it has written the one before;
+// the last one takes the names' index and the pages with it. A failure
+// stays with the thread until record() asks.
+void HistoryStore::writeStreamed(bool last) {
   if (writingStream_) {
     try {
       reader_->wait();
@@ -712,9 +758,14 @@ void HistoryStore::writeStreamed() {
   std::swap(streamFilling_, streamWriting_);
   streamFilling_.clear();
   writingStream_ = true;
-  reader_->start([this] {
+  streamEnded_ = last;
+  reader_->start([this, last] {
     insertLatest(streamWriting_, streamedRun_, {}, true);
     addNameKeys(streamWriting_, streamedNames_);
+    if (!last) return;
+    writeNameIndex(*db_, streamedNames_);
+    streamedNames_ = {};
+    db_->writeOutPages();
   });
 }
 
@@ -724,12 +775,14 @@ void HistoryStore::stopStreaming() {
   streamFilling_.clear();
   streamWriting_.clear();
   streamedNames_ = {};
+  streamEnded_ = false;
   streaming_.reset();  // rolls back what was streamed
   streamFailure_ = nullptr;
 }
 
 std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
                                                  const std::function<bool()>& interrupted) {
+  if (recorded_) return finishRecording(run, interrupted);
   std::int64_t id = 0;
   std::optional<SqliteTransaction> own;
   if (streamFailure_) std::rethrow_exception(streamFailure_);
@@ -750,19 +803,90 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
     id = insertRun(run.time, run.callsGained, run.zone);
   }
   SqliteTransaction& transaction = streaming_ ? *streaming_ : *own;
+  if (!writeRun(run, id, interrupted)) {
+    stopStreaming();
+    return std::nullopt;
+  }
+  writeRanks(run, id);
+  if (interrupted()) {
+    stopStreaming();
+    return std::nullopt;
+  }
+  transaction.commit();
+  streaming_.reset();
+  streamEnded_ = false;
+  return id;
+}
+
+void HistoryStore::startRecording(RunRecord run, std::function<bool()> interrupted) {
+  stopRecording();
+  finishStates();
+  recorded_ = std::move(run);
+  reader_ = std::make_unique<BackgroundTask>();
+  // A wait for another holder of the file, too, goes beside the lists' commit.
+  reader_->start([this, interrupted = std::move(interrupted)] {
+    recording_.emplace(*db_);
+    recordingId_ = insertRun(recorded_->time, recorded_->callsGained, recorded_->zone);
+    recordingInterrupted_ = !writeRun(*recorded_, recordingId_, interrupted);
+    if (!recordingInterrupted_) db_->writeOutPages();
+  });
+}
+
+void HistoryStore::cancelRecording() {
+  stopRecording();
+}
+
+void HistoryStore::stopRecording() {
+  if (!recorded_) return;
+  reader_.reset();     // waits for the thread's work in hand
+  recording_.reset();  // rolls it back
+  recorded_.reset();
+  recordingInterrupted_ = false;
+}
+
+// The run written on the thread: the ranks and the lists' file from `run`
+// go with it, and it is committed.
+std::optional<std::int64_t> HistoryStore::finishRecording(const RunRecord& run,
+                                                          const std::function<bool()>& interrupted) {
+  try {
+    reader_->wait();
+  } catch (const SqliteError&) {
+    stopRecording();
+    throw;
+  }
+  const std::int64_t id = recordingId_;
+  if (recordingInterrupted_) {
+    stopRecording();
+    return std::nullopt;
+  }
+  writeRanks(run, id);
+  if (interrupted()) {
+    stopRecording();
+    return std::nullopt;
+  }
+  recording_->commit();
+  stopRecording();
+  return id;
+}
+
+// All the run adds but its ranks and its lists' file; false when interrupted.
+bool HistoryStore::writeRun(const RunRecord& run, std::int64_t id, const std::function<bool()>& interrupted) {
   const bool first = db_->integer("SELECT count(*) FROM board_total") == 0;
   if (first) {
     // Every state is new: straight to slot_latest, and their names with them.
-    if (!insertLatest(run.changed, id, interrupted)) {
-      stopStreaming();
-      return std::nullopt;
+    if (!insertLatest(run.changed, id, interrupted)) return false;
+    if (streamEnded_) {
+      // The streamed states' names are in the index already.
+      indexNames(streamFilling_);
+      indexNames(run.changed);
+    } else {
+      std::vector<std::uint64_t> names = std::move(streamedNames_);
+      streamedNames_ = {};
+      addNameKeys(streamFilling_, names);
+      addNameKeys(run.changed, names);
+      streamFilling_.clear();
+      writeNameIndex(*db_, names);
     }
-    std::vector<std::uint64_t> names = std::move(streamedNames_);
-    streamedNames_ = {};
-    addNameKeys(streamFilling_, names);
-    addNameKeys(run.changed, names);
-    streamFilling_.clear();
-    writeNameIndex(*db_, names);
   } else {
     if (run.foldFrom > 0) foldRunsAhead(run.foldFrom, id, run.time);
     const std::int64_t width = std::max<std::int64_t>(1, (run.slotCount + kSettleSlices - 1) / kSettleSlices);
@@ -771,8 +895,7 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
     const std::int64_t lastSettled = slice == kSettleSlices - 1 ? INT64_MAX : (slice + 1) * width;
     if (!insertReplaced(run.replaced, id, interrupted) ||
         !insertChanges(run.changed, id, firstSettled, lastSettled, interrupted)) {
-      stopStreaming();
-      return std::nullopt;
+      return false;
     }
     settleSlice(run, id, firstSettled, lastSettled);
     rename(run.renames);
@@ -784,11 +907,14 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
                         " ul_kbytes, dl_kbytes) VALUES(1, ?1, 0, 0, 0, 0, 0)");
   begin.bind(1, run.time).run();
   addTotals(run);
+  writePeople(*db_, run.people);
+  dropOldRuns(run.keepFrom, run.keepRunsFrom > 0 ? std::min(run.keepRunsFrom, run.keepFrom) : run.keepFrom);
+  return true;
+}
+
+void HistoryStore::writeRanks(const RunRecord& run, std::int64_t id) {
   SqliteStatement lists(*db_, "UPDATE board_total SET lists_device = ?1, lists_inode = ?2");
   lists.bind(1, run.listsDevice).bind(2, run.listsInode).run();
-
-  writePeople(*db_, run.people);
-
   db_->execute("DELETE FROM list_rank");
   SqliteStatement insertRank(
       *db_, "INSERT INTO list_rank(period, list, rank, run, slot, name) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
@@ -796,15 +922,6 @@ std::optional<std::int64_t> HistoryStore::record(const RunRecord& run,
     insertRank.bindText(1, rank.period).bindText(2, rank.list).bind(3, rank.rank).bind(4, id);
     insertRank.bind(5, rank.slot).bind(6, rank.name).run();
   }
-
-  dropOldRuns(run.keepFrom, run.keepRunsFrom > 0 ? std::min(run.keepRunsFrom, run.keepFrom) : run.keepFrom);
-  if (interrupted()) {
-    stopStreaming();
-    return std::nullopt;
-  }
-  transaction.commit();
-  streaming_.reset();
-  return id;
 }
 
 // The runs from `from` on were dated ahead of run `run`: the states they

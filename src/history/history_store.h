@@ -244,7 +244,8 @@ class HistoryStore {
   bool nextState(StoredState& row);
   void finishStates();
   // The older states held at any of `runs` (the periods' baselines), in
-  // slot order: one range read from the oldest of them on.
+  // slot order: for each run since the oldest of them, one range of the
+  // states it ended. Ends a walk of the states.
   PastStates pastStates(const std::vector<std::int64_t>& runs);
   // The latest states of the slots whose latest name is `name`.
   std::vector<StoredState> latestNamed(std::string_view name);
@@ -266,10 +267,29 @@ class HistoryStore {
   // walk of the states; the store takes no other call meanwhile.
   void startStreaming(std::int64_t time);
   void streamState(std::int64_t slot, const SlotState& state, std::optional<std::int64_t> lastSeen);
+  // A later run, once its scan is over: what it adds goes into the file,
+  // and the pages are written out and synced, on a thread of its own and
+  // inside a transaction, while the lists are written and committed.
+  // record() then takes the run's ranks and its lists' file from the run
+  // it is given, and commits; a failure on the way is told by it, once the
+  // lists are committed, as any other failure to record. Anything else
+  // that ends the store, or cancelRecording(), rolls it back. Not with a
+  // walk of the states; the store takes no other call meanwhile.
+  void startRecording(RunRecord run, std::function<bool()> interrupted);
+  void cancelRecording();
+
+  // The scan has handed over its last state: the rest of them, their
+  // names' index and every page written so far go into the file, synced,
+  // on the thread while the lists are written and committed, so that
+  // record() has little left to write.
+  void endStreaming();
 
  private:
   void checkOrCreate();
   std::unique_ptr<SqliteDatabase> db_;
+  // The first run's INSERT of a full row of states, prepared once for all
+  // its batches.
+  std::optional<SqliteStatement> appendLatest_;
 
   bool readState(StoredState& row);
   void readAhead();
@@ -293,7 +313,12 @@ class HistoryStore {
   void foldRunsAhead(std::int64_t from, std::int64_t run, std::int64_t time);
   void addTotals(const RunRecord& run);
   void dropOldRuns(std::int64_t keepFrom, std::int64_t keepRunsFrom);
-  void writeStreamed();
+  bool writeRun(const RunRecord& run, std::int64_t id, const std::function<bool()>& interrupted);
+  void writeRanks(const RunRecord& run, std::int64_t id);
+  std::optional<std::int64_t> finishRecording(const RunRecord& run, const std::function<bool()>& interrupted);
+  void stopRecording();
+  void writeStreamed(bool last = false);
+  void indexNames(const ChangedStates& states);
   static void addNameKeys(const ChangedStates& states, std::vector<std::uint64_t>& keys);
   void stopStreaming();
   std::unique_ptr<SqliteStatement> cursor_;
@@ -319,7 +344,15 @@ class HistoryStore {
   bool writingStream_ = false;
   // The name index's keys of the states written so far (see nameKey).
   std::vector<std::uint64_t> streamedNames_;
+  // The last batch is in hand or written, and with it the name index.
+  bool streamEnded_ = false;
   std::exception_ptr streamFailure_;  // told by record()
+  // A later run being written on the thread, from startRecording() until
+  // record() commits it.
+  std::optional<RunRecord> recorded_;
+  std::optional<SqliteTransaction> recording_;
+  std::int64_t recordingId_ = 0;
+  bool recordingInterrupted_ = false;
   // Last, so that it stops before the cursors it reads from and the
   // transaction it writes in go.
   std::unique_ptr<BackgroundTask> reader_;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "history/sqlite_database.h"
 #include "testing/scratch_folder.h"
 
@@ -320,12 +324,19 @@ TEST(HistoryStore, AFirstRunsStreamedStatesCountOnlyWhenTheRunIsRecorded) {
     End end;
     std::size_t runs;
     std::size_t states;
+    // The scan told the store its last state was handed over, so that the
+    // rest went into the file, named and synced, before record().
+    bool ended = false;
   };
   const Case cases[] = {
       {"recorded", End::Recorded, 1, kStates + 1},
       {"recording interrupted", End::RecordingInterrupted, 0, 0},
       {"the run failed before recording", End::StoreClosed, 0, 0},
       {"the pass started again", End::StartedAgain, 1, 2},
+      {"recorded after the scan's end", End::Recorded, 1, kStates + 1, true},
+      {"interrupted after the scan's end", End::RecordingInterrupted, 0, 0, true},
+      {"the run failed after the scan's end", End::StoreClosed, 0, 0, true},
+      {"the pass started again after the scan's end", End::StartedAgain, 1, 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -334,7 +345,8 @@ TEST(HistoryStore, AFirstRunsStreamedStatesCountOnlyWhenTheRunIsRecorded) {
       HistoryStore store(folder.file("history.db"), never);
       store.startStreaming(1000);
       for (int slot = 1; slot <= kStates; ++slot)
-        store.streamState(slot, {"Someone", {{Figure::calls, slot}}}, std::nullopt);
+        store.streamState(slot, {"User" + std::to_string(slot), {{Figure::calls, slot}}}, std::nullopt);
+      if (c.ended) store.endStreaming();
       // A state the scan could not know of until its end, recorded with the run.
       RunRecord run = runAt(1000, {state(kStates + 1, "Last", 1)});
       run.callsGained = 5;
@@ -357,17 +369,140 @@ TEST(HistoryStore, AFirstRunsStreamedStatesCountOnlyWhenTheRunIsRecorded) {
     ASSERT_EQ(rows.size(), c.states);
     for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LT(rows[i - 1].slot, rows[i].slot);
     if (c.end == End::Recorded) {
-      EXPECT_EQ(rows[41].state.name, "Someone");
+      EXPECT_EQ(rows[41].state.name, "User42");
       EXPECT_EQ(rows[41].state.figures[Figure::calls], 42);
       EXPECT_EQ(rows.back().state.name, "Last");
+      // Every name is found, the streamed ones' and the one record() added.
+      for (const auto& [name, slot] : {std::pair<std::string, std::int64_t>{"User1", 1},
+                                       {"User42", 42},
+                                       {"User" + std::to_string(kStates), kStates},
+                                       {"Last", kStates + 1}}) {
+        const std::vector<StoredState> named = again.latestNamed(name);
+        ASSERT_EQ(named.size(), 1u) << name;
+        EXPECT_EQ(named.front().slot, slot) << name;
+      }
       EXPECT_EQ(again.runsSince(0).front().callsGained, 5);  // as record() was told
       EXPECT_EQ(again.lastRanks().size(), 1u);
     }
     if (c.end == End::StartedAgain) {
       EXPECT_EQ(rows.front().state.name, "Again");
+      // Only the second pass's names: the first pass's index went with its states.
+      EXPECT_EQ(again.latestNamed("Again").size(), 1u);
+      EXPECT_TRUE(again.latestNamed("User42").empty());
     }
     // Whatever came before, the store records the next run.
     EXPECT_TRUE(again.record(runAt(2000, {state(1, "Ann", 5)}), never));
+  }
+}
+
+// A later run written on the store's thread while the lists are
+// committed ends as one recorded at once: the same states, older states,
+// ranks and totals; or, cancelled, interrupted or never finished, as none.
+TEST(HistoryStore, ARunWrittenBesideTheListsIsRecordedAsOneWrittenAtOnce) {
+  enum class End { Recorded, CancelledThenRecorded, Interrupted, StoreClosed };
+  struct Case {
+    const char* what;
+    End end;
+    bool recorded;
+  };
+  const Case cases[] = {
+      {"recorded", End::Recorded, true},
+      {"cancelled for another pass", End::CancelledThenRecorded, true},
+      {"interrupted", End::Interrupted, false},
+      {"the run failed before recording", End::StoreClosed, false},
+  };
+  // The night: one user's calls rose, one renamed, one new; and the ranks
+  // and the lists' file record() is given.
+  const auto night = [] {
+    RunRecord run = runAt(2000, {state(1, "Ann", 9), state(2, "Bo", 4), state(4, "Dee", 1)},
+                          {{1, 1, {"Ann", {{Figure::calls, 5}}}, std::nullopt},
+                           {2, 1, {"Ben", {{Figure::calls, 4}}}, std::nullopt}});
+    run.renames.add(2, "Ben", "Bo");
+    run.renames.add(4, "", "Dee");
+    run.callsGained = 5;
+    run.slotCount = 4;
+    run.people.dayCallers = {{"Ann", 4}};
+    return run;
+  };
+  const auto withRanks = [](RunRecord run) {
+    run.ranks = {{"all", "topcall", 1, 1, "Ann"}, {"all", "topcall", 2, 2, "Bo"}};
+    run.listsDevice = 7;
+    run.listsInode = 99;
+    return run;
+  };
+  struct Seen {
+    std::vector<StoredState> states;
+    std::size_t runs = 0;
+    std::size_t ranks = 0;
+    std::size_t past = 0;
+    std::int64_t listsInode = 0;
+    std::size_t dayCallers = 0;
+    std::size_t bo = 0;
+  };
+  const auto look = [](const std::string& path) {
+    HistoryStore store(path, never);
+    Seen seen{walk(store),
+              store.runs().size(),
+              store.lastRanks().size(),
+              store.pastStates({1}).size(),
+              store.totals()->listsInode,
+              store.dayCallers().size(),
+              store.latestNamed("Bo").size()};
+    return seen;
+  };
+  const auto firstRun = [](const std::string& path) {
+    HistoryStore store(path, never);
+    store.record(runAt(1000, {state(1, "Ann", 5), state(2, "Ben", 4), state(3, "Cy", 2)}), never);
+  };
+  ScratchFolder folder;
+  const std::string atOnce = folder.file("at-once.db");
+  firstRun(atOnce);
+  {
+    HistoryStore store(atOnce, never);
+    ASSERT_EQ(store.record(withRanks(night()), never), 2);
+  }
+  const Seen expected = look(atOnce);
+  ASSERT_EQ(expected.runs, 2u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = folder.file(std::string("beside-") + std::to_string(&c - cases) + ".db");
+    firstRun(path);
+    {
+      HistoryStore store(path, never);
+      if (c.end == End::CancelledThenRecorded) {
+        store.startRecording(runAt(1500, {state(3, "Cy", 80)}), never);
+        store.cancelRecording();
+      }
+      store.startRecording(night(), never);
+      if (c.end != End::StoreClosed) {
+        const bool interrupted = c.end == End::Interrupted;
+        const auto id = store.record(withRanks(RunRecord{}), [interrupted] { return interrupted; });
+        EXPECT_EQ(id.has_value(), c.recorded);
+        if (id) {
+          EXPECT_EQ(*id, 2);
+        }
+      }
+    }
+    const Seen seen = look(path);
+    if (!c.recorded) {
+      EXPECT_EQ(seen.runs, 1u);
+      EXPECT_EQ(seen.states.size(), 3u);
+      EXPECT_EQ(seen.past, 0u);
+      EXPECT_EQ(seen.bo, 0u);
+      continue;
+    }
+    EXPECT_EQ(seen.runs, expected.runs);
+    ASSERT_EQ(seen.states.size(), expected.states.size());
+    for (std::size_t i = 0; i < seen.states.size(); ++i) {
+      EXPECT_EQ(seen.states[i].slot, expected.states[i].slot);
+      EXPECT_EQ(seen.states[i].run, expected.states[i].run);
+      EXPECT_EQ(seen.states[i].state, expected.states[i].state);
+    }
+    EXPECT_EQ(seen.ranks, 2u);
+    EXPECT_EQ(seen.past, expected.past);
+    EXPECT_EQ(seen.listsInode, 99);
+    EXPECT_EQ(seen.dayCallers, 1u);
+    EXPECT_EQ(seen.bo, 1u);
   }
 }
 

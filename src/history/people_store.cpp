@@ -1,8 +1,11 @@
 #include "history/people_store.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "history/calendar_days.h"
 
@@ -35,6 +38,37 @@ std::optional<LocalDate> parsedDate(std::string_view text) {
   const LocalDate date{year, month, day};
   if (month < 1 || month > 12 || day < 1 || dateOfDayNumber(dayNumber(date)) != date) return std::nullopt;
   return date;
+}
+
+// A statement's start and end cost SQLite about as much as a row, so the
+// callers go in this many to an INSERT.
+constexpr std::size_t kCallersPerInsert = 64;
+
+std::string insertCallersSql(std::size_t rows) {
+  std::string sql = "INSERT OR REPLACE INTO day_caller(name, calls) VALUES";
+  for (std::size_t row = 0; row < rows; ++row) sql += row == 0 ? "(?,?)" : ",(?,?)";
+  return sql;
+}
+
+// In the table's key order, so that each of its pages is reached once.
+void writeDayCallers(SqliteDatabase& db, const DayCallers& callers) {
+  std::vector<const DayCallers::value_type*> sorted;
+  sorted.reserve(callers.size());
+  for (const auto& caller : callers) sorted.push_back(&caller);
+  std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+  std::optional<SqliteStatement> full;
+  for (std::size_t first = 0; first < sorted.size(); first += kCallersPerInsert) {
+    const std::size_t rows = std::min(kCallersPerInsert, sorted.size() - first);
+    std::optional<SqliteStatement> rest;
+    if (rows == kCallersPerInsert && !full) full.emplace(db, insertCallersSql(rows).c_str());
+    if (rows < kCallersPerInsert) rest.emplace(db, insertCallersSql(rows).c_str());
+    SqliteStatement& insert = rows == kCallersPerInsert ? *full : *rest;
+    for (std::size_t row = 0; row < rows; ++row) {
+      const int at = static_cast<int>(2 * row) + 1;
+      insert.bind(at, sorted[first + row]->first).bind(at + 1, sorted[first + row]->second);
+    }
+    insert.run();
+  }
 }
 
 }  // namespace
@@ -70,8 +104,7 @@ void writePeople(SqliteDatabase& db, const PeopleRecord& people) {
     write.bindText(1, kind.name).bind(2, mark->value).bindText(3, date).bind(4, mark->name).run();
   }
   if (people.newDay) db.execute("DELETE FROM day_caller");
-  SqliteStatement caller(db, "INSERT OR REPLACE INTO day_caller(name, calls) VALUES(?1, ?2)");
-  for (const auto& [name, calls] : people.dayCallers) caller.bind(1, name).bind(2, calls).run();
+  writeDayCallers(db, people.dayCallers);
 }
 
 }  // namespace mervo

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "history/history_schema.h"
 #include "history/history_store.h"
 #include "testing/scratch_folder.h"
@@ -43,6 +45,25 @@ TEST(PeopleStore, TheBookAndTheDaysCallersComeBackAsWrittenAndANewDayStartsAfres
   EXPECT_FALSE(read.bestDay);
   EXPECT_EQ(read.bestMonth, book.bestMonth);
   EXPECT_EQ(read.dayHolder, book.dayHolder);
+}
+
+// A large board's day has callers by the thousand, written many to a
+// statement: every count of them comes back whole, one a statement's rows
+// short or over as much as a round number, and a caller of the day before
+// takes the count of the run.
+TEST(PeopleStore, EveryDaysCallerComesBackHoweverManyThereAre) {
+  for (const int callers : {1, 63, 64, 65, 128, 1000}) {
+    SCOPED_TRACE(callers);
+    ScratchFolder folder;
+    SqliteDatabase db(folder.file("history.db"), [] { return false; });
+    createHistorySchema(db);
+    writePeople(db, {RecordBook{}, true, {{"User1", 9}, {"Gone", 2}}});
+    DayCallers day;
+    for (int i = 1; i <= callers; ++i) day.emplace("User" + std::to_string(i), i);
+    writePeople(db, {RecordBook{}, false, day});
+    day.emplace("Gone", 2);
+    EXPECT_EQ(readDayCallers(db), day);
+  }
 }
 
 // A file of this schema made before the day's callers were kept gets their

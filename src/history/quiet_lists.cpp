@@ -187,7 +187,6 @@ std::vector<std::unique_ptr<OutputFile>> writeQuietLists(const QuietLists& lists
     return files;
   }
   lists.writeUnseen(calendar, [&](std::string_view piece) { unseen->write(piece); });
-  unseen->prepare();
   files.push_back(std::move(unseen));
   return files;
 }

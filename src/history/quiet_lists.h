@@ -92,11 +92,11 @@ class QuietLists {
   mutable QuietIntake intake_;
 };
 
-// Writes and prepares topquiet.lst and unseen.lst, in that order, for the
-// caller to commit together with the other lists. Where the file system
-// lets it, unseen.lst is written on a thread of its own while the caller
-// goes on, and is complete and prepared when it is committed; the lists
-// take no more users until then.
+// Writes topquiet.lst and unseen.lst, in that order, for the caller to
+// prepare and commit together with the other lists. Where the file system
+// lets it, unseen.lst is written on threads of its own while the caller
+// goes on, and is complete when it is flushed or prepared; the lists take
+// no more users until then.
 std::vector<std::unique_ptr<OutputFile>> writeQuietLists(const QuietLists& lists,
                                                          const LocalCalendar& calendar, FileSystem& fs);
 

@@ -139,6 +139,7 @@ TEST_F(QuietListsTest, BothFilesAreWrittenForTheCallerToCommit) {
     ASSERT_EQ(files.size(), 2u);
     EXPECT_FALSE(fs->exists(kQuietListPath));
     EXPECT_FALSE(fs->exists(kUnseenListPath));
+    prepareTogether(std::vector<OutputFile*>{files[0].get(), files[1].get()});
     commitTogether(files);
     EXPECT_EQ(fs->contents(kQuietListPath), "Ann\r\n31\r\n");
     const std::string unseen = fs->contents(kUnseenListPath);
@@ -176,6 +177,7 @@ TEST_F(QuietListsTest, AFailedUnseenListLeavesTheOldListsAndNoTemporaryFile) {
     {
       auto files = writeQuietLists(lists, calendar_, fs);
       try {
+        prepareTogether(std::vector<OutputFile*>{files[0].get(), files[1].get()});
         commitTogether(files);
         ADD_FAILURE() << "committed";
       } catch (const RunError& error) {

@@ -172,6 +172,22 @@ bool SqliteDatabase::useRollbackJournal(const char* synchronous) {
   return !inWal_;
 }
 
+void SqliteDatabase::writeOutPages() {
+  // What cannot go out now (a reader holds the file, the disk fails) stays
+  // for the commit, which waits for it or fails with SQLite's own words.
+  if (sqlite3_db_cacheflush(db_) != SQLITE_OK) return;
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
+      file->pMethods == nullptr)
+    return;
+  // A failed sync is told now: the system may not tell it again to the commit's.
+  const int code = file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
+  if (code != SQLITE_OK) {
+    const std::string said = sqlite3_errstr(code);
+    throw SqliteError(code, "syncing the written pages: " + said, SqliteSaid{said});
+  }
+}
+
 bool SqliteDatabase::readOnly() const {
   return sqlite3_db_readonly(db_, "main") == 1;
 }

@@ -107,6 +107,13 @@ class SqliteDatabase {
   // the other has let go, or by a later run. True when it is in the
   // rollback journal.
   bool useRollbackJournal(const char* synchronous);
+  // Within a write transaction: the pages it changed so far go into the
+  // file, and the file is synced, so that the commit has only the pages
+  // changed after to write and sync. Nothing is committed by it: a
+  // rollback takes them back from the journal as it would any spilled page.
+  // Pages that cannot go out now are left to the commit; a failed sync is
+  // a SqliteError.
+  void writeOutPages();
   // Whether the file could be opened only for reading.
   bool readOnly() const;
   sqlite3* handle() const { return db_; }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "history/history_store.h"
@@ -138,6 +141,42 @@ TEST(SqliteDatabase, AFailureCarriesSqlitesOwnMessage) {
     EXPECT_EQ(sqliteFault(error.code()), SqliteFault::NotAsWritten);
     EXPECT_EQ(error.said().message, "no such table: run");
     EXPECT_FALSE(error.said().waited);
+  }
+}
+
+// The pages a transaction wrote out early are in the file before the
+// commit, yet still the journal's to take back: by a rollback, or by the
+// next opening after a crash (the file and its journal as they lay then).
+TEST(SqliteDatabase, PagesWrittenOutBeforeTheCommitAreTakenBackWithoutIt) {
+  enum class End { Committed, RolledBack, Crashed };
+  const std::pair<End, std::int64_t> cases[] = {
+      {End::Committed, 500}, {End::RolledBack, 0}, {End::Crashed, 0}};
+  for (const auto& [end, rows] : cases) {
+    SCOPED_TRACE(static_cast<int>(end));
+    ScratchFolder folder;
+    const std::string path = folder.file("history.db");
+    SqliteDatabase db(path, never);
+    db.useRollbackJournal("FULL");
+    db.execute("CREATE TABLE t(x BLOB)");
+    const std::string before = folder.read("history.db");
+    {
+      SqliteTransaction transaction(db);
+      // Far less than the page cache holds: none of it goes out by itself.
+      db.execute(
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500)"
+          " INSERT INTO t SELECT randomblob(200) FROM n");
+      db.writeOutPages();
+      EXPECT_GT(folder.read("history.db").size(), before.size() + 500 * 200);
+      if (end == End::Crashed) {
+        folder.write("crashed.db", folder.read("history.db"));
+        folder.write("crashed.db-journal", folder.read("history.db-journal"));
+      }
+      if (end == End::Committed) transaction.commit();
+    }
+    const std::string file = end == End::Crashed ? folder.file("crashed.db") : path;
+    SqliteDatabase again(file, never);
+    EXPECT_EQ(again.integer("SELECT count(*) FROM t"), rows);
+    EXPECT_EQ(again.text("PRAGMA integrity_check"), "ok");
   }
 }
 

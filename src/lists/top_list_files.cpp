@@ -41,7 +41,7 @@ std::string topListBytes(const TopList& list) {
 }
 
 std::unique_ptr<OutputFile> writeTopList(const TopList& list, const std::string& path, FileSystem& fs) {
-  return prepareFile(fs, path, topListBytes(list));
+  return writtenFile(fs, path, topListBytes(list));
 }
 
 std::vector<std::unique_ptr<OutputFile>> writeTopLists(const TopTables& tables, FileSystem& fs) {

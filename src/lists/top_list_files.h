@@ -27,13 +27,13 @@ std::string periodListPath(TopListKey key, char periodLetter);
 // ended by CR LF. An empty row gives empty lines; no entry gives no bytes.
 std::string topListBytes(const TopList& list);
 
-// Writes the file of `list` for `path` and prepares it; it takes its place
+// Writes the file of `list` for `path`; it is prepared and takes its place
 // once committed.
 std::unique_ptr<OutputFile> writeTopList(const TopList& list, const std::string& path, FileSystem& fs);
 
-// Writes and prepares the seven all-time files in kWriteOrder, each closed
-// before the next is created, and hands them back in that order for the
-// caller to commit together with its other files. A failure leaves every
+// Writes the seven all-time files in kWriteOrder and hands them back in
+// that order for the caller to commit together with its other files, which
+// prepares them all at once. A failure leaves every
 // list as it was.
 std::vector<std::unique_ptr<OutputFile>> writeTopLists(const TopTables& tables, FileSystem& fs);
 

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <utility>
 
 #include "base/run_error.h"
@@ -97,10 +98,18 @@ class PosixInputFile : public InputFile {
 
 class PosixDirectoryLock : public DirectoryLock {
  public:
-  explicit PosixDirectoryLock(UniqueFd fd) : fd_(std::move(fd)) {}
+  PosixDirectoryLock(UniqueFd fd, KeptFileRemover* remover) : fd_(std::move(fd)), remover_(remover) {}
+  // The old files of this run's commits are gone before another run may
+  // look at the directory.
+  ~PosixDirectoryLock() override {
+    if (remover_) remover_->drain();
+  }
+  PosixDirectoryLock(const PosixDirectoryLock&) = delete;
+  PosixDirectoryLock& operator=(const PosixDirectoryLock&) = delete;
 
  private:
   UniqueFd fd_;  // closing it lets the lock go
+  KeptFileRemover* remover_;
 };
 
 // Whether flock failing with `err` means this file system keeps no locks
@@ -137,7 +146,8 @@ PosixFileSystem::PosixFileSystem(PosixFileSystemOptions options)
       unnamedTemporaries_(options.unnamedTemporaries),
       locksUnavailable_(std::move(options.locksUnavailable)),
       lockWaitBegins_(std::move(options.lockWaitBegins)),
-      lockWaitEnds_(std::move(options.lockWaitEnds)) {}
+      lockWaitEnds_(std::move(options.lockWaitEnds)),
+      remover_(options.oldFilesGoAside ? std::make_unique<KeptFileRemover>() : nullptr) {}
 
 std::uint64_t PosixFileSystem::fileLength(const std::string& path) {
   struct stat info;
@@ -165,7 +175,7 @@ std::unique_ptr<InputFile> PosixFileSystem::openRead(const std::string& path) {
 }
 
 std::unique_ptr<OutputFile> PosixFileSystem::create(const std::string& path) {
-  return createPosixOutputFile(path, pending_, unnamedTemporaries_);
+  return createPosixOutputFile(path, pending_, unnamedTemporaries_, remover_.get());
 }
 
 void PosixFileSystem::makeDirectory(const std::string& path) {
@@ -247,22 +257,37 @@ std::unique_ptr<DirectoryLock> PosixFileSystem::lockDirectory(const std::string&
     const timespec pause{0, std::chrono::duration_cast<std::chrono::nanoseconds>(kLockPoll).count()};
     ::nanosleep(&pause, nullptr);
   }
-  return std::make_unique<PosixDirectoryLock>(std::move(held));
+  return std::make_unique<PosixDirectoryLock>(std::move(held), remover_.get());
 }
 
 void PosixFileSystem::removeLeftovers(const std::string& path) noexcept {
-  try {
-    const std::string target = finalTarget(path);
-    const std::string directory = parentDirectory(target);
-    for (const std::string& name : listDirectory(directory)) {
-      if (!isHiddenNameOf(name, target)) continue;
-      const std::string entry = joinPath(directory, name);
-      struct stat info;
-      // Only the files the program made: never a directory, never through a link.
-      if (::lstat(entry.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(entry.c_str());
+  removeLeftoversOf(std::span<const std::string>(&path, 1));
+}
+
+void PosixFileSystem::removeLeftoversOf(std::span<const std::string> paths) noexcept {
+  // A night's forty lists lie in one or two directories.
+  std::map<std::string, std::vector<std::string>> targetsIn;
+  for (const std::string& path : paths) {
+    try {
+      std::string target = finalTarget(path);
+      targetsIn[parentDirectory(target)].push_back(std::move(target));
+    } catch (...) {
+      // A link that cannot be followed leads to nothing the run could remove.
     }
-  } catch (...) {
-    // A directory that cannot be read has nothing the run could remove.
+  }
+  for (const auto& [directory, targets] : targetsIn) {
+    try {
+      for (const std::string& name : listDirectory(directory)) {
+        const auto ours = [&name](const std::string& target) { return isHiddenNameOf(name, target); };
+        if (std::none_of(targets.begin(), targets.end(), ours)) continue;
+        const std::string entry = joinPath(directory, name);
+        struct stat info;
+        // Only the files the program made: never a directory, never through a link.
+        if (::lstat(entry.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(entry.c_str());
+      }
+    } catch (...) {
+      // A directory that cannot be read has nothing the run could remove.
+    }
   }
 }
 

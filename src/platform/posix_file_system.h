@@ -36,6 +36,11 @@ struct PosixFileSystemOptions {
   // lock is free at once, nor when there is no wait (a wait of 0).
   std::function<void(const std::string& directory, std::chrono::milliseconds wait)> lockWaitBegins = {};
   std::function<void()> lockWaitEnds = {};
+  // On: the old files a group commit kept aside are removed on a thread of
+  // their own while the run goes on (KeptFileRemover); a directory's lock
+  // waits for them before it lets go, as the file system's end does. Off:
+  // each is gone when commitTogether returns.
+  bool oldFilesGoAside = false;
 };
 
 class PosixFileSystem : public FileSystem {
@@ -57,6 +62,7 @@ class PosixFileSystem : public FileSystem {
   void checkReplaceable(const std::string& path) override { checkPosixReplaceable(path); }
   std::optional<std::uint32_t> permissionBits(const std::string& path) noexcept override;
   void removeLeftovers(const std::string& path) noexcept override;
+  void removeLeftoversOf(std::span<const std::string> paths) noexcept override;
   std::optional<FileIdentity> fileIdentity(const std::string& path) override;
   std::string resolvedPath(const std::string& path) override;
   void checkOutputLinks(const std::string& path) override;
@@ -68,6 +74,8 @@ class PosixFileSystem : public FileSystem {
   std::function<void(const std::string&, int)> locksUnavailable_;
   std::function<void(const std::string&, std::chrono::milliseconds)> lockWaitBegins_;
   std::function<void()> lockWaitEnds_;
+  // Last, so that it is the first to go: its end waits for the old files.
+  std::unique_ptr<KeptFileRemover> remover_;
 };
 
 }  // namespace mervo

@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/run_error.h"
 #include "platform/posix_fd.h"
@@ -164,6 +165,35 @@ TEST_F(PosixFileSystemTest, LeftoverCleanUpRemovesOnlyRegularFiles) {
   EXPECT_EQ(get("precious"), "kept");
   EXPECT_EQ(entries("elsewhere"), std::set<std::string>{"users.lst"});
   EXPECT_EQ(get("mervo/users.lst"), "the list");
+}
+
+// Many paths at once, in two directories and through a link to a third:
+// each directory is looked through for the hidden names of its own targets
+// only.
+TEST_F(PosixFileSystemTest, LeftoversOfManyPathsGoFromEachPathsDirectory) {
+  makeDirectory("mervo");
+  makeDirectory("week");
+  makeDirectory("store");
+  ASSERT_EQ(::symlink("../store/topcps.lst", path("mervo/topcps.lst").c_str()), 0);
+  put("store/topcps.lst", "cps");
+  put("mervo/users.lst", "the list");
+  const std::set<std::string> left = {".users.lst.Ab3xZ9", ".stat.lst.Qq0Zz1", ".topcall.lst.AAAAAA"};
+  for (const std::string& name : left) put("mervo/" + name, "left over");
+  put("week/.topcallw.lst.x1y2z3", "left over");
+  put("store/.topcps.lst.Cp5Cp5", "left over");
+  // Not the hidden names of these paths: another file's, or one that
+  // names a target of one directory in another.
+  put("mervo/.topdlf.lst.Ab3xZ9", "another file's");
+  put("week/.users.lst.Ab3xZ9", "not beside users.lst");
+  put("mervo/.topcps.lst.Cp5Cp5", "not beside the link's target");
+  const std::vector<std::string> paths = {path("mervo/users.lst"), path("mervo/stat.lst"),
+                                          path("mervo/topcall.lst"), path("week/topcallw.lst"),
+                                          path("mervo/topcps.lst")};
+  fs_.removeLeftoversOf(paths);
+  EXPECT_EQ(entries("mervo"),
+            (std::set<std::string>{"users.lst", "topcps.lst", ".topdlf.lst.Ab3xZ9", ".topcps.lst.Cp5Cp5"}));
+  EXPECT_EQ(entries("week"), std::set<std::string>{".users.lst.Ab3xZ9"});
+  EXPECT_EQ(entries("store"), std::set<std::string>{"topcps.lst"});
 }
 
 TEST_F(PosixFileSystemTest, MissingFileRelativeToCurrentDirectoryIs53) {

@@ -117,14 +117,16 @@ class PosixOutputFile : public OutputFile {
   // or `temporary` from the start; or (direct) the target itself, a
   // device, written directly.
   PosixOutputFile(PendingSignal pending, std::string target, Kind kind, std::string temporary, UniqueFd fd,
-                  std::optional<struct stat> old)
-      : pending_(std::move(pending)),
+                  std::optional<struct stat> old, KeptFileRemover* remover = nullptr)
+      : remover_(remover),
+        pending_(std::move(pending)),
         target_(std::move(target)),
         temporary_(std::move(temporary)),
         fd_(std::move(fd)),
         old_(old),
         direct_(kind == Kind::direct),
-        unnamed_(kind == Kind::unnamed) {}
+        unnamed_(kind == Kind::unnamed),
+        newFileMode_(old || direct_ ? 0 : 0666 & ~currentUmask()) {}
 
   ~PosixOutputFile() override {
     if (stage_ == Stage::placed) release();
@@ -133,7 +135,7 @@ class PosixOutputFile : public OutputFile {
 
   void write(std::string_view bytes) override {
     checkUsable();
-    if (stage_ != Stage::writing) throw RunError(kIllegalCall, target_ + ": already closed");
+    if (stage_ != Stage::writing || flushed_) throw RunError(kIllegalCall, target_ + ": already closed");
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
@@ -155,12 +157,19 @@ class PosixOutputFile : public OutputFile {
 
   bool writesFromAnyThread() const override { return true; }
 
+  void flushContents() override {
+    checkUsable();
+    if (stage_ != Stage::writing || direct_ || flushed_) return;
+    setPermissions();
+    flush();
+    flushed_ = true;
+  }
+
   void prepare() override {
     checkUsable();
     if (stage_ != Stage::writing) return;
     if (!direct_) {
-      setPermissions();
-      flush();
+      flushContents();
       if (unnamed_) giveName();
     }
     int fd = fd_.release();
@@ -220,7 +229,11 @@ class PosixOutputFile : public OutputFile {
   void release() noexcept override {
     if (stage_ != Stage::placed) return;
     stage_ = Stage::finished;
-    if (!kept_.empty()) ::unlink(kept_.c_str());
+    if (!kept_.empty() && remover_) {
+      remover_->remove(std::move(kept_));
+    } else if (!kept_.empty()) {
+      ::unlink(kept_.c_str());
+    }
     kept_.clear();
   }
 
@@ -235,9 +248,11 @@ class PosixOutputFile : public OutputFile {
   }
 
   // Keeps the old file's permission bits (and, where allowed, its owner);
-  // a new file gets what a plain creat would have given it.
+  // a new file gets what a plain creat would have given it, by the umask
+  // read when it was created: reading the umask sets it for a moment, which
+  // files prepared on several threads at once must not do.
   void setPermissions() {
-    mode_t mode = 0666 & ~currentUmask();
+    mode_t mode = newFileMode_;
     if (old_) {
       mode = old_->st_mode & 07777;
       // Failure is fine: only root may give a file away.
@@ -319,6 +334,7 @@ class PosixOutputFile : public OutputFile {
     throw *failure_;
   }
 
+  KeptFileRemover* remover_;
   PendingSignal pending_;
   std::string target_;
   std::string temporary_;
@@ -326,6 +342,8 @@ class PosixOutputFile : public OutputFile {
   std::optional<struct stat> old_;
   bool direct_;
   bool unnamed_;
+  mode_t newFileMode_;
+  bool flushed_ = false;  // flushContents done
   Stage stage_ = Stage::writing;
   std::uint64_t written_ = 0;      // bytes written so far
   std::uint64_t startedUpTo_ = 0;  // where the writeback asked for ends
@@ -358,20 +376,22 @@ bool unnamedUnavailable(int err) {
   return err == EOPNOTSUPP || err == EISDIR || err == EINVAL;
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the file's target and how it is made, as created.
 std::unique_ptr<OutputFile> openTemporary(const std::string& target, std::optional<struct stat> old,
-                                          PendingSignal pending, bool unnamed) {
+                                          PendingSignal pending, bool unnamed, KeptFileRemover* remover) {
   if (unnamed) {
     int fd = ::open(parentDirectory(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd >= 0) {
       return std::make_unique<PosixOutputFile>(std::move(pending), target, Kind::unnamed, std::string(),
-                                               UniqueFd(fd), old);
+                                               UniqueFd(fd), old, remover);
     }
     if (!unnamedUnavailable(errno)) throwCreateError(target, errno);
   }
   std::string name = temporaryTemplate(target);
   int fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) throwCreateError(target, errno);
-  return std::make_unique<PosixOutputFile>(std::move(pending), target, Kind::named, name, UniqueFd(fd), old);
+  return std::make_unique<PosixOutputFile>(std::move(pending), target, Kind::named, name, UniqueFd(fd), old,
+                                           remover);
 }
 
 }  // namespace
@@ -390,13 +410,13 @@ void checkPosixReplaceable(const std::string& path) {
 }
 
 std::unique_ptr<OutputFile> createPosixOutputFile(const std::string& path, PendingSignal pending,
-                                                  bool unnamed) {
+                                                  bool unnamed, KeptFileRemover* remover) {
   std::string target = finalTarget(path);
   struct stat info;
   if (::stat(target.c_str(), &info) != 0) {
     // A missing file is simply new; a missing directory shows at the open.
     if (errno != ENOENT) throwCreateError(target, errno);
-    return openTemporary(target, std::nullopt, std::move(pending), unnamed);
+    return openTemporary(target, std::nullopt, std::move(pending), unnamed, remover);
   }
   if (S_ISDIR(info.st_mode)) throwCreateError(target, EISDIR);
   // A FIFO would hold the run until a reader came, and a disk written as a
@@ -407,7 +427,7 @@ std::unique_ptr<OutputFile> createPosixOutputFile(const std::string& path, Pendi
   if (!S_ISREG(info.st_mode)) return openDirect(target, std::move(pending));
   // The rename would replace a read-only file; refuse it as creat would.
   if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) throwCreateError(target, errno);
-  return openTemporary(target, info, std::move(pending), unnamed);
+  return openTemporary(target, info, std::move(pending), unnamed, remover);
 }
 
 }  // namespace mervo

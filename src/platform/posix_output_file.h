@@ -15,6 +15,7 @@
 
 #include "base/pending_signal.h"
 #include "files/file_system.h"
+#include "platform/posix_kept_files.h"
 
 namespace mervo {
 
@@ -25,8 +26,10 @@ namespace mervo {
 // block device is refused (75) before anything is opened. Throws RunError
 // with the create error number on failure; a signal ends a write or flush
 // that waits. `unnamed` false: a named temporary file from the start.
+// With `remover`, the old file a group commit kept aside is let go through
+// it (it must outlive the file); without, at once.
 std::unique_ptr<OutputFile> createPosixOutputFile(const std::string& path, PendingSignal pending = {},
-                                                  bool unnamed = true);
+                                                  bool unnamed = true, KeptFileRemover* remover = nullptr);
 
 // What createPosixOutputFile and the rename after it would refuse for want
 // of permission, asked without writing anything: the final target not

@@ -81,6 +81,48 @@ TEST_F(PosixOutputFileTest, NewFileGetsTheModeOfAPlainCreat) {
   EXPECT_EQ(get("empty.lst"), "");
 }
 
+// Flushed on several threads at once, new files still get the mode the
+// umask gives, an old one keeps its own, and the umask is as it was.
+TEST_F(PosixOutputFileTest, FilesPreparedTogetherKeepTheirModesAndTheUmask) {
+  const mode_t before = ::umask(027);
+  put("topcall.lst", "old");
+  ASSERT_EQ(::chmod(path("topcall.lst").c_str(), 0604), 0);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<std::unique_ptr<OutputFile>> files;
+    std::vector<OutputFile*> group;
+    for (int i = 0; i < 16; ++i) {
+      std::filesystem::remove(path("new" + std::to_string(i) + ".lst"));
+      files.push_back(fs_.create(path("new" + std::to_string(i) + ".lst")));
+      files.back()->write("list " + std::to_string(i));
+      group.push_back(files.back().get());
+    }
+    files.push_back(fs_.create(path("topcall.lst")));
+    files.back()->write("new callers");
+    group.push_back(files.back().get());
+    prepareTogether(group);
+    commitTogether(group);
+    for (int i = 0; i < 16; ++i) {
+      EXPECT_EQ(get("new" + std::to_string(i) + ".lst"), "list " + std::to_string(i));
+      EXPECT_EQ(modeOf("new" + std::to_string(i) + ".lst"), 0640);
+    }
+    EXPECT_EQ(get("topcall.lst"), "new callers");
+    EXPECT_EQ(modeOf("topcall.lst"), 0604);
+    EXPECT_EQ(::umask(027), 027);
+  }
+  ::umask(before);
+}
+
+// Its bytes are on the disk once flushed: nothing more goes into the file.
+TEST_F(PosixOutputFileTest, NothingIsWrittenAfterTheFlush) {
+  auto file = fs_.create(path("users.lst"));
+  file->write("cards");
+  file->flushContents();
+  EXPECT_EQ(errorOf([&] { file->write("more"); }), kIllegalCall);
+  file->commit();
+  EXPECT_EQ(get("users.lst"), "cards");
+}
+
 // Unnamed: nothing shows in the directory until the file is complete, and
 // a run killed before that leaves nothing at all.
 TEST_F(PosixOutputFileTest, TemporaryFileHasNoNameUntilPreparedAndIsGoneWhenAbandoned) {

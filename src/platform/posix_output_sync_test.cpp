@@ -97,5 +97,26 @@ TEST_F(PosixOutputSyncTest, AGroupSyncsEachFileBeforeItsRenameAndEachDirectoryAf
   }
 }
 
+// Flushed several at once, each file of a group still reaches the disk
+// before its rename.
+TEST_F(PosixOutputSyncTest, FilesPreparedTogetherAreEachSyncedBeforeTheirRenames) {
+  makeDirectory("mervo");
+  put("mervo/topcall.lst", "old");
+  SyncCallLog log;
+  std::vector<std::unique_ptr<OutputFile>> files;
+  std::vector<OutputFile*> group;
+  std::vector<std::string> names = {"mervo/topcall.lst"};
+  for (int i = 0; i < 12; ++i) names.push_back("mervo/list" + std::to_string(i) + ".lst");
+  for (const std::string& name : names) {
+    files.push_back(fs_.create(path(name)));
+    files.back()->write(name);
+    group.push_back(files.back().get());
+  }
+  prepareTogether(group);
+  commitTogether(group);
+  const std::vector<SyncCall> calls = log.calls();
+  for (const std::string& name : names) expectSyncedAroundRename(calls, name, "mervo");
+}
+
 }  // namespace
 }  // namespace mervo

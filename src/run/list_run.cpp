@@ -1,5 +1,6 @@
 #include "run/list_run.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <optional>
@@ -62,6 +63,23 @@ std::vector<std::pair<FileSystem*, std::string>> writtenPaths(FileSystem& fs, co
   }
   for (const std::string& path : namedFiles(outputs)) paths.emplace_back(&fs.pathsAsWritten(), path);
   return paths;
+}
+
+// What runs that died left beside `written`: each file system looks
+// through a directory once for all its paths there.
+void removeLeftoversOf(const std::vector<std::pair<FileSystem*, std::string>>& written) {
+  std::vector<FileSystem*> systems;
+  for (const auto& entry : written) {
+    if (std::find(systems.begin(), systems.end(), entry.first) == systems.end())
+      systems.push_back(entry.first);
+  }
+  for (FileSystem* files : systems) {
+    std::vector<std::string> paths;
+    for (const auto& [system, path] : written) {
+      if (system == files) paths.push_back(path);
+    }
+    files->removeLeftoversOf(paths);
+  }
 }
 
 // Neither the page, its JSON copy nor the figures for monitoring takes the
@@ -170,13 +188,17 @@ std::optional<ListPass> scanAndCommit(const PassInputs& in, const std::optional<
   return inRole(PathRole::List, [&]() -> std::optional<ListPass> {
     pass.statistics.finishUserList(userList, pass.recordTotal);
     statFile->write(pass.statistics.statFileText(pass.recordTotal));
-    statFile->prepare();
     const auto topLists = writeTopLists(*pass.tables, fs);
     const auto periodLists =
         in.history ? in.history->writePeriodLists(fs) : std::vector<std::unique_ptr<OutputFile>>();
     const auto quietLists =
         in.history ? in.history->writeQuietLists(fs) : std::vector<std::unique_ptr<OutputFile>>();
 
+    std::vector<OutputFile*> files = {&userList.file(), statFile.get()};
+    for (const auto& file : topLists) files.push_back(file.get());
+    for (const auto& file : periodLists) files.push_back(file.get());
+    for (const auto& file : quietLists) files.push_back(file.get());
+    prepareTogether(files);
     // Records of two moments (cut short, or rewritten under the scan) make
     // no lists; the files not committed go, and the old lists stay.
     if (fs.fileIdentity(kUserFileName) != before) return std::nullopt;
@@ -185,10 +207,6 @@ std::optional<ListPass> scanAndCommit(const PassInputs& in, const std::optional<
     // a failure or a signal up to here leaves every list of the last run as
     // it was.
     endIfSignalled(in.pendingSignal);
-    std::vector<OutputFile*> files = {&userList.file(), statFile.get()};
-    for (const auto& file : topLists) files.push_back(file.get());
-    for (const auto& file : periodLists) files.push_back(file.get());
-    for (const auto& file : quietLists) files.push_back(file.get());
     commitTogether(files);
     return std::move(pass);
   });
@@ -257,7 +275,7 @@ ListRunOutcome runListRun(FileSystem& fs, ErrorLocation& location, const Pending
   const auto written = writtenPaths(fs, outputs, historySettings);
   // A link another user planted, or one to nowhere, is told before the scan.
   for (const auto& [files, path] : written) files->checkOutputLinks(path);
-  for (const auto& [files, path] : written) files->removeLeftovers(path);
+  removeLeftoversOf(written);
 
   location.set(kLocationScan);
   // Two spellings of a name the run writes are told now, not after a scan

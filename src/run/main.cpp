@@ -120,7 +120,8 @@ int main(int argc, char** argv) {
                         .unnamedTemporaries = true,
                         .locksUnavailable = sayLocksUnavailable,
                         .lockWaitBegins = sayLockWait,
-                        .lockWaitEnds = endLockWait});
+                        .lockWaitEnds = endLockWait,
+                        .oldFilesGoAside = true});
   const std::string startDirectory = currentDirectory();
   DosNameFileSystem fs(disk, startDirectory);
   ProgramIo io{fs, terminal != nullptr || (listRun && terminalThere), std::cout, std::cerr, pendingSignal};

@@ -10,6 +10,10 @@
 # that is not the history's own is refused; an empty file beside the
 # history, as the sqlite3 shell makes, is told as such.
 set -u
+# The files a test makes for itself get the usual bits whatever umask it
+# was started with (a strict one would shut out the runs as nobody); a case
+# about the umask sets its own.
+umask 022
 mervo=$1
 build=$2
 export LC_ALL=C
@@ -61,7 +65,7 @@ refused() {  # refused NAME SETUP-COMMAND WORDS
 }
 refused "garbage" "head -c 5000 /dev/urandom >'$(db)'" "is not a MERVO history: it is no SQLite database"
 refused "another program's database" "rm '$(db)'; sqlite3 '$(db)' 'CREATE TABLE mail(id)'" "another program's SQLite database"
-refused "a newer schema" "sqlite3 '$(db)' 'PRAGMA user_version=3'" "written by a newer MERVO"
+refused "a newer schema" "sqlite3 '$(db)' 'PRAGMA user_version=4'" "written by a newer MERVO"
 
 if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1 && command -v setpriv >/dev/null; then
   runner=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
@@ -95,6 +99,8 @@ run 1 "link"
 lists_unchanged
 
 case="a reader holding the history"; fresh
+# The reader tells the moment it lets go; the run must end after it, however
+# late on a busy machine the run got going.
 python3 -c '
 import sqlite3, sys, time
 c = sqlite3.connect(sys.argv[1], isolation_level=None)
@@ -103,14 +109,16 @@ c.execute("SELECT count(*) FROM run").fetchall()
 print("holding", flush=True)
 time.sleep(2)
 c.execute("COMMIT")
+print("let go at %.6f" % time.time(), flush=True)
 ' "$(db)" >"$root/reader" &
 reader=$!
 until grep -qs holding "$root/reader"; do sleep 0.05; done
-start=$(date +%s.%N)
 run 0 ""
+ended=$(date +%s.%N)
 wait "$reader"
-took=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { print b - a }')
-awk -v t="$took" 'BEGIN { exit !(t > 1) }' || fail "the run did not wait for the reader (${took}s)"
+let_go=$(sed -n 's/^let go at //p' "$root/reader")
+awk -v e="$ended" -v g="$let_go" 'BEGIN { exit !(g != "" && e >= g) }' ||
+  fail "the run ended at $ended, before the reader let go at ${let_go:-(never)}"
 [ "$(runs_recorded)" = 2 ] || fail "$(runs_recorded) runs recorded, not 2"
 
 case="SIGKILL at any moment"; fresh
@@ -210,6 +218,9 @@ release_reader
 
 case="a reader's transaction within the lock wait"; fresh
 hold_reader BEGIN
+# The last case's words are still in err until this run opens it afresh:
+# they must not pass for this run's.
+rm -f "$root/err"
 (cd "$root/d" && exec "$mervo" DO </dev/null >"$root/out" 2>"$root/err") &
 run_pid=$!
 give_up=$((SECONDS + 20))

@@ -206,7 +206,7 @@ def month(zone_name, first_day, sunday, periods, keep_days):
 
     if shell(db, "PRAGMA integrity_check") != "ok":
         fail("%s: the history is not sound" % zone_name)
-    if shell(db, "PRAGMA application_id") != str(0x4D52564F) or shell(db, "PRAGMA user_version") != "2":
+    if shell(db, "PRAGMA application_id") != str(0x4D52564F) or shell(db, "PRAGMA user_version") != "3":
         fail("%s: the history does not say what it is" % zone_name)
     kept = int(shell(db, "SELECT count(*) FROM run"))
     if keep_days is None and kept != len(runs):

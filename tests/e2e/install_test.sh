@@ -15,6 +15,22 @@ build=$2
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
+# The packages install under /usr and cpack makes them only from a program
+# that names the samples there; a build configured for another prefix (a
+# plain cmake build is for /usr/local) cannot be tested here.
+cpack_value() { sed -n "s/^set($1 \"\(.*\)\")\$/\1/p" "$build/CPackConfig.cmake" 2>/dev/null; }
+samples_named=$(cpack_value CPACK_MERVO_SAMPLE_DIRECTORY)
+samples_packaged=$(cpack_value CPACK_MERVO_PACKAGE_SAMPLE_DIRECTORY)
+if [ -z "$samples_named" ] || [ -z "$samples_packaged" ]; then
+  echo "FAIL: $build/CPackConfig.cmake names no sample directories" >&2
+  exit 1
+fi
+if [ "$samples_named" != "$samples_packaged" ]; then
+  echo "SKIP: $build is configured for the prefix $(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt"):" \
+    "its program names the samples in $samples_named, but the packages install them in $samples_packaged;" \
+    "configure with -DCMAKE_INSTALL_PREFIX=/usr (scripts/build.sh does) to run this test"
+  exit 77
+fi
 failures=0
 root=$E2E_TMP/install  # removed with the tmux server's files at exit
 mkdir -p "$root"
@@ -72,6 +88,9 @@ check_tree() {
   found=$(files_under "$top")
   [ "$found" = "$want_files" ] || fail "$top holds: $(diff <(echo "$want_files") <(echo "$found") | grep '^[<>]' | tr '\n' ' ')"
   [ -x "$top/bin/mervo" ] || fail "bin/mervo missing or not executable"
+  local modes
+  modes=$(find "$top" -type d ! -perm 755 -printf '%m %P\n')
+  [ -z "$modes" ] || fail "directories without the usual modes: $modes"
   local page=$top/share/man/man1/mervo.1.gz
   cmp -s <(zcat "$page") <(configured "$source_dir/packaging/mervo.1.in" "$prefix") ||
     fail "share/man/man1/mervo.1.gz is not the manual page for $prefix"
@@ -141,9 +160,11 @@ grep -qx "Copyright (C) $holder" "$source_dir/LICENSE" || fail "LICENSE does not
   fail "CMakeLists.txt sets its own version"
 
 # As a SysOp installs without a package: into /usr/local (here below DESTDIR).
+# Installs and packages are made under a strict umask: what they put on a
+# machine must be open to every user all the same.
 case="cmake --install --prefix /usr/local"
 local_root=$root/dest/usr/local
-if DESTDIR=$root/dest cmake --install "$build" --prefix /usr/local >"$root/install.log" 2>&1; then
+if (umask 077 && DESTDIR=$root/dest cmake --install "$build" --prefix /usr/local >"$root/install.log" 2>&1); then
   check_tree "$local_root" /usr/local
   cmp -s "$local_root/bin/mervo" "$mervo" || fail "bin/mervo is not the built program"
 else
@@ -228,7 +249,7 @@ rpm_files() { rpm -qp --qf '[%{FILEMODES:perms} %{FILENAMES}\n]' "$1" | awk '$1 
 case="Debian package"
 deb_root=
 if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null; then
-  if (cd "$root" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$root/pkg" >"$root/cpack.log" 2>&1); then
+  if (cd "$root" && umask 077 && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$root/pkg" >"$root/cpack.log" 2>&1); then
     deb=$(ls "$root/pkg"/mervo_*.deb 2>/dev/null)
     if [ -n "$deb" ]; then
       field() { dpkg-deb -f "$deb" "$1"; }
@@ -282,7 +303,7 @@ fi
 
 case="RPM package"
 if command -v rpmbuild >/dev/null && command -v rpm >/dev/null; then
-  if (cd "$root" && cpack --config "$build/CPackConfig.cmake" -G RPM -B "$root/rpm" >"$root/cpack-rpm.log" 2>&1); then
+  if (cd "$root" && umask 077 && cpack --config "$build/CPackConfig.cmake" -G RPM -B "$root/rpm" >"$root/cpack-rpm.log" 2>&1); then
     rpm_file=$(ls "$root/rpm"/mervo-*.rpm 2>/dev/null)
     if [ -n "$rpm_file" ]; then
       tag() { rpm -qp --qf "%{$1}" "$rpm_file"; }

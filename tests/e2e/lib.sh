@@ -18,6 +18,12 @@
 #   e2e_until_writing PID DIR waits until process PID has a file open for
 #                             writing in DIR (its unnamed temporary file
 #                             shows as DIR/#inode, a named one as DIR/.name.*)
+#   e2e_hold_library          hold_run.c built: preloaded into a run (LD_PRELOAD,
+#                             with E2E_HOLD_DIR in its environment) it holds
+#                             the run once it has made its first temporary
+#                             file, while the hold is armed (e2e_arm_hold);
+#                             e2e_until_held waits for a run held there,
+#                             e2e_release_hold lets it go on
 #   check NAME CONDITION...   records a failure when the command fails
 #   e2e_finish                prints the tally and exits 0 or 1
 #   at_time WHEN COMMAND...   runs COMMAND with its clock starting at WHEN
@@ -28,6 +34,11 @@
 # stands in for synchronisation.
 
 set -u
+
+# The files a test makes for itself get the usual bits whatever umask it
+# was started with (a strict one would shut out the runs as nobody); a case
+# about the umask sets its own.
+umask 022
 
 E2E_SOCKET="mervo-e2e-$$-${RANDOM}"
 E2E_TMP=$(mktemp -d)
@@ -185,6 +196,20 @@ e2e_finish() {
   [ "$E2E_FAILED" -eq 0 ]
   exit
 }
+
+export E2E_HOLD_DIR=$E2E_TMP/hold
+e2e_hold_library() {
+  local library=$E2E_TMP/hold_run.so
+  [ -e "$library" ] || cc -shared -fPIC -o "$library" "$(dirname "${BASH_SOURCE[0]}")/hold_run.c" -ldl || return 1
+  echo "$library"
+}
+e2e_arm_hold() {
+  mkdir -p "$E2E_HOLD_DIR"
+  rm -f "$E2E_HOLD_DIR/held" "$E2E_HOLD_DIR/go"
+  touch "$E2E_HOLD_DIR/arm"
+}
+e2e_until_held() { e2e_until test -e "$E2E_HOLD_DIR/held"; }
+e2e_release_hold() { mkdir -p "$E2E_HOLD_DIR" && touch "$E2E_HOLD_DIR/go"; }
 
 e2e_until_writing() {
   local pid=$1 dir end=$((SECONDS + E2E_TIMEOUT))

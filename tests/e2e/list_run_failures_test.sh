@@ -4,6 +4,10 @@
 # plain words last, nothing on stdout, earlier list files left as they were
 # and no temporary file left behind.
 set -u
+# The files a test makes for itself get the usual bits whatever umask it
+# was started with (a strict one would shut out the runs as nobody); a case
+# about the umask sets its own.
+umask 022
 mervo=$1
 build=$2
 failures=0

@@ -164,7 +164,11 @@ if [ -n "$rename_at" ]; then
 fi
 
 # --- Many runs killed after random short delays, the collector read
-# after each. The first run's length sets the delays' range.
+# after each. The first run's length sets the delays' range; the seed
+# is printed, so that E2E_SEED brings the same delays back.
+seed=${E2E_SEED:-$$}
+RANDOM=$seed
+echo "random kills: seed $seed"
 begun=$(e2e_now)
 run_do env
 length=$(awk -v a="$begun" -v b="$(e2e_now)" 'BEGIN { printf "%.3f", (b - a) * 1.5 }')
@@ -172,10 +176,11 @@ versions_ok=0
 for ((i = 0; i < 40; i++)); do
   (cd "$demo" && exec env ASAN_OPTIONS="$asan_options" "$mervo" DO </dev/null >/dev/null 2>&1) &
   pid=$!
-  sleep "$(awk -v l="$length" -v r="$RANDOM" 'BEGIN { printf "%.4f", l * r / 32768 }')"
+  delay=$(awk -v l="$length" -v r="$RANDOM" 'BEGIN { printf "%.4f", l * r / 32768 }')
+  sleep "$delay"
   kill -s KILL "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
-  only_whole_files || { check "random kill $i: only whole .prom files" false; continue; }
+  only_whole_files || { check "random kill $i (after ${delay} s): only whole .prom files" false; continue; }
   scrape && scrape_clean && versions_ok=$((versions_ok + 1))
 done
 check_eq "after every random kill the exporter read a whole file" "$versions_ok" 40

@@ -95,9 +95,16 @@ check "no temporary file left" test -z "$(find "$bbs" -name '.*')"
 check_eq "the late record is one record" "$(stat -c %s "$E2E_TMP/late.rec")" 624
 
 # The run has its first temporary file open: users.tor is measured and
-# being read. Looked for without sleeping, so that the change comes early
-# in the scan.
+# being read. The run is held there (lib.sh's e2e_hold_library) while
+# users.tor changes: a whole pass takes a tenth of a second, less than
+# this shell may need for the change on a busy machine.
 until_writing() { e2e_until_writing "$2" "$1/tornado/mervo"; }
+hold_library=$(e2e_hold_library) || { echo "the library that holds a run was not built" >&2; exit 1; }
+held_do() {  # DIR OUT: DO in DIR, to be held at its first temporary file
+  e2e_arm_hold
+  (cd "$1" && exec env LD_PRELOAD="$hold_library" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+    "$mervo" DO </dev/null >"$2" 2>&1) &
+}
 
 # From the cards of users.lst: how many, their calls total and highest
 # calls, the last card's number, the last card with a name and the first
@@ -158,14 +165,16 @@ running() {
 # stayed still, and lists them all.
 grow=$E2E_TMP/grow
 make_bbs "$grow" "$variants/big"
-(cd "$grow" && exec "$mervo" DO </dev/null >"$E2E_TMP/grow.out" 2>&1) &
+held_do "$grow" "$E2E_TMP/grow.out"
 pid=$!
-check "growing: the run got under way" until_writing "$grow" "$pid"
+check "growing: the run got under way" e2e_until_held
+check "growing: the run is writing" until_writing "$grow" "$pid"
 appended=0
 while [ $appended -lt 50 ]; do
   cat "$E2E_TMP/late.rec" >>"$grow/tornado/users.tor"
   appended=$((appended + 1))
 done
+e2e_release_hold
 wait "$pid"
 check_eq "growing: DO succeeded" "$?" 0
 consistent growing "$grow" $((records + appended)) late
@@ -177,10 +186,12 @@ rm -rf "$grow" # a few hundred megabytes
 cut=$E2E_TMP/cut
 make_bbs "$cut" /dev/null
 cp "$variants/big" "$cut/tornado/users.tor"
-(cd "$cut" && exec "$mervo" DO </dev/null >"$E2E_TMP/cut.out" 2>&1) &
+held_do "$cut" "$E2E_TMP/cut.out"
 pid=$!
-check "cut short: the run got under way" until_writing "$cut" "$pid"
+check "cut short: the run got under way" e2e_until_held
+check "cut short: the run is writing" until_writing "$cut" "$pid"
 truncate -s $((cut_records * 624 + 300)) "$cut/tornado/users.tor"
+e2e_release_hold
 wait "$pid"
 check_eq "cut short: DO succeeded" "$?" 0
 consistent "cut short" "$cut" $cut_records

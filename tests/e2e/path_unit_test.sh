@@ -13,9 +13,9 @@
 # the installed examples with the BBS's paths pointed at a temporary
 # directory, no User= line, and the program behind a wrapper that notes each
 # run's start, its process and its end. The users.tor that starts the run is
-# large, and the run is held (SIGSTOP) once it reads it while the changes
-# are made, so that they surely come during the run however busy the
-# machine is. Every wait is for a state (the path unit watching again, a
+# large, and the run is held once it reads it (lib.sh's e2e_hold_library,
+# at its first temporary file) while the changes are made, so that they
+# surely come during the run however busy the machine is. Every wait is for a state (the path unit watching again, a
 # run ended), not for a fixed time. Where systemd or a mount namespace is
 # not available, it skips (77).
 set -u
@@ -51,6 +51,7 @@ cmake --install "$build" --prefix "$prefix" >"$E2E_TMP/install.log" 2>&1 || {
   cat "$E2E_TMP/install.log"
   exit 1
 }
+hold_library=$(e2e_hold_library) || { echo "FAIL: the library that holds a run was not built"; exit 1; }
 for n in 10 30 40 50 200000; do "$build/tools/make_demo" --generate "$n" "$E2E_TMP/users.$n" >/dev/null; done
 
 # A user manager puts each unit's processes in a cgroup below its own and,
@@ -151,7 +152,8 @@ make_tree() {
 #!/bin/sh
 mkdir "$work/running" 2>/dev/null || echo overlap >>"$work/runs.log"
 echo start >>"$work/runs.log"
-"$mervo" "\$@" &
+env LD_PRELOAD="$hold_library" E2E_HOLD_DIR="$E2E_HOLD_DIR" \
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$mervo" "\$@" &
 echo \$! >"$work/mervo.pid"
 wait \$!
 status=\$?
@@ -179,16 +181,17 @@ tree_story() {
   check "$tree_case: the path unit starts" systemctl --user start mervo-do.path
   check "$tree_case: the path unit waits" e2e_until path_waiting
 
+  e2e_arm_hold
   write_users 200000
   check "$tree_case: a change of $users starts a run" e2e_until started
   pid=$(cat "$work/mervo.pid")
+  check "$tree_case: the run is held as it writes" e2e_until_held
   check "$tree_case: the run reads $users" e2e_until_writing "$pid" "$(lists)"
   # Three more changes while that run is held in the middle of its scan.
-  kill -STOP "$pid" 2>/dev/null
   write_users 30
   write_users 40
   write_users 50
-  kill -CONT "$pid" 2>/dev/null
+  e2e_release_hold
   end=$(e2e_deadline)
   while { [ "$(state mervo-do.service)" != inactive ] || [ "$(count end)" -lt "$(count start)" ]; } &&
     e2e_before "$end"; do

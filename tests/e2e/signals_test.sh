@@ -30,9 +30,13 @@ fingerprint() {
 before=$(fingerprint)
 files_kept() { [ "$(fingerprint)" = "$before" ]; }
 no_temporary_file() { [ -z "$(find "$demo" -name '.*')" ]; }
-# The list run has its first temporary file open: it is writing. Looked for
-# without sleeping, so that the signal lands early in the scan.
+# The list run has its first temporary file open: it is writing. It is
+# held there (lib.sh's e2e_hold_library) until the signal has been sent:
+# once seen writing it has only a tenth of a second left, less than a busy
+# machine may take to send it.
 until_writing() { e2e_until_writing "$1" "$lists"; }
+hold_library=$(e2e_hold_library) || { echo "the library that holds a run was not built" >&2; exit 1; }
+held_env=(env LD_PRELOAD="$hold_library" E2E_HOLD_DIR="$E2E_HOLD_DIR" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
 
 # The terminal is as the shell had it: cooked modes, cursor shown, normal screen.
 terminal_given_back() {
@@ -40,11 +44,12 @@ terminal_given_back() {
     [ "$(e2e_pane keypad_cursor_flag)" = 0 ]
 }
 pid_of_program() { e2e_until test -s "$E2E_TMP/pid" && cat "$E2E_TMP/pid"; }
-# Runs the program in the pane, in the demo directory, with a known pid.
-run_with_pid() {
+# Runs the program in the pane, in the demo directory, with a known pid;
+# WORDS (env and its settings) come before it.
+run_with_pid() {  # MODE [WORDS]
   rm -f "$E2E_TMP/pid"
   e2e_text "cd '$demo'; "
-  e2e_run "sh -c 'echo \$\$ >$E2E_TMP/pid; exec \"\$0\" \"\$@\"' '$mervo' $1"
+  e2e_run "sh -c 'echo \$\$ >$E2E_TMP/pid; exec \"\$0\" \"\$@\"' ${2:-} '$mervo' $1"
 }
 
 # Brings the program in the pane to where the signal is to come.
@@ -58,7 +63,7 @@ settrs_in_entry() {
     e2e_keys Down && e2e_wait_for 'Name of The `Top 10 Callers` File' &&
     e2e_keys Enter && e2e_text 'newname' && e2e_wait_for 'newname'
 }
-do_writing() { until_writing "$(pid_of_program)"; }
+do_writing() { e2e_until_held && until_writing "$pid"; }
 
 # after_signal NAME SIGNAL STATUS: what every case must leave.
 after_signal() {
@@ -74,14 +79,22 @@ e2e_start
 on_terminal() {
   local signal=$1 word=${2% *} reach=${2#* }
   local name="SIG$signal, $word $(tr _ " " <<<"${reach#*_}")"
-  run_with_pid "$word"
+  if [ "$word" = DO ]; then
+    e2e_arm_hold
+    run_with_pid "$word" "${held_env[*]}"
+  else
+    run_with_pid "$word"
+  fi
+  pid=$(pid_of_program)
   if ! $reach; then
     check "$name: reached" false
-    kill -s KILL "$(pid_of_program)" 2>/dev/null
+    kill -s KILL "$pid" 2>/dev/null
+    e2e_release_hold
     e2e_wait_done
     return
   fi
-  kill -s "$signal" "$(pid_of_program)"
+  kill -s "$signal" "$pid"
+  e2e_release_hold
   check "$name: ended" e2e_wait_done
   after_signal "$name" "$signal" "$E2E_STATUS"
   check "$name: terminal given back" terminal_given_back
@@ -111,14 +124,16 @@ check "terminal given back after Ctrl+C" terminal_given_back
 # Every other signal that would end the process ends the run as SIGTERM does.
 for signal in TERM HUP INT QUIT PIPE USR1 USR2 ALRM RTMIN; do
   name="SIG$signal, DO without a terminal"
-  (cd "$demo" && exec setsid env --default-signal "$mervo" DO </dev/null >"$E2E_TMP/out" 2>&1) &
+  e2e_arm_hold
+  (cd "$demo" && exec setsid env --default-signal "${held_env[@]}" "$mervo" DO </dev/null >"$E2E_TMP/out" 2>&1) &
   pid=$!
-  if until_writing "$pid"; then
+  if e2e_until_held && until_writing "$pid"; then
     kill -s "$signal" "$pid"
   else
     check "$name: reached" false
     kill -s KILL "$pid"
   fi
+  e2e_release_hold
   wait "$pid"
   after_signal "$name" "$signal" "$?"
   check_eq "$name: nothing printed" "$(cat "$E2E_TMP/out")" ""

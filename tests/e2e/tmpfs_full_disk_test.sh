@@ -10,6 +10,10 @@
 # Needs a tmpfs: mounted directly as root (CAP_SYS_ADMIN), or inside a user
 # and mount namespace (unshare -rm). Where neither works it skips (77).
 set -u
+# The files a test makes for itself get the usual bits whatever umask it
+# was started with (a strict one would shut out the runs as nobody); a case
+# about the umask sets its own.
+umask 022
 mervo=$1
 build=$2
 export LC_ALL=C

@@ -157,20 +157,34 @@ wait "$waiting"
 check_eq "busy: once free, the run goes" "$?" 0
 check_eq "busy: and says nothing more" "$(cat "$E2E_TMP/err")" "$(wait_line '60 seconds')"
 
-# Two real runs side by side: each writes a whole set in its turn.
-(cd "$demo" && exec "$mervo" DO </dev/null >/dev/null 2>&1) &
+# Two real runs side by side: each writes a whole set in its turn. The
+# first is held as it writes (lib.sh's e2e_hold_library) until the second
+# says that it waits for it.
+hold_library=$(e2e_hold_library) || { echo "the library that holds a run was not built" >&2; exit 1; }
+held_env=(env LD_PRELOAD="$hold_library" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+e2e_arm_hold
+(cd "$demo" && exec "${held_env[@]}" "$mervo" DO </dev/null >/dev/null 2>&1) &
 first=$!
-e2e_until_writing "$first" "$lists"
-do_run
+check "side by side: the first run is held as it writes" e2e_until_held
+rm -f "$E2E_TMP/err"
+(cd "$demo" && exec "$mervo" DO </dev/null >/dev/null 2>"$E2E_TMP/err") &
+second=$!
+check "side by side: the second waits for the first" e2e_until test -s "$E2E_TMP/err"
+check_eq "side by side: and says so" "$(cat "$E2E_TMP/err")" "$(wait_line '30 seconds')"
+e2e_release_hold
 wait "$first"
-check_eq "side by side: both succeed" "$? $status" "0 0"
+status=$?
+wait "$second"
+check_eq "side by side: both succeed" "$status $?" "0 0"
 check_eq "side by side: the nine lists" "$(in_mervo)" "$nine"
 
 # --- SIGKILL while writing, five times, then a commit cut short.
 for kill in 1 2 3 4 5; do
-  (cd "$demo" && exec "$mervo" DO </dev/null >/dev/null 2>&1) &
+  e2e_arm_hold
+  (cd "$demo" && exec "${held_env[@]}" "$mervo" DO </dev/null >/dev/null 2>&1) &
   pid=$!
-  e2e_until_writing "$pid" "$lists"
+  check "killed while writing: run $kill held as it writes" e2e_until_held
+  check "killed while writing: run $kill writing" e2e_until_writing "$pid" "$lists"
   kill -KILL "$pid"
   wait "$pid" 2>/dev/null
 done

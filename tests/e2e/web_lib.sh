@@ -26,6 +26,8 @@
 
 . "$(dirname "${BASH_SOURCE[0]}")/faked_clock.sh"
 web_start() {
+  # The page and its profile are made with the usual bits whatever the umask.
+  umask 022
   failures=0
   root=$(mktemp -d)
   trap 'rm -rf "$root"' EXIT
@@ -109,8 +111,11 @@ findings_of() {
     sed -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&quot;/"/g' -e 's/&nbsp;/\xc2\xa0/g' -e 's/&amp;/\&/g'
 }
 
+# jq 1.6 reads a time with "Z" as local time put back by the zone's usual
+# offset, an hour off while the zone keeps summer time (Pacific/Chatham in
+# January): it reads in UTC, whatever TZ the test runs in.
 json_times() {
-  jq -r 'def instant: (.[0:19] + "Z" | fromdateiso8601) -
+  TZ=UTC jq -r 'def instant: (.[0:19] + "Z" | fromdateiso8601) -
       ((.[20:22] | tonumber) * 3600 + (.[23:25] | tonumber) * 60) * (if .[19:20] == "-" then -1 else 1 end);
     .. | objects | . as $o | keys[] | select(endswith("Epoch")) | .[0:-5] as $n |
     "\($n) " + (if ($o[$n] == null) and ($o[$n + "Epoch"] == null) then "ok"
