@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/seeded_numbers.h"
+
 namespace mervo {
 namespace {
 
@@ -77,11 +79,8 @@ TEST(QuietBandsTest, UsersComeBackMostCallsFirstThenInSlotOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::uint64_t state = 99;
-    const auto next = [&state] {
-      state = state * 6364136223846793005u + 1442695040888963407u;
-      return static_cast<std::uint32_t>(state >> 32);
-    };
+    SeededNumbers numbers(99);
+    const auto next = [&numbers] { return numbers.next(); };
     std::vector<User> users;
     for (int i = 0; i < c.users; ++i) {
       const std::uint32_t random = next();

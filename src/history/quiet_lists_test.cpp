@@ -14,6 +14,7 @@
 #include "lists/top_list_files.h"
 #include "testing/fixed_calendar.h"
 #include "testing/memory_file_system.h"
+#include "testing/seeded_numbers.h"
 
 namespace mervo {
 namespace {
@@ -221,11 +222,8 @@ TEST_F(QuietListsTest, LargeBoardsListInTheOrderOfAPlainSort) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::uint64_t state = 12345;
-    const auto next = [&state] {
-      state = state * 6364136223846793005u + 1442695040888963407u;
-      return static_cast<std::uint32_t>(state >> 33);
-    };
+    SeededNumbers numbers(12345);
+    const auto next = [&numbers] { return numbers.next(1); };
     std::vector<User> users;
     for (int i = 0; i < c.users; ++i) {
       const std::uint32_t pick = next();
