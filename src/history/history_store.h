@@ -9,6 +9,7 @@
 // network file system.
 
 #include <cstdint>
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <initializer_list>
@@ -353,6 +354,8 @@ class HistoryStore {
   std::optional<SqliteTransaction> recording_;
   std::int64_t recordingId_ = 0;
   bool recordingInterrupted_ = false;
+  // The thread's work is to be thrown away: it writes no more rows.
+  std::atomic<bool> givingUp_ = false;
   // Last, so that it stops before the cursors it reads from and the
   // transaction it writes in go.
   std::unique_ptr<BackgroundTask> reader_;
