@@ -8,8 +8,8 @@
 // (user_version). Rollback journal, never WAL: the history may lie on a
 // network file system.
 
-#include <cstdint>
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <initializer_list>
