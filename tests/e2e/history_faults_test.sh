@@ -259,6 +259,22 @@ left=$(ls -A "$root/d/tornado/mervo" | grep '^\.' || true)
 [ -z "$left" ] || fail "left behind: $left"
 [ -e "$(db)-journal" ] && fail "a journal was left"
 
+# The lists failing while the run waits for a reader's transaction beside
+# them (a period list that cannot be made): the failure is told at once,
+# not once the reader lets go, and the history is as before.
+case="the lists failing while waiting for a reader's transaction"; fresh
+rm "$root/d/tornado/mervo/topcallw.lst" && mkdir "$root/d/tornado/mervo/topcallw.lst"
+all_time_sum() { (cd "$root/d/tornado/mervo" && cat $lists | md5sum); }
+all_time_before=$(all_time_sum)
+hold_reader BEGIN
+run 1 "topcallw.lst"
+[ -e "$root/release" ] && fail "the failure was told only once the reader let go"
+release_reader
+[ "$(all_time_sum)" = "$all_time_before" ] || fail "a list was changed"
+[ "$(runs_recorded)" = 1 ] || fail "$(runs_recorded) runs recorded, not 1"
+[ -e "$(db)-journal" ] && fail "a journal was left"
+rmdir "$root/d/tornado/mervo/topcallw.lst"
+
 # WAL from outside: the run goes on in it while a reader keeps it there,
 # and the file is back in the rollback journal once nobody holds it.
 case="a history switched to WAL, a reader connected"; fresh
