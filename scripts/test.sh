@@ -50,8 +50,11 @@ unset ASAN_OPTIONS UBSAN_OPTIONS
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 scripts/build.sh build-tsan -DMERVO_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "==> running the tests of build-tsan/ (ctest, ThreadSanitizer)"
-ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L unit
-ctest --test-dir build-tsan --output-on-failure -j "$jobs" \
+# g++ 12's ThreadSanitizer cannot place its shadow memory where a kernel
+# with more random address bits (vm.mmap_rnd_bits 32, as newer ones set)
+# puts the program; without the randomness it always can.
+setarch "$(uname -m)" -R ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L unit
+setarch "$(uname -m)" -R ctest --test-dir build-tsan --output-on-failure -j "$jobs" \
   -R '^e2e\.(history_faults|history_month|unattended_runs|signals|web_history|web_page|metrics|path_unit|online_bbs|dos_names|quiet_callers|list_run_failures|tmpfs_full_disk)_test$'
 unset TSAN_OPTIONS
 
