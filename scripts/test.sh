@@ -42,6 +42,22 @@ echo "==> running the tests of build-sanitize/ (ctest, ASan and UBSan)"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 as_ordinary_user build-sanitize
 
+# The threads a run starts (the history's writer, the flushes, the remover
+# of old files, the quiet lists, the card pipeline) under ThreadSanitizer:
+# the unit tests and the end-to-end tests of the list run, whose runs
+# start them all. A report fails the test it came in (exit status 66).
+unset ASAN_OPTIONS UBSAN_OPTIONS
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+scripts/build.sh build-tsan -DMERVO_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "==> running the tests of build-tsan/ (ctest, ThreadSanitizer)"
+# g++ 12's ThreadSanitizer cannot place its shadow memory where a kernel
+# with more random address bits (vm.mmap_rnd_bits 32, as newer ones set)
+# puts the program; without the randomness it always can.
+setarch "$(uname -m)" -R ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L unit
+setarch "$(uname -m)" -R ctest --test-dir build-tsan --output-on-failure -j "$jobs" \
+  -R '^e2e\.(history_faults|history_month|unattended_runs|signals|web_history|web_page|metrics|path_unit|online_bbs|dos_names|quiet_callers|list_run_failures|tmpfs_full_disk)_test$'
+unset TSAN_OPTIONS
+
 # Last: every fuzz target for FUZZ_SECONDS (default 60) from its seed corpus.
 echo "==> fuzzing (scripts/fuzz.sh)"
 scripts/fuzz.sh

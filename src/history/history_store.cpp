@@ -161,7 +161,13 @@ HistoryStore::HistoryStore(const std::string& path, SqliteWaiting waiting) {
   checkOrCreate();
 }
 
-HistoryStore::~HistoryStore() = default;
+// What the thread still has in hand is thrown away with the store (the
+// lists failed): it neither waits for another holder of the file nor
+// writes on, so that the failure is told now.
+HistoryStore::~HistoryStore() {
+  givingUp_.store(true);
+  db_->giveUpWaits(true);
+}
 
 void PastStates::add(std::int64_t slot, std::int64_t fromRun, std::int64_t toRun, const SlotState& state) {
   const std::size_t at = names_.size();
@@ -825,9 +831,10 @@ void HistoryStore::startRecording(RunRecord run, std::function<bool()> interrupt
   reader_ = std::make_unique<BackgroundTask>();
   // A wait for another holder of the file, too, goes beside the lists' commit.
   reader_->start([this, interrupted = std::move(interrupted)] {
+    const auto stops = [this, &interrupted] { return givingUp_.load() || interrupted(); };
     recording_.emplace(*db_);
     recordingId_ = insertRun(recorded_->time, recorded_->callsGained, recorded_->zone);
-    recordingInterrupted_ = !writeRun(*recorded_, recordingId_, interrupted);
+    recordingInterrupted_ = !writeRun(*recorded_, recordingId_, stops);
     if (!recordingInterrupted_) db_->writeOutPages();
   });
 }
@@ -838,7 +845,13 @@ void HistoryStore::cancelRecording() {
 
 void HistoryStore::stopRecording() {
   if (!recorded_) return;
-  reader_.reset();     // waits for the thread's work in hand
+  // The thread's work in hand is thrown away: it ends without waiting for
+  // another holder of the file or writing on, and is waited for.
+  givingUp_.store(true);
+  db_->giveUpWaits(true);
+  reader_.reset();
+  db_->giveUpWaits(false);
+  givingUp_.store(false);
   recording_.reset();  // rolls it back
   recorded_.reset();
   recordingInterrupted_ = false;

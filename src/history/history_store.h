@@ -8,6 +8,7 @@
 // (user_version). Rollback journal, never WAL: the history may lie on a
 // network file system.
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -353,6 +354,8 @@ class HistoryStore {
   std::optional<SqliteTransaction> recording_;
   std::int64_t recordingId_ = 0;
   bool recordingInterrupted_ = false;
+  // The thread's work is to be thrown away: it writes no more rows.
+  std::atomic<bool> givingUp_ = false;
   // Last, so that it stops before the cursors it reads from and the
   // transaction it writes in go.
   std::unique_ptr<BackgroundTask> reader_;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -503,6 +506,50 @@ TEST(HistoryStore, ARunWrittenBesideTheListsIsRecordedAsOneWrittenAtOnce) {
     EXPECT_EQ(seen.listsInode, 99);
     EXPECT_EQ(seen.dayCallers, 1u);
     EXPECT_EQ(seen.bo, 1u);
+  }
+}
+
+// A run written beside the lists that waits for another holder of the file
+// is given up at once when the lists fail or another pass begins: the
+// failure reaches the SysOp then, not once the other program lets go.
+TEST(HistoryStore, ARunWaitingBesideTheListsForAnotherHolderIsGivenUpAtOnce) {
+  enum class End { Cancelled, StoreClosed };
+  const struct {
+    const char* what;
+    End end;
+  } cases[] = {{"cancelled for another pass", End::Cancelled}, {"the lists failed", End::StoreClosed}};
+  ScratchFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = folder.file(std::string("held-") + std::to_string(&c - cases) + ".db");
+    {
+      HistoryStore store(path, never);
+      store.record(runAt(1000, {state(1, "Ann", 5)}), never);
+    }
+    SqliteDatabase other(path, never);
+    other.execute("BEGIN IMMEDIATE");
+    std::promise<void> waits;
+    bool told = false;
+    auto store = std::make_unique<HistoryStore>(
+        path, SqliteWaiting{.interrupted = never, .begins = [&](std::chrono::milliseconds) {
+                              if (!std::exchange(told, true)) waits.set_value();
+                            }});
+    store->startRecording(runAt(2000, {state(1, "Ann", 9)}), never);
+    waits.get_future().wait();  // as long as it takes: the other holds on
+    auto ended = std::async(std::launch::async, [&] {
+      if (c.end == End::Cancelled) store->cancelRecording();
+      store.reset();
+    });
+    // Far beyond the moment it takes; only a wait for the other comes near.
+    if (ended.wait_for(std::chrono::minutes(1)) != std::future_status::ready) {
+      ADD_FAILURE() << "still waiting for the other holder";
+      other.execute("ROLLBACK");
+      ended.wait();
+      continue;
+    }
+    other.execute("ROLLBACK");
+    HistoryStore after(path, never);
+    EXPECT_EQ(after.runs().size(), 1u);
   }
 }
 

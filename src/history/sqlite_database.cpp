@@ -95,6 +95,7 @@ SqliteDatabase::~SqliteDatabase() {
 
 int SqliteDatabase::busy(void* self, int tries) {
   auto* database = static_cast<SqliteDatabase*>(self);
+  if (database->waitsGivenUp_.load()) return 0;
   if (database->interrupted()) {
     sqlite3_interrupt(database->db_);
     return 0;

@@ -4,6 +4,7 @@
 // never pasted into the SQL. A failure is a SqliteError carrying SQLite's
 // extended result code; the history turns it into the program's error.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -116,6 +117,9 @@ class SqliteDatabase {
   void writeOutPages();
   // Whether the file could be opened only for reading.
   bool readOnly() const;
+  // While given up (from any thread), a wait for another holder of the file
+  // ends at once, as busy: for work whose result is thrown away.
+  void giveUpWaits(bool givenUp) { waitsGivenUp_.store(givenUp); }
   sqlite3* handle() const { return db_; }
 
  private:
@@ -130,6 +134,7 @@ class SqliteDatabase {
   bool toldWaiting_ = false;
   bool gaveUp_ = false;
   bool inWal_ = false;
+  std::atomic<bool> waitsGivenUp_ = false;
   static int busy(void* self, int tries);
 };
 

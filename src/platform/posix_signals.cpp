@@ -2,16 +2,24 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <vector>
 
 namespace mervo {
 
 namespace {
 
-volatile sig_atomic_t pending = 0;
+// Set by the handler on whichever thread the signal found, and looked at
+// by the run's other threads too (the history's writer, the flushes): a
+// volatile sig_atomic_t is only for a handler and the thread it
+// interrupted. A lock-free atomic is as safe in a handler, and orders the
+// look on any thread.
+std::atomic<int> pending = 0;
+static_assert(std::atomic<int>::is_always_lock_free);
 
 extern "C" void noteSignal(int signal) {
-  if (pending == 0) pending = signal;
+  int none = 0;
+  pending.compare_exchange_strong(none, signal);
 }
 
 // Every signal whose default ends the process, but the faults, which a
@@ -59,11 +67,11 @@ void installSignalHandlers() {
 }
 
 int pendingSignal() {
-  return pending;
+  return pending.load();
 }
 
 void clearPendingSignal() {
-  pending = 0;
+  pending.store(0);
 }
 
 std::span<const int> notedSignals() {

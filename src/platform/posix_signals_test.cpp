@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <thread>
 
 namespace mervo {
 namespace {
@@ -120,6 +121,33 @@ TEST(Signals, TheLookEndsTheRunOnlyWhenASignalIsPending) {
     ADD_FAILURE() << "a pending signal did not end the run";
   } catch (const ProgramInterrupted& interrupted) {
     EXPECT_EQ(interrupted.signal(), SIGQUIT);
+  }
+}
+
+// The history's writer and the flushes look for a signal from threads of
+// their own, while the handler runs on whichever thread the signal found:
+// the flag is shared between them (ThreadSanitizer's build checks it).
+TEST(Signals, ASignalTakenOnOneThreadIsSeenOnAnother) {
+  SavedActions saved;
+  installSignalHandlers();
+  for (const bool takenByTheLooker : {false, true}) {
+    SCOPED_TRACE(takenByTheLooker ? "taken by the looking thread's partner" : "taken by the main thread");
+    clearPendingSignal();
+    std::thread looker([takenByTheLooker] {
+      if (takenByTheLooker) {
+        raise(SIGHUP);  // raise() sends it to this thread
+        return;
+      }
+      while (pendingSignal() == 0) std::this_thread::yield();
+      EXPECT_EQ(pendingSignal(), SIGTERM);
+    });
+    if (takenByTheLooker) {
+      looker.join();
+      EXPECT_EQ(pendingSignal(), SIGHUP);
+    } else {
+      raise(SIGTERM);
+      looker.join();
+    }
   }
 }
 

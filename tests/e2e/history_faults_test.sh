@@ -233,6 +233,48 @@ release_reader
 wait "$run_pid" || fail "the run failed: $(cat "$root/err")"
 [ "$(runs_recorded)" = 2 ] || fail "$(runs_recorded) runs recorded, not 2"
 
+# A signal while the run waits for a reader's transaction, on the thread
+# that writes the run beside the lists' commit: the run ends at once with
+# 128 + the signal, before the reader lets go, the history as before and
+# nothing of the run's left in the directory.
+case="a signal while waiting for a reader's transaction"; fresh
+hold_reader BEGIN
+rm -f "$root/err"
+(cd "$root/d" && exec "$mervo" DO </dev/null >"$root/out" 2>"$root/err") &
+run_pid=$!
+give_up=$((SECONDS + 20))
+until grep -qF "$waiting_words" "$root/err" 2>/dev/null; do
+  kill -0 "$run_pid" 2>/dev/null && [ "$SECONDS" -lt "$give_up" ] || break
+  sleep 0.02
+done
+kill -TERM "$run_pid"
+wait "$run_pid"
+status=$?
+[ -e "$root/release" ] && fail "the run ended only once the reader let go"
+[ "$status" = 143 ] || fail "exit status $status, wanted 143: $(cat "$root/err")"
+release_reader
+[ "$(runs_recorded)" = 1 ] || fail "$(runs_recorded) runs recorded, not 1"
+[ "$(sqlite3 "$(db)" 'PRAGMA integrity_check')" = ok ] || fail "the history is not sound"
+left=$(ls -A "$root/d/tornado/mervo" | grep '^\.' || true)
+[ -z "$left" ] || fail "left behind: $left"
+[ -e "$(db)-journal" ] && fail "a journal was left"
+
+# The lists failing while the run waits for a reader's transaction beside
+# them (a period list that cannot be made): the failure is told at once,
+# not once the reader lets go, and the history is as before.
+case="the lists failing while waiting for a reader's transaction"; fresh
+rm "$root/d/tornado/mervo/topcallw.lst" && mkdir "$root/d/tornado/mervo/topcallw.lst"
+all_time_sum() { (cd "$root/d/tornado/mervo" && cat $lists | md5sum); }
+all_time_before=$(all_time_sum)
+hold_reader BEGIN
+run 1 "topcallw.lst"
+[ -e "$root/release" ] && fail "the failure was told only once the reader let go"
+release_reader
+[ "$(all_time_sum)" = "$all_time_before" ] || fail "a list was changed"
+[ "$(runs_recorded)" = 1 ] || fail "$(runs_recorded) runs recorded, not 1"
+[ -e "$(db)-journal" ] && fail "a journal was left"
+rmdir "$root/d/tornado/mervo/topcallw.lst"
+
 # WAL from outside: the run goes on in it while a reader keeps it there,
 # and the file is back in the rollback journal once nobody holds it.
 case="a history switched to WAL, a reader connected"; fresh
