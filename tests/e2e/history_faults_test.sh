@@ -3,7 +3,8 @@
 # history file that is not one (garbage, another program's database, a
 # newer schema), or that cannot be read or written, is told before any
 # list is written; a full disk during the history's transaction leaves the
-# lists current and the history at its last good state; a SIGKILL at any
+# lists current, or all old where they met it first, and the history at
+# its last good state; a SIGKILL at any
 # moment, then one good run, leaves a sound history and a whole set of
 # lists; a reader holding the file delays a run without breaking it, for
 # the lock wait at most and saying so; WAL from outside is left; a journal
@@ -163,16 +164,27 @@ if mount -t tmpfs -o size=16m tmpfs "$root/disk" 2>/dev/null; then
   fallocate -l $((free - need - 96 * 1024)) "$root/disk/filler" 2>/dev/null ||
     head -c $((free - need - 96 * 1024)) /dev/zero >"$root/disk/filler"
   sum_before=$(sqlite3 "$root/disk/tornado/mervo/history.db" "SELECT count(*) FROM slot_state")
+  mkdir -p "$root/old" && cp "$root/disk/tornado/mervo/"*.lst "$root/old/"
   (cd "$root/disk" && "$mervo" DO </dev/null >"$root/out" 2>"$root/err")
   status=$?
   [ "$status" = 1 ] || fail "exit status $status, wanted 1: $(cat "$root/err")"
-  grep -q "The lists are written and current" "$root/err" || fail "no words for the lists: $(cat "$root/err")"
   head -n 1 "$root/err" | grep -qF "Error # 61" || fail "not error 61: $(head -n 1 "$root/err")"
   grep -qF "the file system mounted at $root/disk is full" "$root/err" && grep -qF "(df -h $root/disk)" "$root/err" ||
     fail "the full file system is not named by its mount point: $(cat "$root/err")"
-  for f in $lists; do
-    cmp -s "$root/disk/tornado/mervo/$f" "$root/d/tornado/mervo/$f" || fail "$f is not current"
-  done
+  # The history is written beside the lists' commit, so either may meet
+  # the full disk first: the history (the lists current, and said so) or
+  # the lists (every old list kept, the history given up with them).
+  if grep -qF "the old list files are unchanged" "$root/err"; then
+    grep -q "The lists are written and current" "$root/err" && fail "old lists told as current: $(cat "$root/err")"
+    for f in $lists; do
+      cmp -s "$root/disk/tornado/mervo/$f" "$root/old/$f" || fail "$f is neither kept nor current"
+    done
+  else
+    grep -q "The lists are written and current" "$root/err" || fail "no words for the lists: $(cat "$root/err")"
+    for f in $lists; do
+      cmp -s "$root/disk/tornado/mervo/$f" "$root/d/tornado/mervo/$f" || fail "$f is not current"
+    done
+  fi
   rm "$root/disk/filler"
   [ "$(sqlite3 "$root/disk/tornado/mervo/history.db" 'PRAGMA integrity_check')" = ok ] || fail "the history is not sound"
   [ "$(sqlite3 "$root/disk/tornado/mervo/history.db" 'SELECT count(*) FROM run')" = 1 ] || fail "the failed run was recorded"
