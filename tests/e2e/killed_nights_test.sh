@@ -41,7 +41,7 @@ hold_library=$(e2e_hold_library) || { echo "the library that holds a run was not
 traced_asan="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 night_time() { date -u -d "2027-02-24 +$1 days" '+%F 23:55:00'; }
-# plain_run DIR NIGHT: an uninterrupted run; its output in DIR/../NAME.out.
+# plain_run DIR NIGHT: an uninterrupted run; what it says in DIR.out, DIR.err.
 plain_run() {
   (cd "$1" && faked_clock "$(night_time "$2")" "$mervo" DO </dev/null >"$1.out" 2>"$1.err")
 }
@@ -224,6 +224,11 @@ while read -r signal call file nth want_lists want_history where; do
     words=
     [ "$got_lists:$got_history" = new:old ] && words="The lists are written and current; a signal came while this run was being added to mervo/history.db, so the history keeps its last good state."
     check_eq "$name: the run's words" "$(cat "$E2E_TMP/killed.err")" "$words"
+    check_eq "$name: hidden files the run left" "$(hidden_files)" ""
+  else
+    # Only the temporaries and kept copies of the files the run writes.
+    check_eq "$name: hidden files not of the run's own naming" \
+      "$(hidden_files | grep -Ev '^\.[a-z0-9]+\.(lst|html|json|prom)\.[[:alnum:]]{6}$')" ""
   fi
   for file in top10.html top10.json mervo.prom; do
     same_bytes "$web/$file" "$E2E_TMP/old/$file" || same_bytes "$web/$file" "$twin/tornado/web/$file" ||
