@@ -146,7 +146,7 @@ killed_run() {
 
 # The first two nights go well on both boards: the periods have a past.
 for night in 0 1; do
-  [ "$night" = 0 ] && cp "$victim/tornado/users.tor" "$twin/tornado/users.tor" || next_night "$night"
+  if [ "$night" = 0 ]; then cp "$victim/tornado/users.tor" "$twin/tornado/users.tor"; else next_night "$night"; fi
   plain_run "$victim" "$night" && plain_run "$twin" "$night" || { echo "a first night failed" >&2; exit 1; }
 done
 set_size=$(ls "$lists" | grep -c '\.lst$')
