@@ -3,15 +3,16 @@
 # copy and a metrics file, each night's run killed at one point of a table:
 # held at its first temporary file (hold_run.c) or stopped by strace at the
 # Nth call of a system call (-e inject=...:signal=), with SIGKILL, SIGTERM
-# or SIGINT. After each kill the lists are the last night's or this night's
-# as a set (a twin board that is never killed makes this night's), only a
-# SIGKILL between two renames of the set leaves a mix, as the manual page
-# says; the page, the JSON copy and the metrics file are each old or new;
-# the history is sound and as before the run or with the run added; and the
-# next run, uninterrupted, makes exactly the twin's lists, leaves no hidden
-# file and says only what the state calls for: that the period lists are
-# newer than the history, exactly when a new first period list stands
-# beside a history without this night.
+# or SIGINT; twice on some nights, the next run stopped too as it finds
+# what the first left. After each kill the lists are the last night's or
+# this night's as a set (a twin board that is never killed makes this
+# night's), only a SIGKILL between two renames of the set leaves a mix, as
+# the manual page says; the page, the JSON copy and the metrics file are
+# each old or new; the history is sound and as before the run or with the
+# run added; and the next run, uninterrupted, makes exactly the twin's
+# lists, leaves no hidden file and says only what the state calls for: that
+# the period lists are newer than the history, exactly when a new first
+# period list stands beside a history without this night.
 mervo=$(realpath "$1")
 build=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -157,6 +158,8 @@ set_size=$(ls "$lists" | grep -c '\.lst$')
 # first writes are made on a thread of its own beside the lists, so those
 # nights may find the lists in place or not. A list the night leaves as it
 # was tells nothing: the last list held back may leave a set that is new.
+# A row marked + stops the next run of the same night, which finds what the
+# row before left; the run after it must still make the twin's lists.
 #  signal call      file      nth     lists    history  where the run is
 points="
 KILL     hold       -         1       old      old      its first temporary file made, the scan to come
@@ -173,12 +176,14 @@ TERM     pwrite64   db        1       old|new  old      the history's first page
 INT      fdatasync  db        1       old|new  old      the history's pages written, syncing them
 KILL     rename     -         1       old      old      the set about to be put in place
 KILL     rename     -         half    mix      old      half of the set in place
++KILL    rename     -         1       mix      old      the next run, finding that mix and its hidden files, before its set
 TERM     rename     -         half    new      old      half of the set in place
 KILL     rename     -         last    mix|new  old      all of the set but its last list in place
 INT      rename     -         last    new      old      all of the set but its last list in place
 KILL     fsync      listdir   1       new      old      the set in place, the directory to be synced
 TERM     fsync      listdir   1       new      old      the set in place, the directory to be synced
 KILL     unlink     journal   1       new      old      the history's commit: its journal to go
++KILL    pwrite64   db        1       new      old      the next run rolling that journal back into the history
 TERM     unlink     journal   1       new      new      the history's commit: its journal to go
 KILL     rename     -         page    new      new      the web page to be put in place
 TERM     rename     -         page    new      new      the web page to be put in place
@@ -186,13 +191,14 @@ KILL     rename     -         json    new      new      the JSON copy to be put 
 KILL     rename     -         metrics new      new      the metrics file to be put in place
 INT      rename     -         metrics new      new      the metrics file to be put in place
 "
+mapfile -t rows < <(grep . <<<"$points")
 night=1
-while read -r signal call file nth want_lists want_history where; do
-  [ -n "$signal" ] || continue
-  night=$((night + 1))
+for ((row = 0; row < ${#rows[@]}; row++)); do
+  read -r signal call file nth want_lists want_history where <<<"${rows[row]}"
+  again=
+  [ "${signal:0:1}" = + ] && again=yes signal=${signal:1}
   at="$call $nth"
   [ "$file" = - ] || at="$call of the $file $nth"
-  name="night $night, SIG$signal at $at ($where)"
   case $file in
     journal) file=$db-journal ;;
     db) file=$db ;;
@@ -205,10 +211,14 @@ while read -r signal call file nth want_lists want_history where; do
     json) nth=$((set_size + 2)) ;;
     metrics) nth=$((set_size + 3)) ;;
   esac
-  next_night "$night"
-  plain_run "$twin" "$night"
-  check_eq "$name: the twin's run" "$?:$(cat "$twin.err")" "0:"
-  snapshot
+  if [ -z "$again" ]; then
+    night=$((night + 1))
+    next_night "$night"
+    plain_run "$twin" "$night"
+    check_eq "night $night: the twin's run" "$?:$(cat "$twin.err")" "0:"
+    snapshot
+  fi
+  name="night $night, SIG$signal at $at ($where)"
 
   killed_run "$signal" "$call" "$file" "$nth"
   check_eq "$name: exit status" "$status" $((128 + $(kill -l "$signal")))
@@ -235,6 +245,9 @@ while read -r signal call file nth want_lists want_history where; do
       check "$name: $file is neither old nor new" false
   done
 
+  # The row after stops the next run itself.
+  next_row=${rows[row + 1]:-}
+  [[ "$next_row" == +* ]] && continue
   note=
   if [ "$got_history" = old ] && [ "$(stat -c %i "$lists/$first_period_list")" != "$first_inode" ]; then
     note="mervo: the period lists are newer than the history's last run, $(night_time $((night - 1)) | cut -c1-16): an older mervo/history.db was put back, or a run's lists were written but not recorded;"
@@ -259,6 +272,6 @@ while read -r signal call file nth want_lists want_history where; do
   check_eq "$name: hidden files after the next run" "$(hidden_files)" ""
   check "$name: no journal after the next run" test ! -e "$db-journal"
   check_eq "$name: the next run's history" "$(sqlite3 -readonly "$db" 'PRAGMA integrity_check')" ok
-done <<<"$points"
+done
 
 e2e_finish
