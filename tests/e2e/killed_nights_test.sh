@@ -116,7 +116,9 @@ allowed() { [[ "|$2|" == *"|$1|"* ]]; }
 
 # killed_run SIGNAL CALL FILE NTH: this night's run in the victim, killed at
 # the NTH CALL (on FILE, when it is not "-"; "hold": held at its first
-# temporary file). Sets status.
+# temporary file). Sets status. SIGINT gets its default back: a shell
+# without job control starts background commands with it ignored, and the
+# run leaves an ignored signal ignored.
 killed_run() {
   local signal=$1 call=$2 file=$3 nth=$4 when pid
   when=$(night_time "$night")
@@ -124,7 +126,7 @@ killed_run() {
     e2e_arm_hold
     rm -f "$E2E_TMP/pid"
     (cd "$victim" && faked_clock "$when" sh -c 'echo $$ >"$0"; exec "$@"' "$E2E_TMP/pid" \
-      env LD_PRELOAD="$E2E_FAKETIME_LIB $hold_library" E2E_HOLD_DIR="$E2E_HOLD_DIR" "$mervo" DO \
+      env --default-signal=INT LD_PRELOAD="$E2E_FAKETIME_LIB $hold_library" E2E_HOLD_DIR="$E2E_HOLD_DIR" "$mervo" DO \
       </dev/null >"$E2E_TMP/killed.out" 2>"$E2E_TMP/killed.err") &
     local job=$!
     if e2e_until_held && e2e_until test -s "$E2E_TMP/pid"; then
@@ -140,7 +142,7 @@ killed_run() {
   [ "$file" = - ] || only=(-P "$file")
   (cd "$victim" && ASAN_OPTIONS=$traced_asan strace -f -qq -o /dev/null "${only[@]}" -e trace="$call" \
     -e inject="$call:signal=$signal:when=$nth" \
-    bash -c '. "$0" && faked_clock "$1" "$2" DO' "$here/faked_clock.sh" "$when" "$mervo" \
+    bash -c '. "$0" && faked_clock "$1" env --default-signal=INT "$2" DO' "$here/faked_clock.sh" "$when" "$mervo" \
     </dev/null >"$E2E_TMP/killed.out" 2>"$E2E_TMP/killed.err")
   status=$?
 }
