@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# usage: scripts/benchmark.sh [lists | history | nights | all]   (default: lists, then history)
+# usage: scripts/benchmark.sh [lists | history | quiet | nights | all]   (default: lists, history, quiet)
 #
 # Measures `mervo DO`; not a test. Sections:
 #   lists    the list run on generated user files of 32,767, 200,000 and
@@ -10,6 +10,9 @@
 #            same run again with the web page asked for in mervo.ini.
 #   history  the board's history on 100,000 and 1,000,000 records: the
 #            first run, a night's run and the growth of the file.
+#   quiet    a night on a board of 1,000,000 whose users have nearly all
+#            gone quiet (unseen.lst lists them all), beside the same board's
+#            night with nobody quiet and the run without history.
 #   nights   night by night through a year of faked time (libfaketime), one
 #            run a night at 23:55 with 1% of the users changing: only with
 #            `nights` or `all`, as it takes minutes.
@@ -29,7 +32,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 sections=${1:-default}
 case $sections in
-  default | lists | history | nights | all) ;;
+  default | lists | history | quiet | nights | all) ;;
   *) sed -n 2p "$0" >&2; exit 2 ;;
 esac
 wants() { [ "$sections" = all ] || [ "$sections" = "$1" ] || { [ "$sections" = default ] && [ "$1" != nights ]; }; }
@@ -153,6 +156,73 @@ if wants history; then
           sprintf("%.2f-%.2f", lo[7], hi[7]), hi[3], lo[5], lo[5] / lo[4], sprintf("%.2f-%.2f", lo[8], hi[8]), hi[6],
           s / 1048576, u }'
   done
+fi
+
+# --- quiet: a night when nearly everyone has gone quiet --------------------
+# A new history's first run at 2026-01-01 23:55 (TZ=UTC, faked by
+# libfaketime), then make_demo --add-calls 100 (1% of the users called).
+# From that same state (the history copied back, the lists linked back as
+# they were, so that the run finds its own last lists), BENCH_PAIRS times
+# one after the other: the run without history, the night of 2026-01-02
+# (nobody quiet) and the night of 2026-03-31 (all but that 1% unseen for 89
+# days: unseen.lst holds nearly the whole board). The best wall of each and
+# the highest peak; the quiet night's extra over the night with nobody quiet.
+quiet_state() {  # quiet_state DIR RECORDS: the state both nights start from
+  local dir=$1 mervo_dir=$1/tornado/mervo
+  rm -rf "$dir"
+  tornado_dir "$dir" "$2"
+  printf '[history]\nperiods = week, month\n' >"$dir/mervo.ini"
+  (cd "$dir" && TZ=UTC LD_PRELOAD="$faketime_lib" FAKETIME="@2026-01-01 23:55:00" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+    "$mervo" DO >/dev/null)
+  "$bin/tools/make_demo" --add-calls 100 "$dir/tornado/users.tor"
+  mkdir -p "$dir/state"
+  cp -a "$mervo_dir/history.db" "$dir/state/"
+  ln "$mervo_dir"/*.lst "$dir/state/"
+}
+quiet_restore() {
+  local dir=$1 mervo_dir=$1/tornado/mervo
+  rm -f "$mervo_dir"/*
+  ln "$dir"/state/*.lst "$mervo_dir/"
+  cp -a "$dir/state/history.db" "$mervo_dir/"
+  sync "$mervo_dir/history.db"
+}
+quiet_night() {  # quiet_night DIR DATE: "wall peak"
+  quiet_restore "$1"
+  (cd "$1" && one env TZ=UTC LD_PRELOAD="$faketime_lib" FAKETIME="@$2 23:55:00" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+    "$mervo" DO 2>/dev/null)
+}
+
+if wants quiet; then
+  faketime_lib=${FAKETIME_LIB:-/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1}
+  echo
+  echo "== quiet: a night when nearly every user has gone quiet, against nobody quiet and the run without history"
+  if [ ! -f "$faketime_lib" ]; then
+    echo "(no libfaketime at $faketime_lib: skipped)"
+  else
+    printf '%-10s %8s %8s %8s %8s %9s %9s %11s\n' records plain_s none_s quiet_s extra_s none_mib quiet_mib unseen_mib
+    for records in ${BENCH_QUIET_RECORDS:-1000000}; do
+      dir=$work/quiet-$records
+      quiet_state "$dir" "$records"
+      runs=()
+      for ((pair = 0; pair < pairs; pair++)); do
+        quiet_restore "$dir"
+        mv "$dir/mervo.ini" "$dir/history.ini"
+        read -r plain _ < <(cd "$dir" && one "$mervo" DO)
+        mv "$dir/history.ini" "$dir/mervo.ini"
+        read -r none none_peak < <(quiet_night "$dir" 2026-01-02)
+        read -r quiet quiet_peak < <(quiet_night "$dir" 2026-03-31)
+        runs+=("$plain $none $none_peak $quiet $quiet_peak")
+      done
+      unseen=$(stat -c %s "$dir/tornado/mervo/unseen.lst")
+      printf '%s\n' "${runs[@]}" | awk -v r="$records" -v u="$unseen" '
+        function low(i, v) { if (NR == 1 || v < lo[i]) lo[i] = v }
+        function high(i, v) { if (NR == 1 || v > hi[i]) hi[i] = v }
+        { low(1, $1); low(2, $2); high(3, $3); low(4, $4); high(5, $5) }
+        END {
+          printf "%-10s %8.3f %8.3f %8.3f %8.3f %9.1f %9.1f %11.1f\n", r, lo[1], lo[2], lo[4], lo[4] - lo[2], hi[3],
+            hi[5], u / 1048576 }'
+    done
+  fi
 fi
 
 # --- nights: a year of the history, night by night -------------------------

@@ -10,6 +10,7 @@
 // last seen. unseen.lst is a plain table, longest away first.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +22,8 @@
 #include "base/local_calendar.h"
 #include "files/file_system.h"
 #include "history/board_history_view.h"
+#include "history/quiet_bands.h"
+#include "history/quiet_intake.h"
 #include "lists/top_list.h"
 
 namespace mervo {
@@ -46,58 +49,54 @@ class QuietLists {
   // The same bytes handed to `write` a piece at a time: on a large board
   // whose users have all gone quiet the file is large.
   void writeUnseen(const LocalCalendar& calendar, const std::function<void(std::string_view)>& write) const;
+  // What writes those bytes, with the calendar's part done: it may run on
+  // another thread, as long as the lists take no more users meanwhile.
+  using PieceWriter = std::function<void(std::string_view)>;
+  std::function<void(const PieceWriter&)> unseenWriter(const LocalCalendar& calendar) const;
   // The entries of topquiet.lst, in its order.
   std::vector<QuietUser> topUsers(const LocalCalendar& calendar) const;
 
  private:
-  // Every quiet user of a large board is held, most of the board on a
-  // board that has gone quiet, so each costs a few bytes and nothing is
-  // ever copied to grow. A user's last-seen time is one of the few runs'
-  // times (or none since the history began): the users are kept in a
-  // group per time, the group knowing its days away.
-  //
-  // A user's record, in slot order in blocks of kBlockSize bytes none of
-  // which it straddles: the slot past the block's first one and the
-  // group's index as varints, the name's size in a byte, the name.
-  static constexpr std::size_t kBlockSize = std::size_t{1} << 16;
-  // A group's users as keys that sort in unseen.lst's order within the
-  // group: the calls inverted in the high half (most first), the record's
-  // place in the low (slot order). Kept in blocks each sorted as it fills,
-  // the last one as the list is written.
+  // A user's last-seen time is one of the few runs' times (or none since
+  // the history began): the users are kept in a group per time, the group
+  // knowing its days away, in unseen.lst's order within it.
   struct Group {
     std::optional<std::int64_t> lastSeen;
     std::int64_t daysAway;
-    mutable std::vector<std::vector<std::uint64_t>> keys;
+    QuietBands users;
   };
-  // A record as read back.
-  struct Record {
-    std::int64_t slot;
-    std::uint32_t group;
-    std::string_view name;
+
+  // A group as unseen.lst shows it: its users, and the words of their
+  // last-seen column.
+  struct ShownGroup {
+    const QuietBands* users;
+    std::string seen;
   };
 
   std::uint32_t groupOf(const std::optional<std::int64_t>& lastSeen, std::int64_t daysAway);
-  std::uint64_t putRecord(std::int64_t slot, std::uint32_t group, std::string_view name);
-  Record recordAt(std::uint64_t place) const;
   // The groups in unseen.lst's order: not seen since the history began,
   // then the earliest seen.
-  std::vector<std::uint32_t> groupOrder() const;
+  std::vector<ShownGroup> shownGroups(const LocalCalendar& calendar) const;
 
   int quietDays_;
   std::int64_t firstRun_;
   TopList top_;
   std::size_t count_ = 0;
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  std::vector<std::uint32_t> blockUsed_;
-  std::vector<std::int64_t> blockFirstSlots_;
-  std::vector<Group> groups_;
+  std::deque<Group> groups_;  // where they are for good: the intake points at their bands
   std::unordered_map<std::int64_t, std::uint32_t> seenGroups_;  // by last-seen time
   std::optional<std::uint32_t> unseenGroup_;                    // not seen since the history began
   std::uint32_t lastGroup_ = 0;                                 // the last user's, when there is one
+  // Before the groups' bands are read, what it holds goes in (settle), in
+  // the lists' const calls too. Last, as it goes first: its thread may be
+  // putting users in the groups' bands.
+  mutable QuietIntake intake_;
 };
 
-// Writes topquiet.lst and unseen.lst, in that order, for the
-// caller to commit together with the other lists.
+// Writes topquiet.lst and unseen.lst, in that order, for the caller to
+// prepare and commit together with the other lists. Where the file system
+// lets it, unseen.lst is written on threads of its own while the caller
+// goes on, and is complete when it is flushed or prepared; the lists take
+// no more users until then.
 std::vector<std::unique_ptr<OutputFile>> writeQuietLists(const QuietLists& lists,
                                                          const LocalCalendar& calendar, FileSystem& fs);
 

@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/run_error.h"
 #include "history/calendar_days.h"
 #include "history/history_files.h"
 #include "lists/top_list_files.h"
 #include "testing/fixed_calendar.h"
 #include "testing/memory_file_system.h"
+#include "testing/seeded_numbers.h"
 
 namespace mervo {
 namespace {
@@ -72,24 +75,121 @@ TEST_F(QuietListsTest, UnseenListsEveryQuietUserLongestAwayFirst) {
             std::string::npos);
 }
 
-TEST_F(QuietListsTest, BothFilesAreWrittenForTheCallerToCommit) {
-  MemoryFileSystem fs;
-  fs.addDirectory("mervo");
-  // Enough users for unseen.lst to be written in several pieces.
-  QuietLists lists(20001, 30, firstRun_);
+// Output files of their own, that take writes from any thread, as the
+// real ones do: the bytes wait in the file until it is prepared. The
+// piece `failingPiece` of `failing` fails to be written.
+class AnyThreadFile final : public OutputFile {
+ public:
+  AnyThreadFile(std::unique_ptr<OutputFile> file, int failingPiece)
+      : file_(std::move(file)), failingPiece_(failingPiece) {}
+  void write(std::string_view bytes) override {
+    if (++pieces_ == failingPiece_) throw RunError(kDiskFull, "no room");
+    held_.append(bytes);
+  }
+  bool writesFromAnyThread() const override { return true; }
+  void prepare() override {
+    if (!held_.empty()) file_->write(std::exchange(held_, {}));
+    file_->prepare();
+  }
+  void commit() override {
+    prepare();
+    file_->commit();
+  }
+  void putInPlace() override {
+    prepare();
+    file_->putInPlace();
+  }
+  void takeBack() noexcept override { file_->takeBack(); }
+  void release() noexcept override { file_->release(); }
+
+ private:
+  std::unique_ptr<OutputFile> file_;
+  int failingPiece_;
+  int pieces_ = 0;
+  std::string held_;
+};
+class AnyThreadFileSystem : public MemoryFileSystem {
+ public:
+  std::string failing;
+  int failingPiece = 0;
+  std::unique_ptr<OutputFile> create(const std::string& path) override {
+    return std::make_unique<AnyThreadFile>(MemoryFileSystem::create(path),
+                                           path == failing ? failingPiece : 0);
+  }
+};
+
+// Enough users for unseen.lst to be written in many pieces, for lists of
+// 60001 records.
+void addManyQuietUsers(QuietLists& lists, const FixedCalendar& calendar) {
   lists.add(1, "Ann", 40, std::nullopt, 31, true);
-  for (int slot = 2; slot <= 20001; ++slot)
-    lists.add(slot, "Bo", 1, calendar_.at(2026, 10, 1 + slot % 20), 40, false);
-  auto files = writeQuietLists(lists, calendar_, fs);
-  ASSERT_EQ(files.size(), 2u);
-  EXPECT_FALSE(fs.exists(kQuietListPath));
-  for (auto& file : files) file->commit();
-  EXPECT_EQ(fs.contents(kQuietListPath), "Ann\r\n31\r\n");
-  const std::string unseen = fs.contents(kUnseenListPath);
-  EXPECT_GT(unseen.size(), std::size_t{1} << 20);
-  EXPECT_EQ(unseen, lists.unseenBytes(calendar_));
-  EXPECT_EQ(unseen.find("\r\n     1  Ann "), unseen.find("\r\n"));  // not seen since the first run: first
-  EXPECT_NE(unseen.find("\r\n20001 users not seen for 30 days or more\r\n"), std::string::npos);
+  for (int slot = 2; slot <= 60001; ++slot)
+    lists.add(slot, "Bo", slot % 300, calendar.at(2026, 10, 1 + slot % 20), 40, false);
+}
+
+// Written where the caller writes, or aside on a thread of its own where
+// the files let it: the same bytes, committed with the caller's files.
+TEST_F(QuietListsTest, BothFilesAreWrittenForTheCallerToCommit) {
+  MemoryFileSystem here;
+  AnyThreadFileSystem aside;
+  for (MemoryFileSystem* fs : {&here, static_cast<MemoryFileSystem*>(&aside)}) {
+    SCOPED_TRACE(fs == &here ? "here" : "aside");
+    fs->addDirectory("mervo");
+    QuietLists lists(60001, 30, firstRun_);
+    addManyQuietUsers(lists, calendar_);
+    auto files = writeQuietLists(lists, calendar_, *fs);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_FALSE(fs->exists(kQuietListPath));
+    EXPECT_FALSE(fs->exists(kUnseenListPath));
+    prepareTogether(std::vector<OutputFile*>{files[0].get(), files[1].get()});
+    commitTogether(files);
+    EXPECT_EQ(fs->contents(kQuietListPath), "Ann\r\n31\r\n");
+    const std::string unseen = fs->contents(kUnseenListPath);
+    EXPECT_GT(unseen.size(), std::size_t{1} << 20);
+    EXPECT_EQ(unseen, lists.unseenBytes(calendar_));
+    EXPECT_EQ(unseen.find("\r\n     1  Ann "), unseen.find("\r\n"));  // not seen since the first run: first
+    EXPECT_NE(unseen.find("\r\n60001 users not seen for 30 days or more\r\n"), std::string::npos);
+  }
+
+  // Nobody quiet: written aside too, the header and the count.
+  aside.addDirectory("/empty/mervo");
+  aside.changeDirectory("/empty");
+  const QuietLists none(10, 30, firstRun_);
+  commitTogether(writeQuietLists(none, calendar_, aside));
+  EXPECT_EQ(aside.contents(kQuietListPath), "");
+  EXPECT_EQ(aside.contents(kUnseenListPath),
+            "  Slot  Name                                    Calls  Last seen\r\n"
+            "0 users not seen for 30 days or more\r\n");
+}
+
+// unseen.lst failing as it is written aside fails the set's commit, before
+// anything is in place: both lists stay as they were, and no temporary
+// file is left.
+TEST_F(QuietListsTest, AFailedUnseenListLeavesTheOldListsAndNoTemporaryFile) {
+  for (const int failingPiece : {1, 3}) {
+    SCOPED_TRACE(failingPiece);
+    AnyThreadFileSystem fs;
+    fs.addDirectory("mervo");
+    fs.addFile(kQuietListPath, "old top\r\n");
+    fs.addFile(kUnseenListPath, "old unseen\r\n");
+    fs.failing = kUnseenListPath;
+    fs.failingPiece = failingPiece;
+    QuietLists lists(60001, 30, firstRun_);
+    addManyQuietUsers(lists, calendar_);
+    {
+      auto files = writeQuietLists(lists, calendar_, fs);
+      try {
+        prepareTogether(std::vector<OutputFile*>{files[0].get(), files[1].get()});
+        commitTogether(files);
+        ADD_FAILURE() << "committed";
+      } catch (const RunError& error) {
+        EXPECT_EQ(error.number(), kDiskFull);
+      }
+    }
+    EXPECT_TRUE(fs.contents(kQuietListPath) == "old top\r\n");  // not printed whole: megabytes
+    EXPECT_TRUE(fs.contents(kUnseenListPath) == "old unseen\r\n");
+    EXPECT_EQ(fs.openOutputs(), 0);
+    EXPECT_EQ(fs.files().size(), 2u);
+  }
 }
 
 // Many users, many calls and few last-seen runs, against the order and the
@@ -122,11 +222,8 @@ TEST_F(QuietListsTest, LargeBoardsListInTheOrderOfAPlainSort) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::uint64_t state = 12345;
-    const auto next = [&state] {
-      state = state * 6364136223846793005u + 1442695040888963407u;
-      return static_cast<std::uint32_t>(state >> 33);
-    };
+    SeededNumbers numbers(12345);
+    const auto next = [&numbers] { return numbers.next(1); };
     std::vector<User> users;
     for (int i = 0; i < c.users; ++i) {
       const std::uint32_t pick = next();
