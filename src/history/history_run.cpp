@@ -346,8 +346,8 @@ void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const Inclus
   offer(slot, record.name(), record.accessLevel(), record.figures(), rule);
 }
 
-void HistoryRun::offer(std::int64_t slot, std::string_view name, std::int32_t accessLevel, const Figures& figures,
-                       const InclusionRule& rule) {
+void HistoryRun::offer(std::int64_t slot, std::string_view name, std::int32_t accessLevel,
+                       const Figures& figures, const InclusionRule& rule) {
   hasLast_ = false;
   while (haveNext_ && next_.slot <= slot) {
     if (next_.slot == slot) {
@@ -380,9 +380,8 @@ void HistoryRun::offer(std::int64_t slot, std::string_view name, std::int32_t ac
   // the last run as much as a regular's; a damaged negative count adds none.
   callsGained_ += std::max<std::int64_t>(0, gained[Figure::calls]);
   if (!firstRun_) addGains(boardGained_, gained);
-  const Seen seen =
-      people_->take(slot, now_.name, now_.figures[Figure::calls], gained[Figure::calls], seenBefore(before),
-                    rule.counts(pairOf(TopListKey::topcall), accessLevel));
+  const Seen seen = people_->take(slot, now_.name, now_.figures[Figure::calls], gained[Figure::calls],
+                                  seenBefore(before), rule.counts(pairOf(TopListKey::topcall), accessLevel));
   const std::optional<std::int64_t> lastSeen = seen.lastSeen;
   if (seen.lastSeen == time_ && seen.dayCalls > 0) seenNow_[now_.name] = seen.dayCalls;
 

@@ -168,7 +168,8 @@ std::optional<ListPass> scanAndCommit(const PassInputs& in, const std::optional<
   UserListWriter userList(inRole(PathRole::List, [&] { return fs.create(kUserListPath); }), location,
                           in.flushThreshold);
   auto statFile = inRole(PathRole::List, [&] { return fs.create(kStatFilePath); });
-  std::unique_ptr<InputFile> userFile = inRole(PathRole::UserFile, [&] { return fs.openRead(kUserFileName); });
+  std::unique_ptr<InputFile> userFile =
+      inRole(PathRole::UserFile, [&] { return fs.openRead(kUserFileName); });
   const bool historyStaged = in.history && HistoryStage::fits(*userFile);
   UserFile users(std::move(userFile));
   // The flags are read as numbers once, not once per record and list.
