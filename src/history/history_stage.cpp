@@ -10,11 +10,12 @@ namespace {
 // Users per block: a block comes every millisecond or so, and one wake of
 // the stage per block costs next to nothing.
 constexpr std::size_t kBlockUsers = 4096;
-// Blocks made at most. The stage begins with the past states' read while
-// the scan goes on; the blocks hold what the scan finds meanwhile, and
-// beyond them the scan waits: the memory stays a few megabytes whatever
-// the board's size.
-constexpr std::size_t kMostBlocks = 16;
+// Blocks made at most, about 2 MB in all whatever the board's size. The
+// stage begins with the past states' read while the scan goes on; the
+// blocks hold what the scan finds meanwhile, and beyond them the scan
+// waits. More blocks measured no faster, at a million users not at all:
+// there the stage, not the scan, sets the pace once the read is done.
+constexpr std::size_t kMostBlocks = 8;
 
 }  // namespace
 
