@@ -26,11 +26,6 @@ constexpr int kChartDays = 30;
 constexpr int kQuietDays = 7;
 constexpr const char* kAllTime = "all";
 
-void readState(const UserRecord& record, SlotState& state) {
-  state.name.assign(record.name());
-  state.figures = record.figures();
-}
-
 // A name's place among the older states' names (FNV-1a, folded to 32 bits).
 std::uint32_t nameHash(std::string_view name) {
   std::uint64_t hash = 0xCBF29CE484222325ull;
@@ -348,6 +343,11 @@ const std::vector<StoredState>& HistoryRun::latestOfName() {
 }
 
 void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const InclusionRule& rule) {
+  offer(slot, record.name(), record.accessLevel(), record.figures(), rule);
+}
+
+void HistoryRun::offer(std::int64_t slot, std::string_view name, std::int32_t accessLevel,
+                       const Figures& figures, const InclusionRule& rule) {
   hasLast_ = false;
   while (haveNext_ && next_.slot <= slot) {
     if (next_.slot == slot) {
@@ -358,7 +358,8 @@ void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const Inclus
   }
   while (pastAt_ < past_.size() && past_.slot(pastAt_) < slot) ++pastAt_;
   for (pastEnd_ = pastAt_; pastEnd_ < past_.size() && past_.slot(pastEnd_) == slot;) ++pastEnd_;
-  readState(record, now_);
+  now_.name.assign(name);
+  now_.figures = figures;
   namedRead_ = false;
   for (Figure figure : kFigures) {
     if (figure != Figure::cps) boardTotals_[figure] += now_.figures[figure];
@@ -379,9 +380,8 @@ void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const Inclus
   // the last run as much as a regular's; a damaged negative count adds none.
   callsGained_ += std::max<std::int64_t>(0, gained[Figure::calls]);
   if (!firstRun_) addGains(boardGained_, gained);
-  const Seen seen =
-      people_->take(slot, now_.name, now_.figures[Figure::calls], gained[Figure::calls], seenBefore(before),
-                    rule.counts(pairOf(TopListKey::topcall), record.accessLevel()));
+  const Seen seen = people_->take(slot, now_.name, now_.figures[Figure::calls], gained[Figure::calls],
+                                  seenBefore(before), rule.counts(pairOf(TopListKey::topcall), accessLevel));
   const std::optional<std::int64_t> lastSeen = seen.lastSeen;
   if (seen.lastSeen == time_ && seen.dayCalls > 0) seenNow_[now_.name] = seen.dayCalls;
 
@@ -398,7 +398,7 @@ void HistoryRun::offer(std::int64_t slot, const UserRecord& record, const Inclus
     if (hasLast_ && !unchanged && (foldFrom_ == 0 || last_.run < foldFrom_))
       replaced_.add(slot, last_.state, last_.run);
   }
-  offerToPeriods(slot, record, rule, unchanged);
+  offerToPeriods(slot, accessLevel, rule, unchanged);
   if (slot == slotCount_ && !firstRun_) {
     // The scan is over: what the run adds goes into the file while the
     // lists are written and committed.
@@ -419,7 +419,7 @@ Seen HistoryRun::seenBefore(const StoredState* before) const {
   return seen;
 }
 
-void HistoryRun::offerToPeriods(std::int64_t slot, const UserRecord& record, const InclusionRule& rule,
+void HistoryRun::offerToPeriods(std::int64_t slot, std::int32_t accessLevel, const InclusionRule& rule,
                                 bool unchanged) {
   for (PeriodState& state : periods_) {
     // Most users did nothing since the period began: nothing to rank.
@@ -430,7 +430,7 @@ void HistoryRun::offerToPeriods(std::int64_t slot, const UserRecord& record, con
     if (!hasBase || base_.name != now_.name) hasBase = namedStateAt(baseline, base_) || hasBase;
     const Figures gains = gainsSince(hasBase ? &base_ : nullptr, now_);
     addGains(state.gained, gains);
-    state.tables.offer(slot, now_.name, record.accessLevel(), rankedInPeriod(gains, now_), rule);
+    state.tables.offer(slot, now_.name, accessLevel, rankedInPeriod(gains, now_), rule);
   }
 }
 std::vector<std::unique_ptr<OutputFile>> HistoryRun::writePeriodLists(FileSystem& fs) const {

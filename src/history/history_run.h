@@ -57,6 +57,9 @@ class HistoryRun {
   void beginPass(std::int64_t recordTotal);
   // Takes record `slot` of the scan; slots come in increasing order.
   void offer(std::int64_t slot, const UserRecord& record, const InclusionRule& rule);
+  // The same, of the facts of the record the history reads.
+  void offer(std::int64_t slot, std::string_view name, std::int32_t accessLevel, const Figures& figures,
+             const InclusionRule& rule);
 
   // Writes and prepares the periods' lists beside the all-time ones, to be
   // committed together with the nine.
@@ -106,7 +109,7 @@ class HistoryRun {
   // What the history knew of the user at the last run: `before`'s last
   // seen and the calls of the day they were seen on.
   Seen seenBefore(const StoredState* before) const;
-  void offerToPeriods(std::int64_t slot, const UserRecord& record, const InclusionRule& rule, bool unchanged);
+  void offerToPeriods(std::int64_t slot, std::int32_t accessLevel, const InclusionRule& rule, bool unchanged);
   std::vector<StoredRank> ranksOf(const TopTables& allTime) const;
   RunRecord runRecord();
   void fillView(const TopTables& allTime, const std::vector<StoredRank>& previous);

@@ -12,6 +12,7 @@
 #include "files/file_place.h"
 #include "history/history_files.h"
 #include "history/history_run.h"
+#include "history/history_stage.h"
 #include "lists/list_files.h"
 #include "lists/statistics.h"
 #include "lists/top_list_files.h"
@@ -167,11 +168,21 @@ std::optional<ListPass> scanAndCommit(const PassInputs& in, const std::optional<
   UserListWriter userList(inRole(PathRole::List, [&] { return fs.create(kUserListPath); }), location,
                           in.flushThreshold);
   auto statFile = inRole(PathRole::List, [&] { return fs.create(kStatFilePath); });
-  UserFile users(inRole(PathRole::UserFile, [&] { return fs.openRead(kUserFileName); }));
-  if (in.history) in.history->beginPass(pass.recordTotal);
-
+  std::unique_ptr<InputFile> userFile =
+      inRole(PathRole::UserFile, [&] { return fs.openRead(kUserFileName); });
+  const bool historyStaged = in.history && HistoryStage::fits(*userFile);
+  UserFile users(std::move(userFile));
   // The flags are read as numbers once, not once per record and list.
   const InclusionRule rule(in.setup);
+  // The history's work leaves the scan's thread where it can: the states it
+  // counts from are read while the scan begins.
+  std::optional<HistoryStage> stage;
+  if (historyStaged) {
+    stage.emplace(*in.history, pass.recordTotal, rule);
+  } else if (in.history) {
+    in.history->beginPass(pass.recordTotal);
+  }
+
   for (std::int64_t i = 1; i <= pass.recordTotal; ++i) {
     if (i % kSignalCheckInterval == 0) endIfSignalled(in.pendingSignal);
     location.set(kLocationScan);
@@ -181,8 +192,13 @@ std::optional<ListPass> scanAndCommit(const PassInputs& in, const std::optional<
     pass.statistics.accumulate(record, rule);
     inRole(PathRole::List, [&] { userList.writeCard(i, record); });
     pass.tables->offer(i, record, rule);
-    if (in.history) in.history->offer(i, record, rule);
+    if (stage) {
+      stage->offer(i, record);
+    } else if (in.history) {
+      in.history->offer(i, record, rule);
+    }
   }
+  if (stage) stage->finish();
 
   location.set(kLocationOutput);
   return inRole(PathRole::List, [&]() -> std::optional<ListPass> {
