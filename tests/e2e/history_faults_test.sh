@@ -228,18 +228,23 @@ lists_sum | cmp -s - "$root/lists.sum" && fail "the lists are not this run's"
 release_reader
 [ "$(runs_recorded)" = 1 ] || fail "$(runs_recorded) runs recorded, not 1"
 
+# DO in the background (its pid in run_pid), once it says that it waits
+# for the reader (or has ended, or 20 seconds have gone); err is made
+# afresh, so that an earlier case's words never pass for this run's.
+start_waiting_run() {
+  rm -f "$root/err"
+  (cd "$root/d" && exec "$mervo" DO </dev/null >"$root/out" 2>"$root/err") &
+  run_pid=$!
+  local give_up=$((SECONDS + 20))
+  until grep -qF "$waiting_words" "$root/err" 2>/dev/null; do
+    kill -0 "$run_pid" 2>/dev/null && [ "$SECONDS" -lt "$give_up" ] || break
+    sleep 0.02
+  done
+}
+
 case="a reader's transaction within the lock wait"; fresh
 hold_reader BEGIN
-# The last case's words are still in err until this run opens it afresh:
-# they must not pass for this run's.
-rm -f "$root/err"
-(cd "$root/d" && exec "$mervo" DO </dev/null >"$root/out" 2>"$root/err") &
-run_pid=$!
-give_up=$((SECONDS + 20))
-until grep -qF "$waiting_words" "$root/err" 2>/dev/null; do
-  kill -0 "$run_pid" 2>/dev/null && [ "$SECONDS" -lt "$give_up" ] || break
-  sleep 0.02
-done
+start_waiting_run
 grep -qF "$waiting_words with a transaction; this run waits up to 30 seconds" "$root/err" || fail "the wait was not said: $(cat "$root/err")"
 release_reader
 wait "$run_pid" || fail "the run failed: $(cat "$root/err")"
@@ -251,14 +256,7 @@ wait "$run_pid" || fail "the run failed: $(cat "$root/err")"
 # nothing of the run's left in the directory.
 case="a signal while waiting for a reader's transaction"; fresh
 hold_reader BEGIN
-rm -f "$root/err"
-(cd "$root/d" && exec "$mervo" DO </dev/null >"$root/out" 2>"$root/err") &
-run_pid=$!
-give_up=$((SECONDS + 20))
-until grep -qF "$waiting_words" "$root/err" 2>/dev/null; do
-  kill -0 "$run_pid" 2>/dev/null && [ "$SECONDS" -lt "$give_up" ] || break
-  sleep 0.02
-done
+start_waiting_run
 kill -TERM "$run_pid"
 wait "$run_pid"
 status=$?
