@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test; then again
-# under AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes.
+# under AddressSanitizer and UndefinedBehaviorSanitizer; then the unit tests
+# and the list run's end-to-end tests under ThreadSanitizer; then fuzzes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -52,9 +53,13 @@ scripts/build.sh build-tsan -DMERVO_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "==> running the tests of build-tsan/ (ctest, ThreadSanitizer)"
 # g++ 12's ThreadSanitizer cannot place its shadow memory where a kernel
 # with more random address bits (vm.mmap_rnd_bits 32, as newer ones set)
-# puts the program; without the randomness it always can.
-setarch "$(uname -m)" -R ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L unit
-setarch "$(uname -m)" -R ctest --test-dir build-tsan --output-on-failure -j "$jobs" \
+# puts the program; without the randomness it always can. Where the
+# machine refuses to switch it off (a container's seccomp), the tests run
+# as they are, which suffices on kernels with fewer random bits.
+fixed_addresses=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then fixed_addresses=(setarch "$(uname -m)" -R); fi
+"${fixed_addresses[@]}" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L unit
+"${fixed_addresses[@]}" ctest --test-dir build-tsan --output-on-failure -j "$jobs" \
   -R '^e2e\.(history_faults|history_month|unattended_runs|signals|web_history|web_page|metrics|path_unit|online_bbs|dos_names|quiet_callers|list_run_failures|tmpfs_full_disk)_test$'
 unset TSAN_OPTIONS
 
