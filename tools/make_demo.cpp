@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -173,9 +174,23 @@ int generate(std::uint64_t count, const char* path) {
   return std::fclose(out) == 0 ? 0 : 1;
 }
 
-// One more call for every `every`-th user of FILE, in place: a night on
-// which that share of the users called, for the history's benchmark.
-int addCalls(std::uint64_t every, const char* path) {
+// The figures from calls to messages, the span a night changes in place.
+constexpr std::size_t kFiguresAt = mervo::record_layout::kFigureAt[mervo::Figure::calls];
+constexpr std::size_t kFiguresSpan =
+    mervo::record_layout::kFigureAt[mervo::Figure::messages] + 4 - kFiguresAt;
+
+std::uint32_t readUint32(const unsigned char* at) {
+  return at[0] | at[1] << 8 | at[2] << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+}
+
+void writeUint32(unsigned char* at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+// The users r (from 0) of FILE with r % every == `first` % every, their
+// figures' span changed in place by `change` (the user's number, the span).
+int changeFigures(const char* path, std::uint64_t every, std::uint64_t first,
+                  const std::function<void(std::uint64_t, unsigned char*)>& change) {
   std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
   if (!file || every == 0) {
     std::perror(path);
@@ -183,58 +198,43 @@ int addCalls(std::uint64_t every, const char* path) {
   }
   file.seekg(0, std::ios::end);
   const auto records = static_cast<std::uint64_t>(file.tellg()) / mervo::kRecordSize;
-  for (std::uint64_t record = every - 1; record < records; record += every) {
-    const auto at = static_cast<std::streamoff>(record * mervo::kRecordSize +
-                                                mervo::record_layout::kFigureAt[mervo::Figure::calls]);
-    unsigned char bytes[4];
+  unsigned char bytes[kFiguresSpan];
+  for (std::uint64_t record = first % every; record < records; record += every) {
+    const auto at = static_cast<std::streamoff>(record * mervo::kRecordSize + kFiguresAt);
     file.seekg(at);
-    file.read(reinterpret_cast<char*>(bytes), 4);
-    std::uint32_t calls =
-        bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-    ++calls;
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(calls >> (8 * i));
+    file.read(reinterpret_cast<char*>(bytes), kFiguresSpan);
+    change(record, bytes);
     file.seekp(at);
-    file.write(reinterpret_cast<const char*>(bytes), 4);
+    file.write(reinterpret_cast<const char*>(bytes), kFiguresSpan);
   }
   return file ? 0 : 1;
+}
+
+// One more call for every `every`-th user of FILE, in place: a night on
+// which that share of the users called, for the history's benchmark.
+int addCalls(std::uint64_t every, const char* path) {
+  return changeFigures(path, every, every - 1, [](std::uint64_t, unsigned char* figures) {
+    writeUint32(figures, readUint32(figures) + 1);
+  });
 }
 
 // Night `night`: the users r (from 0) with r % every == night % every
 // called, in place; each figure grows by an amount of its own that the
 // night and the user decide, so that the tables' order moves too.
 int night(std::uint64_t night, std::uint64_t every, const char* path) {
-  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-  if (!file || every == 0) {
-    std::perror(path);
-    return 1;
-  }
-  file.seekg(0, std::ios::end);
-  const auto records = static_cast<std::uint64_t>(file.tellg()) / mervo::kRecordSize;
-  namespace layout = mervo::record_layout;
   using mervo::Figure;
-  constexpr std::size_t kFirst = layout::kFigureAt[Figure::calls];
-  constexpr std::size_t kSpan = layout::kFigureAt[Figure::messages] + 4 - kFirst;
-  constexpr Figure kGrown[] = {Figure::calls,    Figure::ulFiles,  Figure::dlFiles,
-                               Figure::ulKBytes, Figure::dlKBytes, Figure::messages};
-  unsigned char bytes[kSpan];
-  for (std::uint64_t record = night % every; record < records; record += every) {
-    const auto at = static_cast<std::streamoff>(record * mervo::kRecordSize + kFirst);
-    file.seekg(at);
-    file.read(reinterpret_cast<char*>(bytes), kSpan);
+  static constexpr Figure kGrown[] = {Figure::calls,    Figure::ulFiles,  Figure::dlFiles,
+                                      Figure::ulKBytes, Figure::dlKBytes, Figure::messages};
+  return changeFigures(path, every, night, [night](std::uint64_t record, unsigned char* figures) {
     std::uint64_t mix = (night * 0x9E3779B97F4A7C15ull) ^ (record * 0xBF58476D1CE4E5B9ull);
     for (Figure figure : kGrown) {
-      unsigned char* value = bytes + (layout::kFigureAt[figure] - kFirst);
-      std::uint32_t number =
-          value[0] | value[1] << 8 | value[2] << 16 | static_cast<std::uint32_t>(value[3]) << 24;
+      unsigned char* value = figures + (mervo::record_layout::kFigureAt[figure] - kFiguresAt);
       mix ^= mix >> 31;
       mix *= 0x94D049BB133111EBull;
-      number += figure == Figure::calls ? 1 : static_cast<std::uint32_t>(mix >> 58);
-      for (int i = 0; i < 4; ++i) value[i] = static_cast<unsigned char>(number >> (8 * i));
+      writeUint32(value,
+                  readUint32(value) + (figure == Figure::calls ? 1 : static_cast<std::uint32_t>(mix >> 58)));
     }
-    file.seekp(at);
-    file.write(reinterpret_cast<const char*>(bytes), kSpan);
-  }
-  return file ? 0 : 1;
+  });
 }
 
 int topUser(const char* name, const char* path) {
